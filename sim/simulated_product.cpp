@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "sim/collection_tables.h"
 #include "sim/command_packet.h"
 #include "sim/receiver_firmware.h"
 #include "sim/report_descriptors.h"
@@ -65,14 +66,17 @@ std::vector<std::shared_ptr<platform::VirtualHidDevice>> SimulatedProduct::MakeI
   std::vector<std::shared_ptr<platform::VirtualHidDevice>> interfaces;
   if (kind_ == ProductKind::Headset) {
     interfaces.push_back(std::make_shared<SimulatedInterface>(
-        attributes, kHeadsetInterface, HeadsetDescriptor(), handlerFor(kHeadsetInterface)));
+        attributes, kHeadsetInterface, HeadsetDescriptor(), HeadsetCollections(), handlerFor(kHeadsetInterface)));
     return interfaces;
   }
+  const bool mouse = IsMouse(kind_);
   interfaces.push_back(std::make_shared<SimulatedInterface>(
-      attributes, kBootInterface, IsMouse(kind_) ? BootMouseDescriptor() : BootKeyboardDescriptor(),
-      handlerFor(kBootInterface)));
-  interfaces.push_back(std::make_shared<SimulatedInterface>(
-      attributes, kCommandInterface, CommandInterfaceDescriptor(), handlerFor(kCommandInterface)));
+      attributes, kBootInterface, mouse ? BootMouseDescriptor() : BootKeyboardDescriptor(),
+      mouse ? BootMouseCollections() : BootKeyboardCollections(), handlerFor(kBootInterface)));
+  interfaces.push_back(std::make_shared<SimulatedInterface>(attributes, kCommandInterface,
+                                                            CommandInterfaceDescriptor(),
+                                                            CommandInterfaceCollections(),
+                                                            handlerFor(kCommandInterface)));
   return interfaces;
 }
 
@@ -184,9 +188,7 @@ bool SimulatedProduct::Deliver(uint8_t interfaceNumber, std::span<const uint8_t>
       if (p.interfaceNumber == interfaceNumber) node = p.node;
     }
   }
-  if (!bus || node < 0) return false;
-  bus->DeliverInput(node, report);
-  return true;
+  return bus && node >= 0 && bus->DeliverInput(node, report);
 }
 
 bool SimulatedProduct::SendNotification(uint16_t code) {
