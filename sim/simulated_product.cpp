@@ -81,6 +81,11 @@ std::vector<std::shared_ptr<platform::VirtualHidDevice>> SimulatedProduct::MakeI
 }
 
 void SimulatedProduct::Plug(const std::shared_ptr<platform::VirtualHidBus>& bus) {
+  if (Plugged()) return;
+  {
+    std::lock_guard answer(answerMutex_);
+    lateReply_.reset();  // a reply held back when the product went away never comes
+  }
   std::lock_guard lock(plugMutex_);
   if (!plugged_.empty()) return;
   bus_ = bus;
@@ -143,6 +148,10 @@ VirtualWriteResult SimulatedProduct::OnReport(uint8_t interfaceNumber, std::span
 
 VirtualWriteResult SimulatedProduct::OnCommand(std::span<const uint8_t> report) {
   std::lock_guard answer(answerMutex_);
+  if (lateReply_) {  // it arrived while the host was busy with something else
+    Deliver(CommandInterfaceNumber(), *lateReply_);
+    lateReply_.reset();
+  }
   const Packet request = ToPacket(report);
   const std::optional<Fault> fault = faults_.Take(CommandOf(request));
   const auto hit = [&fault](FaultKind kind) { return fault && fault->kind == kind; };
@@ -157,6 +166,10 @@ VirtualWriteResult SimulatedProduct::OnCommand(std::span<const uint8_t> report) 
   }
   if (hit(FaultKind::UnlinkBeforeReply)) SetLinked(false);
   const Packet reply = Answer(request, fault, checksumOk);
+  if (hit(FaultKind::LateReply)) {
+    lateReply_ = reply;
+    return VirtualWriteResult::Accepted;
+  }
   if (hit(FaultKind::StrayReply)) {
     const Packet stray = StrayReply(fault->strayCommand, CommandOf(request));
     for (int i = 0; i < fault->strayReplies; ++i) Deliver(CommandInterfaceNumber(), stray);
