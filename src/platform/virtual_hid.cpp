@@ -191,19 +191,19 @@ struct PluggedDevice {
   }
 };
 
-// The device's collections with their paths (numbered when there are two or more, as the
+// A device's collections with their paths (numbered when there are two or more, as the
 // hidraw backend numbers them), each with the host parser's view of it.
-std::vector<PluggedInterface> InterfacesOf(const VirtualHidDevice& device, const std::string& node,
-                                           const HidAttributes& attributes) {
+std::vector<PluggedInterface> InterfacesOf(std::vector<VirtualCollection> tables, std::span<const uint8_t> descriptor,
+                                           const std::string& node, const HidAttributes& attributes,
+                                           uint8_t interfaceNumber) {
   std::vector<HidPreparsedData> parsed;
-  if (!ParseReportDescriptor(device.ReportDescriptor(), parsed)) parsed.clear();
-  std::vector<VirtualCollection> tables = device.Collections();
+  if (!ParseReportDescriptor(descriptor, parsed)) parsed.clear();
   const bool numbered = tables.size() > 1;
   std::vector<PluggedInterface> interfaces;
   for (size_t i = 0; i < tables.size() && i < 0xFFFF; ++i) {
     PluggedInterface info;
-    info.path = MakeHidInterfacePath(node, attributes, device.InterfaceNumber(),
-                                     numbered ? static_cast<uint16_t>(i + 1) : 0);
+    info.path =
+        MakeHidInterfacePath(node, attributes, interfaceNumber, numbered ? static_cast<uint16_t>(i + 1) : 0);
     info.table = std::move(tables[i]);
     if (i < parsed.size()) info.hostView = std::move(parsed[i]);
     interfaces.push_back(std::move(info));
@@ -247,10 +247,14 @@ VirtualHidBus::~VirtualHidBus() {
 int VirtualHidBus::Plug(std::shared_ptr<VirtualHidDevice> device) {
   PluggedDevice plugged;
   plugged.attributes = device->Attributes();
+  const uint8_t interfaceNumber = device->InterfaceNumber();
+  const std::vector<uint8_t> descriptor = device->ReportDescriptor();
+  std::vector<VirtualCollection> tables = device->Collections();
+  plugged.device = std::move(device);
   std::lock_guard lock(state_->mutex);
   const int node = state_->nextNode++;
-  plugged.interfaces = InterfacesOf(*device, "virtual:" + std::to_string(node), plugged.attributes);
-  plugged.device = std::move(device);
+  plugged.interfaces = InterfacesOf(std::move(tables), descriptor, "virtual:" + std::to_string(node),
+                                    plugged.attributes, interfaceNumber);
   state_->devices.emplace(node, std::move(plugged));
   return node;
 }
