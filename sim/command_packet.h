@@ -38,8 +38,8 @@ using transport::kCommandWriteParams;
 using transport::kCommandWriteShootData;
 
 // Reply status bytes. 0xFF is what the firmware answers to a request it cannot carry out
-// (outside the block, chunk too long, bad checksum when checked); 0xFE to a command it does
-// not know.
+// (outside the block, chunk too long, bad checksum unless refusal is switched off); 0xFE to a
+// command it does not know.
 inline constexpr uint8_t kStatusOk = 0x00;
 inline constexpr uint8_t kStatusError = transport::kReplyStatusFF;
 inline constexpr uint8_t kStatusUnsupported = transport::kReplyStatusFE;

@@ -16,6 +16,8 @@ enum class FaultKind {
   FailWrite,          // the write fails at once
   UnlinkBeforeReply,  // a receiver loses its device before answering: this reply and the
                       // following ones carry 0xAA until it is linked again
+  LateReply,          // carry the command out but answer only after the host stopped waiting:
+                      // the reply arrives just before the next request is taken
 };
 
 // One planned fault. Built with the named constructors and refined with the setters:
@@ -41,6 +43,7 @@ struct Fault {
   static Fault StallWrite() { return Of(FaultKind::StallWrite); }
   static Fault FailWrite() { return Of(FaultKind::FailWrite); }
   static Fault UnlinkBeforeReply() { return Of(FaultKind::UnlinkBeforeReply); }
+  static Fault LateReply() { return Of(FaultKind::LateReply); }
 
   Fault& OnCommand(uint8_t code) { command = code; return *this; }
   Fault& Times(int n) { count = n; return *this; }

@@ -9,7 +9,7 @@
 namespace velmora::sim {
 
 // One USB HID interface of a simulated product as the virtual bus sees it: identity, report
-// descriptor, and a handler that receives every output report (controlPipe is true for
+// descriptor with its collection table, and a handler that receives every output report (controlPipe is true for
 // reports sent with SetOutputReport).
 class SimulatedInterface : public platform::VirtualHidDevice {
  public:
@@ -17,11 +17,13 @@ class SimulatedInterface : public platform::VirtualHidDevice {
                                                              bool controlPipe)>;
 
   SimulatedInterface(platform::HidAttributes attributes, uint8_t interfaceNumber,
-                     std::vector<uint8_t> descriptor, Handler handler);
+                     std::vector<uint8_t> descriptor, std::vector<platform::VirtualCollection> collections,
+                     Handler handler);
 
   platform::HidAttributes Attributes() const override { return attributes_; }
   uint8_t InterfaceNumber() const override { return interfaceNumber_; }
   std::vector<uint8_t> ReportDescriptor() const override { return descriptor_; }
+  std::vector<platform::VirtualCollection> Collections() const override { return collections_; }
   platform::VirtualWriteResult OnOutputReport(std::span<const uint8_t> report) override;
   platform::VirtualWriteResult OnSetOutputReport(std::span<const uint8_t> report) override;
 
@@ -29,6 +31,7 @@ class SimulatedInterface : public platform::VirtualHidDevice {
   platform::HidAttributes attributes_;
   uint8_t interfaceNumber_;
   std::vector<uint8_t> descriptor_;
+  std::vector<platform::VirtualCollection> collections_;
   Handler handler_;
 };
 

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "sim/collection_tables.h"
 #include "sim/command_packet.h"
 #include "sim/receiver_firmware.h"
 #include "sim/report_descriptors.h"
@@ -65,18 +66,26 @@ std::vector<std::shared_ptr<platform::VirtualHidDevice>> SimulatedProduct::MakeI
   std::vector<std::shared_ptr<platform::VirtualHidDevice>> interfaces;
   if (kind_ == ProductKind::Headset) {
     interfaces.push_back(std::make_shared<SimulatedInterface>(
-        attributes, kHeadsetInterface, HeadsetDescriptor(), handlerFor(kHeadsetInterface)));
+        attributes, kHeadsetInterface, HeadsetDescriptor(), HeadsetCollections(), handlerFor(kHeadsetInterface)));
     return interfaces;
   }
+  const bool mouse = IsMouse(kind_);
   interfaces.push_back(std::make_shared<SimulatedInterface>(
-      attributes, kBootInterface, IsMouse(kind_) ? BootMouseDescriptor() : BootKeyboardDescriptor(),
-      handlerFor(kBootInterface)));
-  interfaces.push_back(std::make_shared<SimulatedInterface>(
-      attributes, kCommandInterface, CommandInterfaceDescriptor(), handlerFor(kCommandInterface)));
+      attributes, kBootInterface, mouse ? BootMouseDescriptor() : BootKeyboardDescriptor(),
+      mouse ? BootMouseCollections() : BootKeyboardCollections(), handlerFor(kBootInterface)));
+  interfaces.push_back(std::make_shared<SimulatedInterface>(attributes, kCommandInterface,
+                                                            CommandInterfaceDescriptor(),
+                                                            CommandInterfaceCollections(),
+                                                            handlerFor(kCommandInterface)));
   return interfaces;
 }
 
 void SimulatedProduct::Plug(const std::shared_ptr<platform::VirtualHidBus>& bus) {
+  if (Plugged()) return;
+  {
+    std::lock_guard answer(answerMutex_);
+    lateReply_.reset();  // a reply held back when the product went away never comes
+  }
   std::lock_guard lock(plugMutex_);
   if (!plugged_.empty()) return;
   bus_ = bus;
@@ -139,6 +148,10 @@ VirtualWriteResult SimulatedProduct::OnReport(uint8_t interfaceNumber, std::span
 
 VirtualWriteResult SimulatedProduct::OnCommand(std::span<const uint8_t> report) {
   std::lock_guard answer(answerMutex_);
+  if (lateReply_) {  // it arrived while the host was busy with something else
+    Deliver(CommandInterfaceNumber(), *lateReply_);
+    lateReply_.reset();
+  }
   const Packet request = ToPacket(report);
   const std::optional<Fault> fault = faults_.Take(CommandOf(request));
   const auto hit = [&fault](FaultKind kind) { return fault && fault->kind == kind; };
@@ -153,6 +166,10 @@ VirtualWriteResult SimulatedProduct::OnCommand(std::span<const uint8_t> report) 
   }
   if (hit(FaultKind::UnlinkBeforeReply)) SetLinked(false);
   const Packet reply = Answer(request, fault, checksumOk);
+  if (hit(FaultKind::LateReply)) {
+    lateReply_ = reply;
+    return VirtualWriteResult::Accepted;
+  }
   if (hit(FaultKind::StrayReply)) {
     const Packet stray = StrayReply(fault->strayCommand, CommandOf(request));
     for (int i = 0; i < fault->strayReplies; ++i) Deliver(CommandInterfaceNumber(), stray);
@@ -184,9 +201,7 @@ bool SimulatedProduct::Deliver(uint8_t interfaceNumber, std::span<const uint8_t>
       if (p.interfaceNumber == interfaceNumber) node = p.node;
     }
   }
-  if (!bus || node < 0) return false;
-  bus->DeliverInput(node, report);
-  return true;
+  return bus && node >= 0 && bus->DeliverInput(node, report);
 }
 
 bool SimulatedProduct::SendNotification(uint16_t code) {

@@ -48,8 +48,9 @@ class SimulatedProduct : public std::enable_shared_from_this<SimulatedProduct> {
   bool Plugged() const;
 
   FaultInjector& Faults() { return faults_; }
-  // When on, a command request whose checksum does not match is answered with status 0xFF
-  // and not carried out; when off (the default) it is carried out. It is counted either way.
+  // When on (the default), a command request whose checksum does not match is answered with
+  // status 0xFF and not carried out, as the firmware does; when off it is carried out. It is
+  // counted either way.
   void SetRejectBadChecksum(bool reject) { rejectBadChecksum_.store(reject); }
   size_t BadChecksums() const { return badChecksums_.load(); }
 
@@ -89,10 +90,11 @@ class SimulatedProduct : public std::enable_shared_from_this<SimulatedProduct> {
   std::shared_ptr<TrafficLog> log_;
   FaultInjector faults_;
   HeadsetLightState headsetLight_;
-  std::atomic<bool> rejectBadChecksum_{false};
+  std::atomic<bool> rejectBadChecksum_{true};
   std::atomic<size_t> badChecksums_{0};
 
   std::mutex answerMutex_;  // one request answered at a time, replies queued in order
+  std::optional<Packet> lateReply_;  // held by a LateReply fault until the next request
   mutable std::mutex plugMutex_;
   std::weak_ptr<platform::VirtualHidBus> bus_;
   std::vector<PluggedInterface> plugged_;

@@ -11,22 +11,58 @@
 #include <optional>
 
 #include "platform/event.h"
-#include "platform/hid_interfaces.h"
+#include "platform/hid_backend.h"
 
 namespace velmora::platform {
 
+bool VirtualCollection::HasInputReport(uint8_t id) const {
+  return std::any_of(reports.begin(), reports.end(),
+                     [id](const VirtualReport& r) { return r.id == id && r.inputLength > 0; });
+}
+
 namespace {
+
+// The bus's time-out mode and the time-outs spent in Instant mode; shared by its connections.
+class TimeoutLedger {
+ public:
+  void SetMode(VirtualTimeouts mode) {
+    std::lock_guard lock(mutex_);
+    mode_ = mode;
+  }
+  // True when a wait of timeoutMs must be spent at once (and records it).
+  bool SpendAtOnce(uint32_t timeoutMs) {
+    std::lock_guard lock(mutex_);
+    if (mode_ != VirtualTimeouts::Instant || timeoutMs == kInfinite) return false;
+    spent_.push_back(timeoutMs);
+    return true;
+  }
+  std::vector<uint32_t> Spent() const {
+    std::lock_guard lock(mutex_);
+    return spent_;
+  }
+
+ private:
+  mutable std::mutex mutex_;
+  VirtualTimeouts mode_ = VirtualTimeouts::Real;
+  std::vector<uint32_t> spent_;
+};
 
 class VirtualConnection : public HidConnection {
  public:
-  VirtualConnection(std::shared_ptr<VirtualHidDevice> device, HidAttributes attributes, HidPreparsedData preparsed)
-      : device_(std::move(device)), attributes_(attributes), preparsed_(std::move(preparsed)) {}
+  VirtualConnection(std::shared_ptr<VirtualHidDevice> device, HidAttributes attributes, HidPreparsedData preparsed,
+                    HidOpenFlags flags, std::shared_ptr<TimeoutLedger> timeouts)
+      : device_(std::move(device)),
+        attributes_(attributes),
+        preparsed_(std::move(preparsed)),
+        flags_(flags),
+        timeouts_(std::move(timeouts)) {}
 
   const HidAttributes& Attributes() const override { return attributes_; }
   const HidPreparsedData& PreparsedData() const override { return preparsed_; }
 
   HidIoStatus Read(std::span<uint8_t> buffer, size_t& transferred, uint32_t timeoutMs) override {
     transferred = 0;
+    if (!flags_.read) return HidIoStatus::Failed;  // hidraw: no read on a handle without read access
     std::unique_lock lock(mutex_);
     if (!WaitUntil(lock, timeoutMs, [&] { return cancelled_ || unplugged_ || !queue_.empty(); })) {
       return HidIoStatus::TimedOut;
@@ -42,6 +78,7 @@ class VirtualConnection : public HidConnection {
 
   HidIoStatus Write(std::span<const uint8_t> report, size_t& transferred, uint32_t timeoutMs) override {
     transferred = 0;
+    if (!flags_.write) return HidIoStatus::Failed;  // never reaches the device, as on hidraw
     if (const HidIoStatus refused = Refusal(); refused != HidIoStatus::Ok) return refused;
     const VirtualWriteResult result = device_->OnOutputReport(report);
     if (result == VirtualWriteResult::Failed) return HidIoStatus::Failed;
@@ -50,7 +87,9 @@ class VirtualConnection : public HidConnection {
     return HidIoStatus::Ok;
   }
 
+  // hidraw's HIDIOCSOUTPUT works on a handle with either access, not on one without.
   bool SetOutputReport(std::span<const uint8_t> report) override {
+    if (!flags_.read && !flags_.write) return false;
     if (Refusal() != HidIoStatus::Ok) return false;
     return device_->OnSetOutputReport(report) == VirtualWriteResult::Accepted;
   }
@@ -77,6 +116,8 @@ class VirtualConnection : public HidConnection {
   // Waits for pred with the time-out; false when it timed out.
   template <typename Pred>
   bool WaitUntil(std::unique_lock<std::mutex>& lock, uint32_t timeoutMs, Pred pred) {
+    if (pred()) return true;
+    if (timeouts_->SpendAtOnce(timeoutMs)) return false;
     if (timeoutMs == kInfinite) {
       wake_.wait(lock, pred);
       return true;
@@ -101,6 +142,8 @@ class VirtualConnection : public HidConnection {
   const std::shared_ptr<VirtualHidDevice> device_;
   const HidAttributes attributes_;
   const HidPreparsedData preparsed_;
+  const HidOpenFlags flags_;
+  const std::shared_ptr<TimeoutLedger> timeouts_;
   std::mutex mutex_;
   std::condition_variable wake_;
   std::deque<std::vector<uint8_t>> queue_;
@@ -113,11 +156,27 @@ struct OpenConnection {
   std::weak_ptr<VirtualConnection> connection;
 };
 
+// One collection of a plugged device: its path, the device's own table of it, and what the
+// host's parser makes of the descriptor at this collection's place (empty when the parser
+// does not see it).
+struct PluggedInterface {
+  std::string path;
+  VirtualCollection table;
+  HidPreparsedData hostView;
+};
+
 struct PluggedDevice {
   std::shared_ptr<VirtualHidDevice> device;
   HidAttributes attributes;
-  std::vector<HidInterfaceInfo> interfaces;
+  std::vector<PluggedInterface> interfaces;
   std::vector<OpenConnection> connections;
+
+  // The collection whose table carries this input report; interfaces.size() when none does.
+  size_t InterfaceForInput(std::span<const uint8_t> report) const {
+    size_t i = 0;
+    while (i < interfaces.size() && (report.empty() || !interfaces[i].table.HasInputReport(report[0]))) ++i;
+    return i;
+  }
 
   void ForgetClosed() {
     std::erase_if(connections, [](const OpenConnection& c) { return c.connection.expired(); });
@@ -132,12 +191,33 @@ struct PluggedDevice {
   }
 };
 
+// A device's collections with their paths (numbered when there are two or more, as the
+// hidraw backend numbers them), each with the host parser's view of it.
+std::vector<PluggedInterface> InterfacesOf(std::vector<VirtualCollection> tables, std::span<const uint8_t> descriptor,
+                                           const std::string& node, const HidAttributes& attributes,
+                                           uint8_t interfaceNumber) {
+  std::vector<HidPreparsedData> parsed;
+  if (!ParseReportDescriptor(descriptor, parsed)) parsed.clear();
+  const bool numbered = tables.size() > 1;
+  std::vector<PluggedInterface> interfaces;
+  for (size_t i = 0; i < tables.size() && i < 0xFFFF; ++i) {
+    PluggedInterface info;
+    info.path =
+        MakeHidInterfacePath(node, attributes, interfaceNumber, numbered ? static_cast<uint16_t>(i + 1) : 0);
+    info.table = std::move(tables[i]);
+    if (i < parsed.size()) info.hostView = std::move(parsed[i]);
+    interfaces.push_back(std::move(info));
+  }
+  return interfaces;
+}
+
 }  // namespace
 
 struct VirtualHidBus::State {
   std::mutex mutex;
   int nextNode = 0;
   std::map<int, PluggedDevice> devices;
+  std::shared_ptr<TimeoutLedger> timeouts = std::make_shared<TimeoutLedger>();
 
   // The device and interface index a path names; false when no plugged device has it.
   bool Find(const std::string& path, PluggedDevice*& device, size_t& index) {
@@ -169,11 +249,12 @@ int VirtualHidBus::Plug(std::shared_ptr<VirtualHidDevice> device) {
   plugged.attributes = device->Attributes();
   const uint8_t interfaceNumber = device->InterfaceNumber();
   const std::vector<uint8_t> descriptor = device->ReportDescriptor();
+  std::vector<VirtualCollection> tables = device->Collections();
   plugged.device = std::move(device);
   std::lock_guard lock(state_->mutex);
   const int node = state_->nextNode++;
-  plugged.interfaces =
-      SplitHidInterfaces("virtual:" + std::to_string(node), plugged.attributes, interfaceNumber, descriptor);
+  plugged.interfaces = InterfacesOf(std::move(tables), descriptor, "virtual:" + std::to_string(node),
+                                    plugged.attributes, interfaceNumber);
   state_->devices.emplace(node, std::move(plugged));
   return node;
 }
@@ -190,37 +271,41 @@ void VirtualHidBus::Unplug(int node) {
   for (const auto& connection : live) connection->MarkUnplugged();
 }
 
-void VirtualHidBus::DeliverInput(int node, std::span<const uint8_t> report) {
+bool VirtualHidBus::DeliverInput(int node, std::span<const uint8_t> report) {
   std::vector<std::shared_ptr<VirtualConnection>> targets;
   {
     std::lock_guard lock(state_->mutex);
     const auto it = state_->devices.find(node);
-    if (it == state_->devices.end()) return;
-    const auto& interfaces = it->second.interfaces;
-    const HidInterfaceInfo* target = FindHidInterfaceForReport(interfaces, report);
-    if (target == nullptr) return;
-    targets = it->second.Live(static_cast<size_t>(target - interfaces.data()));
+    if (it == state_->devices.end()) return false;
+    const size_t target = it->second.InterfaceForInput(report);
+    if (target == it->second.interfaces.size()) return false;
+    targets = it->second.Live(target);
   }
   for (const auto& connection : targets) connection->Deliver(report);
+  return true;
 }
+
+void VirtualHidBus::SetTimeouts(VirtualTimeouts mode) { state_->timeouts->SetMode(mode); }
+
+std::vector<uint32_t> VirtualHidBus::SpentTimeouts() const { return state_->timeouts->Spent(); }
 
 bool VirtualHidBus::EnumeratePaths(std::vector<std::string>& paths) {
   paths.clear();
   std::lock_guard lock(state_->mutex);
   for (const auto& entry : state_->devices) {
-    for (const HidInterfaceInfo& info : entry.second.interfaces) paths.push_back(info.path);
+    for (const PluggedInterface& info : entry.second.interfaces) paths.push_back(info.path);
   }
   return true;
 }
 
-std::shared_ptr<HidConnection> VirtualHidBus::Open(const std::string& path, const HidOpenFlags&) {
+std::shared_ptr<HidConnection> VirtualHidBus::Open(const std::string& path, const HidOpenFlags& flags) {
   std::lock_guard lock(state_->mutex);
   PluggedDevice* device = nullptr;
   size_t index = 0;
   if (!state_->Find(path, device, index)) return nullptr;
   device->ForgetClosed();
-  auto connection =
-      std::make_shared<VirtualConnection>(device->device, device->attributes, device->interfaces[index].preparsed);
+  auto connection = std::make_shared<VirtualConnection>(device->device, device->attributes,
+                                                        device->interfaces[index].hostView, flags, state_->timeouts);
   device->connections.push_back({index, connection});
   return connection;
 }

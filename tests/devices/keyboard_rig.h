@@ -40,6 +40,9 @@ class KeyboardRig : public ::testing::Test {
     keyboard.SetSettingsName("profile_under_test");
   }
 
+  // Every command the keyboard sent carried a valid checksum.
+  void TearDown() override { EXPECT_EQ(machine.Log().BadChecksumCount(), 0u); }
+
   // Connects device (the keyboard by default) to the simulated keyboard on its cable.
   void OpenCable() { OpenCable(keyboard); }
   void OpenCable(COrvaneUSBDevice& device) {

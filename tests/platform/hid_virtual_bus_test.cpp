@@ -16,16 +16,23 @@ namespace {
 using ::testing::ElementsAre;
 using testing::LoadDescriptor;
 
+// The collections of the fixture descriptors the bus tests plug in.
+std::vector<VirtualCollection> FixtureCollections(const std::string& fixture) {
+  if (fixture == "wheel_mouse") return {{0x01, 0x02, {{0, 5, 0}}}};
+  return {{0x01, 0x06, {{1, 9, 2}}}, {0x0C, 0x01, {{2, 2, 0}}}, {0x01, 0x80, {{3, 2, 0}}}, {0xFF1C, 0x92, {{4, 0, 0}}}};
+}
+
 // A device whose firmware answers every output report on the bus with an input report
 // (while the write is still in progress) or stalls or fails it, as set.
 class EchoDevice : public VirtualHidDevice {
  public:
   EchoDevice(VirtualHidBus& bus, std::string fixture, uint16_t product = 0x505B)
-      : bus_(bus), descriptor_(LoadDescriptor(fixture)), product_(product) {}
+      : bus_(bus), descriptor_(LoadDescriptor(fixture)), collections_(FixtureCollections(fixture)), product_(product) {}
 
   HidAttributes Attributes() const override { return {0x320F, product_, 0x0100}; }
   uint8_t InterfaceNumber() const override { return 1; }
   std::vector<uint8_t> ReportDescriptor() const override { return descriptor_; }
+  std::vector<VirtualCollection> Collections() const override { return collections_; }
   VirtualWriteResult OnOutputReport(std::span<const uint8_t> report) override {
     ++writes;
     if (result != VirtualWriteResult::Accepted) return result;
@@ -40,6 +47,7 @@ class EchoDevice : public VirtualHidDevice {
  private:
   VirtualHidBus& bus_;
   std::vector<uint8_t> descriptor_;
+  std::vector<VirtualCollection> collections_;
   uint16_t product_;
 };
 
@@ -78,6 +86,32 @@ TEST_F(VirtualHidBusTest, SplitsDevicesIntoCollectionsLikeHidraw) {
   ASSERT_TRUE(vendor);
   EXPECT_EQ(vendor->PreparsedData().Caps().usagePage, 0xFF1C);
   EXPECT_EQ(vendor->Attributes().versionNumber, 0x0100);
+}
+
+// The composite device with its descriptor cut inside the first collection: the host's parser
+// refuses it, while the device still knows its four collections.
+class UnparsableComposite : public EchoDevice {
+ public:
+  using EchoDevice::EchoDevice;
+  std::vector<uint8_t> ReportDescriptor() const override {
+    std::vector<uint8_t> cut = EchoDevice::ReportDescriptor();
+    cut.resize(12);
+    return cut;
+  }
+};
+
+TEST_F(VirtualHidBusTest, PathsAndRoutingFollowTheDevicesTableWhateverTheHostParserMakesOfIt) {
+  auto device = std::make_shared<UnparsableComposite>(bus_, "composite");
+  device->node = bus_.Plug(device);
+  std::vector<std::string> paths;
+  ASSERT_TRUE(bus_.EnumeratePaths(paths));
+  EXPECT_THAT(paths, ElementsAre(PathOf(0, 1), PathOf(0, 2), PathOf(0, 3), PathOf(0, 4)));
+  auto consumer = bus_.Open(PathOf(0, 2), {.read = true});
+  ASSERT_TRUE(consumer);
+  EXPECT_EQ(consumer->PreparsedData().Caps().usagePage, 0) << "the host side shows its own parser's result";
+  EXPECT_TRUE(bus_.DeliverInput(0, std::vector<uint8_t>{2, 0x01}));
+  EXPECT_FALSE(bus_.DeliverInput(0, std::vector<uint8_t>{4, 0x01})) << "report 4 is no input report";
+  EXPECT_THAT(ReadOne(*consumer, 100), ElementsAre(2, 0x01));
 }
 
 TEST_F(VirtualHidBusTest, RoutesInputToEveryOpenConnectionOfTheCollectionInOrder) {

@@ -87,17 +87,17 @@ TEST_F(BusFaultTest, UnplugBeforeReplyTakesTheWriteThenTheProductIsGone) {
   EXPECT_EQ(Exchange(*again, Request(kCommandBeginConfig))[kStatusByte], kStatusOk);
 }
 
-TEST_F(BusFaultTest, BadChecksumsAreCountedAndRejectedOnlyWhenAsked) {
+TEST_F(BusFaultTest, BadChecksumsAreRefusedUnlessRefusalIsSwitchedOffAndCountedEitherWay) {
   Packet bad = Request(kCommandWriteParams, 1, 3, {0x09});
   bad[1] ^= 0x01;
-  EXPECT_EQ(Exchange(*keyboard, bad)[kStatusByte], kStatusOk);
-  EXPECT_EQ(machine.Firmware(ProductKind::Keyboard).Snapshot(MemoryArea::Parameters)[3], 0x09);
-  Product().SetRejectBadChecksum(true);
-  bad[kDataByte] = 0x0A;
   EXPECT_EQ(Exchange(*keyboard, bad)[kStatusByte], kStatusError);
-  EXPECT_EQ(machine.Firmware(ProductKind::Keyboard).Snapshot(MemoryArea::Parameters)[3], 0x09);
+  EXPECT_NE(machine.Firmware(ProductKind::Keyboard).Snapshot(MemoryArea::Parameters)[3], 0x09);
+  Product().SetRejectBadChecksum(false);
+  bad[kDataByte] = 0x0A;
+  EXPECT_EQ(Exchange(*keyboard, bad)[kStatusByte], kStatusOk);
+  EXPECT_EQ(machine.Firmware(ProductKind::Keyboard).Snapshot(MemoryArea::Parameters)[3], 0x0A);
   EXPECT_EQ(Product().BadChecksums(), 2u);
-  EXPECT_EQ(machine.Log().BadChecksumCount(), 2u);
+  expectedBadChecksums = 2;
 }
 
 }  // namespace

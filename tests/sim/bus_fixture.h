@@ -11,12 +11,14 @@
 
 namespace velmora::sim::testing {
 
-// A machine with every product plugged, and raw reads and writes on its collections.
+// A machine with every product plugged, and raw reads and writes on its collections. At the
+// end no command report may have carried a bad checksum, beyond those a test sent on purpose.
 class BusTest : public ::testing::Test {
  protected:
   static constexpr uint32_t kReadTimeoutMs = 200;
 
   void SetUp() override { machine.PlugAll(); }
+  void TearDown() override { EXPECT_EQ(machine.Log().BadChecksumCount(), expectedBadChecksums); }
 
   std::shared_ptr<platform::HidConnection> OpenPath(const std::string& path) {
     return machine.Bus()->Open(path, {.read = true, .write = true, .overlapped = true});
@@ -46,6 +48,7 @@ class BusTest : public ::testing::Test {
   }
 
   SimulatedMachine machine;
+  size_t expectedBadChecksums = 0;
 };
 
 }  // namespace velmora::sim::testing

@@ -53,6 +53,36 @@ TEST_F(ChannelFaultTest, MissingReplyGivesZero) {
   EXPECT_EQ(cable.EndConfig(), kResultOk);
 }
 
+// A reply that arrives only after both of the host's reads timed out waits in the queue ahead
+// of the next command's reply; the echo check must pass over it. The first command runs the
+// no-reply path with the connection's time-outs, which the bus spends at once.
+TEST_F(ChannelFaultTest, ALateReplyIsNeverTakenForTheNextCommandsReply) {
+  struct Case {
+    ProductKind kind;
+    transport::CDeviceChannel* channel;
+    uint32_t timeoutMs;
+  };
+  machine.Bus()->SetTimeouts(platform::VirtualTimeouts::Instant);
+  const auto params = Memory(MemoryArea::Parameters, 0, 27);
+  ASSERT_NE(params, std::vector<uint8_t>(27, 0)) << "the late reply must differ from the real one";
+  for (const Case& c :
+       {Case{ProductKind::Keyboard, &cable, 1000}, Case{ProductKind::KeyboardReceiver, &receiver, 5000}}) {
+    const std::string name(IdentityOf(c.kind).name);
+    machine.Product(c.kind).Faults().Inject(Fault::LateReply().OnCommand(kCommandBeginConfig));
+    const size_t spentBefore = machine.Bus()->SpentTimeouts().size();
+    EXPECT_EQ(c.channel->BeginConfig(), transport::kResultNotDone) << name;
+    const auto spent = machine.Bus()->SpentTimeouts();
+    EXPECT_EQ(std::vector<uint32_t>(spent.begin() + static_cast<std::ptrdiff_t>(spentBefore), spent.end()),
+              std::vector<uint32_t>(2, c.timeoutMs))
+        << name << ": two reads, each with the connection's time-out";
+    std::vector<uint8_t> record(27);
+    EXPECT_EQ(c.channel->ReadParams(record, 0), kResultOk) << name;
+    EXPECT_EQ(record, params) << name;
+    EXPECT_EQ(c.channel->EndConfig(), kResultOk) << name;
+    EXPECT_EQ(machine.Bus()->SpentTimeouts().size(), spent.size()) << name << ": nothing left to wait for";
+  }
+}
+
 TEST_F(ChannelFaultTest, OneStrayReplyIsAbsorbedByTheEchoCheck) {
   Faults().Inject(Fault::StrayReply(kCommandStreamLightFrame).OnCommand(kCommandReadParams));
   std::vector<uint8_t> record(27);

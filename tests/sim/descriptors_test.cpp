@@ -3,11 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 
 #include "bus_fixture.h"
 #include "devices/supported_interfaces.h"
 #include "platform/hid_descriptor.h"
+#include "sim/collection_tables.h"
 #include "sim/report_descriptors.h"
 #include "transport/hid_path_parse.h"
 
@@ -43,6 +45,45 @@ TEST(SimulatedDescriptors, ParseIntoTheExpectedTopLevelCollections) {
       EXPECT_EQ(caps.usage, c.collections[i].usage) << c.name << " collection " << i + 1;
       EXPECT_EQ(caps.inputReportByteLength, c.collections[i].inputLength) << c.name << " collection " << i + 1;
       EXPECT_EQ(caps.outputReportByteLength, c.collections[i].outputLength) << c.name << " collection " << i + 1;
+    }
+  }
+}
+
+// The host's parse of each descriptor must agree with the collection table the firmware
+// routes by: usages, report byte lengths (the longest report of each direction, as Windows
+// reports them) and which collection owns each report id.
+TEST(SimulatedDescriptors, HostParseAgreesWithTheFirmwaresCollectionTables) {
+  struct Case {
+    const char* name;
+    std::vector<uint8_t> descriptor;
+    std::vector<platform::VirtualCollection> tables;
+  };
+  const Case cases[] = {
+      {"boot keyboard", BootKeyboardDescriptor(), BootKeyboardCollections()},
+      {"boot mouse", BootMouseDescriptor(), BootMouseCollections()},
+      {"command interface", CommandInterfaceDescriptor(), CommandInterfaceCollections()},
+      {"headset", HeadsetDescriptor(), HeadsetCollections()},
+  };
+  for (const auto& c : cases) {
+    std::vector<platform::HidPreparsedData> parsed;
+    ASSERT_TRUE(platform::ParseReportDescriptor(c.descriptor, parsed)) << c.name;
+    ASSERT_EQ(parsed.size(), c.tables.size()) << c.name;
+    for (size_t i = 0; i < parsed.size(); ++i) {
+      const auto& table = c.tables[i];
+      const auto& caps = parsed[i].Caps();
+      uint16_t input = 0, output = 0;
+      for (const auto& report : table.reports) {
+        input = std::max(input, report.inputLength);
+        output = std::max(output, report.outputLength);
+        for (size_t j = 0; j < parsed.size(); ++j) {
+          EXPECT_EQ(parsed[j].HasReportId(report.id), i == j)
+              << c.name << ": report " << int(report.id) << " in collection " << j + 1;
+        }
+      }
+      EXPECT_EQ(caps.usagePage, table.usagePage) << c.name << " collection " << i + 1;
+      EXPECT_EQ(caps.usage, table.usage) << c.name << " collection " << i + 1;
+      EXPECT_EQ(caps.inputReportByteLength, input) << c.name << " collection " << i + 1;
+      EXPECT_EQ(caps.outputReportByteLength, output) << c.name << " collection " << i + 1;
     }
   }
 }

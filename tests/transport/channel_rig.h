@@ -7,6 +7,7 @@
 
 #include "platform/hid_backend.h"
 #include "scripted_hid.h"
+#include "transport/command_packet.h"
 #include "transport/device_channel.h"
 
 namespace velmora::transport::testing {
@@ -14,9 +15,18 @@ namespace velmora::transport::testing {
 inline constexpr const char* kWiredPath = "virtual:0#vid_320f&pid_505b&mi_01&col04";
 inline constexpr const char* kReceiverPath = "virtual:1#vid_320f&pid_5088&mi_01&col04";
 
+// A command packet whose bytes 1-2 do not hold the checksum of bytes 3-63.
+inline bool HasBadChecksum(const Bytes& written) {
+  if (written.size() != kPacketSize || written[0] != kCommandReportId) return false;
+  const uint16_t sum = PacketChecksum(std::span<const uint8_t, kPacketSize>(written.data(), kPacketSize));
+  return written[kPacketChecksumOffset] != (sum & 0xFF) || written[kPacketChecksumOffset + 1] != (sum >> 8);
+}
+
 // A command channel on scripted wired and receiver connections, installed as the process's
 // HID backend for the rig's lifetime. By default both connections answer like a device:
-// an echo of each request, data from an all-zero memory.
+// an echo of each request, data from an all-zero memory. At the end every command packet
+// written must carry a valid checksum, unless the test handed Exchange requests of its own
+// making (rawRequests).
 struct ChannelRig {
   explicit ChannelRig(int kind = kConnectionCable) {
     wired->SetResponder(EchoFromMemory(Bytes(1024, 0)));
@@ -26,6 +36,12 @@ struct ChannelRig {
     opened = channel.OpenInterface(kind, kind == kConnectionReceiver ? kReceiverPath : kWiredPath);
     active = kind == kConnectionReceiver ? receiver : wired;
   }
+  ~ChannelRig() {
+    if (rawRequests) return;
+    for (const auto& connection : {wired, receiver}) {
+      for (const Bytes& packet : connection->Written()) EXPECT_FALSE(HasBadChecksum(packet)) << "bad checksum sent";
+    }
+  }
 
   std::shared_ptr<ScriptedConnection> wired = std::make_shared<ScriptedConnection>();
   std::shared_ptr<ScriptedConnection> receiver = std::make_shared<ScriptedConnection>();
@@ -34,6 +50,7 @@ struct ChannelRig {
   CDeviceChannel channel;
   std::shared_ptr<ScriptedConnection> active;
   int opened = 0;
+  bool rawRequests = false;
 };
 
 // Command byte, chunk length and offset of a written packet.

@@ -32,6 +32,7 @@ TEST(DeviceChannelFraming, BeginConfigPacketBytes) {
 
 TEST(DeviceChannelFraming, ExchangePadsShortAndCutsLongRequests) {
   ChannelRig rig;
+  rig.rawRequests = true;  // hand-made requests, unsealed
   const Bytes shortRequest = {4, 0, 0, 0x1C, 1, 2, 3, 0};
   Bytes longRequest = Sequence(70);
   longRequest[3] = 0x1C;

@@ -39,6 +39,7 @@ TEST(PacketLog, LoggedExchangeWritesCommandAndReply) {
 
 TEST(PacketLog, ReplyIsLoggedToTheCallersLengthZeroPadded) {
   ChannelRig rig;
+  rig.rawRequests = true;  // hand-made requests, unsealed
   rig.wired->SetResponder([](std::span<const uint8_t>) {
     Bytes full(64, 0xCC);
     full[3] = 0x1C;

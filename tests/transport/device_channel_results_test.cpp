@@ -261,6 +261,7 @@ TEST(DeviceChannelResults, ReplyBufferIsNeverOverrun) {
 
 TEST(DeviceChannelResults, ExchangeQuietUsesTheCableAndSkipsTheEchoCheck) {
   ChannelRig rig(kConnectionReceiver);
+  rig.rawRequests = true;  // hand-made requests, unsealed
   rig.channel.OpenInterface(kConnectionCable, kWiredPath);
   rig.channel.SetConnection(kConnectionReceiver);
   rig.wired->SetResponder([](std::span<const uint8_t>) {
