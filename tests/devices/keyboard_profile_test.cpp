@@ -148,8 +148,10 @@ TEST_F(KeyboardProfileTest, ProfileDocumentIsAppliedAndSaved) {
   ASSERT_EQ(keyboard.ReloadProfile(), 1);
   ASSERT_EQ(keyboard.KeyAssignments().size(), 170u);
   EXPECT_EQ(keyboard.KeyAssignments()[1].current.second, 0x05);
-  EXPECT_EQ(keyboard.GetLightState().mode, 5);
-  EXPECT_EQ(keyboard.GetLightState().blue, 200);
+  // The key list and the colour are taken; the light mode comes with the keyboard's record.
+  EXPECT_EQ(keyboard.GetLightState().mode, 0);
+  keyboard.ShowProfile();
+  EXPECT_EQ(lighting.colour, (std::array<uint8_t, 3>{0, 0, 200}));
 
   keyboard.SetLightColor(7, 8, 9);
   keyboard.SaveProfile();
