@@ -220,6 +220,17 @@ class KeyboardKeyMapTest : public KeyboardRig {
     return profiles::KeyAssignEntry{code, code};
   }
 
+  // Custom group 1 of the document: position p gets (p, 2p, 255 - p).
+  void StoreRampInCustomGroup1() {
+    keyboard.OpenProfileFiles();
+    std::vector<profiles::CustomLightColor> colours(170);
+    for (size_t p = 0; p < colours.size(); ++p) {
+      colours[p] = {static_cast<uint8_t>(p), static_cast<uint8_t>(2 * p),
+                    static_cast<uint8_t>(255 - p), 255};
+    }
+    keyboard.Profile().SetCustomLightColors(colours, 1);
+  }
+
   // The key function the device now holds for a position.
   std::array<uint8_t, 3> DeviceKeyAt(size_t position) {
     const std::vector<uint8_t> map = Memory(MemoryArea::KeyMap);
@@ -279,14 +290,7 @@ TEST_F(KeyboardKeyMapTest, ProfileKeyAssignmentsWriteTheCurrentList) {
 }
 
 TEST_F(KeyboardKeyMapTest, CustomColourTableOfMode20) {
-  // Custom group 1 of the document: position p gets (p, 2p, 255 - p).
-  keyboard.OpenProfileFiles();
-  std::vector<profiles::CustomLightColor> colours(170);
-  for (size_t p = 0; p < colours.size(); ++p) {
-    colours[p] = {static_cast<uint8_t>(p), static_cast<uint8_t>(2 * p),
-                  static_cast<uint8_t>(255 - p), 255};
-  }
-  keyboard.Profile().SetCustomLightColors(colours, 1);
+  StoreRampInCustomGroup1();
   profiles::LightInfoRecord light;
   light.selectItem = 20;
   light.light = 13;  // brightness 133
@@ -323,13 +327,7 @@ TEST_F(KeyboardKeyMapTest, CustomColourTableOfMode20) {
 
 // A custom key colour stores what the user chose, never what the running effect shows.
 TEST_F(KeyboardKeyMapTest, CustomKeyColourStoresOnlyTheUsersColour) {
-  keyboard.OpenProfileFiles();
-  std::vector<profiles::CustomLightColor> chosen(170);
-  for (size_t p = 0; p < chosen.size(); ++p) {
-    chosen[p] = {static_cast<uint8_t>(p), static_cast<uint8_t>(2 * p),
-                 static_cast<uint8_t>(255 - p), 255};
-  }
-  keyboard.Profile().SetCustomLightColors(chosen, 1);
+  StoreRampInCustomGroup1();
   profiles::LightInfoRecord light;
   light.selectItem = 6;  // static, multicolour: the LEDs show the key groups' wheel colours
   light.light = 24;

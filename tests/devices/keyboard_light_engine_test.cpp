@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 
 #include "devices/keyboard_layout.h"
 #include "devices/keyboard_light_audio.h"
@@ -254,10 +255,16 @@ TEST(KeyboardLightAudioTest, BarsRiseFromTheBottomInTheForeground) {
   EXPECT_EQ(f.ColourOf(GridKeyAt(5, 22)), background);
 }
 
+using LitCells = std::array<const char*, kGridRows>;
+
 struct AudioStyleCase {
   uint8_t style;
-  const char* lit[kGridRows];  // '#' a key in the foreground (or a rainbow colour), '.' dark
+  LitCells lit;  // '#' a key in the foreground (or a rainbow colour), '.' dark
 };
+
+constexpr LitCells kRisingBars = {"......#.....#......#...", ".....##.....#.....##...",
+                                  "....###....##....###...", "...####...###...####...",
+                                  "..#####..####..#####..#", ".######.#####.######.##"};
 
 // Every audio light style drawn from one block: band j shows a bar of j % 7 rows, which the
 // grid's 23 columns sample at band column * 25 / 23 (the centre bars at band distance * 25 /
@@ -268,9 +275,7 @@ TEST(KeyboardLightAudioTest, EveryStyleLightsItsCellsForOneBlock) {
   std::vector<int32_t> bands(kAudioBandCount);
   for (size_t j = 0; j < bands.size(); ++j) bands[j] = valueOfHeight[j % 7];
   const AudioStyleCase cases[] = {
-      {0,
-       {"......#.....#......#...", ".....##.....#.....##...", "....###....##....###...",
-        "...####...###...####...", "..#####..####..#####..#", ".######.#####.######.##"}},
+      {0, kRisingBars},
       {1,
        {".######.#####.######.##", "..#####..####..#####..#", "...####...###...####...",
         "....###....##....###...", ".....##.....#.....##...", "......#.....#......#..."}},
@@ -283,9 +288,7 @@ TEST(KeyboardLightAudioTest, EveryStyleLightsItsCellsForOneBlock) {
       {4,
        {"#......................", ".......................", ".......................",
         ".......................", ".......................", "......................."}},
-      {5,
-       {"......#.....#......#...", ".....##.....#.....##...", "....###....##....###...",
-        "...####...###...####...", "..#####..####..#####..#", ".######.#####.######.##"}},
+      {5, kRisingBars},
       {6,
        {"#......................", ".......................", "#......................",
         ".......................", ".......................", "......................."}},
