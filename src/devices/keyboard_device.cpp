@@ -15,13 +15,12 @@ namespace {
 constexpr uint32_t kFailedSendPauseMs = 200;
 constexpr int kCustomColourMode = 20;
 constexpr int kAudioMode = 29;
-constexpr int kSoftwareFrameMode = 30;
+constexpr uint32_t kBreathingMode = 5;
+constexpr uint32_t kStaticMode = 6;
 constexpr int kAudioStyleWithoutLevels = 2;
 constexpr size_t kStatusLinkByte = 3;
 constexpr size_t kStatusMessageByte = 4;
 constexpr int kFunctionLockKeyButton = 110;
-
-bool IsSoftwareFrameMode(int mode) { return mode == kAudioMode || mode == kSoftwareFrameMode; }
 
 }  // namespace
 
@@ -109,12 +108,9 @@ int COrvaneKeyboardDevice::ReadParameterRecord() {
   activeProfile = p;
   lastRecord = record;
 
-  LightSettings previous = GetLightState();
-  const ParsedParameterRecord parsed = ParseParameterRecord(record, lightModeValues, previous.mode);
-  SetLightState(parsed.light);
-  if (parsed.light.mode != previous.mode || parsed.light.mode == kCustomColourMode) {
-    StartLightMode(parsed.light.mode);
-  }
+  const ParsedParameterRecord parsed =
+      ParseParameterRecord(record, lightModeValues, GetLightState().mode);
+  ApplyLightState(parsed.light, true);
   systemSettings.wFlag = parsed.wFlag;
   systemSettings.sixKey = parsed.sixKey;
   systemSettings.winLock = parsed.winLock;
@@ -125,6 +121,7 @@ int COrvaneKeyboardDevice::ReadParameterRecord() {
 
 int COrvaneKeyboardDevice::WriteParameterRecord(int profileIndex, int value) {
   TakeLightSettingsFromDocument();
+  TakeSystemSettingsFromDocument();
   const ParameterRecord record = BuildParameterRecord(static_cast<uint8_t>(value), GetLightState(),
                                                       lightModeValues, systemSettings);
   if (!ChannelOpen()) return transport::kResultNotDone;
@@ -148,6 +145,14 @@ KeyboardLightFrame COrvaneKeyboardDevice::LightFrame() {
   return KeyboardLightFrame{lightSettings, effectState, ledColors};
 }
 
+void COrvaneKeyboardDevice::ApplyLightState(const LightSettings& light, bool restartCustomMode) {
+  const uint8_t previous = GetLightState().mode;
+  SetLightState(light);
+  if (light.mode != previous || (restartCustomMode && light.mode == kCustomColourMode)) {
+    StartLightMode(light.mode);
+  }
+}
+
 void COrvaneKeyboardDevice::StartLightMode(int mode) {
   if (mode == kCustomColourMode) WriteCustomColourTable();
   platform::CriticalSectionLock lock(frameLock);
@@ -155,6 +160,18 @@ void COrvaneKeyboardDevice::StartLightMode(int mode) {
   marquee.fill(0);
   effectState = BaseEffectState{};
   lightEngine.Restart(LightFrame(), static_cast<uint32_t>(mode));
+}
+
+void COrvaneKeyboardDevice::EffectBreathing() {
+  platform::CriticalSectionLock lock(frameLock);
+  const auto now = static_cast<uint32_t>(platform::TickCountMs());
+  lightEngine.RunModeStep(LightFrame(), kBreathingMode, now);
+}
+
+void COrvaneKeyboardDevice::EffectStatic() {
+  platform::CriticalSectionLock lock(frameLock);
+  const auto now = static_cast<uint32_t>(platform::TickCountMs());
+  lightEngine.RunModeStep(LightFrame(), kStaticMode, now);
 }
 
 void COrvaneKeyboardDevice::StartLightPacing() {
@@ -206,25 +223,32 @@ int COrvaneKeyboardDevice::SendColourTable(const ColourTable& table, uint8_t tab
 
 void COrvaneKeyboardDevice::SetCustomKeyColor(int position) {
   const LightSettings light = GetLightState();
-  std::vector<LedColor> colours;
-  {
-    platform::CriticalSectionLock lock(frameLock);
-    if (light.mode == kCustomColourMode && position >= 0 && position < ledCount) {
+  std::vector<profiles::CustomLightColor> stored =
+      profile.GetCustomLightColors(light.customTable, kKeyboardPositionCount);
+  if (light.mode == kCustomColourMode && position >= 0 && position < ledCount &&
+      static_cast<size_t>(position) < stored.size()) {
+    const auto red = static_cast<uint8_t>(currentColour[0]);
+    const auto green = static_cast<uint8_t>(currentColour[1]);
+    const auto blue = static_cast<uint8_t>(currentColour[2]);
+    {
+      platform::CriticalSectionLock lock(frameLock);
       LedColor& led = ledColors[position];
-      led.red = static_cast<uint8_t>(currentColour[0]);
-      led.green = static_cast<uint8_t>(currentColour[1]);
-      led.blue = static_cast<uint8_t>(currentColour[2]);
+      led.red = red;
+      led.green = green;
+      led.blue = blue;
     }
-    colours = ledColors;
+    // Only the colour the user gave this key is kept, so it survives a reload.
+    stored[position] = profiles::CustomLightColor{red, green, blue, 255};
+    profile.SetCustomLightColors(stored, light.customTable);
   }
-  // The colours are kept in the document too, so a chosen key colour survives a reload.
-  std::vector<profiles::CustomLightColor> stored(colours.size());
-  for (size_t i = 0; i < colours.size(); ++i) {
-    stored[i] = profiles::CustomLightColor{colours[i].red, colours[i].green, colours[i].blue, 255};
-  }
-  profile.SetCustomLightColors(stored, light.customTable);
   profile.SetKeyList(keyAssignments);
   SaveProfile();
+  // The table is built from the stored custom colours, never from what the running effect
+  // shows, so the keyboard's custom table holds only colours the user chose.
+  std::vector<LedColor> colours(stored.size());
+  for (size_t i = 0; i < stored.size(); ++i) {
+    colours[i] = LedColor{stored[i].red, stored[i].green, stored[i].blue, 255};
+  }
   SendColourTable(BuildCustomColourTable(colours, positionMaps.ledIndex, false), light.customTable);
 }
 
@@ -234,7 +258,7 @@ void COrvaneKeyboardDevice::SendLightFrame() {
   {
     platform::CriticalSectionLock lock(frameLock);
     PaintLightButtons();
-    if (IsReceiverConnection() || !IsSoftwareFrameMode(lightSettings.mode)) return;
+    if (IsReceiverConnection() || !IsSoftwareDrivenMode(lightSettings.mode)) return;
     frame.assign(ledColors.size() * 3, 0);
     PackKeyboardFrame(ledColors, positionMaps.ledIndex, frame);
   }
@@ -337,11 +361,12 @@ void COrvaneKeyboardDevice::FeedAudioSpectrum(const int32_t* values, size_t coun
   std::copy_n(values, std::min(count, audioInput.size()), audioInput.begin());
   lightEngine.SetAudioBands(audioInput);
   if (lightSettings.mode == kAudioMode && audioStyle.load() == kAudioStyleWithoutLevels) return;
-  audioLevelTotal += static_cast<uint32_t>(AudioLoudness(audioInput));
+  // Bands beyond 2000 add more than 25; the total saturates rather than wrap round.
+  const int64_t total = int64_t{audioLevelTotal} + AudioBlockLevel(audioInput);
+  audioLevelTotal = static_cast<uint32_t>(std::min<int64_t>(total, UINT32_MAX));
   lightEngine.OnAudioLevel(kAudioPulseKey, audioLevelTotal);
-  // A total that reached the pulse level has started its ripple and begins again; left to
-  // grow, every later block would start another ripple however quiet it was.
-  if (audioLevelTotal >= kPulseLevel) audioLevelTotal = 0;
+  // Only a total that has reached the pulse level is kept.
+  if (audioLevelTotal < kPulseLevel) audioLevelTotal = 0;
 }
 
 void COrvaneKeyboardDevice::SetAudioLightParams(const uint32_t* values, size_t count) {

@@ -37,6 +37,10 @@ class COrvaneKeyboardDevice : public COrvaneUSBDevice {
 
   void BindPageControls() override;
   int RefreshPage() override;
+  // The keyboard's own breathing (columns in their wheel colours) and static (key groups in
+  // their wheel colours) effects: the steps of modes 5 and 6.
+  void EffectBreathing() override;
+  void EffectStatic() override;
   void SendLightFrame() override;
   void Initialise() override;
   void Resynchronise() override;
@@ -70,8 +74,8 @@ class COrvaneKeyboardDevice : public COrvaneUSBDevice {
   // Reads the active profile number and its parameter record and applies it; returns the
   // profile number, or -1 when nothing was read.
   int ReadParameterRecord();
-  // Gives a position the current user colour while mode 20 is selected, saves and sends the
-  // custom colour table (slot 238).
+  // Gives a position the current user colour while mode 20 is selected and keeps it in the
+  // document's custom colours, saves, and sends the stored custom colour table (slot 238).
   void SetCustomKeyColor(int position);
   // Sends the mode 20 table: the document's custom colours, scaled by brightness.
   int WriteCustomColourTable();
@@ -110,8 +114,14 @@ class COrvaneKeyboardDevice : public COrvaneUSBDevice {
  protected:
   // The light settings as the document's "LightInfo" words.
   void StoreLightSettingsInDocument();
+  // The document's light settings become the running ones (a new mode is started).
   void TakeLightSettingsFromDocument();
+  // Repeat rate and delay and the polling rate are kept only in the document.
+  void TakeSystemSettingsFromDocument();
   void TakeCurrentColourFromDocument();
+  // Makes light the running light settings and starts its mode when the mode changed (and,
+  // with restartCustomMode, when it is mode 20, whose table is then sent again).
+  void ApplyLightState(const LightSettings& light, bool restartCustomMode);
   void StartLightMode(int mode);
   void ShowSystemSettings();
   void ShowKeyLabels();

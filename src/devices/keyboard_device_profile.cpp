@@ -12,6 +12,7 @@ constexpr int kMaxBrightnessLevel = 24;
 constexpr int kMaxSpeedLevel = 4;
 constexpr int kOptionCount = 4;
 constexpr int kRepeatDelayStepMs = 250;
+constexpr const char* kMacroConfigName = "macro.config";
 
 LightSettings FromRecord(const profiles::LightInfoRecord& r) {
   return LightSettings{r.selectItem, r.light, r.speed, r.fx,          r.multiColor,
@@ -121,10 +122,13 @@ void COrvaneKeyboardDevice::ShowProfile() {
 // ----- Documents -----
 
 std::string COrvaneKeyboardDevice::MacroConfigPath() const {
-  return UserDataFolder() + "macro.config";
+  return UserDataFolder() + kMacroConfigName;
 }
 
 void COrvaneKeyboardDevice::OpenProfileFiles() {
+  const std::string lightConfig = lightConfigName + profiles::kLightConfigExtension;
+  const std::string_view userFiles[] = {lightConfig, kMacroConfigName};
+  CopyMissingUserFiles(userFiles);
   // A settings name that is not a plain file name could point outside the data folder.
   if (!platform::IsPlainFileName(settingsName + ".Json")) return;
   const std::string folder = UserDataFolder();
@@ -147,9 +151,12 @@ void COrvaneKeyboardDevice::TakeCurrentColourFromDocument() {
 
 void COrvaneKeyboardDevice::TakeLightSettingsFromDocument() {
   const profiles::LightInfoRecord record = profile.GetLightInfo();
-  SetLightState(FromRecord(record));
   COrvaneUSBDevice::SetLightSettings(record.Word1(), record.Word2(), record.Word3(),
                                      record.Half4());
+  ApplyLightState(FromRecord(record), false);
+}
+
+void COrvaneKeyboardDevice::TakeSystemSettingsFromDocument() {
   const profiles::StageWords stages = profile.GetSystemStages();
   systemSettings = KeyboardSystemSettings{
       profiles::LowHalf(stages[0]),  profiles::HighHalf(stages[0]), profiles::LowHalf(stages[1]),
@@ -164,12 +171,15 @@ void COrvaneKeyboardDevice::StoreLightSettingsInDocument() {
                                      record.Half4());
 }
 
+// The light settings are not taken here: the parameter record read from the keyboard brings
+// them, and only a mode that differs from the running one is started.
 int COrvaneKeyboardDevice::ReloadProfile() {
   OpenProfileFiles();
   profile.ReadEntry(profile.GetProfilePath());
   profile.LoadLightConfig(profile.GetConfigPath());
   keyAssignments = profile.GetKeyList();
-  TakeLightSettingsFromDocument();
+  TakeSystemSettingsFromDocument();
+  TakeCurrentColourFromDocument();  // also picks the custom effect of the document's mode
   SetLightList(profile.GetLightList());
   SetLightEffects(profile.GetLightEffects());
   const profiles::AudioLightRecord audio = profile.GetAudioLight();
@@ -179,14 +189,16 @@ int COrvaneKeyboardDevice::ReloadProfile() {
     lightEngine.SetAudioStyle(audio);
   }
   RefreshPage();
-  TakeCurrentColourFromDocument();
   return 1;
 }
 
+// The factory settings: nothing is read from the keyboard afterwards, so the default light
+// settings are applied here, their mode started like any new mode.
 void COrvaneKeyboardDevice::LoadProfile() {
   OpenProfileFiles();
   profile.ReadEntry(DefaultProfilePath());
   keyAssignments = profile.GetKeyList();
+  TakeSystemSettingsFromDocument();
   TakeLightSettingsFromDocument();
   RefreshPage();
   TakeCurrentColourFromDocument();
@@ -234,11 +246,7 @@ void COrvaneKeyboardDevice::SetLightSettings(uint32_t word1, uint32_t word2, uin
   profile.SetLightInfo(word1, word2, value, lastWord);
   const profiles::LightInfoRecord record =
       profiles::LightInfoRecord::FromWords(word1, word2, value, lastWord);
-  const int previousMode = GetLightState().mode;
-  SetLightState(FromRecord(record));
-  if (record.selectItem != previousMode || record.selectItem == 20) {
-    StartLightMode(record.selectItem);
-  }
+  ApplyLightState(FromRecord(record), true);
 }
 
 void COrvaneKeyboardDevice::SetLightColor(int red, int green, int blue) {

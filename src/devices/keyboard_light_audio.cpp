@@ -116,12 +116,25 @@ void PaintSparkles(const KeyboardLightContext& ctx) {
   PaintFadingOverBackground(ctx);
 }
 
+// 25 - (average of levelOf over the bands) * 25 / 600; 0 for no bands.
+template <typename LevelOf>
+int64_t ScaledAverage(std::span<const int32_t> bands, LevelOf levelOf) {
+  if (bands.empty()) return 0;
+  int64_t total = 0;
+  for (int32_t value : bands) total += levelOf(value);
+  const int64_t average = total / static_cast<int64_t>(bands.size());
+  return kLoudnessRange - average * kLoudnessRange / kDepthRange;
+}
+
 }  // namespace
 
+int64_t AudioBandLevel(int32_t value) {
+  const int64_t level = kDepthRange - int64_t{value} * kDepthRange / kValueRange;
+  return level > kDepthRange ? kNegativeDepth : level;
+}
+
 int32_t AudioBandDepth(int32_t value) {
-  if (value < 0) return kNegativeDepth;
-  if (value >= kValueRange) return 0;
-  return kDepthRange - value * kDepthRange / kValueRange;
+  return static_cast<int32_t>(std::max<int64_t>(AudioBandLevel(value), 0));
 }
 
 uint32_t AudioBarHeight(int32_t value) {
@@ -130,11 +143,11 @@ uint32_t AudioBarHeight(int32_t value) {
 }
 
 int32_t AudioLoudness(std::span<const int32_t> bands) {
-  if (bands.empty()) return 0;
-  int64_t total = 0;
-  for (int32_t value : bands) total += AudioBandDepth(value);
-  const auto average = static_cast<int32_t>(total / static_cast<int64_t>(bands.size()));
-  return kLoudnessRange - average * kLoudnessRange / kDepthRange;
+  return static_cast<int32_t>(ScaledAverage(bands, AudioBandDepth));
+}
+
+int64_t AudioBlockLevel(std::span<const int32_t> bands) {
+  return ScaledAverage(bands, AudioBandLevel);
 }
 
 void StepAudio(const KeyboardLightContext& ctx) {

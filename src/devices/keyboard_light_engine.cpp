@@ -9,9 +9,6 @@
 namespace velmora::devices {
 namespace {
 
-constexpr uint32_t kRippleMode = 8;
-constexpr uint32_t kAudioMode = 29;
-
 using StepFunction = void (*)(const KeyboardLightContext&);
 
 void NoStep(const KeyboardLightContext&) {}
@@ -82,7 +79,6 @@ KeyboardLightContext KeyboardLightEngine::ContextFor(const KeyboardLightFrame& f
 }
 
 void KeyboardLightEngine::Restart(const KeyboardLightFrame& frame, uint32_t mode) {
-  mode_ = mode;
   buffers_ = KeyboardEffectBuffers{};
   frame.base = BaseEffectState{};
   ticks_.ClearTicks();
@@ -113,7 +109,11 @@ bool KeyboardLightEngine::RunLoop(const KeyboardLightFrame& frame,
 }
 
 void KeyboardLightEngine::RunStep(const KeyboardLightFrame& frame, uint32_t nowMs) {
-  const uint32_t mode = frame.settings.mode;
+  RunModeStep(frame, frame.settings.mode, nowMs);
+}
+
+void KeyboardLightEngine::RunModeStep(const KeyboardLightFrame& frame, uint32_t mode,
+                                      uint32_t nowMs) {
   if (!HasOwnStep(mode)) return;
   kModeSteps[mode](ContextFor(frame, nowMs));
 }
@@ -135,7 +135,6 @@ void KeyboardLightEngine::SetAudioBands(std::span<const int32_t> bands) {
 }
 
 void KeyboardLightEngine::OnAudioLevel(size_t position, uint32_t level) {
-  if (mode_ != kRippleMode && mode_ != kAudioMode) return;
   if (level >= kAudioRippleLevel) HandleRippleKey(buffers_, position, kKeyPressed);
 }
 

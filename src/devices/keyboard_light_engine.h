@@ -52,6 +52,9 @@ class KeyboardLightEngine {
   // Runs the step of frame.settings.mode once, without pacing (modes without a step of their
   // own do nothing here).
   void RunStep(const KeyboardLightFrame& frame, uint32_t nowMs);
+  // Runs the step of mode once on frame, whatever mode frame.settings selects (the keyboard's
+  // own breathing and static effects are the steps of modes 5 and 6).
+  void RunModeStep(const KeyboardLightFrame& frame, uint32_t mode, uint32_t nowMs);
 
   // A key event (kKeyPressed or kKeyReleased) of the key at position, for the key-press modes
   // 7, 8, 9 and 25; other modes ignore it.
@@ -62,9 +65,8 @@ class KeyboardLightEngine {
   void SetAudioBands(std::span<const int32_t> bands);
   void SetAudioStyle(const profiles::AudioLightRecord& style);
 
-  // The audio pulse: once the collected audio level reaches kAudioRippleLevel, a ripple
-  // starts at the key at position. Only the ripple modes (8, and the audio mode 29) take it,
-  // so the audio never disturbs the waves of the other wave-grid modes.
+  // The audio pulse (the ripple key handler, whatever the mode): once the collected audio
+  // level reaches kAudioRippleLevel, a ripple starts at the key at position.
   void OnAudioLevel(size_t position, uint32_t level);
   static constexpr uint32_t kAudioRippleLevel = 71;
 
@@ -80,7 +82,6 @@ class KeyboardLightEngine {
   KeyboardEffectBuffers buffers_;
   AudioInput audio_;
   CustomEffectPlayer player_;
-  uint32_t mode_ = 0;  // the mode of the last Restart
 };
 
 }  // namespace velmora::devices

@@ -25,16 +25,16 @@ enum RecordByte : size_t {
   kCustomTableByte = 26,
 };
 
-bool IsSoftwareDrivenMode(int32_t mode) { return mode == 29 || mode == 30; }
-
 }  // namespace
 
+bool IsSoftwareDrivenMode(int modeIndex) { return modeIndex == 29 || modeIndex == 30; }
+
 uint8_t ModeByteForIndex(int modeIndex, std::span<const int32_t> modeValues) {
+  if (IsSoftwareDrivenMode(modeIndex)) return kSoftwareModeByte;
   int32_t value = modeIndex;
   if (modeIndex >= 0 && static_cast<size_t>(modeIndex) < modeValues.size()) {
     value = modeValues[modeIndex];
   }
-  if (IsSoftwareDrivenMode(value)) return kSoftwareModeByte;
   return static_cast<uint8_t>(value);
 }
 

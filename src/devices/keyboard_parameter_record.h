@@ -31,8 +31,12 @@ struct KeyboardSystemSettings {
   bool operator==(const KeyboardSystemSettings&) const = default;
 };
 
-// The mode byte the record stores for a mode index: the light mode list's value at the index
-// (the index itself when the list has no such entry), 0xFE when that value is 29 or 30.
+// The software-driven modes (29 audio, 30 software frame), by mode index: the host draws
+// them and streams their frames, and the record stores 0xFE for them.
+bool IsSoftwareDrivenMode(int modeIndex);
+
+// The mode byte the record stores for a mode index: 0xFE for a software-driven mode, else the
+// light mode list's value at the index (the index itself when the list has no such entry).
 uint8_t ModeByteForIndex(int modeIndex, std::span<const int32_t> modeValues);
 // The mode index of a stored mode byte: the index of the first entry whose value equals it,
 // or the byte itself when none does.

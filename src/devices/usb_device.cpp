@@ -6,6 +6,7 @@
 #include "devices/key_fade.h"
 #include "platform/clock.h"
 #include "platform/paths.h"
+#include "profiles/default_files.h"
 
 namespace velmora::devices {
 namespace {
@@ -336,6 +337,10 @@ std::string COrvaneUSBDevice::DefaultDataFolder() const {
 
 std::string COrvaneUSBDevice::DefaultProfilePath() const {
   return DefaultDataFolder() + deviceFolderName + ".Json";
+}
+
+void COrvaneUSBDevice::CopyMissingUserFiles(std::span<const std::string_view> names) const {
+  profiles::CopyMissingDefaultFiles(DefaultDataFolder(), UserDataFolder(), names);
 }
 
 std::string COrvaneUSBDevice::UserDataFolder() const {

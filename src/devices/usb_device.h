@@ -6,7 +6,9 @@
 #include <atomic>
 #include <cstdint>
 #include <map>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "devices/device_links.h"
@@ -151,6 +153,9 @@ class COrvaneUSBDevice {
   std::string DefaultDataFolder() const;
   std::string UserDataFolder() const;
   std::string DefaultProfilePath() const;
+  // First start: copies the named files the device reads from its user data folder out of
+  // the default data folder, wherever the user has none yet (a user's file is kept).
+  void CopyMissingUserFiles(std::span<const std::string_view> names) const;
 
   transport::CDeviceChannel& Channel() { return commandChannel; }
   transport::CDeviceChannel& NotificationChannel() { return notificationChannel; }

@@ -62,17 +62,36 @@ bool RenameOver(const std::string& from, const std::string& to) {
   return std::rename(from.c_str(), to.c_str()) == 0;
 }
 
+// Writes content to a new temporary file beside path, flushed to disk; its name, or empty
+// on failure (nothing left behind).
+std::string WriteTemporaryBeside(const std::string& path, std::string_view content) {
+  if (path.empty() || FaultAt(AtomicWriteStep::kOpen)) return {};
+  const std::string temp = TempPathFor(path);
+  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  if (fd < 0) return {};
+  bool ok = TakeTargetMode(fd, path) && WriteAll(fd, content) && SyncFile(fd);
+  ok = (::close(fd) == 0) && ok;
+  if (ok) return temp;
+  ::unlink(temp.c_str());
+  return {};
+}
+
 }  // namespace
 
 bool WriteFileAtomically(const std::string& path, std::string_view content) {
-  if (path.empty() || FaultAt(AtomicWriteStep::kOpen)) return false;
-  const std::string temp = TempPathFor(path);
-  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-  if (fd < 0) return false;
-  bool ok = TakeTargetMode(fd, path) && WriteAll(fd, content) && SyncFile(fd);
-  ok = (::close(fd) == 0) && ok;
-  ok = ok && RenameOver(temp, path);
+  const std::string temp = WriteTemporaryBeside(path, content);
+  if (temp.empty()) return false;
+  const bool ok = RenameOver(temp, path);
   if (!ok) ::unlink(temp.c_str());
+  return ok;
+}
+
+bool CreateFileAtomically(const std::string& path, std::string_view content) {
+  const std::string temp = WriteTemporaryBeside(path, content);
+  if (temp.empty()) return false;
+  // link() refuses an existing target, so a file made meanwhile is never replaced.
+  const bool ok = !FaultAt(AtomicWriteStep::kRename) && ::link(temp.c_str(), path.c_str()) == 0;
+  ::unlink(temp.c_str());
   return ok;
 }
 

@@ -12,6 +12,12 @@ namespace velmora::profiles {
 // was and false is returned.
 bool WriteFileAtomically(const std::string& path, std::string_view content);
 
+// Creates the file at path with content, never replacing a file that is there: the content
+// is written and flushed as above, then linked in under path, which fails when path exists
+// (also when it appeared meanwhile). False when path exists or on any failure; no
+// temporary file is left behind.
+bool CreateFileAtomically(const std::string& path, std::string_view content);
+
 // The steps of WriteFileAtomically at which a test can make it fail.
 enum class AtomicWriteStep { kOpen, kWrite, kSync, kRename };
 

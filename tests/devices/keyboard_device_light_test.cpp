@@ -7,7 +7,9 @@
 
 #include "devices/keyboard_device.h"
 #include "keyboard_rig.h"
+#include "devices/keyboard_layout.h"
 #include "platform/clock.h"
+#include "profiles/json_file.h"
 
 namespace velmora::devices {
 namespace {
@@ -82,35 +84,62 @@ TEST_F(KeyboardDeviceLightTest, AudioSpectrumIsKeptAndCappedAt25Values) {
   keyboard.FeedAudioSpectrum(nullptr, 500);
 }
 
-TEST_F(KeyboardDeviceLightTest, LoudBlocksAddUpToOneAudioRippleAtATime) {
-  SelectMode(8);  // a ripple mode, so the audio pulse shows on the wave grid
+TEST_F(KeyboardDeviceLightTest, AudioTotalIsKeptOnlyOnceItReachesThePulseLevel) {
   auto rippleStarted = [&] {
     platform::CriticalSectionLock lock(keyboard.FrameLock());
     return !keyboard.LightEngine().Buffers().wave.Empty();
   };
-  const std::vector<int32_t> silent(500, 0);   // every band at its top level: adds 0
-  const std::vector<int32_t> loud(500, 2000);  // every band at 0: adds 25 per block
-  for (int i = 0; i < 10; ++i) keyboard.FeedAudioSpectrum(silent.data(), silent.size());
+  const std::vector<int32_t> loud(500, 2000);       // every band at level 0: adds 25
+  const std::vector<int32_t> overdriven(500, 6000);  // level -1200: adds 25 + 50 = 75
+  const std::vector<int32_t> quiet(500, 0);          // level 600: adds 0
+  // Any mode takes the audio pulse; mode 1 leaves the grid alone, so a ripple stays visible.
+  SelectMode(1);
+  // Blocks at the top of the range never add up: a total below 71 begins again each time.
+  for (int i = 0; i < 10; ++i) keyboard.FeedAudioSpectrum(loud.data(), loud.size());
   EXPECT_FALSE(rippleStarted());
-  keyboard.FeedAudioSpectrum(loud.data(), loud.size());  // 25
-  keyboard.FeedAudioSpectrum(loud.data(), loud.size());  // 50
-  EXPECT_FALSE(rippleStarted());
-  keyboard.FeedAudioSpectrum(loud.data(), loud.size());  // 75: a ripple
+  // Bands beyond 2000 are louder than the top: one such block reaches the pulse level.
+  keyboard.FeedAudioSpectrum(overdriven.data(), overdriven.size());
   EXPECT_TRUE(rippleStarted());
-  SelectMode(7);
-  SelectMode(8);  // restarting the mode clears the grid
+  // A total that reached the pulse level is kept, so even a quiet block pulses again.
+  SelectMode(2);
+  SelectMode(1);
   ASSERT_FALSE(rippleStarted());
-  keyboard.FeedAudioSpectrum(loud.data(), loud.size());  // the total began again: 25
-  EXPECT_FALSE(rippleStarted());
-
-  // Bands beyond the top of the range count as loud as the top, never louder.
-  SelectMode(7);
-  SelectMode(8);
-  const std::vector<int32_t> overdriven(500, 5000);
-  keyboard.FeedAudioSpectrum(overdriven.data(), overdriven.size());  // 50
-  EXPECT_FALSE(rippleStarted());
-  keyboard.FeedAudioSpectrum(overdriven.data(), overdriven.size());  // 75: a ripple
+  keyboard.FeedAudioSpectrum(quiet.data(), quiet.size());
   EXPECT_TRUE(rippleStarted());
+}
+
+TEST_F(KeyboardDeviceLightTest, AudioStyleWithoutLevelsTakesNoPulseInTheAudioMode) {
+  Json::Value document = profiles::ReadJsonFile(keyboard.DefaultProfilePath());
+  document["Device"][0]["AudioLightInfo"]["AudioMode"] = 2;
+  ASSERT_EQ(profiles::WriteJsonFile(UserFolder() + "profile_under_test.Json", document),
+            profiles::kWriteOk);
+  keyboard.ReloadProfile();
+  const std::vector<int32_t> overdriven(500, 6000);
+  for (uint32_t mode : {29u, 8u}) {
+    SelectMode(mode);
+    keyboard.FeedAudioSpectrum(overdriven.data(), overdriven.size());
+    platform::CriticalSectionLock lock(keyboard.FrameLock());
+    EXPECT_EQ(keyboard.LightEngine().Buffers().wave.Empty(), mode == 29) << "mode " << mode;
+  }
+}
+
+// The keyboard's own breathing and static effects replace the base ones for every caller of
+// the slot (synchronised lighting calls them through the base).
+TEST_F(KeyboardDeviceLightTest, BreathingAndStaticSlotsRunTheKeyboardsOwnEffects) {
+  SelectMode(28);  // the light thread's mode does not matter to a direct call
+  COrvaneUSBDevice& device = keyboard;
+  auto colourAt = [&](size_t position) {
+    const LedColor led = LedColor::Unpack(keyboard.GetLedColor(static_cast<int>(position)));
+    return Rgb{led.red, led.green, led.blue};
+  };
+  device.EffectStatic();  // multicolour: the key groups in their wheel colours
+  EXPECT_EQ(colourAt(GridKeyAt(0, 0)), ColourWheelAt(138));   // group 0
+  EXPECT_EQ(colourAt(GridKeyAt(0, 2)), ColourWheelAt(126));   // group 1
+  EXPECT_EQ(colourAt(GridKeyAt(5, 22)), ColourWheelAt(6));    // group 11
+  device.EffectBreathing();  // multicolour: column c breathes in wheel colour 7c
+  EXPECT_EQ(colourAt(GridKeyAt(0, 0)), ColourWheelAt(0));
+  EXPECT_EQ(colourAt(GridKeyAt(3, 5)), ColourWheelAt(35));
+  EXPECT_EQ(colourAt(GridKeyAt(1, 13)), ColourWheelAt(91));
 }
 
 // The light thread steps and composes while the UI changes modes, colours and sends frames.
@@ -138,6 +167,99 @@ TEST_F(KeyboardDeviceLightTest, LightThreadAndUiShareTheLightStateSafely) {
   // Data races and lock misuse show under the sanitizers; the state is the UI's last word.
   EXPECT_EQ(keyboard.GetLightState().mode, 59 % 31);
   EXPECT_EQ(keyboard.AudioInput()[0], 700);
+}
+
+// ----- Light modes found on the keyboard -----
+
+class KeyboardModeStartTest : public testing::KeyboardRig {
+ protected:
+  // The normal case: the settings document holds the mode the keyboard reports.
+  void SetModeOnKeyboardAndInDocument(uint8_t mode) {
+    Firmware().Load(sim::MemoryArea::Parameters, 1, std::span(&mode, 1));
+    Json::Value document = profiles::ReadJsonFile(keyboard.DefaultProfilePath());
+    document["Device"][0]["LightInfo"]["SelectItem"] = mode;
+    ASSERT_EQ(profiles::WriteJsonFile(UserFolder() + "profile_under_test.Json", document),
+              profiles::kWriteOk);
+  }
+};
+
+// The effect buffers of a keyboard that had mode started as a new mode.
+const KeyboardEffectBuffers& StartedBuffers(COrvaneKeyboardDevice& fresh, uint8_t mode) {
+  fresh.SetLightSettings(mode, 0, 0, 0);
+  return fresh.LightEngine().Buffers();
+}
+
+void ExpectSameBuffers(const KeyboardEffectBuffers& actual, const KeyboardEffectBuffers& expected) {
+  EXPECT_EQ(actual.colourIndex, expected.colourIndex);
+  EXPECT_EQ(actual.keyPhase, expected.keyPhase);
+  EXPECT_EQ(actual.fade, expected.fade);
+  for (size_t column = 0; column < kGridColumns; ++column) {
+    EXPECT_EQ(actual.wave.Covered(column), expected.wave.Covered(column)) << "column " << column;
+  }
+}
+
+enum class ModeSource { kInitialise, kResynchronise, kWriteParameterRecord };
+
+TEST_F(KeyboardModeStartTest, AModeTakenFromTheKeyboardOrDocumentIsStarted) {
+  OpenCable();
+  for (ModeSource source :
+       {ModeSource::kInitialise, ModeSource::kResynchronise, ModeSource::kWriteParameterRecord}) {
+    for (uint8_t mode : {11, 13, 15, 16, 22}) {
+      SCOPED_TRACE(::testing::Message() << "source " << int(source) << " mode " << int(mode));
+      COrvaneKeyboardDevice device;
+      device.SetSettingsName("profile_under_test");
+      ASSERT_EQ(device.Channel().OpenInterface(
+                    transport::kConnectionCable,
+                    machine.Product(sim::ProductKind::Keyboard).CommandPath()),
+                1);
+      if (source != ModeSource::kInitialise) {
+        SetModeOnKeyboardAndInDocument(5);
+        device.Initialise();
+      }
+      SetModeOnKeyboardAndInDocument(mode);
+      switch (source) {
+        case ModeSource::kInitialise: device.Initialise(); break;
+        case ModeSource::kResynchronise:
+          ProfileListChangedFlag() = true;
+          device.Resynchronise();
+          break;
+        case ModeSource::kWriteParameterRecord:
+          device.ReloadProfile();
+          device.WriteParameterRecord(0, 0);
+          break;
+      }
+      ASSERT_EQ(device.GetLightState().mode, mode);
+      COrvaneKeyboardDevice fresh;
+      platform::CriticalSectionLock lock(device.FrameLock());
+      ExpectSameBuffers(device.LightEngine().Buffers(), StartedBuffers(fresh, mode));
+    }
+  }
+}
+
+TEST_F(KeyboardModeStartTest, Mode11FoundAtStartUpColoursTheColumnsApart) {
+  platform::ManualClock clock(1'000'000);
+  platform::ScopedClockOverride guard(clock);
+  SetModeOnKeyboardAndInDocument(11);
+  OpenCable();
+  keyboard.Initialise();
+  for (int loop = 0; loop < 10; ++loop) {
+    clock.Advance(2);
+    keyboard.RunLightLoop();
+  }
+  EXPECT_NE(keyboard.GetLedColor(GridKeyAt(2, 0)), keyboard.GetLedColor(GridKeyAt(2, 12)));
+}
+
+TEST_F(KeyboardModeStartTest, RestoringTheDefaultsStartsTheDefaultMode) {
+  SetModeOnKeyboardAndInDocument(11);
+  OpenCable();
+  keyboard.Initialise();
+  keyboard.LoadProfile();
+  const uint8_t defaultMode = keyboard.Profile().GetLightInfo().selectItem;
+  ASSERT_NE(defaultMode, 11);
+  EXPECT_EQ(keyboard.GetLightState().mode, defaultMode);
+  COrvaneKeyboardDevice fresh;
+  platform::CriticalSectionLock lock(keyboard.FrameLock());
+  ExpectSameBuffers(keyboard.LightEngine().Buffers(), StartedBuffers(fresh, defaultMode));
 }
 
 }  // namespace

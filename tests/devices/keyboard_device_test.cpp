@@ -220,6 +220,17 @@ class KeyboardKeyMapTest : public KeyboardRig {
     return profiles::KeyAssignEntry{code, code};
   }
 
+  // Custom group 1 of the document: position p gets (p, 2p, 255 - p).
+  void StoreRampInCustomGroup1() {
+    keyboard.OpenProfileFiles();
+    std::vector<profiles::CustomLightColor> colours(170);
+    for (size_t p = 0; p < colours.size(); ++p) {
+      colours[p] = {static_cast<uint8_t>(p), static_cast<uint8_t>(2 * p),
+                    static_cast<uint8_t>(255 - p), 255};
+    }
+    keyboard.Profile().SetCustomLightColors(colours, 1);
+  }
+
   // The key function the device now holds for a position.
   std::array<uint8_t, 3> DeviceKeyAt(size_t position) {
     const std::vector<uint8_t> map = Memory(MemoryArea::KeyMap);
@@ -279,14 +290,7 @@ TEST_F(KeyboardKeyMapTest, ProfileKeyAssignmentsWriteTheCurrentList) {
 }
 
 TEST_F(KeyboardKeyMapTest, CustomColourTableOfMode20) {
-  // Custom group 1 of the document: position p gets (p, 2p, 255 - p).
-  keyboard.OpenProfileFiles();
-  std::vector<profiles::CustomLightColor> colours(170);
-  for (size_t p = 0; p < colours.size(); ++p) {
-    colours[p] = {static_cast<uint8_t>(p), static_cast<uint8_t>(2 * p),
-                  static_cast<uint8_t>(255 - p), 255};
-  }
-  keyboard.Profile().SetCustomLightColors(colours, 1);
+  StoreRampInCustomGroup1();
   profiles::LightInfoRecord light;
   light.selectItem = 20;
   light.light = 13;  // brightness 133
@@ -319,6 +323,67 @@ TEST_F(KeyboardKeyMapTest, CustomColourTableOfMode20) {
   const size_t led5 = maps.ledIndex[5];
   EXPECT_EQ(after[512 + led5 * 3], 5) << "other keys keep their raw colour";
   EXPECT_EQ(keyboard.Profile().GetCustomLightColors(1, 170)[0].red, 200);
+}
+
+// A custom key colour stores what the user chose, never what the running effect shows.
+TEST_F(KeyboardKeyMapTest, CustomKeyColourStoresOnlyTheUsersColour) {
+  StoreRampInCustomGroup1();
+  profiles::LightInfoRecord light;
+  light.selectItem = 6;  // static, multicolour: the LEDs show the key groups' wheel colours
+  light.light = 24;
+  light.multiColor = 1;
+  light.customGroup = 1;
+  keyboard.SetLightSettings(light.Word1(), light.Word2(), light.Word3(), light.Half4());
+  keyboard.EffectStatic();
+  keyboard.SetLightColor(200, 100, 50);
+  auto tableAt = [&](size_t position) {
+    const std::vector<uint8_t> tables = Memory(MemoryArea::ColorTables);
+    const size_t at = 512 + size_t{keyboard.PositionMaps().ledIndex[position]} * 3;
+    return std::array<uint8_t, 3>{tables[at], tables[at + 1], tables[at + 2]};
+  };
+  auto storedRed = [&](size_t position) {
+    return keyboard.Profile().GetCustomLightColors(1, 170)[position].red;
+  };
+
+  keyboard.SetCustomKeyColor(7);  // outside mode 20: nothing the user set changes
+  for (size_t p : {0u, 7u, 64u, 125u}) {
+    EXPECT_EQ(storedRed(p), p) << p;
+    EXPECT_EQ(tableAt(p), (std::array<uint8_t, 3>{uint8_t(p), uint8_t(2 * p), uint8_t(255 - p)}))
+        << p;
+  }
+
+  light.selectItem = 20;
+  keyboard.SetLightSettings(light.Word1(), light.Word2(), light.Word3(), light.Half4());
+  keyboard.EffectStatic();  // whatever else paints the LEDs meanwhile is not stored
+  keyboard.SetCustomKeyColor(7);
+  EXPECT_EQ(storedRed(7), 200);
+  EXPECT_EQ(tableAt(7), (std::array<uint8_t, 3>{200, 100, 50}));
+  for (size_t p : {0u, 64u, 125u}) {
+    EXPECT_EQ(storedRed(p), p) << p;
+    EXPECT_EQ(tableAt(p), (std::array<uint8_t, 3>{uint8_t(p), uint8_t(2 * p), uint8_t(255 - p)}))
+        << p;
+  }
+}
+
+struct ModeByteCase {
+  int modeIndex;
+  uint8_t stored;
+};
+
+// The software-driven modes are known by their mode index, in the record as in the frames,
+// whatever values the light mode list gives them.
+TEST(KeyboardParameterRecordTest, SoftwareDrivenModesAreKnownByTheirModeIndex) {
+  std::vector<int32_t> values(31);
+  for (int i = 0; i < 31; ++i) values[i] = i;
+  values[12] = 29;  // a hardware mode whose list value happens to be 29
+  values[29] = 12;
+  values[30] = 40;
+  const ModeByteCase cases[] = {{29, kSoftwareModeByte}, {30, kSoftwareModeByte}, {12, 29},
+                                {5, 5},                  {31, 31}};
+  for (const ModeByteCase& c : cases) {
+    EXPECT_EQ(ModeByteForIndex(c.modeIndex, values), c.stored) << c.modeIndex;
+    EXPECT_EQ(IsSoftwareDrivenMode(c.modeIndex), c.stored == kSoftwareModeByte) << c.modeIndex;
+  }
 }
 
 TEST_F(KeyboardKeyMapTest, SoftwareFramesOnlyInModes29And30) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 
 #include "devices/keyboard_layout.h"
 #include "devices/keyboard_light_audio.h"
@@ -11,6 +12,8 @@
 
 namespace velmora::devices {
 namespace {
+
+constexpr size_t kEscPosition = 0;
 
 using testing::KeyboardLightFixture;
 
@@ -163,7 +166,8 @@ struct DepthCase {
 
 TEST(KeyboardLightAudioTest, BandValuesBecomeDepthsAndBars) {
   const DepthCase cases[] = {
-      {0, 600, 0}, {1000, 300, 3}, {1999, 1, 5}, {2000, 0, 6}, {90000, 0, 6}, {-1, 500, 1},
+      {0, 600, 0},  {1000, 300, 3}, {1999, 1, 5}, {2000, 0, 6},
+      {90000, 0, 6}, {-1, 600, 0},   {-4, 500, 1},
   };
   for (const DepthCase& c : cases) {
     EXPECT_EQ(AudioBandDepth(c.value), c.depth) << c.value;
@@ -188,20 +192,39 @@ TEST(KeyboardLightAudioTest, AudioLevelStartsARippleAtTheGivenKey) {
   EXPECT_EQ(f.FadeOf(kAudioKey), 255);
 }
 
-TEST(KeyboardLightAudioTest, OnlyTheRippleModesTakeTheAudioPulse) {
-  for (uint8_t mode : {13, 14, 16, 1}) {
+struct BlockLevelCase {
+  int32_t value;       // every band of the block
+  int64_t bandLevel;   // 600 - v * 600 / 2000, 500 above 600, unbounded below
+  int64_t blockLevel;  // what the block adds to the running total
+};
+
+TEST(KeyboardLightAudioTest, BlockLevelsCountBandsBeyondTheTopAsLouder) {
+  const BlockLevelCase cases[] = {
+      {0, 600, 0},
+      {1000, 300, 13},
+      {2000, 0, 25},
+      {6000, -1200, 75},
+      {-4, 500, 5},  // 25 - 500 * 25 / 600
+      {-1, 600, 0},
+      {INT32_MAX, -644244494, 26843545},
+  };
+  for (const BlockLevelCase& c : cases) {
+    EXPECT_EQ(AudioBandLevel(c.value), c.bandLevel) << c.value;
+    EXPECT_EQ(AudioBlockLevel(std::vector<int32_t>(kAudioBandCount, c.value)), c.blockLevel)
+        << c.value;
+  }
+  EXPECT_EQ(AudioLoudness(std::vector<int32_t>(kAudioBandCount, 6000)), 25) << "drawing stays 0-25";
+}
+
+TEST(KeyboardLightAudioTest, EveryModeTakesTheAudioPulse) {
+  GridCell cell;
+  ASSERT_TRUE(FindGridCell(51, cell));
+  for (uint8_t mode : {1, 8, 13, 14, 16, 29}) {
     KeyboardLightFixture f;
     f.Start(mode);
-    const WaveGrid before = f.engine.Buffers().wave;
     f.engine.OnAudioLevel(51, 500);
-    for (size_t column = 0; column < kGridColumns; ++column) {
-      EXPECT_EQ(f.engine.Buffers().wave.Covered(column), before.Covered(column)) << int(mode);
-    }
+    EXPECT_NE(f.engine.Buffers().wave.Covered(cell.column) & (1u << cell.row), 0u) << int(mode);
   }
-  KeyboardLightFixture f;
-  f.Start(29);
-  f.engine.OnAudioLevel(51, 500);
-  EXPECT_FALSE(f.engine.Buffers().wave.Empty());
 }
 
 TEST(KeyboardLightAudioTest, KeepsTheFirst25BandsOfABlock) {
@@ -230,6 +253,73 @@ TEST(KeyboardLightAudioTest, BarsRiseFromTheBottomInTheForeground) {
   EXPECT_EQ(f.ColourOf(GridKeyAt(3, 0)), foreground);  // Caps Lock
   EXPECT_EQ(f.ColourOf(GridKeyAt(2, 0)), background);  // Tab
   EXPECT_EQ(f.ColourOf(GridKeyAt(5, 22)), background);
+}
+
+using LitCells = std::array<const char*, kGridRows>;
+
+struct AudioStyleCase {
+  uint8_t style;
+  LitCells lit;  // '#' a key in the foreground (or a rainbow colour), '.' dark
+};
+
+constexpr LitCells kRisingBars = {"......#.....#......#...", ".....##.....#.....##...",
+                                  "....###....##....###...", "...####...###...####...",
+                                  "..#####..####..#####..#", ".######.#####.######.##"};
+
+// Every audio light style drawn from one block: band j shows a bar of j % 7 rows, which the
+// grid's 23 columns sample at band column * 25 / 23 (the centre bars at band distance * 25 /
+// 12); its loudness is 12. The ripple style gets an audio pulse at Esc; the sparkles land on
+// the scripted rain keys Esc and Tab.
+TEST(KeyboardLightAudioTest, EveryStyleLightsItsCellsForOneBlock) {
+  const int32_t valueOfHeight[] = {0, 334, 667, 1000, 1334, 1667, 2000};
+  std::vector<int32_t> bands(kAudioBandCount);
+  for (size_t j = 0; j < bands.size(); ++j) bands[j] = valueOfHeight[j % 7];
+  const AudioStyleCase cases[] = {
+      {0, kRisingBars},
+      {1,
+       {".######.#####.######.##", "..#####..####..#####..#", "...####...###...####...",
+        "....###....##....###...", ".....##.....#.....##...", "......#.....#......#..."}},
+      {2,
+       {"#######################", "#######################", "#######################",
+        "#######################", "#######################", "#######################"}},
+      {3,
+       {".#......#.....#......#.", ".#...#..#.....#..#...#.", ".##..#..##...##..#..##.",
+        ".##..##.##...##.##..##.", ".###.##.###.###.##.###.", "####.######.######.####"}},
+      {4,
+       {"#......................", ".......................", ".......................",
+        ".......................", ".......................", "......................."}},
+      {5, kRisingBars},
+      {6,
+       {"#......................", ".......................", "#......................",
+        ".......................", ".......................", "......................."}},
+  };
+  const Rgb background{0, 0, 40};
+  for (const AudioStyleCase& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "style " << int(c.style));
+    KeyboardLightFixture f({0, 5, 37, 5});  // rain keys 0 (Esc) and 37 (Tab), colour 5
+    f.engine.SetAudioStyle(profiles::AudioLightRecord{c.style, 0, 0, 40, 255, 0, 0, 0, 0});
+    f.Start(29);
+    f.engine.SetAudioBands(bands);
+    f.engine.OnAudioLevel(kEscPosition, KeyboardLightEngine::kAudioRippleLevel);
+    f.Step();
+    for (size_t row = 0; row < kGridRows; ++row) {
+      for (size_t column = 0; column < kGridColumns; ++column) {
+        const uint8_t position = GridKeyAt(row, column);
+        if (position == kNoKeyPosition) continue;
+        EXPECT_EQ(f.ColourOf(position) != background, c.lit[row][column] == '#')
+            << "row " << row << " column " << column;
+      }
+    }
+  }
+}
+
+TEST(KeyboardLightAudioTest, WholePulseTakesTheBlocksLoudnessAsBrightness) {
+  KeyboardLightFixture f;
+  f.engine.SetAudioStyle(profiles::AudioLightRecord{2, 0, 0, 40, 255, 0, 0, 0, 0});
+  f.Start(29);
+  f.engine.SetAudioBands(std::vector<int32_t>(kAudioBandCount, 1000));  // loudness 13
+  f.Step();
+  EXPECT_EQ(f.leds[GridKeyAt(3, 5)].brightness, 255 * 13 / 25);
 }
 
 // ----- Custom light effect player -----

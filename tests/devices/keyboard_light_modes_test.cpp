@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <vector>
+
 #include "devices/keyboard_layout.h"
 #include "devices/keyboard_light_paint.h"
 #include "devices/keyboard_light_steps.h"
@@ -97,6 +101,40 @@ TEST(KeyboardLightModesTest, RowWaveAndKeyOrderWaveSpacing) {
   f.Step();
   for (size_t place : {0u, 1u, 40u, 121u}) {
     EXPECT_EQ(f.ColourOf(kWaveKeyOrder[place]), Wheel(2 + 5 * place)) << place;
+  }
+}
+
+// Mode 12 in a single colour: the pulse runs down the rows, each row 11 pulse steps on from
+// the row above. Over a whole pulse period every row must show what row 0 shows 11 x row
+// steps later (earlier, backwards), which only holds for the right spacing wherever the pulse
+// rises or falls steeply.
+TEST(KeyboardLightModesTest, Mode12RowsRunThePulse11StepsApart) {
+  constexpr size_t kColumn = 2;  // a column with a key in every row
+  constexpr int kSteps = 96 + 5 * 11 + 1;
+  for (uint8_t direction : {1, 0}) {
+    SCOPED_TRACE(::testing::Message() << "direction " << int(direction));
+    KeyboardLightFixture f;
+    f.settings.direction = direction;
+    f.Start(12);
+    std::array<std::vector<uint8_t>, kGridRows> seen;
+    for (int step = 0; step < kSteps; ++step) {
+      f.Step();
+      for (size_t row = 0; row < kGridRows; ++row) {
+        const uint8_t position = GridKeyAt(row, kColumn);
+        ASSERT_NE(position, kNoKeyPosition) << row;
+        seen[row].push_back(f.leds[position].brightness);
+      }
+    }
+    ASSERT_NE(*std::min_element(seen[0].begin(), seen[0].end()),
+              *std::max_element(seen[0].begin(), seen[0].end()));
+    for (size_t row = 1; row < kGridRows; ++row) {
+      const int lag = static_cast<int>(11 * row);
+      for (int step = 0; step < kSteps; ++step) {
+        const int twin = direction ? step + lag : step - lag;
+        if (twin < 0 || twin >= kSteps) continue;
+        ASSERT_EQ(seen[row][step], seen[0][twin]) << "row " << row << " step " << step;
+      }
+    }
   }
 }
 

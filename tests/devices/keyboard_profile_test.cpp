@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "devices/keyboard_device.h"
 #include "fake_page.h"
@@ -148,8 +150,10 @@ TEST_F(KeyboardProfileTest, ProfileDocumentIsAppliedAndSaved) {
   ASSERT_EQ(keyboard.ReloadProfile(), 1);
   ASSERT_EQ(keyboard.KeyAssignments().size(), 170u);
   EXPECT_EQ(keyboard.KeyAssignments()[1].current.second, 0x05);
-  EXPECT_EQ(keyboard.GetLightState().mode, 5);
-  EXPECT_EQ(keyboard.GetLightState().blue, 200);
+  // The key list and the colour are taken; the light mode comes with the keyboard's record.
+  EXPECT_EQ(keyboard.GetLightState().mode, 0);
+  keyboard.ShowProfile();
+  EXPECT_EQ(lighting.colour, (std::array<uint8_t, 3>{0, 0, 200}));
 
   keyboard.SetLightColor(7, 8, 9);
   keyboard.SaveProfile();
@@ -164,6 +168,27 @@ TEST_F(KeyboardProfileTest, ProfileDocumentIsAppliedAndSaved) {
   const Json::Value restored = profiles::ReadJsonFile(ProfilePath());
   EXPECT_EQ(restored["Device"][0]["KeyList"][1]["Assignment"].asInt(), 0x20003A);
   EXPECT_EQ(restored["Device"][0]["LightInfo"]["Red"].asInt(), 255);
+}
+
+TEST_F(KeyboardProfileTest, FirstStartCopiesTheDefaultConfigurationAndKeepsTheUsers) {
+  auto text = [](const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  const std::string mine = "{\"MacroInfo\": [{\"MacroName\": \"mine\"}]}";
+  std::ofstream(UserFolder() + "macro.config", std::ios::binary) << mine;
+  ASSERT_FALSE(std::filesystem::exists(UserFolder() + "kivra_light.config"));
+  keyboard.ReloadProfile();
+  const std::string shipped = text(keyboard.DefaultDataFolder() + "kivra_light.config");
+  ASSERT_FALSE(shipped.empty());
+  EXPECT_EQ(text(UserFolder() + "kivra_light.config"), shipped);
+  EXPECT_EQ(text(UserFolder() + "macro.config"), mine);
+  keyboard.LoadMacroConfig();
+  EXPECT_EQ(keyboard.MacroNames(), std::vector<std::string>{"mine"});
+  // Without a macro list of the user's, the shipped empty one is copied.
+  std::filesystem::remove(UserFolder() + "macro.config");
+  keyboard.OpenProfileFiles();
+  EXPECT_EQ(text(UserFolder() + "macro.config"), text(keyboard.DefaultDataFolder() + "macro.config"));
 }
 
 TEST_F(KeyboardProfileTest, SettingsNameThatIsNotAPlainFileNameIsRefused) {

@@ -226,6 +226,52 @@ TEST_F(BasicProfiledataTest, OtherEntryEditsAnotherProfileWithoutTouchingTheCurr
   EXPECT_EQ(profile.GetKeyList()[0].current.Encoded(), 1u);
 }
 
+// Profile slots other than 0: each entry is read, saved and repaired at its own index, and
+// the other entries of the file stay as they are.
+TEST_F(BasicProfiledataTest, EntriesOtherThanTheFirstAreReadSavedAndRepairedInPlace) {
+  WriteText(defaultPath(), R"({"Device": [{"LightInfo": {"SelectItem": 6}},
+                                          {"LightInfo": {"SelectItem": 11}},
+                                          {"LightInfo": {"SelectItem": 12}}]})");
+  for (uint32_t index : {1u, 2u}) {
+    SCOPED_TRACE(index);
+    const int own = static_cast<int>(20 + index);  // the file's own mode for this slot
+    CBasicProfiledata slot;
+    slot.SetDefaultPath(defaultPath());
+    slot.SetProfilePath(profilePath());
+    slot.SetProfileIndex(index);
+
+    // Reading takes the slot's own entry.
+    WriteText(profilePath(), R"({"profileUUID": "p1", "Device": [{"LightInfo": {"SelectItem": 1}},
+        {"LightInfo": {"SelectItem": 21}}, {"LightInfo": {"SelectItem": 22}}]})");
+    EXPECT_EQ(slot.ReadEntry(profilePath())["LightInfo"]["SelectItem"].asInt(), own);
+    EXPECT_EQ(slot.GetLightInfo().selectItem, own);
+
+    // Saving writes the slot and leaves the other entries.
+    slot.SetLightInfo(9, 0, 0, 0);
+    ASSERT_EQ(slot.SaveCurrentEntry(), kWriteOk);
+    Json::Value written = ParseText(ReadText(profilePath()));
+    ASSERT_EQ(written["Device"].size(), 3u);
+    for (Json::ArrayIndex i = 0; i < 3; ++i) {
+      const int expected = i == index ? 9 : (i == 0 ? 1 : static_cast<int>(20 + i));
+      EXPECT_EQ(written["Device"][i]["LightInfo"]["SelectItem"].asInt(), expected) << i;
+    }
+
+    // A file that lacks the slot gets the default's entry of that slot; entry 0 stays.
+    WriteText(profilePath(),
+              R"({"profileUUID": "p1", "Device": [{"LightInfo": {"SelectItem": 1}}]})");
+    EXPECT_EQ(slot.ReadEntry(profilePath())["LightInfo"]["SelectItem"].asInt(),
+              static_cast<int>(10 + index));
+    written = ParseText(ReadText(profilePath()));
+    EXPECT_EQ(written["Device"][0]["LightInfo"]["SelectItem"].asInt(), 1);
+    EXPECT_EQ(written["Device"][index]["LightInfo"]["SelectItem"].asInt(),
+              static_cast<int>(10 + index));
+    CBasicProfiledata reopened;  // no default path: the entry must now be in the file
+    reopened.SetProfileIndex(index);
+    EXPECT_EQ(reopened.ReadEntry(profilePath())["LightInfo"]["SelectItem"].asInt(),
+              static_cast<int>(10 + index));
+  }
+}
+
 TEST_F(BasicProfiledataTest, FailedSaveReportsFailureAndKeepsTheFile) {
   LoadEntry("{}");
   const std::string before = ReadText(profilePath());
