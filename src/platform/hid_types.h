@@ -42,13 +42,14 @@ struct HidpCaps {
   uint16_t numberLinkCollectionNodes = 0;
   uint16_t numberInputButtonCaps = 0;
   uint16_t numberInputValueCaps = 0;
-  uint16_t numberInputDataIndices = 0;
+  // Wider than Windows' 16-bit fields: a full 16-bit usage range alone takes 65536 indices.
+  uint32_t numberInputDataIndices = 0;
   uint16_t numberOutputButtonCaps = 0;
   uint16_t numberOutputValueCaps = 0;
-  uint16_t numberOutputDataIndices = 0;
+  uint32_t numberOutputDataIndices = 0;
   uint16_t numberFeatureButtonCaps = 0;
   uint16_t numberFeatureValueCaps = 0;
-  uint16_t numberFeatureDataIndices = 0;
+  uint32_t numberFeatureDataIndices = 0;
 };
 
 // Where a main item's fields sit in its report (the parser's own bookkeeping, needed to

@@ -57,6 +57,9 @@ int CHidDevice::Reopen() {
   if (path.empty()) return 0;
   std::shared_ptr<HidConnection> connection = platform::ActiveHidBackend().Open(path, flags_);
   if (!connection) return 0;
+  // An interface whose capabilities cannot be read does not open: dropping the connection
+  // closes the handle.
+  if (!connection->PreparsedData().Valid()) return 0;
   LoadCapabilities(*connection);
   interfaceNumber_ = ParseInterfaceNumber(path);
   collectionNumber_ = ParseCollectionNumber(path);

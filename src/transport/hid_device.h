@@ -42,7 +42,8 @@ class CHidDevice {
   bool Probe(const std::string& path) const;
 
   // Stores the flags and the path and opens it. 0 when the path does not fit the path
-  // buffer or the open fails; the object is closed then.
+  // buffer, the open fails or the interface's capabilities cannot be read; the object is
+  // closed then.
   int Open(const std::string& path, bool read, bool write, bool overlapped, bool exclusive);
   // Opens the stored path with the stored flags (closing first). 1 or 0.
   int Reopen();

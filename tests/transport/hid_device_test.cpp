@@ -97,6 +97,23 @@ TEST_F(HidDeviceTest, FailedOpenLeavesTheObjectClosed) {
   EXPECT_EQ(device.WriteReport(buffer, &transferred, 0), 0);
 }
 
+TEST_F(HidDeviceTest, InterfaceWhoseCapabilitiesCannotBeReadDoesNotOpen) {
+  // No descriptor at all, and a collection the parser refused (a backwards usage range).
+  const std::vector<uint8_t> refused = {0x05, 0x0C, 0x09, 0x01, 0xA1, 0x01, 0x19, 0x10, 0x29,
+                                        0x01, 0x75, 0x10, 0x95, 0x01, 0x81, 0x00, 0xC0};
+  for (const platform::HidPreparsedData& preparsed :
+       {platform::HidPreparsedData{}, ParseFirstCollection(refused)}) {
+    ASSERT_EQ(device.Open(kMousePath, true, true, true, false), 1);
+    backend->Add(kMousePath, std::make_shared<ScriptedConnection>(preparsed));
+    EXPECT_EQ(device.Open(kMousePath, true, true, true, false), 0);
+    EXPECT_FALSE(device.IsOpen());
+    EXPECT_TRUE(device.InputReport().empty());
+    EXPECT_EQ(device.Attributes().vendorId, 0);
+    EXPECT_EQ(device.Reopen(), 0);
+    backend->Add(kMousePath, connection);
+  }
+}
+
 TEST_F(HidDeviceTest, ProbeAsksTheBackendWhetherThePathExists) {
   EXPECT_TRUE(device.Probe(kMousePath));
   EXPECT_FALSE(device.Probe("virtual:7#vid_0001&pid_0002&mi_00"));

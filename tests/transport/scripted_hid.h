@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/hid_backend.h"
+#include "test_descriptors.h"
 
 namespace velmora::transport::testing {
 
@@ -27,7 +28,8 @@ class ScriptedConnection : public platform::HidConnection {
   // Builds the replies a written report provokes.
   using Responder = std::function<std::vector<Bytes>(std::span<const uint8_t> written)>;
 
-  explicit ScriptedConnection(platform::HidPreparsedData preparsed = {},
+  // By default the connection carries a vendor command collection (see test_descriptors.h).
+  explicit ScriptedConnection(platform::HidPreparsedData preparsed = ParseFirstCollection(kCommandDescriptor),
                               platform::HidAttributes attributes = {});
 
   void QueueReply(Bytes reply);
