@@ -112,7 +112,7 @@ class CDeviceChannel {
   bool QueryLink();
 
  private:
-    // How a chunk goes out: a logged exchange under the command lock or under the light-stream
+  // How a chunk goes out: a logged exchange under the command lock or under the light-stream
   // lock, or a light-frame chunk (drop rules, then a quiet exchange under the light-stream lock).
   enum class Route { CommandLock, LightStreamLock, LightFrame };
   struct ChunkedTransfer {
@@ -130,7 +130,10 @@ class CDeviceChannel {
   int WritePacket(CHidDevice& device, const Packet& request, uint32_t timeoutMs);
 
   int SendSingle(uint8_t command, uint8_t argument, uint16_t offset, Packet& reply);
+  // The lock a route's transfer holds throughout; null for light frames (per chunk).
+  platform::CriticalSection* TransferLock(Route route);
   int RunChunked(const ChunkedTransfer& transfer);
+  int SendChunks(const ChunkedTransfer& transfer);
   int ChunkedRead(uint8_t command, std::span<uint8_t> out, uint32_t base);
   int ChunkedWrite(uint8_t command, std::span<const uint8_t> data, uint32_t base,
                    uint32_t chunkSize, Route route);
@@ -151,6 +154,19 @@ class CDeviceChannel {
   platform::CriticalSection lightStreamLock_;
   std::atomic<uint32_t> wireless_{0};
   std::atomic<uint8_t> payloadPerPacket_{kReceiverPayloadPerPacket};
+};
+
+// Holds a channel's command lock for a sequence of commands (BeginConfig, a block transfer,
+// EndConfig), so that no other thread's command comes between them. The commands inside take
+// the lock again, which the re-entrant lock allows.
+class CommandSequenceLock {
+ public:
+  explicit CommandSequenceLock(CDeviceChannel& channel) : lock_(channel.CommandLock()) {}
+  CommandSequenceLock(const CommandSequenceLock&) = delete;
+  CommandSequenceLock& operator=(const CommandSequenceLock&) = delete;
+
+ private:
+  platform::CriticalSectionLock lock_;
 };
 
 }  // namespace velmora::transport
