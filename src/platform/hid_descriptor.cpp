@@ -12,9 +12,9 @@ namespace {
 
 // A report's byte length, report-id byte included, must fit the 16-bit length fields.
 constexpr uint64_t kMaxReportBits = 8ull * 0xFFFEu;
-// Data indices are 16-bit in the capability records: 0-0xFFFF, as many as one full 16-bit
-// usage range takes.
-constexpr uint32_t kMaxDataIndices = 0x10000;
+// Every usage of a range takes a data index, and a collection may hold several full 16-bit
+// ranges: the indices only have to fit their 32-bit fields.
+constexpr uint64_t kMaxDataIndices = 0xFFFFFFFFu;
 
 enum class ItemType : uint8_t { Main = 0, Global = 1, Local = 2, Reserved = 3 };
 
@@ -442,8 +442,8 @@ bool HidDescriptorParser::FillCommon(Caps& cap, HidReportType type, uint32_t fla
   uint32_t& next = build.dataIndices[static_cast<int>(type)];
   const uint64_t count = entry.isRange ? (uint64_t{cap.usageMax} - cap.usageMin + 1) : 1;
   if (next + count > kMaxDataIndices) return false;
-  cap.dataIndexMin = static_cast<uint16_t>(next);
-  cap.dataIndexMax = static_cast<uint16_t>(next + count - 1);
+  cap.dataIndexMin = next;
+  cap.dataIndexMax = static_cast<uint32_t>(next + count - 1);
   next += static_cast<uint32_t>(count);
   return true;
 }

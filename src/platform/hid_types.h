@@ -42,7 +42,8 @@ struct HidpCaps {
   uint16_t numberLinkCollectionNodes = 0;
   uint16_t numberInputButtonCaps = 0;
   uint16_t numberInputValueCaps = 0;
-  // Wider than Windows' 16-bit fields: a full 16-bit usage range alone takes 65536 indices.
+  // Data indices are wider than Windows' 16-bit fields: a full 16-bit usage range alone takes
+  // 65536 of them, and a collection may hold such a range beside other controls.
   uint32_t numberInputDataIndices = 0;
   uint16_t numberOutputButtonCaps = 0;
   uint16_t numberOutputValueCaps = 0;
@@ -84,7 +85,7 @@ struct HidpButtonCaps {
   uint16_t usageMax = 0;
   uint16_t stringMin = 0, stringMax = 0;
   uint16_t designatorMin = 0, designatorMax = 0;
-  uint16_t dataIndexMin = 0, dataIndexMax = 0;
+  uint32_t dataIndexMin = 0, dataIndexMax = 0;  // wider than Windows' 16 bits (see HidpCaps)
   HidReportField field;
 };
 
@@ -112,7 +113,7 @@ struct HidpValueCaps {
   uint16_t usageMax = 0;
   uint16_t stringMin = 0, stringMax = 0;
   uint16_t designatorMin = 0, designatorMax = 0;
-  uint16_t dataIndexMin = 0, dataIndexMax = 0;
+  uint32_t dataIndexMin = 0, dataIndexMax = 0;  // wider than Windows' 16 bits (see HidpCaps)
   HidReportField field;
 };
 

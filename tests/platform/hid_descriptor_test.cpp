@@ -208,9 +208,6 @@ const MalformedCase kMalformed[] = {
      {0x05, 0x01, 0x09, 0x06, 0xA1, 0x01, 0x19, 0x10, 0x29, 0x01, 0x75, 0x01, 0x95, 0x01, 0x81, 0x02, 0xC0}},
     {"nested_delimiter", {0x05, 0x01, 0x09, 0x06, 0xA1, 0x01, 0xA9, 0x01, 0xA9, 0x01, 0xC0}},
     {"delimiter_open_at_main_item", {0x05, 0x01, 0xA9, 0x01, 0x09, 0x06, 0xA1, 0x01, 0xC0}},
-    {"data_indices_overflow",
-     {0x05, 0x07, 0x09, 0x06, 0xA1, 0x01, 0x19, 0x00, 0x2A, 0xFF, 0xFF, 0x19, 0x00, 0x2A, 0xFF, 0xFF, 0x75,
-      0x08, 0x95, 0x01, 0x81, 0x00, 0xC0}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, MalformedDescriptorTest, ::testing::ValuesIn(kMalformed),
@@ -240,6 +237,24 @@ TEST(DescriptorParserTest, FullSixteenBitUsageRangeIsOneRangeCapability) {
     ASSERT_EQ(count, 1u);
     EXPECT_EQ(usages[0], code);
   }
+}
+
+// Data indices never wrap: two full ranges in one array item take 0-65535 and 65536-131071,
+// and the controls after them go on counting.
+TEST(DescriptorParserTest, DataIndicesGoOnPastSixteenBits) {
+  const std::vector<uint8_t> descriptor = {0x05, 0x07, 0x09, 0x06, 0xA1, 0x01, 0x19, 0x00, 0x2A, 0xFF, 0xFF,
+                                           0x19, 0x00, 0x2A, 0xFF, 0xFF, 0x75, 0x08, 0x95, 0x01, 0x81, 0x00,
+                                           0x09, 0x01, 0x75, 0x01, 0x81, 0x02, 0x75, 0x07, 0x81, 0x03, 0xC0};
+  std::vector<HidPreparsedData> collections;
+  ASSERT_TRUE(ParseReportDescriptor(descriptor, collections));
+  const auto buttons = collections.at(0).ButtonCaps(HidReportType::Input);
+  ASSERT_EQ(buttons.size(), 3u);
+  EXPECT_EQ(buttons[0].dataIndexMin, 0u);
+  EXPECT_EQ(buttons[0].dataIndexMax, 65535u);
+  EXPECT_EQ(buttons[1].dataIndexMin, 65536u);
+  EXPECT_EQ(buttons[1].dataIndexMax, 131071u);
+  EXPECT_EQ(buttons[2].dataIndexMin, 131072u);
+  EXPECT_EQ(collections[0].Caps().numberInputDataIndices, 131073u);
 }
 
 // A refused item spoils only the collection it is in (or, outside every collection, the one
