@@ -33,6 +33,8 @@ inline constexpr uint32_t kEndConfigDelayMs = 10;
 class CDeviceChannel {
  public:
   CDeviceChannel() = default;
+  // Closes both interfaces before the locks go, so a transfer still blocked ends first.
+  ~CDeviceChannel();
   CDeviceChannel(const CDeviceChannel&) = delete;
   CDeviceChannel& operator=(const CDeviceChannel&) = delete;
 
@@ -42,7 +44,8 @@ class CDeviceChannel {
   // cable (payload 56).
   void SetConnection(int kind);
   // Opens the wired (kConnectionCable) or receiver interface for read and write under the
-  // exchange lock; on success sets open and selects the connection. 1 or 0.
+  // exchange lock; on success sets open and selects the connection. 1 or 0; after a failure
+  // the channel is open only if the interface in use is still open.
   int OpenInterface(int kind, const std::string& path);
   // Closes the interface in use and clears open. Not under the exchange lock: closing is
   // what ends a transfer blocked while holding it.

@@ -65,6 +65,23 @@ TEST_F(HidDeviceTest, CloseFreesCapabilitiesButKeepsPathAndFlags) {
   EXPECT_EQ(device.InputItems().size(), 7u);
 }
 
+// A caller may hold the input report's span when another thread re-opens the interface on
+// one with longer reports: a read into that span must still land in live memory.
+TEST_F(HidDeviceTest, ReportBufferTakenBeforeAReopenStaysLive) {
+  ASSERT_EQ(device.Open(kMousePath, true, true, true, false), 1);
+  const std::span<uint8_t> before = device.InputReport();
+  ASSERT_FALSE(before.empty());
+  auto longer = std::make_shared<ScriptedConnection>(ParseFirstCollection(kCommandDescriptor));
+  backend->Add(kMousePath, longer);
+  ASSERT_EQ(device.Reopen(), 1);
+  EXPECT_EQ(device.InputReport().size(), 64u);
+  longer->QueueReply(Bytes(before.size(), 0x11));
+  size_t transferred = 0;
+  EXPECT_EQ(device.ReadReport(before, &transferred, 1000), 1);
+  EXPECT_EQ(before[0], 0x11);
+  EXPECT_EQ(transferred, before.size());
+}
+
 TEST_F(HidDeviceTest, PathsThatDoNotFitThePathBufferAreRefused) {
   struct Case {
     size_t length;
