@@ -18,9 +18,10 @@ namespace velmora::transport::testing {
 
 using Bytes = std::vector<uint8_t>;
 
-// A HID connection driven by a script: it records every written report, answers reads from a
-// queue of replies (filled by the test or by a responder run on each write), and can be made
-// to refuse writes or to block reads until cancelled.
+// A HID connection driven by a script: it records every written report and the time-out of
+// every write and read, answers reads from a queue of replies (filled by the test or by a
+// responder run on each write), and can be made to refuse writes or to block reads until a
+// reply comes, the read's time-out passes or the connection is cancelled.
 class ScriptedConnection : public platform::HidConnection {
  public:
   // What a read does when no reply is queued.
@@ -40,6 +41,9 @@ class ScriptedConnection : public platform::HidConnection {
   void SetWriteHook(std::function<void()> hook);
 
   std::vector<Bytes> Written() const;
+  // The time-out passed to each write and each read, in call order.
+  std::vector<uint32_t> WriteTimeouts() const;
+  std::vector<uint32_t> ReadTimeouts() const;
   bool Cancelled() const;
   int ReadsInProgress() const;
   // Waits until a read is blocked inside the connection.
@@ -61,6 +65,8 @@ class ScriptedConnection : public platform::HidConnection {
   mutable std::condition_variable changed_;
   std::deque<Bytes> replies_;
   std::vector<Bytes> written_;
+  std::vector<uint32_t> writeTimeouts_;
+  std::vector<uint32_t> readTimeouts_;
   Responder responder_;
   std::function<void()> writeHook_;
   platform::HidIoStatus writeStatus_ = platform::HidIoStatus::Ok;
@@ -77,6 +83,7 @@ class ScriptedBackend : public platform::HidBackend {
   void SetListing(std::vector<std::string> paths);
   void SetListingFails(bool fails) { listingFails_ = fails; }
   std::vector<std::string> OpenedPaths() const { return opened_; }
+  std::vector<platform::HidOpenFlags> OpenedFlags() const { return openedFlags_; }
 
   bool EnumeratePaths(std::vector<std::string>& paths) override;
   std::shared_ptr<platform::HidConnection> Open(const std::string& path,
@@ -87,6 +94,7 @@ class ScriptedBackend : public platform::HidBackend {
   std::map<std::string, std::shared_ptr<ScriptedConnection>> connections_;
   std::vector<std::string> listing_;
   std::vector<std::string> opened_;
+  std::vector<platform::HidOpenFlags> openedFlags_;
   bool listingFails_ = false;
 };
 
