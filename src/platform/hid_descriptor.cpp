@@ -13,8 +13,10 @@ namespace {
 // A report's byte length, report-id byte included, must fit the 16-bit length fields.
 constexpr uint64_t kMaxReportBits = 8ull * 0xFFFEu;
 // Every usage of a range takes a data index, and a collection may hold several full 16-bit
-// ranges: the indices only have to fit their 32-bit fields.
-constexpr uint64_t kMaxDataIndices = 0xFFFFFFFFu;
+// ranges beside other controls (the indices are 32-bit). The bound, sixteen full ranges per
+// report type, is far past any device and keeps the report items built from a hostile
+// descriptor (one per usage of a value range) within a few tens of megabytes.
+constexpr uint64_t kMaxDataIndices = uint64_t{16} << 16;
 
 enum class ItemType : uint8_t { Main = 0, Global = 1, Local = 2, Reserved = 3 };
 

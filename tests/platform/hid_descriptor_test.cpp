@@ -192,7 +192,16 @@ TEST_P(MalformedDescriptorTest, IsRefusedWithNoReadableCollection) {
   }
 }
 
+// An array item naming the whole 16-bit usage space `ranges` times.
+std::vector<uint8_t> FullRanges(int ranges) {
+  std::vector<uint8_t> d = {0x05, 0x07, 0x09, 0x06, 0xA1, 0x01};
+  for (int i = 0; i < ranges; ++i) d.insert(d.end(), {0x19, 0x00, 0x2A, 0xFF, 0xFF});
+  d.insert(d.end(), {0x75, 0x08, 0x95, 0x01, 0x81, 0x00, 0xC0});
+  return d;
+}
+
 const MalformedCase kMalformed[] = {
+    {"more_than_sixteen_full_usage_ranges", FullRanges(17)},
     {"truncated_item", {0x05, 0x01, 0x09, 0x06, 0xA1, 0x01, 0x26, 0xFF}},
     {"truncated_long_item", {0x05, 0x01, 0xFE, 0x05, 0x00, 0x01}},
     {"unclosed_collection", {0x05, 0x01, 0x09, 0x06, 0xA1, 0x01, 0x75, 0x08, 0x95, 0x01, 0x81, 0x02}},
@@ -255,6 +264,8 @@ TEST(DescriptorParserTest, DataIndicesGoOnPastSixteenBits) {
   EXPECT_EQ(buttons[1].dataIndexMax, 131071u);
   EXPECT_EQ(buttons[2].dataIndexMin, 131072u);
   EXPECT_EQ(collections[0].Caps().numberInputDataIndices, 131073u);
+  ASSERT_TRUE(ParseReportDescriptor(FullRanges(16), collections));
+  EXPECT_EQ(collections.at(0).Caps().numberInputDataIndices, 16u << 16);
 }
 
 // A refused item spoils only the collection it is in (or, outside every collection, the one
