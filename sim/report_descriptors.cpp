@@ -8,16 +8,16 @@ using Bytes = std::vector<uint8_t>;
 
 void Append(Bytes& to, const Bytes& items) { to.insert(to.end(), items.begin(), items.end()); }
 
-// Consumer usage array carrying the device's notification codes as 16-bit fields. The codes
-// in use (0x401-0x403, 0x10nn, 0x11nn) lie within usages 1-0x1FFF; a wider range would give
-// the collection more data indices than a HID parser keeps.
+// Consumer usage array carrying the device's notification codes as 16-bit fields. As the
+// device family declares it, the range covers the whole 16-bit usage space (the selector is
+// the code itself; 0 means no notification).
 Bytes NotificationItems() {
   return {
       0x85, kNotificationReportId,    // Report ID
-      0x15, 0x01,                     // Logical Minimum 1
-      0x26, 0xFF, 0x1F,               // Logical Maximum 0x1FFF
-      0x19, 0x01,                     // Usage Minimum 1
-      0x2A, 0xFF, 0x1F,               // Usage Maximum 0x1FFF
+      0x15, 0x00,                     // Logical Minimum 0
+      0x26, 0xFF, 0xFF,               // Logical Maximum 0xFFFF
+      0x19, 0x00,                     // Usage Minimum 0
+      0x2A, 0xFF, 0xFF,               // Usage Maximum 0xFFFF
       0x75, 0x10,                     // Report Size 16
       0x95, 0x01,                     // Report Count 1
       0x81, 0x00,                     // Input (Data, Array, Absolute)

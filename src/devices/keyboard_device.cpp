@@ -48,6 +48,7 @@ COrvaneKeyboardDevice::~COrvaneKeyboardDevice() = default;
 
 bool COrvaneKeyboardDevice::ReadKeyboard() {
   if (!ChannelOpen()) return false;
+  const transport::CommandSequenceLock sequence(commandChannel);
   commandChannel.BeginConfig();
   commandChannel.ReadDeviceInfo(deviceInfo);
   const int keys = deviceInfo.Byte(5);
@@ -125,6 +126,7 @@ int COrvaneKeyboardDevice::WriteParameterRecord(int profileIndex, int value) {
   const ParameterRecord record = BuildParameterRecord(static_cast<uint8_t>(value), GetLightState(),
                                                       lightModeValues, systemSettings);
   if (!ChannelOpen()) return transport::kResultNotDone;
+  const transport::CommandSequenceLock sequence(commandChannel);
   commandChannel.BeginConfig();
   const int result = commandChannel.WriteParams(
       record, static_cast<uint16_t>(std::max(profileIndex, 0) * kParameterRecordStride));
@@ -284,6 +286,7 @@ int COrvaneKeyboardDevice::WriteKeyAssignments(const std::vector<profiles::KeyAs
       config.isObject() ? config["MacroInfo"] : Json::Value::nullSingleton();
   const size_t macroCount = macros.isArray() ? macros.size() : 0;
   ApplyKeyAssignments(list, positionMaps.keyIndex, macroCount, copy);
+  const transport::CommandSequenceLock sequence(commandChannel);
   commandChannel.BeginConfig();
   const int result = commandChannel.WriteKeyMap(copy, 0);
   commandChannel.EndConfig();

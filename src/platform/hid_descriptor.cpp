@@ -12,7 +12,11 @@ namespace {
 
 // A report's byte length, report-id byte included, must fit the 16-bit length fields.
 constexpr uint64_t kMaxReportBits = 8ull * 0xFFFEu;
-constexpr uint32_t kMaxDataIndices = 0xFFFF;
+// Every usage of a range takes a data index, and a collection may hold several full 16-bit
+// ranges beside other controls (the indices are 32-bit). The bound, sixteen full ranges per
+// report type, is far past any device and keeps the report items built from a hostile
+// descriptor (one per usage of a value range) within a few tens of megabytes.
+constexpr uint64_t kMaxDataIndices = uint64_t{16} << 16;
 
 enum class ItemType : uint8_t { Main = 0, Global = 1, Local = 2, Reserved = 3 };
 
@@ -93,11 +97,22 @@ class ItemReader {
 struct GlobalState {
   uint16_t usagePage = 0;
   int32_t logicalMin = 0, logicalMax = 0;
+  uint32_t logicalMaxBits = 0;  // the Logical Maximum item's data, unsigned
+  uint8_t logicalMaxSize = 0;
   int32_t physicalMin = 0, physicalMax = 0;
   uint32_t unitExponent = 0, unit = 0;
   uint32_t reportSize = 0, reportCount = 0;
   uint8_t reportId = 0;
 };
+
+// The capability records keep the Logical Maximum signed, as Windows reports it (a one-byte
+// 0xFF reads -1), but array selectors are indices: after a Minimum that is not negative, a
+// Maximum of one or two bytes counts unsigned, so 0x26 FF FF selects up to 65535.
+int32_t SelectorMax(const GlobalState& g) {
+  const bool unsignedMax = g.logicalMin >= 0 && g.logicalMax < g.logicalMin &&
+                           (g.logicalMaxSize == 1 || g.logicalMaxSize == 2);
+  return unsignedMax ? static_cast<int32_t>(g.logicalMaxBits) : g.logicalMax;
+}
 
 // A local usage or usage range. A 4-byte usage carries its page in the high 16 bits; a
 // shorter one takes the usage page in force at the main item.
@@ -128,11 +143,13 @@ struct CollectionBuild {
   std::vector<uint16_t> openLinks;  // link indexes of the collections open inside it
   std::array<std::vector<uint8_t>, kHidReportTypeCount> idsByType;
   std::array<uint32_t, kHidReportTypeCount> dataIndices{};
+  bool broken = false;  // an item of it was refused: it keeps its place but no capabilities
 };
 
 }  // namespace
 
 bool HidPreparsedData::HasReportId(uint8_t id) const {
+  if (!valid_) return false;  // a refused collection carries no reports
   if (reportIds_.empty()) return id == 0;
   return std::binary_search(reportIds_.begin(), reportIds_.end(), id);
 }
@@ -155,7 +172,10 @@ class HidDescriptorParser {
   bool AddValueCap(HidReportType type, uint32_t flags, const UsageEntry& entry, const HidReportField& field);
   template <typename Caps>
   bool FillCommon(Caps& cap, HidReportType type, uint32_t flags, const UsageEntry& entry);
+  bool Handle(const Item& item);
+  void Refuse();
   void Finish();
+  void FinishCollection(HidPreparsedData& pp, const CollectionBuild& build) const;
 
   GlobalState global_;
   std::vector<GlobalState> globalStack_;
@@ -164,6 +184,8 @@ class HidDescriptorParser {
   std::vector<CollectionBuild> builds_;
   std::optional<size_t> current_;  // index into builds_ of the open top-level collection
   std::array<std::array<uint64_t, 256>, kHidReportTypeCount> reportBits_{};
+  bool refused_ = false;
+  bool spoilNext_ = false;  // a refused item outside every collection spoils the next one
 };
 
 bool HidDescriptorParser::Parse(std::span<const uint8_t> descriptor, std::vector<HidPreparsedData>& out) {
@@ -171,21 +193,35 @@ bool HidDescriptorParser::Parse(std::span<const uint8_t> descriptor, std::vector
   out_ = &out;
   ItemReader reader(descriptor);
   Item item;
-  bool ok = true;
-  while (ok && reader.Next(item)) {
-    switch (item.type) {
-      case ItemType::Main: ok = HandleMain(item); break;
-      case ItemType::Global: ok = HandleGlobal(item); break;
-      case ItemType::Local: ok = HandleLocal(item); break;
-      case ItemType::Reserved: break;
-    }
+  while (reader.Next(item)) {
+    if (!Handle(item)) Refuse();
   }
-  if (!ok || reader.Malformed() || current_ || local_.inDelimiter) {
-    out.clear();
-    return false;
-  }
+  // A truncated descriptor or one that ends inside a collection spoils the open collection.
+  if (reader.Malformed() || current_ || local_.inDelimiter) Refuse();
+  current_.reset();
   Finish();
+  return !refused_;
+}
+
+bool HidDescriptorParser::Handle(const Item& item) {
+  switch (item.type) {
+    case ItemType::Main: return HandleMain(item);
+    case ItemType::Global: return HandleGlobal(item);
+    case ItemType::Local: return HandleLocal(item);
+    case ItemType::Reserved: break;
+  }
   return true;
+}
+
+// One collection's problem is its own: the parse goes on, so the node's other collections
+// keep their capabilities and their numbers.
+void HidDescriptorParser::Refuse() {
+  refused_ = true;
+  if (current_) {
+    builds_[*current_].broken = true;
+  } else {
+    spoilNext_ = true;
+  }
 }
 
 bool HidDescriptorParser::HandleMain(const Item& item) {
@@ -198,16 +234,20 @@ bool HidDescriptorParser::HandleMain(const Item& item) {
     case main_tag::kEndCollection: ok = CloseCollection(); break;
     default: break;  // reserved main items carry nothing
   }
-  if (local_.inDelimiter) return false;  // a delimiter set must close before its main item
+  const bool delimiterOpen = local_.inDelimiter;  // a delimiter set must close before its main item
   local_ = LocalState{};
-  return ok;
+  return ok && !delimiterOpen;
 }
 
 bool HidDescriptorParser::HandleGlobal(const Item& item) {
   switch (item.tag) {
     case global_tag::kUsagePage: global_.usagePage = static_cast<uint16_t>(item.data); break;
     case global_tag::kLogicalMin: global_.logicalMin = item.SignedData(); break;
-    case global_tag::kLogicalMax: global_.logicalMax = item.SignedData(); break;
+    case global_tag::kLogicalMax:
+      global_.logicalMax = item.SignedData();
+      global_.logicalMaxBits = item.data;
+      global_.logicalMaxSize = item.size;
+      break;
     case global_tag::kPhysicalMin: global_.physicalMin = item.SignedData(); break;
     case global_tag::kPhysicalMax: global_.physicalMax = item.SignedData(); break;
     case global_tag::kUnitExponent: global_.unitExponent = item.data; break;
@@ -299,10 +339,16 @@ bool HidDescriptorParser::OpenCollection() {
     CollectionBuild& build = builds_.back();
     build.links.push_back(node);
     build.openLinks.push_back(0);
+    build.broken = spoilNext_;
+    spoilNext_ = false;
     return true;
   }
   CollectionBuild& build = builds_[*current_];
-  if (build.links.size() >= 0xFFFF) return false;
+  if (build.links.size() >= 0xFFFF) {
+    // Still opened, so its End Collection closes it and not the collection around it.
+    build.openLinks.push_back(build.openLinks.back());
+    return false;
+  }
   build.links.push_back(node);
   build.openLinks.push_back(static_cast<uint16_t>(build.links.size() - 1));
   return true;
@@ -329,7 +375,7 @@ bool HidDescriptorParser::AddDataItem(HidReportType type, uint32_t flags) {
   field.reportCount = static_cast<uint16_t>(global_.reportCount);
   field.isArray = (flags & kFlagVariable) == 0;
   field.logicalMin = global_.logicalMin;
-  field.logicalMax = global_.logicalMax;
+  field.logicalMax = SelectorMax(global_);
   used += bits;
 
   auto& ids = builds_[*current_].idsByType[t];
@@ -398,8 +444,8 @@ bool HidDescriptorParser::FillCommon(Caps& cap, HidReportType type, uint32_t fla
   uint32_t& next = build.dataIndices[static_cast<int>(type)];
   const uint64_t count = entry.isRange ? (uint64_t{cap.usageMax} - cap.usageMin + 1) : 1;
   if (next + count > kMaxDataIndices) return false;
-  cap.dataIndexMin = static_cast<uint16_t>(next);
-  cap.dataIndexMax = static_cast<uint16_t>(next + count - 1);
+  cap.dataIndexMin = next;
+  cap.dataIndexMax = static_cast<uint32_t>(next + count - 1);
   next += static_cast<uint32_t>(count);
   return true;
 }
@@ -434,37 +480,47 @@ bool HidDescriptorParser::AddValueCap(HidReportType type, uint32_t flags, const 
 // Report lengths are known only once every item is read: a report id may collect fields
 // from several places of the descriptor.
 void HidDescriptorParser::Finish() {
-  for (size_t c = 0; c < builds_.size(); ++c) {
-    HidPreparsedData& pp = (*out_)[c];
-    const CollectionBuild& build = builds_[c];
-    HidpCaps& caps = pp.caps_;
-    caps.usage = build.links[0].usage;
-    caps.usagePage = build.links[0].usagePage;
-    caps.numberLinkCollectionNodes = static_cast<uint16_t>(build.links.size());
-    uint16_t* lengths[kHidReportTypeCount] = {&caps.inputReportByteLength, &caps.outputReportByteLength,
-                                              &caps.featureReportByteLength};
-    for (int t = 0; t < kHidReportTypeCount; ++t) {
-      uint64_t maxBits = 0;
-      for (uint8_t id : build.idsByType[t]) {
-        maxBits = std::max(maxBits, reportBits_[t][id]);
-        if (id != 0) pp.reportIds_.push_back(id);
-      }
-      *lengths[t] = build.idsByType[t].empty() ? 0 : static_cast<uint16_t>(1 + (maxBits + 7) / 8);
+  for (size_t c = 0; c < builds_.size(); ++c) FinishCollection((*out_)[c], builds_[c]);
+}
+
+void HidDescriptorParser::FinishCollection(HidPreparsedData& pp, const CollectionBuild& build) const {
+  for (int t = 0; t < kHidReportTypeCount; ++t) {
+    for (uint8_t id : build.idsByType[t]) {
+      if (id != 0) pp.reportIds_.push_back(id);
     }
-    std::sort(pp.reportIds_.begin(), pp.reportIds_.end());
-    pp.reportIds_.erase(std::unique(pp.reportIds_.begin(), pp.reportIds_.end()), pp.reportIds_.end());
-    auto count = [&](HidReportType type, uint16_t& buttons, uint16_t& values, uint16_t& indices) {
-      const int t = static_cast<int>(type);
-      buttons = static_cast<uint16_t>(pp.buttonCaps_[t].size());
-      values = static_cast<uint16_t>(pp.valueCaps_[t].size());
-      indices = static_cast<uint16_t>(build.dataIndices[t]);
-    };
-    count(HidReportType::Input, caps.numberInputButtonCaps, caps.numberInputValueCaps, caps.numberInputDataIndices);
-    count(HidReportType::Output, caps.numberOutputButtonCaps, caps.numberOutputValueCaps,
-          caps.numberOutputDataIndices);
-    count(HidReportType::Feature, caps.numberFeatureButtonCaps, caps.numberFeatureValueCaps,
-          caps.numberFeatureDataIndices);
   }
+  std::sort(pp.reportIds_.begin(), pp.reportIds_.end());
+  pp.reportIds_.erase(std::unique(pp.reportIds_.begin(), pp.reportIds_.end()), pp.reportIds_.end());
+  if (build.broken) {
+    for (int t = 0; t < kHidReportTypeCount; ++t) {
+      pp.buttonCaps_[t].clear();
+      pp.valueCaps_[t].clear();
+    }
+    return;
+  }
+  pp.valid_ = true;
+  HidpCaps& caps = pp.caps_;
+  caps.usage = build.links[0].usage;
+  caps.usagePage = build.links[0].usagePage;
+  caps.numberLinkCollectionNodes = static_cast<uint16_t>(build.links.size());
+  uint16_t* lengths[kHidReportTypeCount] = {&caps.inputReportByteLength, &caps.outputReportByteLength,
+                                            &caps.featureReportByteLength};
+  for (int t = 0; t < kHidReportTypeCount; ++t) {
+    uint64_t maxBits = 0;
+    for (uint8_t id : build.idsByType[t]) maxBits = std::max(maxBits, reportBits_[t][id]);
+    *lengths[t] = build.idsByType[t].empty() ? 0 : static_cast<uint16_t>(1 + (maxBits + 7) / 8);
+  }
+  auto count = [&](HidReportType type, uint16_t& buttons, uint16_t& values, uint32_t& indices) {
+    const int t = static_cast<int>(type);
+    buttons = static_cast<uint16_t>(pp.buttonCaps_[t].size());
+    values = static_cast<uint16_t>(pp.valueCaps_[t].size());
+    indices = build.dataIndices[t];
+  };
+  count(HidReportType::Input, caps.numberInputButtonCaps, caps.numberInputValueCaps, caps.numberInputDataIndices);
+  count(HidReportType::Output, caps.numberOutputButtonCaps, caps.numberOutputValueCaps,
+        caps.numberOutputDataIndices);
+  count(HidReportType::Feature, caps.numberFeatureButtonCaps, caps.numberFeatureValueCaps,
+        caps.numberFeatureDataIndices);
 }
 
 bool ParseReportDescriptor(std::span<const uint8_t> descriptor, std::vector<HidPreparsedData>& out) {

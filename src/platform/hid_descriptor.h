@@ -24,6 +24,9 @@ class HidPreparsedData {
   bool UsesReportIds() const { return !reportIds_.empty(); }
   // True when the collection carries a report with this id (id 0 when it uses none).
   bool HasReportId(uint8_t id) const;
+  // False for a collection whose items the parser refused (it then has no capabilities) and
+  // for a default-constructed object: its capabilities cannot be read.
+  bool Valid() const { return valid_; }
 
  private:
   friend class HidDescriptorParser;
@@ -31,11 +34,14 @@ class HidPreparsedData {
   std::vector<HidpButtonCaps> buttonCaps_[kHidReportTypeCount];
   std::vector<HidpValueCaps> valueCaps_[kHidReportTypeCount];
   std::vector<uint8_t> reportIds_;
+  bool valid_ = false;
 };
 
-// Splits a raw report descriptor into its top-level collections, in descriptor order.
-// Returns false for a malformed descriptor (out contains no collections then). Never reads
-// outside the given bytes.
+// Splits a raw report descriptor into its top-level collections, in descriptor order. A
+// collection whose items are refused (or that a truncated descriptor leaves open) stays in
+// its place but is not Valid(); the other collections are unaffected. A refused item outside
+// every collection spoils the collection that follows it. Returns false when anything was
+// refused. Never reads outside the given bytes.
 bool ParseReportDescriptor(std::span<const uint8_t> descriptor, std::vector<HidPreparsedData>& out);
 
 // Stand-ins for HidP_MaxUsageListLength, HidP_GetUsages, HidP_GetUsageValue and

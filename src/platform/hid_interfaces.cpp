@@ -10,7 +10,9 @@ std::vector<HidInterfaceInfo> SplitHidInterfaces(const std::string& node, const 
                                                  uint8_t interfaceNumber, std::span<const uint8_t> descriptor) {
   std::vector<HidPreparsedData> collections;
   std::vector<HidInterfaceInfo> interfaces;
-  if (!ParseReportDescriptor(descriptor, collections) || collections.size() <= 1) {
+  // A refused collection keeps its number (without capabilities): the others still show.
+  ParseReportDescriptor(descriptor, collections);
+  if (collections.size() <= 1) {
     HidInterfaceInfo single;
     single.path = MakeHidInterfacePath(node, attributes, interfaceNumber, 0);
     if (collections.size() == 1) single.preparsed = std::move(collections[0]);

@@ -21,7 +21,8 @@ struct HidInterfaceInfo {
 
 // The node's interfaces in descriptor order: numbered collections when there are two or
 // more; a single un-numbered one for one collection, and one without capabilities when the
-// descriptor is malformed or holds no collection (nothing will claim it then).
+// descriptor holds no collection. A collection the parser refused keeps its place and number
+// but has no capabilities (nothing will claim it, and it does not open).
 std::vector<HidInterfaceInfo> SplitHidInterfaces(const std::string& node, const HidAttributes& attributes,
                                                  uint8_t interfaceNumber, std::span<const uint8_t> descriptor);
 

@@ -42,13 +42,15 @@ struct HidpCaps {
   uint16_t numberLinkCollectionNodes = 0;
   uint16_t numberInputButtonCaps = 0;
   uint16_t numberInputValueCaps = 0;
-  uint16_t numberInputDataIndices = 0;
+  // Data indices are wider than Windows' 16-bit fields: a full 16-bit usage range alone takes
+  // 65536 of them, and a collection may hold such a range beside other controls.
+  uint32_t numberInputDataIndices = 0;
   uint16_t numberOutputButtonCaps = 0;
   uint16_t numberOutputValueCaps = 0;
-  uint16_t numberOutputDataIndices = 0;
+  uint32_t numberOutputDataIndices = 0;
   uint16_t numberFeatureButtonCaps = 0;
   uint16_t numberFeatureValueCaps = 0;
-  uint16_t numberFeatureDataIndices = 0;
+  uint32_t numberFeatureDataIndices = 0;
 };
 
 // Where a main item's fields sit in its report (the parser's own bookkeeping, needed to
@@ -83,7 +85,7 @@ struct HidpButtonCaps {
   uint16_t usageMax = 0;
   uint16_t stringMin = 0, stringMax = 0;
   uint16_t designatorMin = 0, designatorMax = 0;
-  uint16_t dataIndexMin = 0, dataIndexMax = 0;
+  uint32_t dataIndexMin = 0, dataIndexMax = 0;  // wider than Windows' 16 bits (see HidpCaps)
   HidReportField field;
 };
 
@@ -111,7 +113,7 @@ struct HidpValueCaps {
   uint16_t usageMax = 0;
   uint16_t stringMin = 0, stringMax = 0;
   uint16_t designatorMin = 0, designatorMax = 0;
-  uint16_t dataIndexMin = 0, dataIndexMax = 0;
+  uint32_t dataIndexMin = 0, dataIndexMax = 0;  // wider than Windows' 16 bits (see HidpCaps)
   HidReportField field;
 };
 

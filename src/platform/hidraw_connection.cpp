@@ -40,22 +40,22 @@ int64_t DeadlineFor(uint32_t timeoutMs) {
 
 HidrawConnection::HidrawConnection(int fd, HidAttributes attributes, HidPreparsedData preparsed,
                                    bool nodeUsesReportIds)
-    : fd_(fd),
-      cancelFd_(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)),
+    : handles_(std::make_shared<HidrawHandles>(fd, eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK))),
+      writer_(handles_),
       attributes_(attributes),
       preparsed_(std::move(preparsed)),
       nodeUsesReportIds_(nodeUsesReportIds) {}
 
-HidrawConnection::~HidrawConnection() {
-  if (fd_ >= 0) close(fd_);
-  if (cancelFd_ >= 0) close(cancelFd_);
-}
+// The connection is finished: a write still waiting for room gives up, one stuck in the
+// kernel is left to end on its own (the handles close after it).
+HidrawConnection::~HidrawConnection() { Cancel(); }
 
 void HidrawConnection::Cancel() {
   cancelled_.store(true);
+  writer_.Cancel();
   const uint64_t one = 1;
   // The eventfd counter cannot overflow from a few writes, so the result needs no check.
-  [[maybe_unused]] const ssize_t n = cancelFd_ >= 0 ? write(cancelFd_, &one, sizeof one) : 0;
+  [[maybe_unused]] const ssize_t n = handles_->cancelFd >= 0 ? write(handles_->cancelFd, &one, sizeof one) : 0;
 }
 
 HidrawConnection::Wait HidrawConnection::WaitFor(short events, int64_t deadlineMs) {
@@ -63,7 +63,7 @@ HidrawConnection::Wait HidrawConnection::WaitFor(short events, int64_t deadlineM
     if (cancelled_.load()) return Wait::Cancelled;
     int timeout = -1;
     if (deadlineMs != kNoDeadline) timeout = static_cast<int>(std::max<int64_t>(0, deadlineMs - NowMs()));
-    pollfd fds[2] = {{fd_, events, 0}, {cancelFd_, POLLIN, 0}};
+    pollfd fds[2] = {{handles_->fd, events, 0}, {handles_->cancelFd, POLLIN, 0}};
     const int ready = poll(fds, 2, timeout);
     if (ready < 0) {
       if (errno == EINTR) continue;
@@ -89,7 +89,7 @@ HidIoStatus HidrawConnection::Read(std::span<uint8_t> buffer, size_t& transferre
     }
     // An unnumbered report arrives without its id byte: leave room for the 0 Windows shows.
     const size_t skip = nodeUsesReportIds_ ? 0 : 1;
-    const ssize_t n = read(fd_, report.data() + skip, kMaxRawReport);
+    const ssize_t n = read(handles_->fd, report.data() + skip, kMaxRawReport);
     if (n < 0) {
       if (errno == EAGAIN || errno == EINTR) continue;
       return HidIoStatus::Failed;
@@ -104,36 +104,22 @@ HidIoStatus HidrawConnection::Read(std::span<uint8_t> buffer, size_t& transferre
   }
 }
 
-// hidraw takes the report id as the first byte, 0 for unnumbered reports: exactly the
-// Windows buffer, so it is written unchanged.
+// The real node's write blocks (for seconds when the device stalls) whatever the file flags,
+// and poll always reports it writable: the writer thread makes the time-out and a cancel hold.
 HidIoStatus HidrawConnection::Write(std::span<const uint8_t> report, size_t& transferred, uint32_t timeoutMs) {
   transferred = 0;
   if (report.empty()) return HidIoStatus::Failed;
-  const int64_t deadline = DeadlineFor(timeoutMs);
-  for (;;) {
-    if (cancelled_.load()) return HidIoStatus::Cancelled;
-    const ssize_t n = write(fd_, report.data(), report.size());
-    if (n >= 0) {
-      transferred = static_cast<size_t>(n);
-      return HidIoStatus::Ok;
-    }
-    if (errno != EAGAIN && errno != EINTR) return HidIoStatus::Failed;
-    switch (WaitFor(POLLOUT, deadline)) {
-      case Wait::Ready: break;
-      case Wait::TimedOut: return HidIoStatus::TimedOut;
-      case Wait::Cancelled: return HidIoStatus::Cancelled;
-      case Wait::Failed: return HidIoStatus::Failed;
-    }
-  }
+  if (cancelled_.load()) return HidIoStatus::Cancelled;
+  return writer_.Write(report, transferred, timeoutMs);
 }
 
 bool HidrawConnection::SetOutputReport(std::span<const uint8_t> report) {
   if (report.empty() || report.size() > kMaxRawReport || cancelled_.load()) return false;
   std::vector<uint8_t> copy(report.begin(), report.end());  // the ioctl may write back into it
-  if (ioctl(fd_, HIDIOCSOUTPUT(copy.size()), copy.data()) >= 0) return true;
+  if (ioctl(handles_->fd, HIDIOCSOUTPUT(copy.size()), copy.data()) >= 0) return true;
   if (errno != ENOTTY && errno != EINVAL && errno != ENOSYS) return false;
   // Kernels before HIDIOCSOUTPUT: an interrupt-pipe write is the nearest the device gets.
-  return write(fd_, report.data(), report.size()) == static_cast<ssize_t>(report.size());
+  return write(handles_->fd, report.data(), report.size()) == static_cast<ssize_t>(report.size());
 }
 
 }  // namespace velmora::platform

@@ -8,10 +8,25 @@ void CDeviceChannel::SetConnection(int kind) {
   payloadPerPacket_ = receiver ? kReceiverPayloadPerPacket : kCablePayloadPerPacket;
 }
 
+CDeviceChannel::~CDeviceChannel() {
+  // Closing the interfaces ends any transfer still blocked on them; taking each lock once
+  // then waits until that transfer has let go of it, so no lock is destroyed while held.
+  wired_.Close();
+  receiver_.Close();
+  for (platform::CriticalSection* lock : {&commandLock_, &lightStreamLock_, &exchangeLock_}) {
+    platform::CriticalSectionLock wait(*lock);
+  }
+}
+
 int CDeviceChannel::OpenInterface(int kind, const std::string& path) {
   CHidDevice& device = kind == kConnectionReceiver ? receiver_ : wired_;
   platform::CriticalSectionLock lock(exchangeLock_);
-  if (!device.Open(path, true, true, true, false)) return 0;
+  if (!device.Open(path, true, true, true, false)) {
+    // A failed open leaves that interface closed: the channel is open only while the
+    // interface in use still is.
+    open_ = (IsWireless() ? receiver_ : wired_).IsOpen() ? 1 : 0;
+    return 0;
+  }
   open_ = 1;
   SetConnection(kind);
   return 1;

@@ -33,6 +33,8 @@ inline constexpr uint32_t kEndConfigDelayMs = 10;
 class CDeviceChannel {
  public:
   CDeviceChannel() = default;
+  // Closes both interfaces before the locks go, so a transfer still blocked ends first.
+  ~CDeviceChannel();
   CDeviceChannel(const CDeviceChannel&) = delete;
   CDeviceChannel& operator=(const CDeviceChannel&) = delete;
 
@@ -42,7 +44,8 @@ class CDeviceChannel {
   // cable (payload 56).
   void SetConnection(int kind);
   // Opens the wired (kConnectionCable) or receiver interface for read and write under the
-  // exchange lock; on success sets open and selects the connection. 1 or 0.
+  // exchange lock; on success sets open and selects the connection. 1 or 0; after a failure
+  // the channel is open only if the interface in use is still open.
   int OpenInterface(int kind, const std::string& path);
   // Closes the interface in use and clears open. Not under the exchange lock: closing is
   // what ends a transfer blocked while holding it.
@@ -112,7 +115,7 @@ class CDeviceChannel {
   bool QueryLink();
 
  private:
-    // How a chunk goes out: a logged exchange under the command lock or under the light-stream
+  // How a chunk goes out: a logged exchange under the command lock or under the light-stream
   // lock, or a light-frame chunk (drop rules, then a quiet exchange under the light-stream lock).
   enum class Route { CommandLock, LightStreamLock, LightFrame };
   struct ChunkedTransfer {
@@ -130,7 +133,10 @@ class CDeviceChannel {
   int WritePacket(CHidDevice& device, const Packet& request, uint32_t timeoutMs);
 
   int SendSingle(uint8_t command, uint8_t argument, uint16_t offset, Packet& reply);
+  // The lock a route's transfer holds throughout; null for light frames (per chunk).
+  platform::CriticalSection* TransferLock(Route route);
   int RunChunked(const ChunkedTransfer& transfer);
+  int SendChunks(const ChunkedTransfer& transfer);
   int ChunkedRead(uint8_t command, std::span<uint8_t> out, uint32_t base);
   int ChunkedWrite(uint8_t command, std::span<const uint8_t> data, uint32_t base,
                    uint32_t chunkSize, Route route);
@@ -151,6 +157,19 @@ class CDeviceChannel {
   platform::CriticalSection lightStreamLock_;
   std::atomic<uint32_t> wireless_{0};
   std::atomic<uint8_t> payloadPerPacket_{kReceiverPayloadPerPacket};
+};
+
+// Holds a channel's command lock for a sequence of commands (BeginConfig, a block transfer,
+// EndConfig), so that no other thread's command comes between them. The commands inside take
+// the lock again, which the re-entrant lock allows.
+class CommandSequenceLock {
+ public:
+  explicit CommandSequenceLock(CDeviceChannel& channel) : lock_(channel.CommandLock()) {}
+  CommandSequenceLock(const CommandSequenceLock&) = delete;
+  CommandSequenceLock& operator=(const CommandSequenceLock&) = delete;
+
+ private:
+  platform::CriticalSectionLock lock_;
 };
 
 }  // namespace velmora::transport

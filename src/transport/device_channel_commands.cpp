@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <mutex>
 
 #include "platform/clock.h"
 #include "platform/debug_output.h"
@@ -27,18 +28,21 @@ int CDeviceChannel::CheckReplyStatus(int result, const Packet& reply) {
   return kResultOk;
 }
 
-int CDeviceChannel::SendChunk(Route route, const Packet& packet, Packet& reply) {
+platform::CriticalSection* CDeviceChannel::TransferLock(Route route) {
   switch (route) {
-    case Route::CommandLock: {
-      CriticalSectionLock lock(commandLock_);
-      return Exchange(packet, reply, nullptr);
-    }
-    case Route::LightStreamLock: {
-      CriticalSectionLock lock(lightStreamLock_);
-      return Exchange(packet, reply, nullptr);
-    }
-    case Route::LightFrame:
-      break;
+    case Route::CommandLock: return &commandLock_;
+    case Route::LightStreamLock: return &lightStreamLock_;
+    case Route::LightFrame: break;
+  }
+  return nullptr;
+}
+
+// Logged chunks run under the lock their transfer already holds (the locks are re-entrant);
+// a light-frame chunk takes the light-stream lock for itself.
+int CDeviceChannel::SendChunk(Route route, const Packet& packet, Packet& reply) {
+  if (platform::CriticalSection* lock = TransferLock(route)) {
+    CriticalSectionLock hold(*lock);
+    return Exchange(packet, reply, nullptr);
   }
   if (IsBusy()) {
     if (platform::DebugOutputEnabled()) platform::DebugOutput(kLogLightDropped);
@@ -58,8 +62,16 @@ int CDeviceChannel::SendSingle(uint8_t command, uint8_t argument, uint16_t offse
 
 // Sends the transfer chunk by chunk: chunk length = chunk size while position + chunk size
 // < total, else the rest. The packet is zeroed once, so bytes after a short last chunk still
-// hold the previous chunk's data (and count in its checksum, as sent).
+// hold the previous chunk's data (and count in its checksum, as sent). A command holds its
+// lock for the whole transfer, so no other command's packet comes between its chunks; light
+// frames lock chunk by chunk (their chunks are dropped, not queued, while a command runs).
 int CDeviceChannel::RunChunked(const ChunkedTransfer& transfer) {
+  std::unique_lock<platform::CriticalSection> hold;
+  if (platform::CriticalSection* lock = TransferLock(transfer.route)) hold = std::unique_lock(*lock);
+  return SendChunks(transfer);
+}
+
+int CDeviceChannel::SendChunks(const ChunkedTransfer& transfer) {
   Packet packet = FramedPacket(transfer.command);
   Packet reply{};
   for (uint32_t position = 0; position < transfer.total; position += transfer.chunkSize) {

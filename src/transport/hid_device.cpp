@@ -57,6 +57,9 @@ int CHidDevice::Reopen() {
   if (path.empty()) return 0;
   std::shared_ptr<HidConnection> connection = platform::ActiveHidBackend().Open(path, flags_);
   if (!connection) return 0;
+  // An interface whose capabilities cannot be read does not open: dropping the connection
+  // closes the handle.
+  if (!connection->PreparsedData().Valid()) return 0;
   LoadCapabilities(*connection);
   interfaceNumber_ = ParseInterfaceNumber(path);
   collectionNumber_ = ParseCollectionNumber(path);
@@ -74,7 +77,7 @@ void CHidDevice::LoadCapabilities(const HidConnection& connection) {
   for (int t = 0; t < platform::kHidReportTypeCount; ++t) {
     const auto type = static_cast<HidReportType>(t);
     ReportTypeData& data = reports_[t];
-    data.buffer.assign(lengths[t], 0);
+    SizeReportBuffer(type, lengths[t]);
     const auto buttons = preparsed_.ButtonCaps(type);
     const auto values = preparsed_.ValueCaps(type);
     data.buttonCaps.assign(buttons.begin(), buttons.end());
@@ -83,7 +86,22 @@ void CHidDevice::LoadCapabilities(const HidConnection& connection) {
   }
 }
 
+void CHidDevice::SizeReportBuffer(HidReportType type, size_t length) {
+  std::lock_guard lock(transferMutex_);
+  ReportStorage& storage = buffers_[static_cast<int>(type)];
+  if (length > storage.capacity) {
+    if (storage.bytes) retiredBuffers_.push_back(std::move(storage.bytes));
+    storage.bytes = std::make_unique<uint8_t[]>(length);
+    storage.capacity = length;
+  }
+  storage.length = length;
+  if (length > 0) std::fill_n(storage.bytes.get(), length, 0);
+}
+
 void CHidDevice::FreeCapabilities() {
+  for (int t = 0; t < platform::kHidReportTypeCount; ++t) {
+    SizeReportBuffer(static_cast<HidReportType>(t), 0);
+  }
   for (ReportTypeData& data : reports_) data = ReportTypeData{};
   preparsed_ = platform::HidPreparsedData{};
   caps_ = platform::HidpCaps{};
@@ -170,7 +188,9 @@ int CHidDevice::UnpackInputReport(std::span<const uint8_t> report, HidReportType
 }
 
 std::span<uint8_t> CHidDevice::ReportBuffer(HidReportType type) {
-  return reports_[static_cast<int>(type)].buffer;
+  std::lock_guard lock(transferMutex_);
+  const ReportStorage& storage = buffers_[static_cast<int>(type)];
+  return {storage.bytes.get(), storage.length};
 }
 
 std::span<HidReportItem> CHidDevice::ReportItems(HidReportType type) {

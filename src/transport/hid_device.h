@@ -42,7 +42,8 @@ class CHidDevice {
   bool Probe(const std::string& path) const;
 
   // Stores the flags and the path and opens it. 0 when the path does not fit the path
-  // buffer or the open fails; the object is closed then.
+  // buffer, the open fails or the interface's capabilities cannot be read; the object is
+  // closed then.
   int Open(const std::string& path, bool read, bool write, bool overlapped, bool exclusive);
   // Opens the stored path with the stored flags (closing first). 1 or 0.
   int Reopen();
@@ -81,8 +82,15 @@ class CHidDevice {
   bool WritePending() const { return writePending_.load(); }
 
  private:
+  // A report buffer keeps its memory while the object lives: a caller may have taken its span
+  // before another thread's Reopen, and a transfer into that span must still land in live
+  // memory. A longer report gets new memory; the old one is kept aside until destruction.
+  struct ReportStorage {
+    std::unique_ptr<uint8_t[]> bytes;
+    size_t capacity = 0;
+    size_t length = 0;
+  };
   struct ReportTypeData {
-    std::vector<uint8_t> buffer;
     std::vector<HidReportItem> items;
     std::vector<platform::HidpButtonCaps> buttonCaps;
     std::vector<platform::HidpValueCaps> valueCaps;
@@ -90,6 +98,7 @@ class CHidDevice {
 
   bool StorePath(const std::string& path);
   void LoadCapabilities(const platform::HidConnection& connection);
+  void SizeReportBuffer(platform::HidReportType type, size_t length);
   void FreeCapabilities();
   void DropConnection();
   std::shared_ptr<platform::HidConnection> BeginTransfer(std::atomic<bool>& pending);
@@ -107,6 +116,8 @@ class CHidDevice {
   platform::HidpCaps caps_;
   platform::HidAttributes attributes_;
   ReportTypeData reports_[platform::kHidReportTypeCount];
+  ReportStorage buffers_[platform::kHidReportTypeCount];  // guarded by transferMutex_
+  std::vector<std::unique_ptr<uint8_t[]>> retiredBuffers_;
   uint32_t interfaceNumber_ = 0;
   uint32_t collectionNumber_ = 0;
   std::atomic<bool> readPending_{false};

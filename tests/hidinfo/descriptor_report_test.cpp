@@ -58,7 +58,7 @@ TEST(DescribeDescriptor, ListsEveryTopLevelCollectionInDescriptorOrder) {
                                  "collection 3 usage_page=0x000c usage=0x0001 input_len=3 output_len=0 feature_len=0",
                                  "collection 4 usage_page=0xff1c usage=0x0092 input_len=64 output_len=64 feature_len=0",
                              }));
-  EXPECT_NE(text.find("  input button usage_page=0x000c report_id=3 usages=0x0001-0x1fff\n"), std::string::npos);
+  EXPECT_NE(text.find("  input button usage_page=0x000c report_id=3 usages=0x0000-0xffff\n"), std::string::npos);
 }
 
 TEST(DescribeDescriptor, RefusesMalformedDescriptors) {

@@ -178,13 +178,30 @@ struct MalformedCase {
 
 class MalformedDescriptorTest : public ::testing::TestWithParam<MalformedCase> {};
 
-TEST_P(MalformedDescriptorTest, IsRefusedWithNoCollections) {
+// The refused collection keeps its place (when one was opened) but shows no capabilities.
+TEST_P(MalformedDescriptorTest, IsRefusedWithNoReadableCollection) {
   std::vector<HidPreparsedData> collections(1);
   EXPECT_FALSE(ParseReportDescriptor(GetParam().bytes, collections));
-  EXPECT_TRUE(collections.empty());
+  EXPECT_LE(collections.size(), 1u);
+  for (const HidPreparsedData& pp : collections) {
+    EXPECT_FALSE(pp.Valid());
+    EXPECT_EQ(pp.Caps().usagePage, 0);
+    EXPECT_EQ(pp.Caps().inputReportByteLength, 0);
+    EXPECT_TRUE(pp.ButtonCaps(HidReportType::Input).empty());
+    EXPECT_FALSE(pp.HasReportId(0));
+  }
+}
+
+// An array item naming the whole 16-bit usage space `ranges` times.
+std::vector<uint8_t> FullRanges(int ranges) {
+  std::vector<uint8_t> d = {0x05, 0x07, 0x09, 0x06, 0xA1, 0x01};
+  for (int i = 0; i < ranges; ++i) d.insert(d.end(), {0x19, 0x00, 0x2A, 0xFF, 0xFF});
+  d.insert(d.end(), {0x75, 0x08, 0x95, 0x01, 0x81, 0x00, 0xC0});
+  return d;
 }
 
 const MalformedCase kMalformed[] = {
+    {"more_than_sixteen_full_usage_ranges", FullRanges(17)},
     {"truncated_item", {0x05, 0x01, 0x09, 0x06, 0xA1, 0x01, 0x26, 0xFF}},
     {"truncated_long_item", {0x05, 0x01, 0xFE, 0x05, 0x00, 0x01}},
     {"unclosed_collection", {0x05, 0x01, 0x09, 0x06, 0xA1, 0x01, 0x75, 0x08, 0x95, 0x01, 0x81, 0x02}},
@@ -200,13 +217,90 @@ const MalformedCase kMalformed[] = {
      {0x05, 0x01, 0x09, 0x06, 0xA1, 0x01, 0x19, 0x10, 0x29, 0x01, 0x75, 0x01, 0x95, 0x01, 0x81, 0x02, 0xC0}},
     {"nested_delimiter", {0x05, 0x01, 0x09, 0x06, 0xA1, 0x01, 0xA9, 0x01, 0xA9, 0x01, 0xC0}},
     {"delimiter_open_at_main_item", {0x05, 0x01, 0xA9, 0x01, 0x09, 0x06, 0xA1, 0x01, 0xC0}},
-    {"data_indices_overflow",
-     {0x05, 0x07, 0x09, 0x06, 0xA1, 0x01, 0x19, 0x00, 0x2A, 0xFF, 0xFF, 0x19, 0x00, 0x2A, 0xFF, 0xFF, 0x75,
-      0x08, 0x95, 0x01, 0x81, 0x00, 0xC0}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, MalformedDescriptorTest, ::testing::ValuesIn(kMalformed),
                          [](const auto& info) { return std::string(info.param.what); });
+
+// Consumer-page notification arrays of some firmware cover the whole 16-bit usage space; a
+// Logical Maximum of two bytes after a Minimum of 0 is unsigned (0x26 FF FF is 65535).
+TEST(DescriptorParserTest, FullSixteenBitUsageRangeIsOneRangeCapability) {
+  const std::vector<uint8_t> descriptor = {0x05, 0x0C, 0x09, 0x01, 0xA1, 0x01, 0x85, 0x03, 0x15, 0x00,
+                                           0x26, 0xFF, 0xFF, 0x19, 0x00, 0x2A, 0xFF, 0xFF, 0x75, 0x10,
+                                           0x95, 0x01, 0x81, 0x00, 0xC0};
+  std::vector<HidPreparsedData> collections;
+  ASSERT_TRUE(ParseReportDescriptor(descriptor, collections));
+  EXPECT_THAT(DescribeAll(collections),
+              ElementsAreArray<std::string>(
+                  {"collection 1 usage_page=0x000c usage=0x0001 input_len=3 output_len=0 feature_len=0 links=1",
+                   "  input button usage_page=0x000c report_id=3 usages=0x0000-0xffff range link=0 index=0-65535 "
+                   "at=0 size=16 count=1 array"}));
+  EXPECT_EQ(collections[0].Caps().numberInputDataIndices, 65536u);
+  EXPECT_EQ(collections[0].ButtonCaps(HidReportType::Input)[0].field.logicalMax, 0xFFFF);
+  for (const uint16_t code : {0x0401, 0x1123, 0xFFFF}) {
+    const uint8_t report[] = {3, static_cast<uint8_t>(code), static_cast<uint8_t>(code >> 8)};
+    uint16_t usages[2] = {};
+    uint32_t count = 2;
+    ASSERT_EQ(HidpGetUsages(HidReportType::Input, 0x0C, 0, usages, &count, collections[0], report),
+              HidpStatus::Success);
+    ASSERT_EQ(count, 1u);
+    EXPECT_EQ(usages[0], code);
+  }
+}
+
+// Data indices never wrap: two full ranges in one array item take 0-65535 and 65536-131071,
+// and the controls after them go on counting.
+TEST(DescriptorParserTest, DataIndicesGoOnPastSixteenBits) {
+  const std::vector<uint8_t> descriptor = {0x05, 0x07, 0x09, 0x06, 0xA1, 0x01, 0x19, 0x00, 0x2A, 0xFF, 0xFF,
+                                           0x19, 0x00, 0x2A, 0xFF, 0xFF, 0x75, 0x08, 0x95, 0x01, 0x81, 0x00,
+                                           0x09, 0x01, 0x75, 0x01, 0x81, 0x02, 0x75, 0x07, 0x81, 0x03, 0xC0};
+  std::vector<HidPreparsedData> collections;
+  ASSERT_TRUE(ParseReportDescriptor(descriptor, collections));
+  const auto buttons = collections.at(0).ButtonCaps(HidReportType::Input);
+  ASSERT_EQ(buttons.size(), 3u);
+  EXPECT_EQ(buttons[0].dataIndexMin, 0u);
+  EXPECT_EQ(buttons[0].dataIndexMax, 65535u);
+  EXPECT_EQ(buttons[1].dataIndexMin, 65536u);
+  EXPECT_EQ(buttons[1].dataIndexMax, 131071u);
+  EXPECT_EQ(buttons[2].dataIndexMin, 131072u);
+  EXPECT_EQ(collections[0].Caps().numberInputDataIndices, 131073u);
+  ASSERT_TRUE(ParseReportDescriptor(FullRanges(16), collections));
+  EXPECT_EQ(collections.at(0).Caps().numberInputDataIndices, 16u << 16);
+}
+
+// A refused item spoils only the collection it is in (or, outside every collection, the one
+// after it): the collections around it keep their capabilities and their places.
+TEST(DescriptorParserTest, OneCollectionsProblemLeavesTheOthersWhole) {
+  const std::vector<uint8_t> vendor = {0x06, 0x1C, 0xFF, 0x09, 0x92, 0xA1, 0x01, 0x85, 0x04, 0x15, 0x00, 0x26,
+                                       0xFF, 0x00, 0x75, 0x08, 0x95, 0x3F, 0x09, 0x01, 0x81, 0x02, 0xC0};
+  const std::vector<uint8_t> backwardsRange = {0x05, 0x01, 0x09, 0x06, 0xA1, 0x01, 0x85, 0x01, 0x19, 0x10, 0x29,
+                                               0x01, 0x75, 0x01, 0x95, 0x01, 0x81, 0x02, 0xC0};
+  const std::vector<uint8_t> strayEnd = {0xC0};
+  const std::vector<uint8_t> truncated = {0x05, 0x01, 0x09, 0x80, 0xA1, 0x01, 0x26, 0xFF};
+  struct Case {
+    const char* what;
+    std::vector<std::vector<uint8_t>> parts;
+    std::vector<bool> valid;
+  };
+  const Case cases[] = {
+      {"refused item inside the first", {backwardsRange, vendor}, {false, true}},
+      {"refused item between two", {vendor, strayEnd, vendor}, {true, false}},
+      {"truncated after a whole one", {vendor, truncated}, {true, false}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<uint8_t> descriptor;
+    for (const auto& part : c.parts) descriptor.insert(descriptor.end(), part.begin(), part.end());
+    std::vector<HidPreparsedData> collections;
+    EXPECT_FALSE(ParseReportDescriptor(descriptor, collections));
+    ASSERT_EQ(collections.size(), c.valid.size());
+    for (size_t i = 0; i < collections.size(); ++i) {
+      EXPECT_EQ(collections[i].Valid(), c.valid[i]) << "collection " << i + 1;
+      EXPECT_EQ(collections[i].Caps().usagePage, c.valid[i] ? 0xFF1C : 0) << "collection " << i + 1;
+      EXPECT_EQ(collections[i].HasReportId(4), c.valid[i]) << "collection " << i + 1;
+    }
+  }
+}
 
 TEST(DescriptorParserTest, AcceptsEmptyDescriptorsAndTrailingZeroBytes) {
   std::vector<HidPreparsedData> collections;

@@ -53,6 +53,51 @@ TEST(HidUsagesTest, MapsSelectorsOfAnArrayWithSeveralRangesToTheirOwnRange) {
   EXPECT_THAT(r.usages, ElementsAre(0x02, 0x11));
 }
 
+// One main item whose local usages mix ranges and single usages, in either order: each
+// takes its own run of selector positions (array) or of fields (variable), in declaration
+// order.
+struct MixedUsagesCase {
+  const char* what;
+  std::vector<uint8_t> usages;  // local items of the main item
+  bool array;
+  std::vector<uint8_t> report;
+  std::vector<uint16_t> expected;
+};
+
+class HidMixedUsagesTest : public ::testing::TestWithParam<MixedUsagesCase> {};
+
+TEST_P(HidMixedUsagesTest, EachUsageAnswersForItsOwnPositions) {
+  const MixedUsagesCase& c = GetParam();
+  std::vector<uint8_t> descriptor = {0x05, 0x0C, 0x09, 0x01, 0xA1, 0x01};
+  descriptor.insert(descriptor.end(), c.usages.begin(), c.usages.end());
+  const std::vector<uint8_t> array = {0x15, 0x01, 0x25, 0x05, 0x75, 0x08, 0x95, 0x02, 0x81, 0x00};
+  const std::vector<uint8_t> variable = {0x15, 0x00, 0x25, 0x01, 0x75, 0x01, 0x95, 0x05, 0x81, 0x02,
+                                         0x75, 0x03, 0x95, 0x01, 0x81, 0x03};
+  const auto& main = c.array ? array : variable;
+  descriptor.insert(descriptor.end(), main.begin(), main.end());
+  descriptor.push_back(0xC0);
+  const HidPreparsedData pp = ParseOne(descriptor);
+  EXPECT_EQ(pp.Caps().numberInputDataIndices, 5u);
+  const UsagesResult r = GetUsages(pp, 0x0C, c.report);
+  EXPECT_EQ(r.status, HidpStatus::Success);
+  EXPECT_EQ(r.usages, c.expected);
+}
+
+// Usage Minimum 1, Usage Maximum 3, then Usage 0x10 and Usage 0x20 (and the reverse order).
+const std::vector<uint8_t> kRangeThenUsages = {0x19, 0x01, 0x29, 0x03, 0x09, 0x10, 0x09, 0x20};
+const std::vector<uint8_t> kUsagesThenRange = {0x09, 0x10, 0x09, 0x20, 0x19, 0x01, 0x29, 0x03};
+
+const MixedUsagesCase kMixedUsages[] = {
+    {"array_range_then_usages_selects_the_usages", kRangeThenUsages, true, {0, 4, 5}, {0x10, 0x20}},
+    {"array_range_then_usages_selects_the_range", kRangeThenUsages, true, {0, 3, 1}, {0x03, 0x01}},
+    {"array_usages_then_range", kUsagesThenRange, true, {0, 2, 5}, {0x20, 0x03}},
+    {"variable_range_then_usages", kRangeThenUsages, false, {0, 0b11010}, {0x02, 0x10, 0x20}},
+    {"variable_usages_then_range", kUsagesThenRange, false, {0, 0b10101}, {0x10, 0x01, 0x03}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, HidMixedUsagesTest, ::testing::ValuesIn(kMixedUsages),
+                         [](const auto& info) { return std::string(info.param.what); });
+
 TEST(HidUsagesTest, ShortListGetsWhatFitsAndLearnsTheLengthNeeded) {
   const HidPreparsedData keyboard = ParseOne(LoadDescriptor("boot_keyboard"));
   std::vector<uint16_t> list(3, 0);

@@ -1,5 +1,6 @@
 #include "platform/hidraw_backend.h"
 
+#include <fcntl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -149,12 +150,17 @@ TEST_F(HidrawBackendTest, ExistsWhileTheNodeKeepsItsIdentity) {
   EXPECT_FALSE(backend_.Exists(Node(0) + "#vid_320f&pid_505b&mi_00"));
 }
 
-// The I/O paths over a datagram socket pair, which keeps report boundaries like hidraw.
+// The I/O paths over a datagram socket pair, which keeps report boundaries like hidraw. A
+// blocking node stands in for the real hidraw write, which blocks whatever the file flags.
 class HidrawConnectionTest : public ::testing::Test {
  protected:
-  std::unique_ptr<HidrawConnection> Connect(const char* fixture, size_t collection, bool numbered) {
+  std::unique_ptr<HidrawConnection> Connect(const char* fixture, size_t collection, bool numbered,
+                                            bool blocking = false) {
     int fds[2];
-    EXPECT_EQ(socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_NONBLOCK | SOCK_CLOEXEC, 0, fds), 0);
+    EXPECT_EQ(socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, fds), 0);
+    if (!blocking) fcntl(fds[0], F_SETFL, O_NONBLOCK);
+    fcntl(fds[1], F_SETFL, O_NONBLOCK);
+    own_ = fds[0];
     peer_ = fds[1];
     std::vector<HidPreparsedData> collections;
     EXPECT_TRUE(ParseReportDescriptor(LoadDescriptor(fixture), collections));
@@ -168,9 +174,20 @@ class HidrawConnectionTest : public ::testing::Test {
     bytes.resize(n > 0 ? size_t(n) : 0);
     return bytes;
   }
+  // Fills the peer's queue through the connection's own end until the node takes nothing.
+  void FillNode() {
+    const uint8_t report[] = {1, 0x02};
+    while (send(own_, report, sizeof report, MSG_DONTWAIT) > 0) {
+    }
+  }
+  void Drain() {
+    while (!Receive().empty()) {
+    }
+  }
   void TearDown() override {
     if (peer_ >= 0) close(peer_);
   }
+  int own_ = -1;  // owned by the connection
   int peer_ = -1;
 };
 
@@ -224,11 +241,36 @@ TEST_F(HidrawConnectionTest, WriteToANodeThatTakesNothingTimesOut) {
   auto keyboard = Connect("composite", 0, true);
   const std::vector<uint8_t> report = {1, 0x02};
   size_t transferred = 0;
-  // Fill the peer's queue until the node would block.
-  for (int i = 0; i < 100000 && keyboard->Write(report, transferred, 0) == HidIoStatus::Ok; ++i) {
-  }
+  FillNode();
   EXPECT_EQ(keyboard->Write(report, transferred, 30), HidIoStatus::TimedOut);
   EXPECT_EQ(transferred, 0u);
+  Drain();
+  EXPECT_EQ(keyboard->Write(report, transferred, 1000), HidIoStatus::Ok);
+}
+
+// A write stuck in the kernel (as on a stalled device) returns by its time-out, and the next
+// write waits only for its own; a cancel from another thread ends a waiting write at once,
+// and the connection goes away without waiting for the stuck write.
+TEST_F(HidrawConnectionTest, StuckWriteReturnsByItsTimeOutAndACancelEndsItAtOnce) {
+  auto keyboard = Connect("composite", 0, true, /*blocking=*/true);
+  FillNode();
+  const std::vector<uint8_t> report = {1, 0x03};
+  size_t transferred = 9;
+  EXPECT_EQ(keyboard->Write(report, transferred, 30), HidIoStatus::TimedOut);
+  EXPECT_EQ(transferred, 0u);
+  EXPECT_EQ(keyboard->Write(report, transferred, 30), HidIoStatus::TimedOut);
+  HidIoStatus status = HidIoStatus::Ok;
+  std::thread writer([&] {
+    size_t count = 0;
+    status = keyboard->Write(report, count, kInfinite);
+  });
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  keyboard->Cancel();
+  writer.join();
+  EXPECT_EQ(status, HidIoStatus::Cancelled);
+  EXPECT_EQ(keyboard->Write(report, transferred, 1000), HidIoStatus::Cancelled);
+  keyboard.reset();  // with the first write still stuck
+  Drain();           // lets it finish, so it ends before the peer closes
 }
 
 TEST_F(HidrawConnectionTest, CancelEndsAnInfiniteReadFromAnotherThreadAndEveryLaterTransfer) {

@@ -92,13 +92,20 @@ TEST(SimulatedDescriptors, NotificationArrayYieldsTheCodeAsItsFirstUsage) {
   std::vector<platform::HidPreparsedData> parsed;
   ASSERT_TRUE(platform::ParseReportDescriptor(CommandInterfaceDescriptor(), parsed));
   const auto& consumer = parsed[2];
-  const uint8_t report[] = {kNotificationReportId, 0x23, 0x11};
-  uint16_t usages[4] = {};
-  uint32_t count = 4;
-  ASSERT_EQ(platform::HidpGetUsages(platform::HidReportType::Input, 0x000C, 0, usages, &count, consumer, report),
-            platform::HidpStatus::Success);
-  ASSERT_GE(count, 1u);
-  EXPECT_EQ(usages[0], 0x1123);
+  // The array covers the whole 16-bit usage space, as the device family declares it.
+  const auto buttons = consumer.ButtonCaps(platform::HidReportType::Input);
+  ASSERT_EQ(buttons.size(), 1u);
+  EXPECT_EQ(buttons[0].usageMin, 0x0000);
+  EXPECT_EQ(buttons[0].usageMax, 0xFFFF);
+  for (const uint16_t code : {0x1123, 0xFFF0}) {
+    const uint8_t report[] = {kNotificationReportId, static_cast<uint8_t>(code), static_cast<uint8_t>(code >> 8)};
+    uint16_t usages[4] = {};
+    uint32_t count = 4;
+    ASSERT_EQ(platform::HidpGetUsages(platform::HidReportType::Input, 0x000C, 0, usages, &count, consumer, report),
+              platform::HidpStatus::Success);
+    ASSERT_GE(count, 1u);
+    EXPECT_EQ(usages[0], code);
+  }
 }
 
 TEST_F(BusTest, PathsListTheElevenSupportedInterfacesWithTheirTableIdentities) {

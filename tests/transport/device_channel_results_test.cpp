@@ -224,6 +224,27 @@ TEST(DeviceChannelResults, OpenInterfaceSelectsTheConnection) {
   EXPECT_EQ(fresh.PayloadPerPacket(), 56);
 }
 
+// Re-opening an interface on a path that no longer opens: the channel is open afterwards
+// only when the interface in use still is, so commands report "nothing sent" and not -1.
+TEST(DeviceChannelResults, FailedReopenLeavesTheChannelClosedWhenItsInterfaceIsGone) {
+  constexpr const char* kGone = "virtual:9#vid_0000&pid_0000&mi_00";
+  struct Case {
+    int inUse, reopened;
+    bool openAfter;
+  };
+  for (const Case tc : {Case{kConnectionCable, kConnectionCable, false},
+                        Case{kConnectionReceiver, kConnectionReceiver, false},
+                        Case{kConnectionCable, kConnectionReceiver, true}}) {
+    SCOPED_TRACE(std::to_string(tc.inUse) + " reopened " + std::to_string(tc.reopened));
+    ChannelRig rig(tc.inUse);
+    ASSERT_EQ(rig.opened, 1);
+    EXPECT_EQ(rig.channel.OpenInterface(tc.reopened, kGone), 0);
+    EXPECT_EQ(rig.channel.IsOpen(), tc.openAfter);
+    EXPECT_EQ(rig.channel.BeginConfig(), tc.openAfter ? kResultOk : kResultNotDone);
+    EXPECT_EQ(rig.active->Written().size(), tc.openAfter ? 1u : 0u);
+  }
+}
+
 TEST(DeviceChannelResults, RefusedArgumentsSendNothing) {
   ChannelRig rig;
   const Bytes keyMap(512);

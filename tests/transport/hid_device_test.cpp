@@ -65,6 +65,23 @@ TEST_F(HidDeviceTest, CloseFreesCapabilitiesButKeepsPathAndFlags) {
   EXPECT_EQ(device.InputItems().size(), 7u);
 }
 
+// A caller may hold the input report's span when another thread re-opens the interface on
+// one with longer reports: a read into that span must still land in live memory.
+TEST_F(HidDeviceTest, ReportBufferTakenBeforeAReopenStaysLive) {
+  ASSERT_EQ(device.Open(kMousePath, true, true, true, false), 1);
+  const std::span<uint8_t> before = device.InputReport();
+  ASSERT_FALSE(before.empty());
+  auto longer = std::make_shared<ScriptedConnection>(ParseFirstCollection(kCommandDescriptor));
+  backend->Add(kMousePath, longer);
+  ASSERT_EQ(device.Reopen(), 1);
+  EXPECT_EQ(device.InputReport().size(), 64u);
+  longer->QueueReply(Bytes(before.size(), 0x11));
+  size_t transferred = 0;
+  EXPECT_EQ(device.ReadReport(before, &transferred, 1000), 1);
+  EXPECT_EQ(before[0], 0x11);
+  EXPECT_EQ(transferred, before.size());
+}
+
 TEST_F(HidDeviceTest, PathsThatDoNotFitThePathBufferAreRefused) {
   struct Case {
     size_t length;
@@ -95,6 +112,23 @@ TEST_F(HidDeviceTest, FailedOpenLeavesTheObjectClosed) {
   EXPECT_EQ(device.ReadReport(buffer, &transferred, 0), 0);
   EXPECT_EQ(transferred, 0u);
   EXPECT_EQ(device.WriteReport(buffer, &transferred, 0), 0);
+}
+
+TEST_F(HidDeviceTest, InterfaceWhoseCapabilitiesCannotBeReadDoesNotOpen) {
+  // No descriptor at all, and a collection the parser refused (a backwards usage range).
+  const std::vector<uint8_t> refused = {0x05, 0x0C, 0x09, 0x01, 0xA1, 0x01, 0x19, 0x10, 0x29,
+                                        0x01, 0x75, 0x10, 0x95, 0x01, 0x81, 0x00, 0xC0};
+  for (const platform::HidPreparsedData& preparsed :
+       {platform::HidPreparsedData{}, ParseFirstCollection(refused)}) {
+    ASSERT_EQ(device.Open(kMousePath, true, true, true, false), 1);
+    backend->Add(kMousePath, std::make_shared<ScriptedConnection>(preparsed));
+    EXPECT_EQ(device.Open(kMousePath, true, true, true, false), 0);
+    EXPECT_FALSE(device.IsOpen());
+    EXPECT_TRUE(device.InputReport().empty());
+    EXPECT_EQ(device.Attributes().vendorId, 0);
+    EXPECT_EQ(device.Reopen(), 0);
+    backend->Add(kMousePath, connection);
+  }
 }
 
 TEST_F(HidDeviceTest, ProbeAsksTheBackendWhetherThePathExists) {

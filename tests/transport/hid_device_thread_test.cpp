@@ -65,5 +65,24 @@ TEST(HidDeviceCrossThread, ClosingTheChannelInterfaceEndsABlockedExchange) {
   EXPECT_FALSE(rig.channel.IsBusy());
 }
 
+// Destroying a channel while a command is blocked on its interface: the interfaces close
+// first, which ends the command, and the channel waits for it to let go of its locks.
+TEST(HidDeviceCrossThread, DestroyingTheChannelEndsABlockedCommandBeforeItsLocksGo) {
+  auto wired = std::make_shared<ScriptedConnection>();
+  wired->SetWhenEmpty(ScriptedConnection::WhenEmpty::Block);
+  auto backend = std::make_shared<ScriptedBackend>();
+  backend->Add(kWiredPath, wired);
+  platform::ScopedHidBackend scope(backend);
+  auto channel = std::make_unique<CDeviceChannel>();
+  ASSERT_EQ(channel->OpenInterface(kConnectionCable, kWiredPath), 1);
+  int result = -1;
+  std::thread config([&, raw = channel.get()] { result = raw->BeginConfig(); });
+  wired->WaitForBlockedRead();
+  channel.reset();
+  config.join();
+  EXPECT_EQ(result, kResultNotDone);
+  EXPECT_TRUE(wired->Cancelled());
+}
+
 }  // namespace
 }  // namespace velmora::transport::testing

@@ -1,6 +1,9 @@
 #include "scripted_hid.h"
 
 #include <algorithm>
+#include <chrono>
+
+#include "platform/event.h"
 
 namespace velmora::transport::testing {
 
@@ -41,6 +44,16 @@ std::vector<Bytes> ScriptedConnection::Written() const {
   return written_;
 }
 
+std::vector<uint32_t> ScriptedConnection::WriteTimeouts() const {
+  std::lock_guard lock(mutex_);
+  return writeTimeouts_;
+}
+
+std::vector<uint32_t> ScriptedConnection::ReadTimeouts() const {
+  std::lock_guard lock(mutex_);
+  return readTimeouts_;
+}
+
 bool ScriptedConnection::Cancelled() const {
   std::lock_guard lock(mutex_);
   return cancelled_;
@@ -56,13 +69,20 @@ void ScriptedConnection::WaitForBlockedRead() const {
   changed_.wait(lock, [this] { return readsInProgress_ > 0; });
 }
 
-HidIoStatus ScriptedConnection::Read(std::span<uint8_t> buffer, size_t& transferred, uint32_t) {
+HidIoStatus ScriptedConnection::Read(std::span<uint8_t> buffer, size_t& transferred,
+                                     uint32_t timeoutMs) {
   transferred = 0;
   std::unique_lock lock(mutex_);
+  readTimeouts_.push_back(timeoutMs);
   ++readsInProgress_;
   changed_.notify_all();
   if (whenEmpty_ == WhenEmpty::Block) {
-    changed_.wait(lock, [this] { return cancelled_ || !replies_.empty(); });
+    const auto answered = [this] { return cancelled_ || !replies_.empty(); };
+    if (timeoutMs == platform::kInfinite) {
+      changed_.wait(lock, answered);
+    } else {
+      changed_.wait_for(lock, std::chrono::milliseconds(timeoutMs), answered);
+    }
   }
   --readsInProgress_;
   if (cancelled_) return HidIoStatus::Cancelled;
@@ -75,7 +95,7 @@ HidIoStatus ScriptedConnection::Read(std::span<uint8_t> buffer, size_t& transfer
 }
 
 HidIoStatus ScriptedConnection::Write(std::span<const uint8_t> report, size_t& transferred,
-                                      uint32_t) {
+                                      uint32_t timeoutMs) {
   transferred = 0;
   std::function<void()> hook;
   {
@@ -86,6 +106,7 @@ HidIoStatus ScriptedConnection::Write(std::span<const uint8_t> report, size_t& t
   if (hook) hook();
   std::lock_guard lock(mutex_);
   written_.emplace_back(report.begin(), report.end());
+  writeTimeouts_.push_back(timeoutMs);
   if (writeStatus_ != HidIoStatus::Ok) return writeStatus_;
   if (responder_) {
     for (Bytes& reply : responder_(report)) replies_.push_back(std::move(reply));
@@ -121,8 +142,9 @@ bool ScriptedBackend::EnumeratePaths(std::vector<std::string>& paths) {
 }
 
 std::shared_ptr<platform::HidConnection> ScriptedBackend::Open(const std::string& path,
-                                                               const platform::HidOpenFlags&) {
+                                                               const platform::HidOpenFlags& flags) {
   opened_.push_back(path);
+  openedFlags_.push_back(flags);
   auto it = connections_.find(path);
   if (it == connections_.end()) return nullptr;
   return it->second;

@@ -12,14 +12,16 @@
 #include <vector>
 
 #include "platform/hid_backend.h"
+#include "test_descriptors.h"
 
 namespace velmora::transport::testing {
 
 using Bytes = std::vector<uint8_t>;
 
-// A HID connection driven by a script: it records every written report, answers reads from a
-// queue of replies (filled by the test or by a responder run on each write), and can be made
-// to refuse writes or to block reads until cancelled.
+// A HID connection driven by a script: it records every written report and the time-out of
+// every write and read, answers reads from a queue of replies (filled by the test or by a
+// responder run on each write), and can be made to refuse writes or to block reads until a
+// reply comes, the read's time-out passes or the connection is cancelled.
 class ScriptedConnection : public platform::HidConnection {
  public:
   // What a read does when no reply is queued.
@@ -27,7 +29,8 @@ class ScriptedConnection : public platform::HidConnection {
   // Builds the replies a written report provokes.
   using Responder = std::function<std::vector<Bytes>(std::span<const uint8_t> written)>;
 
-  explicit ScriptedConnection(platform::HidPreparsedData preparsed = {},
+  // By default the connection carries a vendor command collection (see test_descriptors.h).
+  explicit ScriptedConnection(platform::HidPreparsedData preparsed = ParseFirstCollection(kCommandDescriptor),
                               platform::HidAttributes attributes = {});
 
   void QueueReply(Bytes reply);
@@ -38,6 +41,9 @@ class ScriptedConnection : public platform::HidConnection {
   void SetWriteHook(std::function<void()> hook);
 
   std::vector<Bytes> Written() const;
+  // The time-out passed to each write and each read, in call order.
+  std::vector<uint32_t> WriteTimeouts() const;
+  std::vector<uint32_t> ReadTimeouts() const;
   bool Cancelled() const;
   int ReadsInProgress() const;
   // Waits until a read is blocked inside the connection.
@@ -59,6 +65,8 @@ class ScriptedConnection : public platform::HidConnection {
   mutable std::condition_variable changed_;
   std::deque<Bytes> replies_;
   std::vector<Bytes> written_;
+  std::vector<uint32_t> writeTimeouts_;
+  std::vector<uint32_t> readTimeouts_;
   Responder responder_;
   std::function<void()> writeHook_;
   platform::HidIoStatus writeStatus_ = platform::HidIoStatus::Ok;
@@ -75,6 +83,7 @@ class ScriptedBackend : public platform::HidBackend {
   void SetListing(std::vector<std::string> paths);
   void SetListingFails(bool fails) { listingFails_ = fails; }
   std::vector<std::string> OpenedPaths() const { return opened_; }
+  std::vector<platform::HidOpenFlags> OpenedFlags() const { return openedFlags_; }
 
   bool EnumeratePaths(std::vector<std::string>& paths) override;
   std::shared_ptr<platform::HidConnection> Open(const std::string& path,
@@ -85,6 +94,7 @@ class ScriptedBackend : public platform::HidBackend {
   std::map<std::string, std::shared_ptr<ScriptedConnection>> connections_;
   std::vector<std::string> listing_;
   std::vector<std::string> opened_;
+  std::vector<platform::HidOpenFlags> openedFlags_;
   bool listingFails_ = false;
 };
 

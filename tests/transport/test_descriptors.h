@@ -33,6 +33,14 @@ inline const std::vector<uint8_t> kEightButtonDescriptor = {
     0xC0,
 };
 
+// A vendor command collection: 63 bytes in and out under report id 4.
+inline const std::vector<uint8_t> kCommandDescriptor = {
+    0x06, 0x1C, 0xFF, 0x09, 0x92, 0xA1, 0x01,  // vendor page 0xFF1C, usage 0x92, Application
+    0x85, 0x04, 0x15, 0x00, 0x26, 0xFF, 0x00, 0x75, 0x08, 0x95, 0x3F,
+    0x09, 0x01, 0x81, 0x02, 0x09, 0x01, 0x91, 0x02,
+    0xC0,
+};
+
 // The parsed form of a descriptor's only (first) collection.
 inline platform::HidPreparsedData ParseFirstCollection(const std::vector<uint8_t>& descriptor) {
   std::vector<platform::HidPreparsedData> collections;
