@@ -13,6 +13,7 @@ namespace velmora::update {
 namespace {
 
 std::string_view ReplyText(std::span<const char> buffer) {
+  if (buffer.empty()) return {};
   const void* zero = std::memchr(buffer.data(), '\0', buffer.size());
   const size_t length = zero ? static_cast<size_t>(static_cast<const char*>(zero) - buffer.data()) : buffer.size();
   return {buffer.data(), length};
