@@ -40,6 +40,7 @@ struct Transfer {
 size_t StoreReplyBytes(char* data, size_t size, size_t count, void* user) {
   auto* transfer = static_cast<Transfer*>(user);
   const size_t n = size * count;
+  if (n == 0) return 0;
   if (n > transfer->reply.size() - transfer->stored) {
     transfer->overflow = true;
     return 0;  // stops the transfer

@@ -1,11 +1,10 @@
 // velmora-update-check run as packagers run it: its output lines and exit codes.
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdio>
 #include <fstream>
 
+#include "../program_run.h"
 #include "platform/paths.h"
 #include "server_process.h"
 #include "update_environment.h"
@@ -16,21 +15,10 @@ namespace {
 using testing::ServerProcess;
 using testing::UpdateScratch;
 
-struct ProgramRun {
-  int exitCode = -1;
-  std::string output;
-};
+using test_support::ProgramRun;
 
 ProgramRun RunCheck(const std::string& arguments) {
-  ProgramRun run;
-  FILE* pipe = popen((std::string(VELMORA_UPDATE_CHECK) + " " + arguments + " 2>/dev/null").c_str(), "r");
-  if (!pipe) return run;
-  char buffer[4096];
-  size_t n;
-  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) run.output.append(buffer, n);
-  const int status = pclose(pipe);
-  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return run;
+  return test_support::RunCommand(std::string(VELMORA_UPDATE_CHECK) + " " + arguments + " 2>/dev/null");
 }
 
 TEST(UpdateCheckProgram, PrintsTheResultAndExitsByWhetherAReplyWasRead) {
