@@ -102,7 +102,8 @@ HeaderList HeaderBlock(size_t bodyLength) {
 
 void SetMethodAndBody(CURL* curl, const std::string& method, std::string_view body) {
   if (method == "POST" || !body.empty()) {
-    curl_easy_setopt(curl, CURLOPT_POSTFIELDS, body.data());
+    // Never null: libcurl would then read the body from standard input.
+    curl_easy_setopt(curl, CURLOPT_POSTFIELDS, body.empty() ? "" : body.data());
     curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
   }
   if (method == "GET" && body.empty()) curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);

@@ -1,6 +1,7 @@
 // The HTTP client's process-wide settings: agent name, proxy, CA file and time-outs.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 namespace velmora::update {

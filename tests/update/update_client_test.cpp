@@ -133,5 +133,23 @@ TEST(HttpRequestArguments, AgainstTheLocalServer) {
   EXPECT_EQ(std::string(tiny.data(), tiny.size()), "NO_L");
 }
 
+TEST(HttpRequestArguments, NamedProxyOnlyWithTheUseProxyFlag) {
+  UpdateScratch scratch;
+  ServerProcess server(scratch.folder.File("server.log"), {"--replies", scratch.folder.Path()});
+  ServerProcess proxy(scratch.folder.File("proxy.log"), {"--proxy"});
+  ASSERT_NE(server.port(), 0);
+  ASSERT_NE(proxy.port(), 0);
+  ResetHttpSettings();
+  CurrentHttpSettings().proxyServer = "http://127.0.0.1:" + std::to_string(proxy.port());
+  const std::string url = "http://127.0.0.1:" + std::to_string(server.port()) + "/api/updates";
+  std::vector<char> reply(32, '\0');
+  HttpRequest("POST", url, "", reply, true);
+  EXPECT_EQ(proxy.Requests().size(), 1u);
+  HttpRequest("POST", url, "", reply, false);
+  EXPECT_EQ(proxy.Requests().size(), 1u);
+  EXPECT_EQ(server.Requests().size(), 2u);
+  ResetHttpSettings();
+}
+
 }  // namespace
 }  // namespace velmora::update
