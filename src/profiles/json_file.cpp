@@ -5,8 +5,8 @@
 #include <memory>
 #include <sstream>
 
+#include "platform/atomic_file.h"
 #include "platform/debug_output.h"
-#include "profiles/atomic_file.h"
 
 namespace velmora::profiles {
 namespace {
@@ -65,7 +65,7 @@ std::string StyledJsonText(const Json::Value& value) {
 }
 
 int WriteJsonFile(const std::string& path, const Json::Value& value) {
-  return WriteFileAtomically(path, StyledJsonText(value)) ? kWriteOk : kWriteFailed;
+  return platform::WriteFileAtomically(path, StyledJsonText(value)) ? kWriteOk : kWriteFailed;
 }
 
 }  // namespace velmora::profiles

@@ -10,28 +10,17 @@
 #include <string>
 #include <vector>
 
+#include "../program_run.h"
 #include "hidinfo/descriptor_report.h"
 #include "sim/report_descriptors.h"
 
 namespace velmora::hidinfo {
 namespace {
 
-struct ProgramRun {
-  int exitCode = -1;
-  std::string output;  // stdout and stderr together
-};
+using test_support::ProgramRun;
 
 ProgramRun RunProgram(const std::string& arguments) {
-  ProgramRun run;
-  const std::string command = std::string(VELMORA_HIDINFO_PROGRAM) + " " + arguments + " 2>&1";
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return run;
-  char buffer[4096];
-  size_t n;
-  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) run.output.append(buffer, n);
-  const int status = pclose(pipe);
-  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return run;
+  return test_support::RunCommand(std::string(VELMORA_HIDINFO_PROGRAM) + " " + arguments + " 2>&1");
 }
 
 class HidinfoProgram : public ::testing::Test {

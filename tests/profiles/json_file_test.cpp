@@ -4,13 +4,15 @@
 
 #include <filesystem>
 
+#include "platform/atomic_file.h"
 #include "platform/debug_output.h"
-#include "profiles/atomic_file.h"
 #include "scratch_folder.h"
 
 namespace velmora::profiles {
 namespace {
 
+using platform::AtomicWriteStep;
+using platform::ScopedAtomicWriteFault;
 using testing::ReadText;
 using testing::ScratchFolder;
 using testing::WriteText;

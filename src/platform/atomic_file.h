@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-namespace velmora::profiles {
+namespace velmora::platform {
 
 // Replaces the file at path with content so that readers see either the old file or the whole
 // new one: the content goes to "<path>.tmp-<pid>-<n>" in the same folder, is flushed to disk
@@ -31,4 +31,4 @@ class ScopedAtomicWriteFault {
   ScopedAtomicWriteFault& operator=(const ScopedAtomicWriteFault&) = delete;
 };
 
-}  // namespace velmora::profiles
+}  // namespace velmora::platform

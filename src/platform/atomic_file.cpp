@@ -1,4 +1,4 @@
-#include "profiles/atomic_file.h"
+#include "platform/atomic_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -8,7 +8,7 @@
 #include <cerrno>
 #include <cstdio>
 
-namespace velmora::profiles {
+namespace velmora::platform {
 namespace {
 
 // The step a test asked to fail at; -1 for none.
@@ -101,4 +101,4 @@ ScopedAtomicWriteFault::ScopedAtomicWriteFault(AtomicWriteStep step) {
 
 ScopedAtomicWriteFault::~ScopedAtomicWriteFault() { g_faultStep.store(-1); }
 
-}  // namespace velmora::profiles
+}  // namespace velmora::platform

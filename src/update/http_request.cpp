@@ -1,0 +1,193 @@
+#include "update/http_request.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <memory>
+#include <mutex>
+#include <optional>
+
+#include "update/http_settings.h"
+#include "update/proxy_environment.h"
+
+namespace velmora::update {
+namespace {
+
+constexpr size_t kMaxHostLength = 260;
+constexpr size_t kMaxPathAndQueryLength = 1300;
+
+struct EasyCleanup {
+  void operator()(CURL* c) const { curl_easy_cleanup(c); }
+};
+struct UrlCleanup {
+  void operator()(CURLU* u) const { curl_url_cleanup(u); }
+};
+struct ListCleanup {
+  void operator()(curl_slist* l) const { curl_slist_free_all(l); }
+};
+using HeaderList = std::unique_ptr<curl_slist, ListCleanup>;
+
+// What one transfer has done so far; the callbacks fill it in.
+struct Transfer {
+  std::span<char> reply;
+  size_t stored = 0;
+  bool overflow = false;
+  bool sent = false;
+};
+
+size_t StoreReplyBytes(char* data, size_t size, size_t count, void* user) {
+  auto* transfer = static_cast<Transfer*>(user);
+  const size_t n = size * count;
+  if (n == 0) return 0;
+  if (n > transfer->reply.size() - transfer->stored) {
+    transfer->overflow = true;
+    return 0;  // stops the transfer
+  }
+  std::memcpy(transfer->reply.data() + transfer->stored, data, n);
+  transfer->stored += n;
+  return n;
+}
+
+// libcurl calls this once the connection (proxy tunnel and TLS included) stands, right before
+// the request goes out.
+int MarkSent(void* user, char*, char*, int, int) {
+  static_cast<Transfer*>(user)->sent = true;
+  return CURL_PREREQFUNC_OK;
+}
+
+std::optional<std::string> UpperMethod(std::string_view method) {
+  std::string upper(method);
+  for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  if (upper == "GET" || upper == "POST") return upper;
+  return std::nullopt;
+}
+
+std::optional<std::string> UrlPart(CURLU* url, CURLUPart part) {
+  char* text = nullptr;
+  if (curl_url_get(url, part, &text, 0) != CURLUE_OK) return std::nullopt;
+  std::string value(text);
+  curl_free(text);
+  return value;
+}
+
+// The URL's scheme when it splits into an http or https URL within the length limits.
+std::optional<std::string> CheckedScheme(const std::string& text) {
+  const std::unique_ptr<CURLU, UrlCleanup> url(curl_url());
+  if (!url || curl_url_set(url.get(), CURLUPART_URL, text.c_str(), 0) != CURLUE_OK) return std::nullopt;
+  const auto scheme = UrlPart(url.get(), CURLUPART_SCHEME);
+  const auto host = UrlPart(url.get(), CURLUPART_HOST);
+  const std::string path = UrlPart(url.get(), CURLUPART_PATH).value_or("/");
+  const auto query = UrlPart(url.get(), CURLUPART_QUERY);
+  const size_t pathAndQuery = path.size() + (query ? query->size() + 1 : 0);
+  if (!scheme || (*scheme != "http" && *scheme != "https")) return std::nullopt;
+  if (!host || host->size() > kMaxHostLength || pathAndQuery > kMaxPathAndQueryLength) return std::nullopt;
+  return scheme;
+}
+
+HeaderList HeaderBlock(size_t bodyLength) {
+  const std::string lines[] = {
+      "Content-Length: " + std::to_string(bodyLength), "Content-Type: application/x-www-form-urlencoded",
+      "Accept:application/prs.Kivra.v1+json",
+      "Expect:",  // no "100-continue" round trip before the body
+  };
+  curl_slist* head = nullptr;
+  for (const std::string& line : lines) {
+    // A header that cannot be added does not stop the request.
+    if (curl_slist* longer = curl_slist_append(head, line.c_str())) head = longer;
+  }
+  return HeaderList(head);
+}
+
+void SetMethodAndBody(CURL* curl, const std::string& method, std::string_view body) {
+  if (method == "POST" || !body.empty()) {
+    // Never null: libcurl would then read the body from standard input.
+    curl_easy_setopt(curl, CURLOPT_POSTFIELDS, body.empty() ? "" : body.data());
+    curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
+  }
+  if (method == "GET" && body.empty()) curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
+  if (method == "GET" && !body.empty()) curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, "GET");
+}
+
+void SetProxy(CURL* curl, const HttpSettings& settings, const std::string& scheme, bool useProxy) {
+  if (useProxy && !settings.proxyServer.empty() && settings.proxyServer.size() <= kMaxProxyServerName) {
+    curl_easy_setopt(curl, CURLOPT_PROXY, settings.proxyServer.c_str());
+    if (!settings.proxyUser.empty()) curl_easy_setopt(curl, CURLOPT_PROXYUSERNAME, settings.proxyUser.c_str());
+    if (!settings.proxyPassword.empty()) curl_easy_setopt(curl, CURLOPT_PROXYPASSWORD, settings.proxyPassword.c_str());
+    return;
+  }
+  // libcurl would read some of the variables itself, but not HTTP_PROXY; reading them here
+  // gives every form the same meaning. The strings are copied by libcurl.
+  const ProxyChoice choice = ProxyFromEnvironment(scheme);
+  curl_easy_setopt(curl, CURLOPT_PROXY, choice.proxy.c_str());
+  curl_easy_setopt(curl, CURLOPT_NOPROXY, choice.noProxy.empty() ? nullptr : choice.noProxy.c_str());
+}
+
+void SetConnection(CURL* curl, const HttpSettings& settings) {
+  curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(curl, CURLOPT_USERAGENT, settings.agentName.c_str());
+  curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, settings.connectTimeoutMs);
+  // libcurl has no send or receive time-out of its own: a transfer that moves no byte for
+  // that long is given up.
+  const long idleSeconds = std::max(settings.sendTimeoutMs, settings.receiveTimeoutMs) / 1000;
+  if (idleSeconds > 0) {
+    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, idleSeconds);
+  }
+  curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+  curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+  if (!settings.caFile.empty()) {
+    curl_easy_setopt(curl, CURLOPT_CAINFO, settings.caFile.c_str());
+    curl_easy_setopt(curl, CURLOPT_CAPATH, nullptr);
+  }
+}
+
+void StoreNoLinkServer(std::span<char> reply) {
+  if (reply.empty()) return;
+  std::memcpy(reply.data(), kNoLinkServer, std::min(sizeof kNoLinkServer, reply.size()));
+}
+
+}  // namespace
+
+int HttpRequest(std::string_view method, const std::string& url, std::string_view body, std::span<char> reply,
+                bool useProxy) {
+  const std::optional<std::string> upper = UpperMethod(method);
+  if (url.empty() || !upper) return kHttpRequestUnusable;
+  static std::once_flag initialised;
+  std::call_once(initialised, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+  const std::unique_ptr<CURL, EasyCleanup> curl(curl_easy_init());
+  if (!curl) return kHttpRequestUnusable;
+
+  const std::optional<std::string> scheme = CheckedScheme(url);
+  if (!scheme) {
+    StoreNoLinkServer(reply);
+    return 0;
+  }
+  const HttpSettings& settings = CurrentHttpSettings();
+  Transfer transfer{reply};
+  const HeaderList headers = HeaderBlock(body.size());
+  curl_easy_setopt(curl.get(), CURLOPT_URL, url.c_str());
+  SetConnection(curl.get(), settings);
+  SetProxy(curl.get(), settings, *scheme, useProxy);
+  SetMethodAndBody(curl.get(), *upper, body);
+  curl_easy_setopt(curl.get(), CURLOPT_HTTPHEADER, headers.get());
+  curl_easy_setopt(curl.get(), CURLOPT_WRITEFUNCTION, StoreReplyBytes);
+  curl_easy_setopt(curl.get(), CURLOPT_WRITEDATA, &transfer);
+  curl_easy_setopt(curl.get(), CURLOPT_PREREQFUNCTION, MarkSent);
+  curl_easy_setopt(curl.get(), CURLOPT_PREREQDATA, &transfer);
+  curl_easy_perform(curl.get());  // a failed transfer keeps the bytes stored before it failed
+
+  if (!transfer.sent) {
+    StoreNoLinkServer(reply);
+    return 0;
+  }
+  if (transfer.overflow) {
+    std::fill(reply.begin(), reply.begin() + static_cast<std::ptrdiff_t>(transfer.stored), '\0');
+    return 0;
+  }
+  return static_cast<int>(transfer.stored);
+}
+
+}  // namespace velmora::update

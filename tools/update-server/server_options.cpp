@@ -1,0 +1,72 @@
+#include "server_options.h"
+
+#include <charconv>
+#include <map>
+
+namespace velmora::update_server {
+namespace {
+
+bool ReadNumber(const std::string& text, int& value) {
+  const char* end = text.data() + text.size();
+  auto [ptr, ec] = std::from_chars(text.data(), end, value);
+  return ec == std::errc() && ptr == end && value >= 0;
+}
+
+std::optional<Fault> ReadFault(const std::string& name) {
+  static const std::map<std::string, Fault> kFaults = {{"drop", Fault::kDrop},
+                                                       {"garbage", Fault::kGarbage},
+                                                       {"overlong", Fault::kOverlong},
+                                                       {"wrong-content", Fault::kWrongContent}};
+  const auto found = kFaults.find(name);
+  if (found == kFaults.end()) return std::nullopt;
+  return found->second;
+}
+
+// Applies one option that takes a value; false when the value is unusable.
+bool ApplyValue(const std::string& option, const std::string& value, ServerOptions& o) {
+  if (option == "--host")
+    o.host = value;
+  else if (option == "--port")
+    return ReadNumber(value, o.port) && o.port <= 65535;
+  else if (option == "--replies")
+    o.repliesDir = value;
+  else if (option == "--log")
+    o.logFile = value;
+  else if (option == "--cert")
+    o.certFile = value;
+  else if (option == "--key")
+    o.keyFile = value;
+  else if (option == "--delay")
+    return ReadNumber(value, o.delayMs);
+  else if (option == "--fault") {
+    const auto fault = ReadFault(value);
+    if (fault) o.fault = *fault;
+    return fault.has_value();
+  } else {
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::optional<ServerOptions> ParseServerOptions(const std::vector<std::string>& args, std::string& error) {
+  ServerOptions options;
+  for (size_t i = 0; i < args.size(); ++i) {
+    if (args[i] == "--proxy") {
+      options.proxy = true;
+    } else if (i + 1 >= args.size() || !ApplyValue(args[i], args[i + 1], options)) {
+      error = "unusable option " + args[i];
+      return std::nullopt;
+    } else {
+      ++i;
+    }
+  }
+  if (options.certFile.empty() != options.keyFile.empty()) {
+    error = "--cert and --key go together";
+    return std::nullopt;
+  }
+  return options;
+}
+
+}  // namespace velmora::update_server

@@ -1,0 +1,40 @@
+// The command line of velmora-update-server.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace velmora::update_server {
+
+// How the server misbehaves, for trying the client against a faulty server.
+enum class Fault {
+  kNone,
+  kDrop,          // the reply's headers, then the connection closes before any body byte
+  kGarbage,       // a body that is no JSON document
+  kOverlong,      // the right reply followed by more padding than the client's reply buffer
+  kWrongContent,  // a JSON document without the reply keys, served as text/html
+};
+
+struct ServerOptions {
+  bool proxy = false;  // run the CONNECT proxy instead of the update server
+  std::string host = "127.0.0.1";
+  int port = 0;  // 0: a free port, printed at start
+  std::string repliesDir = ".";
+  std::string logFile;  // empty: requests are logged to stderr
+  std::string certFile;
+  std::string keyFile;  // both set: HTTPS
+  int delayMs = 0;
+  Fault fault = Fault::kNone;
+};
+
+inline constexpr const char* kServerUsage =
+    "usage: velmora-update-server [--host ADDR] [--port N] [--replies DIR] [--log FILE]\n"
+    "                             [--cert FILE --key FILE] [--delay MS]\n"
+    "                             [--fault drop|garbage|overlong|wrong-content]\n"
+    "       velmora-update-server --proxy [--host ADDR] [--port N] [--log FILE]\n";
+
+// nullopt, with a reason in error, when the arguments cannot be used.
+std::optional<ServerOptions> ParseServerOptions(const std::vector<std::string>& args, std::string& error);
+
+}  // namespace velmora::update_server
