@@ -6,7 +6,7 @@
 #include <sstream>
 
 #include "platform/paths.h"
-#include "profiles/atomic_file.h"
+#include "platform/atomic_file.h"
 
 namespace velmora::profiles {
 namespace {
@@ -41,7 +41,7 @@ int CopyMissingDefaultFiles(const std::string& defaultFolder, const std::string&
     if (Exists(target)) continue;
     std::string content;
     if (!ReadWholeFile(platform::JoinPath(defaultFolder, fileName), content)) continue;
-    if (CreateFileAtomically(target, content)) ++copied;
+    if (platform::CreateFileAtomically(target, content)) ++copied;
   }
   return copied;
 }

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/paths.h"
-#include "profiles/atomic_file.h"
+#include "platform/atomic_file.h"
 #include "scratch_folder.h"
 
 namespace velmora::profiles {
@@ -18,6 +18,9 @@ namespace {
 using testing::ReadText;
 using testing::ScratchFolder;
 using testing::WriteText;
+using platform::AtomicWriteStep;
+using platform::CreateFileAtomically;
+using platform::ScopedAtomicWriteFault;
 
 class DefaultFilesTest : public ::testing::Test {
  protected:
