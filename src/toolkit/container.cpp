@@ -179,8 +179,12 @@ CControlUI* CContainerUI::FindControl(const FindPredicate& match, uint32_t flags
   }
   if (!hitTest || mouseChildEnabled_) {
     if ((flags & UIFIND_TOP_FIRST) != 0) {
-      for (auto it = items_.rbegin(); it != items_.rend(); ++it) {
-        if (CControlUI* found = (*it)->FindControl(match, flags)) return found;
+      // Painting order reversed: floating children are drawn after the laid-out ones.
+      for (const bool floating : {true, false}) {
+        for (auto it = items_.rbegin(); it != items_.rend(); ++it) {
+          if ((*it)->IsFloat() != floating) continue;
+          if (CControlUI* found = (*it)->FindControl(match, flags)) return found;
+        }
       }
     } else {
       for (CControlUI* item : items_) {
