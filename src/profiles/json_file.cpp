@@ -1,35 +1,16 @@
 #include "profiles/json_file.h"
 
-#include <sys/stat.h>
-
 #include <cerrno>
-#include <cstdio>
 #include <exception>
 #include <memory>
-#include <sstream>
 
 #include "platform/debug_output.h"
+#include "platform/document_file.h"
 #include "platform/input_limits.h"
 #include "profiles/atomic_file.h"
 
 namespace velmora::profiles {
 namespace {
-
-struct FileCloser {
-  void operator()(std::FILE* f) const { std::fclose(f); }
-};
-using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
-
-// The whole content, or an empty string when the file is not a regular file, is larger than
-// kMaxDocumentBytes, or fewer bytes than its size could be read.
-std::string ReadWholeFile(std::FILE* file) {
-  struct stat info {};
-  if (::fstat(::fileno(file), &info) != 0 || !S_ISREG(info.st_mode)) return {};
-  if (info.st_size <= 0 || static_cast<size_t>(info.st_size) > platform::kMaxDocumentBytes) return {};
-  std::string content(static_cast<size_t>(info.st_size), '\0');
-  if (std::fread(content.data(), 1, content.size(), file) != content.size()) return {};
-  return content;
-}
 
 // Cuts every array of value to the elements a reader may take.
 void CapArrays(Json::Value& value) {
@@ -64,12 +45,9 @@ Json::Value ParseDocument(const std::string& content) {
 }  // namespace
 
 Json::Value ReadJsonFile(const std::string& path) {
-  errno = 0;
-  FilePtr file(std::fopen(path.c_str(), "rb"));
-  platform::DebugOutputF("readjsonFile 错误吗：：%d\n", errno);
   std::string content;
-  if (file) content = ReadWholeFile(file.get());
-  file.reset();
+  platform::ReadDocumentFile(path, content);
+  platform::DebugOutputF("readjsonFile 错误吗：：%d\n", errno);
   if (content.empty()) {
     platform::DebugOutput(path);
     return Json::Value();

@@ -65,7 +65,10 @@ bool CContainerUI::SetItemIndex(CControlUI* control, int newIndex) {
 bool CContainerUI::Add(CControlUI* control) { return AddAt(control, GetCount()); }
 
 bool CContainerUI::AddAt(CControlUI* control, int index) {
-  if (control == nullptr || index < 0 || index > GetCount() || GetItemIndex(control) >= 0) return false;
+  if (control == nullptr || index < 0 || index > GetCount()) return false;
+  // Only a control with this parent can already be held: the search runs for those alone, so
+  // adding n children stays linear.
+  if (control->GetParent() == this && GetItemIndex(control) >= 0) return false;
   control->SetManager(m_pManager, this, m_pManager != nullptr);
   if (!IsVisible()) control->SetInternVisible(false);
   items_.insert(items_.begin() + index, control);
@@ -293,7 +296,7 @@ void CContainerUI::SetAttribute(const std::string& name, const std::string& valu
   if (key == "inset") {
     SetInset(ParseRect(value));
   } else if (key == "childpadding") {
-    SetChildPadding(ParseInt(value));
+    SetChildPadding(ParseCoordinate(value));
   } else if (key == "childalign") {
     childAlign_ = ParseHorizontalAlign(value);
     NeedUpdate();
@@ -307,7 +310,7 @@ void CContainerUI::SetAttribute(const std::string& name, const std::string& valu
   } else if (key == "hscrollbar") {
     EnableScrollBar(vscroll_, ParseBool(value));
   } else if (key == "scrollstepsize") {
-    scrollStep_ = std::max(0, ParseInt(value));
+    scrollStep_ = std::max(0, ParseCoordinate(value));
   } else if (key == "scrollthumbcolor") {
     scrollThumbColor_ = ParseColor(value);
   } else if (key == "autodestroy") {
