@@ -8,6 +8,7 @@
 #include "platform/debug_output.h"
 #include "platform/input_limits.h"
 #include "skin_fixture.h"
+#include "snapshot.h"
 #include "test_window.h"
 #include "toolkit/container.h"
 #include "toolkit/dialog_builder.h"
@@ -19,6 +20,7 @@ namespace velmora::toolkit {
 namespace {
 
 using testing::SkinFolder;
+using testing::Snapshot;
 using testing::TestWindow;
 
 constexpr UiColor kRed = 0xFFFF0000, kWhite = 0xFFFFFFFF;
@@ -39,19 +41,6 @@ TreeShape ShapeOf(CControlUI* control, int depth = 1) {
   }
   return shape;
 }
-
-// A snapshot that frees itself.
-class Snapshot {
- public:
-  explicit Snapshot(HeadlessWindow* window) : surface_(window->Snapshot()) {}
-  ~Snapshot() { cairo_surface_destroy(surface_); }
-  Snapshot(const Snapshot&) = delete;
-  Snapshot& operator=(const Snapshot&) = delete;
-  UiColor At(int x, int y) const { return ReadPixel(surface_, x, y); }
-
- private:
-  cairo_surface_t* surface_;
-};
 
 class HostileSkin : public ::testing::Test {
  protected:
