@@ -2,7 +2,6 @@
 
 #include "platform/debug_output.h"
 #include "toolkit/dialog_builder.h"
-#include "toolkit/resource_manager.h"
 #include "toolkit/ui_string.h"
 
 namespace velmora::toolkit {
@@ -17,11 +16,8 @@ void* CChildLayoutUI::GetInterface(std::string_view name) {
 void CChildLayoutUI::DoInit() {
   if (built_ || xmlFile_.empty()) return;
   built_ = true;
-  if (!IsSkinDocumentInsideSkin(xmlFile_)) {
-    platform::DebugOutputF("toolkit: child layout '%s' lies outside the skin folder; skipped", xmlFile_.c_str());
-    return;
-  }
   CDialogBuilder builder;
+  builder.KeepInsideSkin();
   if (builder.Create(xmlFile_, std::string(), nullptr, m_pManager, this) == nullptr) {
     platform::DebugOutputF("toolkit: child layout '%s' produced nothing", xmlFile_.c_str());
   }

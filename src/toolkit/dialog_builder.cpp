@@ -33,11 +33,16 @@ void ApplyFontElement(const XmlElement& node, CPaintManagerUI* manager) {
   if (BoolAttribute(node, "default")) manager->SetDefaultFont(face, size, bold, underline, italic, shared);
 }
 
-// The document text for a layout given as text, res.xml id or file; empty when unreadable.
-std::optional<XmlElement> LoadLayout(const std::string& xml, std::string& error) {
+// The document text for a layout given as text, res.xml id or file; empty when unreadable,
+// or, with insideSkin, when the file lies outside the skin folder.
+std::optional<XmlElement> LoadLayout(const std::string& xml, bool insideSkin, std::string& error) {
   std::string source = xml;
   const std::string mapped = CResourceManager::GetInstance().GetXmlPath(xml);
   if (!mapped.empty()) source = mapped;
+  if (insideSkin && !IsSkinDocumentInsideSkin(source)) {
+    error = "layout '" + source + "' lies outside the skin folder";
+    return std::nullopt;
+  }
   bool ok = false;
   const std::string text = ReadSkinDocument(source, ok);
   if (!ok) {
@@ -92,7 +97,7 @@ CControlUI* CDialogBuilder::Create(const std::string& xml, const std::string&, I
   error_.clear();
   document_.reset();
   if (CLayoutBuildScope::TakeLayoutFile()) {
-    document_ = LoadLayout(xml, error_);
+    document_ = LoadLayout(xml, insideSkin_, error_);
   } else {
     error_ = "too many layout files in one build; '" + xml.substr(0, 64) + "' skipped";
   }
@@ -167,15 +172,12 @@ CControlUI* CDialogBuilder::ParseInclude(const XmlElement& node, CControlUI* par
     platform::DebugOutputF("toolkit: include of '%s' nests too deep; skipped", source.c_str());
     return nullptr;
   }
-  if (!IsSkinDocumentInsideSkin(source)) {
-    platform::DebugOutputF("toolkit: include '%s' lies outside the skin folder; skipped", source.c_str());
-    return nullptr;
-  }
   const std::string* countText = node.Attribute("count");
   const int count = std::min(countText != nullptr ? ParseInt(*countText) : 1, platform::kMaxIncludeCount);
   CDialogBuilder nested;
   nested.includeDepth_ = includeDepth_ + 1;
   nested.parentDepth_ = depth;
+  nested.KeepInsideSkin();
   CControlUI* first = nullptr;
   for (int i = 0; i < count; ++i) {
     // The file is read once; further copies are built from the same document.

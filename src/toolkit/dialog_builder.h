@@ -56,6 +56,9 @@ class CDialogBuilder {
                      CControlUI* parent = nullptr);
 
   const std::string& GetLastError() const { return error_; }
+  // Refuses layout files outside the skin folder (see IsSkinDocumentInsideSkin), also when a
+  // res.xml id names them: for documents a skin names itself (includes, child layouts).
+  void KeepInsideSkin() { insideSkin_ = true; }
 
  private:
   CControlUI* Build(IDialogBuilderCallback* callback, CPaintManagerUI* manager, CControlUI* parent);
@@ -71,6 +74,7 @@ class CDialogBuilder {
   std::string error_;
   int includeDepth_ = 0;
   int parentDepth_ = -1;  // set for includes, whose parent is not yet linked into its tree
+  bool insideSkin_ = false;
 };
 
 // A control of the toolkit's own types for a layout tag ("Button", "VerticalLayout", ...),

@@ -109,16 +109,24 @@ TEST_F(HostileSkin, NestingIsLimitedForTheWholeTreeAcrossIncludes) {
   EXPECT_EQ(shape.depth, platform::kMaxControlDepth);
 }
 
+// The skin is the folder "skin"; beside it lies a layout an include must not reach.
 TEST_F(HostileSkin, DocumentsOutsideTheSkinOrNotPlainFilesAreNotRead) {
-  skin_.Write("part.xml", R"(<Control name="part"/>)");
-  skin_.Write("huge.xml", "<Control name=\"huge\"/>" + std::string(platform::kMaxDocumentBytes, ' '));
+  CPaintManagerUI::SetResourcePath(skin_.File("skin"));
+  skin_.Write("outside.xml", R"(<Control name="outside"/>)");
+  skin_.Write("skin/part.xml", R"(<Control name="part"/>)");
+  skin_.Write("skin/sub/part.xml", R"(<Control name="sub_part"/>)");
+  skin_.Write("skin/res.xml", R"(<Res><Xml id="XML_OUTSIDE" file="../outside.xml"/></Res>)");
+  ASSERT_TRUE(CResourceManager::GetInstance().LoadResource("res.xml"));
+  skin_.Write("skin/huge.xml", "<Control name=\"huge\"/>" + std::string(platform::kMaxDocumentBytes, ' '));
   struct Case {
     const char* layout;
     int controls;  // the root, the plain include beside, and an empty child layout
   } cases[] = {
-      {R"(<Include source="sub/../part.xml"/>)", 2}, {R"(<Include source="..\part.xml"/>)", 2},
-      {R"(<Include source="/dev/zero"/>)", 2},       {R"(<Include source="huge.xml"/>)", 2},
-      {R"(<ChildLayout xmlfile="/dev/zero"/>)", 3},  {R"(<ChildLayout xmlfile="sub/../part.xml"/>)", 3},
+      {R"(<Include source="../outside.xml"/>)", 2},      {R"(<Include source="..\outside.xml"/>)", 2},
+      {R"(<Include source="sub/../sub/part.xml"/>)", 2}, {R"(<Include source="XML_OUTSIDE"/>)", 2},
+      {R"(<Include source="/dev/zero"/>)", 2},           {R"(<Include source="huge.xml"/>)", 2},
+      {R"(<ChildLayout xmlfile="../outside.xml"/>)", 3}, {R"(<ChildLayout xmlfile="XML_OUTSIDE"/>)", 3},
+      {R"(<ChildLayout xmlfile="/dev/zero"/>)", 3},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.layout);
@@ -127,6 +135,8 @@ TEST_F(HostileSkin, DocumentsOutsideTheSkinOrNotPlainFilesAreNotRead) {
     ASSERT_NE(Root(), nullptr);
     EXPECT_NE(window_->Find("part"), nullptr);
     EXPECT_EQ(ShapeOf(Root()).controls, c.controls);
+    EXPECT_EQ(window_->Find("outside"), nullptr);
+    EXPECT_EQ(window_->Find("sub_part"), nullptr);
   }
   bool ok = true;
   EXPECT_TRUE(ReadSkinDocument("/dev/zero", ok).empty());
@@ -134,6 +144,8 @@ TEST_F(HostileSkin, DocumentsOutsideTheSkinOrNotPlainFilesAreNotRead) {
   EXPECT_FALSE(CResourceManager::GetInstance().LoadLanguage("huge.xml"));
   EXPECT_FALSE(IsSkinDocumentInsideSkin("/etc/passwd"));
   EXPECT_TRUE(IsSkinDocumentInsideSkin("parts\\..x\\row.xml"));  // ".." only as a whole part
+  Open(R"(<Window><VerticalLayout><Include source="sub\part.xml"/></VerticalLayout></Window>)");
+  EXPECT_NE(window_->Find("sub_part"), nullptr);
 }
 
 // Controls far larger than the window: the palette draws through a bounded surface, tiling
