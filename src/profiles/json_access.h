@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/input_limits.h"
+
 namespace velmora::profiles {
 
 // Safe access to document members. A member of the wrong JSON type reads as absent, and the
@@ -14,7 +16,7 @@ namespace velmora::profiles {
 
 // Largest array index the writers create; higher indices are refused, so a hand-edited
 // number cannot make a writer grow an array without bound.
-inline constexpr Json::ArrayIndex kMaxWritableIndex = 4095;
+inline constexpr Json::ArrayIndex kMaxWritableIndex = platform::kMaxJsonArrayElements - 1;
 
 // value[key] when value is an object holding key; else nullptr.
 const Json::Value* FindMember(const Json::Value& value, const char* key);

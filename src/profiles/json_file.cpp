@@ -1,54 +1,53 @@
 #include "profiles/json_file.h"
 
 #include <cerrno>
-#include <cstdio>
+#include <exception>
 #include <memory>
-#include <sstream>
 
 #include "platform/atomic_file.h"
 #include "platform/debug_output.h"
+#include "platform/document_file.h"
+#include "platform/input_limits.h"
 
 namespace velmora::profiles {
 namespace {
 
-struct FileCloser {
-  void operator()(std::FILE* f) const { std::fclose(f); }
-};
-using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
-
-// The whole content, or an empty string when the size cannot be found or fewer bytes than
-// the size could be read.
-std::string ReadWholeFile(std::FILE* file) {
-  if (std::fseek(file, 0, SEEK_END) != 0) return {};
-  long size = std::ftell(file);
-  if (size <= 0 || std::fseek(file, 0, SEEK_SET) != 0) return {};
-  std::string content(static_cast<size_t>(size), '\0');
-  if (std::fread(content.data(), 1, content.size(), file) != content.size()) return {};
-  return content;
+// Cuts every array of value to the elements a reader may take.
+void CapArrays(Json::Value& value) {
+  if (value.isArray() && value.size() > platform::kMaxJsonArrayElements) {
+    value.resize(static_cast<Json::ArrayIndex>(platform::kMaxJsonArrayElements));
+  }
+  if (value.isArray() || value.isObject()) {
+    for (Json::Value& member : value) CapArrays(member);
+  }
 }
 
+// The parsed document, null when it is not valid JSON or nests deeper than kMaxJsonDepth.
+// JsonCpp reports some faults (the nesting limit among them) by throwing: caught here, so no
+// document can end the program.
 Json::Value ParseDocument(const std::string& content) {
   Json::CharReaderBuilder builder;
   builder["allowComments"] = true;
   builder["collectComments"] = false;
-  std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+  builder["stackLimit"] = platform::kMaxJsonDepth;
   Json::Value root;
-  std::string errors;
-  if (!reader->parse(content.data(), content.data() + content.size(), &root, &errors)) {
+  try {
+    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+    std::string errors;
+    if (!reader->parse(content.data(), content.data() + content.size(), &root, &errors)) return Json::Value();
+  } catch (const std::exception&) {
     return Json::Value();
   }
+  CapArrays(root);
   return root;
 }
 
 }  // namespace
 
 Json::Value ReadJsonFile(const std::string& path) {
-  errno = 0;
-  FilePtr file(std::fopen(path.c_str(), "rb"));
-  platform::DebugOutputF("readjsonFile 错误吗：：%d\n", errno);
   std::string content;
-  if (file) content = ReadWholeFile(file.get());
-  file.reset();
+  platform::ReadDocumentFile(path, content);
+  platform::DebugOutputF("readjsonFile 错误吗：：%d\n", errno);
   if (content.empty()) {
     platform::DebugOutput(path);
     return Json::Value();

@@ -11,7 +11,9 @@ inline constexpr int kWriteOk = 0;
 inline constexpr int kWriteFailed = -1;
 
 // Reads a whole JSON document (comments allowed). Null when the file is missing, unreadable,
-// empty or not valid JSON. Logs "readjsonFile 错误吗：：<errno>" on every call and the path when
+// empty, not a regular file, larger than kMaxDocumentBytes, not valid JSON or nested deeper
+// than kMaxJsonDepth (platform/input_limits.h); never throws. Arrays longer than
+// kMaxJsonArrayElements are cut to that length. Logs "readjsonFile 错误吗：：<errno>" on every call and the path when
 // the content is empty.
 Json::Value ReadJsonFile(const std::string& path);
 

@@ -17,6 +17,7 @@ void CChildLayoutUI::DoInit() {
   if (built_ || xmlFile_.empty()) return;
   built_ = true;
   CDialogBuilder builder;
+  builder.KeepInsideSkin();
   if (builder.Create(xmlFile_, std::string(), nullptr, m_pManager, this) == nullptr) {
     platform::DebugOutputF("toolkit: child layout '%s' produced nothing", xmlFile_.c_str());
   }

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <functional>
 
+#include "platform/input_limits.h"
 #include "toolkit/render_engine.h"
 #include "toolkit/ui_string.h"
 
@@ -13,8 +14,15 @@ namespace {
 
 constexpr int kGap = 4;
 
+// A surface of width x height pixels, each coloured by colorAt; null when it has no pixels or
+// cannot be made.
 cairo_surface_t* Fill(int width, int height, const std::function<UiColor(int, int)>& colorAt) {
-  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, std::max(1, width), std::max(1, height));
+  if (width <= 0 || height <= 0) return nullptr;
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+  if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+    cairo_surface_destroy(surface);
+    return nullptr;
+  }
   cairo_surface_flush(surface);
   unsigned char* data = cairo_image_surface_get_data(surface);
   const int stride = cairo_image_surface_get_stride(surface);
@@ -24,6 +32,29 @@ cairo_surface_t* Fill(int width, int height, const std::function<UiColor(int, in
   }
   cairo_surface_mark_dirty(surface);
   return surface;
+}
+
+// The pixels a gradient of this extent is drawn with; larger areas scale the drawing up.
+int SurfaceSide(int extent) { return std::clamp(extent, 0, platform::kMaxPaletteSurfaceSide); }
+
+void DestroySurface(cairo_surface_t*& surface) {
+  if (surface != nullptr) cairo_surface_destroy(surface);
+  surface = nullptr;
+}
+
+// Paints surface stretched over rc.
+void PaintStretched(cairo_t* cr, cairo_surface_t* surface, const UiRect& rc) {
+  if (surface == nullptr || rc.IsEmpty()) return;
+  cairo_save(cr);
+  cairo_rectangle(cr, rc.left, rc.top, rc.Width(), rc.Height());
+  cairo_clip(cr);
+  cairo_translate(cr, rc.left, rc.top);
+  cairo_scale(cr, static_cast<double>(rc.Width()) / cairo_image_surface_get_width(surface),
+              static_cast<double>(rc.Height()) / cairo_image_surface_get_height(surface));
+  cairo_set_source_surface(cr, surface, 0, 0);
+  cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
+  cairo_paint(cr);
+  cairo_restore(cr);
 }
 
 }  // namespace
@@ -134,9 +165,9 @@ void CColorPaletteUI::DoEvent(TEventUI& event) {
 
 void CColorPaletteUI::RebuildSurfaces() {
   const UiRect palette = PaletteRect(), bar = BarRect();
-  if (palette_ == nullptr || !(builtPalette_ == palette) || builtBrightness_ != brightness_) {
-    if (palette_ != nullptr) cairo_surface_destroy(palette_);
-    const int w = palette.Width(), h = palette.Height();
+  if (!(builtPalette_ == palette) || builtBrightness_ != brightness_) {
+    DestroySurface(palette_);
+    const int w = SurfaceSide(palette.Width()), h = SurfaceSide(palette.Height());
     const double b = brightness_;
     palette_ = Fill(w, h, [w, h, b](int x, int y) {
       return HsbToColor(359.999 * x / std::max(1, w - 1), 1.0 - static_cast<double>(y) / std::max(1, h - 1), b);
@@ -144,11 +175,11 @@ void CColorPaletteUI::RebuildSurfaces() {
     builtPalette_ = palette;
     builtBrightness_ = brightness_;
   }
-  if (bar_ == nullptr || !(builtBar_ == bar) || builtHue_ != hue_ || builtSaturation_ != saturation_) {
-    if (bar_ != nullptr) cairo_surface_destroy(bar_);
-    const int w = bar.Width();
+  if (!(builtBar_ == bar) || builtHue_ != hue_ || builtSaturation_ != saturation_) {
+    DestroySurface(bar_);
+    const int w = SurfaceSide(bar.Width());
     const double hue = hue_, saturation = saturation_;
-    bar_ = Fill(w, bar.Height(), [w, hue, saturation](int x, int) {
+    bar_ = Fill(w, SurfaceSide(bar.Height()) > 0 ? 1 : 0, [w, hue, saturation](int x, int) {
       return HsbToColor(hue, saturation, static_cast<double>(x) / std::max(1, w - 1));
     });
     builtBar_ = bar;
@@ -164,12 +195,8 @@ void CColorPaletteUI::PaintBkImage(cairo_t* cr) {
   cairo_save(cr);
   cairo_rectangle(cr, m_rcPaint.left, m_rcPaint.top, m_rcPaint.Width(), m_rcPaint.Height());
   cairo_clip(cr);
-  cairo_set_source_surface(cr, palette_, palette.left, palette.top);
-  cairo_rectangle(cr, palette.left, palette.top, palette.Width(), palette.Height());
-  cairo_fill(cr);
-  cairo_set_source_surface(cr, bar_, bar.left, bar.top);
-  cairo_rectangle(cr, bar.left, bar.top, bar.Width(), bar.Height());
-  cairo_fill(cr);
+  PaintStretched(cr, palette_, palette);
+  PaintStretched(cr, bar_, bar);
   // Markers: a ring at the chosen hue and saturation, a line at the brightness.
   const double x = palette.left + hue_ / 360.0 * std::max(1, palette.Width() - 1);
   const double y = palette.top + (1.0 - saturation_) * std::max(1, palette.Height() - 1);
@@ -187,8 +214,8 @@ void CColorPaletteUI::PaintBkImage(cairo_t* cr) {
 
 void CColorPaletteUI::SetAttribute(const std::string& name, const std::string& value) {
   const std::string key = ToLowerAscii(name);
-  if (key == "palletheight") palletHeight_ = std::max(0, ParseInt(value));
-  else if (key == "barheight") barHeight_ = std::max(0, ParseInt(value));
+  if (key == "palletheight") palletHeight_ = std::max(0, ParseCoordinate(value));
+  else if (key == "barheight") barHeight_ = std::max(0, ParseCoordinate(value));
   else if (key == "selectcolor" || key == "color") SetSelectColor(ParseColor(value));
   else if (key == "thumbimage") AddCustomAttribute(name, value);
   else {

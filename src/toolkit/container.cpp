@@ -65,7 +65,10 @@ bool CContainerUI::SetItemIndex(CControlUI* control, int newIndex) {
 bool CContainerUI::Add(CControlUI* control) { return AddAt(control, GetCount()); }
 
 bool CContainerUI::AddAt(CControlUI* control, int index) {
-  if (control == nullptr || index < 0 || index > GetCount() || GetItemIndex(control) >= 0) return false;
+  if (control == nullptr || index < 0 || index > GetCount()) return false;
+  // Only a control with this parent can already be held: the search runs for those alone, so
+  // adding n children stays linear.
+  if (control->GetParent() == this && GetItemIndex(control) >= 0) return false;
   control->SetManager(m_pManager, this, m_pManager != nullptr);
   if (!IsVisible()) control->SetInternVisible(false);
   items_.insert(items_.begin() + index, control);
@@ -179,8 +182,12 @@ CControlUI* CContainerUI::FindControl(const FindPredicate& match, uint32_t flags
   }
   if (!hitTest || mouseChildEnabled_) {
     if ((flags & UIFIND_TOP_FIRST) != 0) {
-      for (auto it = items_.rbegin(); it != items_.rend(); ++it) {
-        if (CControlUI* found = (*it)->FindControl(match, flags)) return found;
+      // Painting order reversed: floating children are drawn after the laid-out ones.
+      for (const bool floating : {true, false}) {
+        for (auto it = items_.rbegin(); it != items_.rend(); ++it) {
+          if ((*it)->IsFloat() != floating) continue;
+          if (CControlUI* found = (*it)->FindControl(match, flags)) return found;
+        }
       }
     } else {
       for (CControlUI* item : items_) {
@@ -289,7 +296,7 @@ void CContainerUI::SetAttribute(const std::string& name, const std::string& valu
   if (key == "inset") {
     SetInset(ParseRect(value));
   } else if (key == "childpadding") {
-    SetChildPadding(ParseInt(value));
+    SetChildPadding(ParseCoordinate(value));
   } else if (key == "childalign") {
     childAlign_ = ParseHorizontalAlign(value);
     NeedUpdate();
@@ -303,7 +310,7 @@ void CContainerUI::SetAttribute(const std::string& name, const std::string& valu
   } else if (key == "hscrollbar") {
     EnableScrollBar(vscroll_, ParseBool(value));
   } else if (key == "scrollstepsize") {
-    scrollStep_ = std::max(0, ParseInt(value));
+    scrollStep_ = std::max(0, ParseCoordinate(value));
   } else if (key == "scrollthumbcolor") {
     scrollThumbColor_ = ParseColor(value);
   } else if (key == "autodestroy") {

@@ -264,7 +264,7 @@ void CControlUI::SetAttribute(const std::string& name, const std::string& value)
   } else if (key == "focusbordercolor") {
     SetFocusBorderColor(ParseColor(value));
   } else if (key == "bordersize") {
-    SetBorderSize(ParseInt(value));
+    SetBorderSize(ParseCoordinate(value));
   } else if (key == "borderround") {
     SetBorderRound(ParseSize(value));
   } else if (key == "bkimage") {
@@ -272,17 +272,17 @@ void CControlUI::SetAttribute(const std::string& name, const std::string& value)
   } else if (key == "foreimage") {
     SetForeImage(value);
   } else if (key == "width") {
-    SetFixedWidth(ParseInt(value));
+    SetFixedWidth(ParseCoordinate(value));
   } else if (key == "height") {
-    SetFixedHeight(ParseInt(value));
+    SetFixedHeight(ParseCoordinate(value));
   } else if (key == "minwidth") {
-    SetMinWidth(ParseInt(value));
+    SetMinWidth(ParseCoordinate(value));
   } else if (key == "minheight") {
-    SetMinHeight(ParseInt(value));
+    SetMinHeight(ParseCoordinate(value));
   } else if (key == "maxwidth") {
-    SetMaxWidth(ParseInt(value));
+    SetMaxWidth(ParseCoordinate(value));
   } else if (key == "maxheight") {
-    SetMaxHeight(ParseInt(value));
+    SetMaxHeight(ParseCoordinate(value));
   } else if (key == "name") {
     SetName(value);
   } else if (key == "text") {

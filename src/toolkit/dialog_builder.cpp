@@ -1,6 +1,9 @@
 #include "toolkit/dialog_builder.h"
 
+#include <algorithm>
+
 #include "platform/debug_output.h"
+#include "platform/input_limits.h"
 #include "toolkit/container.h"
 #include "toolkit/control_factory.h"
 #include "toolkit/paint_manager.h"
@@ -30,11 +33,16 @@ void ApplyFontElement(const XmlElement& node, CPaintManagerUI* manager) {
   if (BoolAttribute(node, "default")) manager->SetDefaultFont(face, size, bold, underline, italic, shared);
 }
 
-// The document text for a layout given as text, res.xml id or file; empty when unreadable.
-std::optional<XmlElement> LoadLayout(const std::string& xml, std::string& error) {
+// The document text for a layout given as text, res.xml id or file; empty when unreadable,
+// or, with insideSkin, when the file lies outside the skin folder.
+std::optional<XmlElement> LoadLayout(const std::string& xml, bool insideSkin, std::string& error) {
   std::string source = xml;
   const std::string mapped = CResourceManager::GetInstance().GetXmlPath(xml);
   if (!mapped.empty()) source = mapped;
+  if (insideSkin && !IsSkinDocumentInsideSkin(source)) {
+    error = "layout '" + source + "' lies outside the skin folder";
+    return std::nullopt;
+  }
   bool ok = false;
   const std::string text = ReadSkinDocument(source, ok);
   if (!ok) {
@@ -47,28 +55,74 @@ std::optional<XmlElement> LoadLayout(const std::string& xml, std::string& error)
   return document;
 }
 
+// How deep control sits in its tree (0 for none); the parent chain is complete once linked.
+int TreeDepth(const CControlUI* control) {
+  int depth = 0;
+  for (; control != nullptr; control = control->GetParent()) ++depth;
+  return depth;
+}
+
+struct BuildBudget {
+  int layoutFiles = platform::kMaxLayoutFilesPerBuild;
+  int controls = platform::kMaxControlsPerBuild;
+};
+
+thread_local BuildBudget* activeBudget = nullptr;
+
+bool Take(int BuildBudget::*counter) {
+  if (activeBudget == nullptr) return true;
+  if (activeBudget->*counter <= 0) return false;
+  --(activeBudget->*counter);
+  return true;
+}
+
 }  // namespace
+
+CLayoutBuildScope::CLayoutBuildScope() : owner_(activeBudget == nullptr) {
+  if (owner_) activeBudget = new BuildBudget;
+}
+
+CLayoutBuildScope::~CLayoutBuildScope() {
+  if (!owner_) return;
+  delete activeBudget;
+  activeBudget = nullptr;
+}
+
+bool CLayoutBuildScope::TakeLayoutFile() { return Take(&BuildBudget::layoutFiles); }
+bool CLayoutBuildScope::TakeControl() { return Take(&BuildBudget::controls); }
 
 CControlUI* CDialogBuilder::Create(const std::string& xml, const std::string&, IDialogBuilderCallback* callback,
                                    CPaintManagerUI* manager, CControlUI* parent) {
+  CLayoutBuildScope scope;
   error_.clear();
-  document_ = LoadLayout(xml, error_);
+  document_.reset();
+  if (CLayoutBuildScope::TakeLayoutFile()) {
+    document_ = LoadLayout(xml, insideSkin_, error_);
+  } else {
+    error_ = "too many layout files in one build; '" + xml.substr(0, 64) + "' skipped";
+  }
   if (!document_) {
     platform::DebugOutputF("toolkit: %s", error_.c_str());
     return nullptr;
   }
-  return Create(callback, manager, parent);
+  return Build(callback, manager, parent);
 }
 
 CControlUI* CDialogBuilder::Create(IDialogBuilderCallback* callback, CPaintManagerUI* manager, CControlUI* parent) {
+  CLayoutBuildScope scope;
+  return Build(callback, manager, parent);
+}
+
+CControlUI* CDialogBuilder::Build(IDialogBuilderCallback* callback, CPaintManagerUI* manager, CControlUI* parent) {
   if (!document_) return nullptr;
   callback_ = callback;
+  const int depth = parentDepth_ >= 0 ? parentDepth_ : TreeDepth(parent);
   const XmlElement& root = *document_;
   if (EqualsNoCase(root.name, "Window")) {
     if (manager != nullptr) ApplyWindowElement(root, manager);
-    return ParseChildren(root, parent, manager);
+    return ParseChildren(root, parent, manager, depth);
   }
-  return ParseControl(root, parent, manager);
+  return ParseControl(root, parent, manager, depth);
 }
 
 void CDialogBuilder::ApplyWindowElement(const XmlElement& window, CPaintManagerUI* manager) {
@@ -87,7 +141,8 @@ void CDialogBuilder::ApplyWindowElement(const XmlElement& window, CPaintManagerU
   }
 }
 
-CControlUI* CDialogBuilder::ParseChildren(const XmlElement& node, CControlUI* parent, CPaintManagerUI* manager) {
+CControlUI* CDialogBuilder::ParseChildren(const XmlElement& node, CControlUI* parent, CPaintManagerUI* manager,
+                                          int depth) {
   CControlUI* first = nullptr;
   for (const XmlElement& child : node.children) {
     if (EqualsNoCase(child.name, "Font") || EqualsNoCase(child.name, "Default") || EqualsNoCase(child.name, "Image") ||
@@ -97,8 +152,8 @@ CControlUI* CDialogBuilder::ParseChildren(const XmlElement& node, CControlUI* pa
       }
       continue;
     }
-    CControlUI* control = EqualsNoCase(child.name, "Include") ? ParseInclude(child, parent, manager)
-                                                                : ParseControl(child, parent, manager);
+    CControlUI* control = EqualsNoCase(child.name, "Include") ? ParseInclude(child, parent, manager, depth)
+                                                                : ParseControl(child, parent, manager, depth);
     if (control == nullptr) continue;
     if (first == nullptr) {
       first = control;
@@ -110,21 +165,26 @@ CControlUI* CDialogBuilder::ParseChildren(const XmlElement& node, CControlUI* pa
   return first;
 }
 
-CControlUI* CDialogBuilder::ParseInclude(const XmlElement& node, CControlUI* parent, CPaintManagerUI* manager) {
+CControlUI* CDialogBuilder::ParseInclude(const XmlElement& node, CControlUI* parent, CPaintManagerUI* manager,
+                                         int depth) {
   const std::string source = StringAttribute(node, "source");
-  if (includeDepth_ + 1 > kMaxIncludeDepth) {
+  if (includeDepth_ + 1 > platform::kMaxIncludeDepth) {
     platform::DebugOutputF("toolkit: include of '%s' nests too deep; skipped", source.c_str());
     return nullptr;
   }
   const std::string* countText = node.Attribute("count");
-  const int count = countText != nullptr ? ParseInt(*countText) : 1;
+  const int count = std::min(countText != nullptr ? ParseInt(*countText) : 1, platform::kMaxIncludeCount);
+  CDialogBuilder nested;
+  nested.includeDepth_ = includeDepth_ + 1;
+  nested.parentDepth_ = depth;
+  nested.KeepInsideSkin();
   CControlUI* first = nullptr;
   for (int i = 0; i < count; ++i) {
-    CDialogBuilder nested;
-    nested.includeDepth_ = includeDepth_ + 1;
-    CControlUI* control = nested.Create(source, std::string(), callback_, manager, parent);
+    // The file is read once; further copies are built from the same document.
+    CControlUI* control = i == 0 ? nested.Create(source, std::string(), callback_, manager, parent)
+                                 : nested.Build(callback_, manager, parent);
     if (first == nullptr) first = control;
-    if (parent == nullptr) break;  // without a parent only one copy can be kept
+    if (parent == nullptr || !nested.document_) break;  // without a parent only one copy can be kept
   }
   return first;
 }
@@ -137,10 +197,19 @@ CControlUI* CDialogBuilder::NewControl(const std::string& tag) {
   return CControlFactory::GetInstance().CreateControl(tag);
 }
 
-CControlUI* CDialogBuilder::ParseControl(const XmlElement& node, CControlUI* parent, CPaintManagerUI* manager) {
+CControlUI* CDialogBuilder::ParseControl(const XmlElement& node, CControlUI* parent, CPaintManagerUI* manager,
+                                         int depth) {
   CContainerUI* container = parent != nullptr ? static_cast<CContainerUI*>(parent->GetInterface("IContainer")) : nullptr;
   if (parent != nullptr && container == nullptr) {
     platform::DebugOutputF("toolkit: '%s' cannot hold child '%s'; skipped", parent->GetName().c_str(), node.name.c_str());
+    return nullptr;
+  }
+  if (depth + 1 > platform::kMaxControlDepth) {
+    platform::DebugOutputF("toolkit: control '%s' nests too deep; skipped", node.name.c_str());
+    return nullptr;
+  }
+  if (!CLayoutBuildScope::TakeControl()) {
+    platform::DebugOutputF("toolkit: too many controls in one build; '%s' skipped", node.name.c_str());
     return nullptr;
   }
   CControlUI* control = NewControl(node.name);
@@ -154,7 +223,7 @@ CControlUI* CDialogBuilder::ParseControl(const XmlElement& node, CControlUI* par
   for (const auto& [name, value] : node.attributes) control->SetAttribute(name, value);
   if (!node.children.empty()) {
     if (control->GetInterface("IContainer") != nullptr) {
-      ParseChildren(node, control, manager);
+      ParseChildren(node, control, manager, depth + 1);
     } else {
       platform::DebugOutputF("toolkit: children of non-container '%s' skipped", node.name.c_str());
     }

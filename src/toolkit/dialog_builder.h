@@ -23,9 +23,25 @@ class IDialogBuilderCallback {
   virtual CControlUI* CreateControl(const std::string& className) = 0;
 };
 
-// Include nesting deeper than this is refused, so a file including itself cannot recurse
-// without end.
-inline constexpr int kMaxIncludeDepth = 16;
+// Opens the budget a build may use (layout files read, controls created: see
+// platform/input_limits.h) unless one is already open on this thread. Every build, include and
+// child layout made while a scope is open draws on the same budget, so no file can multiply
+// itself through includes or child layouts; attaching a tree opens one for the child layouts
+// it builds.
+class CLayoutBuildScope {
+ public:
+  CLayoutBuildScope();
+  ~CLayoutBuildScope();
+  CLayoutBuildScope(const CLayoutBuildScope&) = delete;
+  CLayoutBuildScope& operator=(const CLayoutBuildScope&) = delete;
+
+  // One more layout file / control; false when the open budget is spent.
+  static bool TakeLayoutFile();
+  static bool TakeControl();
+
+ private:
+  bool owner_;
+};
 
 class CDialogBuilder {
  public:
@@ -40,18 +56,25 @@ class CDialogBuilder {
                      CControlUI* parent = nullptr);
 
   const std::string& GetLastError() const { return error_; }
+  // Refuses layout files outside the skin folder (see IsSkinDocumentInsideSkin), also when a
+  // res.xml id names them: for documents a skin names itself (includes, child layouts).
+  void KeepInsideSkin() { insideSkin_ = true; }
 
  private:
+  CControlUI* Build(IDialogBuilderCallback* callback, CPaintManagerUI* manager, CControlUI* parent);
   void ApplyWindowElement(const XmlElement& window, CPaintManagerUI* manager);
-  CControlUI* ParseChildren(const XmlElement& node, CControlUI* parent, CPaintManagerUI* manager);
-  CControlUI* ParseControl(const XmlElement& node, CControlUI* parent, CPaintManagerUI* manager);
-  CControlUI* ParseInclude(const XmlElement& node, CControlUI* parent, CPaintManagerUI* manager);
+  // depth: how deep in the whole control tree parent sits (the root control is at depth 1).
+  CControlUI* ParseChildren(const XmlElement& node, CControlUI* parent, CPaintManagerUI* manager, int depth);
+  CControlUI* ParseControl(const XmlElement& node, CControlUI* parent, CPaintManagerUI* manager, int depth);
+  CControlUI* ParseInclude(const XmlElement& node, CControlUI* parent, CPaintManagerUI* manager, int depth);
   CControlUI* NewControl(const std::string& tag);
 
   std::optional<XmlElement> document_;
   IDialogBuilderCallback* callback_ = nullptr;
   std::string error_;
   int includeDepth_ = 0;
+  int parentDepth_ = -1;  // set for includes, whose parent is not yet linked into its tree
+  bool insideSkin_ = false;
 };
 
 // A control of the toolkit's own types for a layout tag ("Button", "VerticalLayout", ...),

@@ -2,7 +2,10 @@
 
 #include <pango/pango.h>
 
+#include <algorithm>
 #include <cstdint>
+
+#include "platform/input_limits.h"
 
 namespace velmora::toolkit {
 namespace {
@@ -28,13 +31,20 @@ TFontInfo BuiltInDefault() {
   return font;
 }
 
+// The font with its size cut to the range text layout handles.
+TFontInfo WithSaneSize(TFontInfo font) {
+  font.size = std::clamp(font.size, platform::kMinFontSize, platform::kMaxFontSize);
+  return font;
+}
+
 }  // namespace
 
 FontTable::FontTable() : ownDefault_(BuiltInDefault()) {}
 
 FontTable::~FontTable() { ResetCache(); }
 
-void FontTable::AddFont(int id, const TFontInfo& font) {
+void FontTable::AddFont(int id, const TFontInfo& given) {
+  const TFontInfo font = WithSaneSize(given);
   if (font.shared) {
     Shared().fonts[id] = font;
     ++Shared().generation;
@@ -44,7 +54,8 @@ void FontTable::AddFont(int id, const TFontInfo& font) {
   ResetCache();
 }
 
-void FontTable::SetDefaultFont(const TFontInfo& font) {
+void FontTable::SetDefaultFont(const TFontInfo& given) {
+  const TFontInfo font = WithSaneSize(given);
   if (font.shared) {
     Shared().defaultFont = font;
     Shared().hasDefault = true;

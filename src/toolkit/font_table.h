@@ -30,6 +30,7 @@ class FontTable {
   FontTable(const FontTable&) = delete;
   FontTable& operator=(const FontTable&) = delete;
 
+  // Sizes are cut to kMinFontSize..kMaxFontSize (platform/input_limits.h).
   void AddFont(int id, const TFontInfo& font);
   void SetDefaultFont(const TFontInfo& font);
   // The font with this id (own first, then shared); the default when there is none.

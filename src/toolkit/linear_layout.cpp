@@ -1,6 +1,7 @@
 #include "toolkit/linear_layout.h"
 
 #include <algorithm>
+#include <climits>
 
 #include "toolkit/control.h"
 #include "toolkit/render_engine.h"
@@ -22,8 +23,9 @@ struct Axis {
   int MinCross(CControlUI* c) const { return vertical ? c->GetMinWidth() : c->GetMinHeight(); }
   int MaxCross(CControlUI* c) const { return vertical ? c->GetMaxWidth() : c->GetMaxHeight(); }
   UiRect Make(int mainLead, int mainSize, int crossLead, int crossSize) const {
-    if (vertical) return {crossLead, mainLead, crossLead + crossSize, mainLead + mainSize};
-    return {mainLead, crossLead, mainLead + mainSize, crossLead + crossSize};
+    const int mainEnd = SaturatedAdd(mainLead, mainSize), crossEnd = SaturatedAdd(crossLead, crossSize);
+    if (vertical) return {crossLead, mainLead, crossEnd, mainEnd};
+    return {mainLead, crossLead, mainEnd, crossEnd};
   }
 };
 
@@ -35,6 +37,10 @@ struct Slot {
   bool stretch = false;
 };
 
+// Sums along the main axis are kept in 64 bits (many large children could overflow int) and
+// cut to int where a position or size is handed on.
+int ToInt(long long value) { return static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX)); }
+
 int ClampSize(int value, int minimum, int maximum) {
   return std::max(minimum, std::min(value, std::max(minimum, maximum)));
 }
@@ -42,7 +48,7 @@ int ClampSize(int value, int minimum, int maximum) {
 // Resolves the stretched children's main sizes: each takes an equal share of what the fixed
 // ones leave, but a share outside a child's minimum or maximum fixes that child and the rest
 // is shared again.
-void ResolveStretch(std::vector<Slot>& slots, const Axis& axis, int space) {
+void ResolveStretch(std::vector<Slot>& slots, const Axis& axis, long long space) {
   std::vector<Slot*> open;
   for (Slot& slot : slots) {
     if (slot.stretch) open.push_back(&slot);
@@ -51,7 +57,7 @@ void ResolveStretch(std::vector<Slot>& slots, const Axis& axis, int space) {
   bool changed = true;
   while (changed && !open.empty()) {
     changed = false;
-    const int share = std::max(0, space) / static_cast<int>(open.size());
+    const int share = ToInt(std::max(0LL, space) / static_cast<long long>(open.size()));
     for (auto it = open.begin(); it != open.end(); ++it) {
       const int clamped = ClampSize(share, axis.MinMain((*it)->control), axis.MaxMain((*it)->control));
       if (clamped != share) {
@@ -64,8 +70,8 @@ void ResolveStretch(std::vector<Slot>& slots, const Axis& axis, int space) {
     }
   }
   if (open.empty()) return;
-  const int share = std::max(0, space) / static_cast<int>(open.size());
-  int remainder = std::max(0, space) - share * static_cast<int>(open.size());
+  const int share = ToInt(std::max(0LL, space) / static_cast<long long>(open.size()));
+  const int remainder = ToInt(std::max(0LL, space) - static_cast<long long>(share) * static_cast<long long>(open.size()));
   for (Slot* slot : open) {
     slot->main = share;
     if (slot == open.back()) slot->main += remainder;  // the last stretched child fills up
@@ -80,7 +86,7 @@ UiSize ArrangeLinear(const std::vector<CControlUI*>& items, const UiRect& rc, co
   const int crossSpace = axis.CrossTrail(rc) - axis.CrossLead(rc);
 
   std::vector<Slot> slots;
-  int used = 0;
+  long long used = 0;
   for (CControlUI* item : items) {
     if (!item->IsVisible() || item->IsFloat()) continue;
     Slot slot{item, item->EstimateSize({rc.Width(), rc.Height()}), item->GetPadding()};
@@ -90,12 +96,12 @@ UiSize ArrangeLinear(const std::vector<CControlUI*>& items, const UiRect& rc, co
     used += axis.MainLead(slot.padding) + axis.MainTrail(slot.padding);
     slots.push_back(slot);
   }
-  if (!slots.empty()) used += params.childPadding * static_cast<int>(slots.size() - 1);
+  if (!slots.empty()) used += static_cast<long long>(params.childPadding) * static_cast<long long>(slots.size() - 1);
   ResolveStretch(slots, axis, mainSpace - used);
 
-  int total = used;
+  long long total = used;
   for (const Slot& slot : slots) total += slot.main;
-  int position = axis.MainLead(rc) - axis.Main(params.scrollPos);
+  long long position = static_cast<long long>(axis.MainLead(rc)) - axis.Main(params.scrollPos);
   if (total < mainSpace) {
     const uint32_t centre = params.vertical ? DT_VCENTER : DT_CENTER;
     const uint32_t trail = params.vertical ? DT_BOTTOM : DT_RIGHT;
@@ -118,10 +124,10 @@ UiSize ArrangeLinear(const std::vector<CControlUI*>& items, const UiRect& rc, co
     crossExtent = std::max(crossExtent, padLead + cross + padTrail);
 
     position += axis.MainLead(slot.padding);
-    slot.control->SetPos(axis.Make(position, slot.main, crossLead, cross), false);
+    slot.control->SetPos(axis.Make(ToInt(position), slot.main, crossLead, cross), false);
     position += slot.main + axis.MainTrail(slot.padding) + params.childPadding;
   }
-  return params.vertical ? UiSize{crossExtent, total} : UiSize{total, crossExtent};
+  return params.vertical ? UiSize{crossExtent, ToInt(total)} : UiSize{ToInt(total), crossExtent};
 }
 
 }  // namespace velmora::toolkit

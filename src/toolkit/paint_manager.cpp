@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include "platform/debug_output.h"
+#include "platform/input_limits.h"
 #include "platform/paths.h"
+#include "toolkit/dialog_builder.h"
 #include "toolkit/image_cache.h"
 #include "toolkit/ui_string.h"
 
@@ -106,6 +108,7 @@ bool CPaintManagerUI::AttachDialog(CControlUI* root) {
   focus_ = hover_ = capture_ = pressed_ = nullptr;
   nameCache_.clear();
   root_ = root;
+  CLayoutBuildScope scope;  // the child layouts built on attaching share one budget
   root_->SetManager(this, nullptr, true);
   firstLayout_ = true;
   updateNeeded_ = true;
@@ -426,7 +429,9 @@ bool CPaintManagerUI::SetWindowAttribute(const std::string& name, const std::str
 }
 
 void CPaintManagerUI::SetDPI(int dpi) {
-  if (dpi <= 0 || dpi == dpi_) return;
+  if (dpi <= 0) return;
+  dpi = std::clamp(dpi, platform::kMinDpi, platform::kMaxDpi);
+  if (dpi == dpi_) return;
   dpi_ = dpi;
   ResetDPIAssets();
 }

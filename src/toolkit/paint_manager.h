@@ -152,6 +152,7 @@ class CPaintManagerUI {
 
   // DPI. Positions, sizes, fonts and images follow the window's DPI (96 = 100 %).
   int GetDPI() const { return dpi_; }
+  // Values <= 0 are ignored; others are cut to kMinDpi..kMaxDpi (platform/input_limits.h).
   void SetDPI(int dpi);
   static void SetAllDPI(int dpi);
   // Drops everything computed for the old DPI (font descriptions, scaled images) and relays out.

@@ -5,17 +5,26 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/input_limits.h"
 #include "toolkit/image_cache.h"
 #include "toolkit/image_string.h"
 #include "toolkit/paint_manager.h"
 #include "toolkit/resource_manager.h"
 #include "toolkit/text_markup.h"
+#include "toolkit/ui_string.h"
 
 // Fontconfig keeps its font patterns in process-lifetime caches that Pango never releases.
 // Under LeakSanitizer they would fail every program that renders text, so they are named
 // here; leaks of our own code are still reported. Weak, so that a test program may give its
 // own list instead.
 #if defined(__SANITIZE_ADDRESS__)
+#define VELMORA_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VELMORA_ADDRESS_SANITIZER 1
+#endif
+#endif
+#if defined(VELMORA_ADDRESS_SANITIZER)
 extern "C" __attribute__((weak)) const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
 #endif
 
@@ -44,18 +53,39 @@ void DrawImagePart(cairo_t* cr, cairo_surface_t* image, const UiRect& src, const
   cairo_restore(cr);
 }
 
-// Repeats src unscaled across dst along the tiled axes (stretching along the others).
+// The part src of image with one extra row or column on each side of the axes given (copied
+// from the image around src, as an unrepeated drawing would smooth with), so that a repeating
+// pattern stretched along those axes does not smooth with the opposite edge.
+cairo_surface_t* TilePiece(cairo_surface_t* image, const UiRect& src, int padX, int padY) {
+  cairo_surface_t* piece =
+      cairo_image_surface_create(CAIRO_FORMAT_ARGB32, src.Width() + 2 * padX, src.Height() + 2 * padY);
+  cairo_t* cr = cairo_create(piece);
+  cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+  cairo_set_source_surface(cr, image, padX - src.left, padY - src.top);
+  cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
+  cairo_paint(cr);
+  cairo_destroy(cr);
+  return piece;
+}
+
+// Repeats src unscaled across dst along the tiled axes (stretching along the others). One
+// repeating pattern paints it, so the cost follows the painted area, not the tile count.
 void DrawTiled(cairo_t* cr, cairo_surface_t* image, const UiRect& src, const UiRect& dst, bool xtiled, bool ytiled,
                double alpha) {
-  const int stepX = xtiled ? src.Width() : dst.Width();
-  const int stepY = ytiled ? src.Height() : dst.Height();
-  if (stepX <= 0 || stepY <= 0) return;
+  if (src.IsEmpty() || dst.IsEmpty()) return;
+  const int padX = xtiled ? 0 : 1, padY = ytiled ? 0 : 1;
+  cairo_surface_t* piece = TilePiece(image, src, padX, padY);
   cairo_save(cr);
   ClipTo(cr, dst);
-  for (int y = dst.top; y < dst.bottom; y += stepY) {
-    for (int x = dst.left; x < dst.right; x += stepX) DrawImagePart(cr, image, src, {x, y, x + stepX, y + stepY}, alpha);
-  }
+  cairo_translate(cr, dst.left, dst.top);
+  cairo_scale(cr, xtiled ? 1.0 : static_cast<double>(dst.Width()) / src.Width(),
+              ytiled ? 1.0 : static_cast<double>(dst.Height()) / src.Height());
+  cairo_set_source_surface(cr, piece, -padX, -padY);
+  cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_REPEAT);
+  cairo_pattern_set_filter(cairo_get_source(cr), xtiled && ytiled ? CAIRO_FILTER_NEAREST : CAIRO_FILTER_BILINEAR);
+  cairo_paint_with_alpha(cr, alpha);
   cairo_restore(cr);
+  cairo_surface_destroy(piece);
 }
 
 // Nine-part drawing: corners unscaled, edges stretched along one axis, the middle both ways.
@@ -96,6 +126,13 @@ cairo_t* MeasuringContext() {
   return cr;
 }
 
+// How much of text is laid out: all of it up to kMaxTextBytes, else the whole characters
+// within that length.
+size_t ShownLength(const std::string& text) {
+  if (text.size() <= platform::kMaxTextBytes) return text.size();
+  return Utf8PrevBoundary(text, platform::kMaxTextBytes + 1);
+}
+
 PangoLayout* CreateTextLayout(cairo_t* cr, CPaintManagerUI* manager, const std::string& text, int font,
                               uint32_t style, int width, int height, bool html) {
   PangoLayout* layout = pango_cairo_create_layout(cr);
@@ -114,7 +151,7 @@ PangoLayout* CreateTextLayout(cairo_t* cr, CPaintManagerUI* manager, const std::
   if (ownDescription != nullptr) pango_font_description_free(ownDescription);
 
   const bool single = (style & DT_SINGLELINE) != 0 && (style & DT_WORDBREAK) == 0;
-  std::string shown = text;
+  std::string shown = text.substr(0, ShownLength(text));
   if (single) std::replace(shown.begin(), shown.end(), '\n', ' ');
   if (!html || !ApplyTextMarkup(layout, shown)) pango_layout_set_text(layout, shown.c_str(), -1);
   if (underline) {
@@ -267,7 +304,7 @@ UiRect CRenderEngine::CaretRectAt(CPaintManagerUI* manager, const std::string& t
                                   int width, size_t offset) {
   PangoLayout* layout = CreateTextLayout(MeasuringContext(), manager, text, font, style, width, 0, false);
   PangoRectangle strong{}, weak{};
-  pango_layout_get_cursor_pos(layout, static_cast<int>(std::min(offset, text.size())), &strong, &weak);
+  pango_layout_get_cursor_pos(layout, static_cast<int>(std::min(offset, ShownLength(text))), &strong, &weak);
   int h = 0;
   if (text.empty()) pango_layout_get_pixel_size(layout, nullptr, &h);
   g_object_unref(layout);

@@ -1,9 +1,9 @@
 #include "toolkit/resource_manager.h"
 
-#include <fstream>
-#include <sstream>
+#include <algorithm>
 
 #include "platform/debug_output.h"
+#include "platform/document_file.h"
 #include "toolkit/paint_manager.h"
 #include "toolkit/ui_string.h"
 #include "toolkit/xml_document.h"
@@ -24,6 +24,12 @@ std::optional<XmlElement> ParseSkinDocument(const std::string& xmlOrPath) {
   return document;
 }
 
+// Text starting with '<' (after blanks) is the document itself, not a path.
+bool IsDocumentText(const std::string& xmlOrPath) {
+  const size_t start = xmlOrPath.find_first_not_of(" \t\r\n");
+  return start != std::string::npos && xmlOrPath[start] == '<';
+}
+
 const std::string& AttributeOr(const XmlElement& element, const char* name, const std::string& fallback) {
   const std::string* value = element.Attribute(name);
   return value != nullptr ? *value : fallback;
@@ -41,18 +47,26 @@ std::string ResolveSkinPath(const std::string& path) {
 }
 
 std::string ReadSkinDocument(const std::string& xmlOrPath, bool& ok) {
-  ok = false;
-  size_t start = xmlOrPath.find_first_not_of(" \t\r\n");
-  if (start != std::string::npos && xmlOrPath[start] == '<') {
+  if (IsDocumentText(xmlOrPath)) {
     ok = true;
     return xmlOrPath;
   }
-  std::ifstream in(ResolveSkinPath(xmlOrPath), std::ios::binary);
-  if (!in) return std::string();
-  std::ostringstream content;
-  content << in.rdbuf();
-  ok = true;
-  return content.str();
+  std::string content;
+  ok = platform::ReadDocumentFile(ResolveSkinPath(xmlOrPath), content);
+  return content;
+}
+
+bool IsSkinDocumentInsideSkin(const std::string& xmlOrPath) {
+  if (IsDocumentText(xmlOrPath)) return true;
+  std::string path = xmlOrPath;
+  std::replace(path.begin(), path.end(), '\\', '/');
+  if (path.empty() || path.front() == '/') return false;
+  for (size_t start = 0; start <= path.size();) {
+    const size_t slash = std::min(path.find('/', start), path.size());
+    if (path.compare(start, slash - start, "..") == 0) return false;
+    start = slash + 1;
+  }
+  return true;
 }
 
 CResourceManager& CResourceManager::GetInstance() {

@@ -62,8 +62,12 @@ class CResourceManager {
 };
 
 // Reads a layout or data file given as a path under the resource path, an absolute path, or
-// the document itself (text starting with '<'). Empty result with ok false when unreadable.
+// the document itself (text starting with '<'). Empty result with ok false when unreadable,
+// not a regular file or larger than kMaxDocumentBytes (platform/input_limits.h).
 std::string ReadSkinDocument(const std::string& xmlOrPath, bool& ok);
+// True when a document named inside a skin (an include, a child layout) stays in the skin's
+// folder: the document text itself, or a relative path with no ".." part.
+bool IsSkinDocumentInsideSkin(const std::string& xmlOrPath);
 // Resolves a skin-relative path ('\\' becomes '/'); absolute paths stay as they are.
 std::string ResolveSkinPath(const std::string& path);
 

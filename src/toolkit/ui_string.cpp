@@ -1,7 +1,10 @@
 #include "toolkit/ui_string.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
+
+#include "platform/input_limits.h"
 
 namespace velmora::toolkit {
 namespace {
@@ -31,6 +34,8 @@ bool ReadInt(std::string_view& v, int& out) {
   v.remove_prefix(i);
   return i > digitsStart;
 }
+
+int ClampCoordinate(int value) { return std::clamp(value, -platform::kMaxCoordinate, platform::kMaxCoordinate); }
 
 }  // namespace
 
@@ -98,16 +103,18 @@ std::vector<int> ParseIntList(std::string_view value) {
   return out;
 }
 
+int ParseCoordinate(std::string_view value) { return ClampCoordinate(ParseInt(value)); }
+
 UiRect ParseRect(std::string_view value) {
   std::vector<int> v = ParseIntList(value);
   v.resize(4, 0);
-  return {v[0], v[1], v[2], v[3]};
+  return {ClampCoordinate(v[0]), ClampCoordinate(v[1]), ClampCoordinate(v[2]), ClampCoordinate(v[3])};
 }
 
 UiSize ParseSize(std::string_view value) {
   std::vector<int> v = ParseIntList(value);
   v.resize(2, 0);
-  return {v[0], v[1]};
+  return {ClampCoordinate(v[0]), ClampCoordinate(v[1])};
 }
 
 bool ParseAttributeList(std::string_view text, std::vector<std::pair<std::string, std::string>>& out) {

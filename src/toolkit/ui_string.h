@@ -21,6 +21,9 @@ bool ParseBool(std::string_view value);                 // "true" (any case) or 
 int ParseInt(std::string_view value);
 // "#AARRGGBB", "#RRGGBB" (opaque), "0xAARRGGBB" or plain hexadecimal digits.
 UiColor ParseColor(std::string_view value);
+// Geometry (positions, sizes, paddings, insets): each number cut to +-kMaxCoordinate
+// (platform/input_limits.h).
+int ParseCoordinate(std::string_view value);
 UiRect ParseRect(std::string_view value);               // "l,t,r,b"
 UiSize ParseSize(std::string_view value);               // "cx,cy"
 // Splits "a,b,c" into integers; missing fields are absent.

@@ -2,9 +2,10 @@
 
 #include <expat.h>
 
-#include <fstream>
 #include <sstream>
 
+#include "platform/document_file.h"
+#include "platform/input_limits.h"
 #include "toolkit/ui_string.h"
 
 namespace velmora::toolkit {
@@ -19,7 +20,7 @@ struct ParseState {
 
 void OnStart(void* data, const XML_Char* name, const XML_Char** attributes) {
   auto* state = static_cast<ParseState*>(data);
-  if (state->stack.size() >= kMaxXmlDepth) {
+  if (state->stack.size() >= platform::kMaxXmlDepth) {
     state->error = "nesting too deep";
     XML_StopParser(state->parser, XML_FALSE);
     return;
@@ -88,14 +89,12 @@ std::optional<XmlElement> ParseXml(std::string_view text, std::string* error) {
 }
 
 std::optional<XmlElement> LoadXmlFile(const std::string& path, std::string* error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    if (error) *error = "cannot open " + path;
+  std::string content;
+  if (!platform::ReadDocumentFile(path, content)) {
+    if (error) *error = "cannot read " + path;
     return std::nullopt;
   }
-  std::ostringstream content;
-  content << in.rdbuf();
-  return ParseXml(content.str(), error);
+  return ParseXml(content, error);
 }
 
 }  // namespace velmora::toolkit

@@ -21,9 +21,8 @@ struct XmlElement {
   const std::string* Attribute(std::string_view attributeName) const;
 };
 
-// Nesting deeper than this is refused, so hostile files cannot exhaust the stack.
-inline constexpr size_t kMaxXmlDepth = 256;
-
+// Nesting deeper than kMaxXmlDepth and files larger than kMaxDocumentBytes
+// (platform/input_limits.h) are refused.
 std::optional<XmlElement> ParseXml(std::string_view text, std::string* error = nullptr);
 std::optional<XmlElement> LoadXmlFile(const std::string& path, std::string* error = nullptr);
 

@@ -1,8 +1,13 @@
 // Every reader and writer of every family on documents whose sections, elements and members
 // have the wrong JSON type: nothing may throw, readers yield empty results, writers repair.
+// Documents too large, too deep or with endless arrays are refused or cut by the shared reader.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
+#include "platform/input_limits.h"
 #include "profiles/hd7720_profiledata.h"
+#include "profiles/json_file.h"
 #include "profiles/keyboard_profiledata.h"
 #include "profiles/mouse_profiledata.h"
 #include "profile_fixture.h"
@@ -103,6 +108,64 @@ TEST_F(HostileDocumentTest, EntriesAndRootsOfTheWrongTypeNeverThrow) {
     EXPECT_EQ(keyboard.SaveCurrentEntry(), 0);
     EXPECT_EQ(ParseText(ReadText(path()))["Device"][0]["LightInfo"]["SelectItem"].asInt(), 1);
   }
+}
+
+std::string Nested(size_t depth, const std::string& inner) {
+  return std::string(depth, '[') + inner + std::string(depth, ']');
+}
+
+// An entry whose light list nests depth levels, padded with blanks to at least size bytes.
+std::string DeviceDocument(size_t depth, size_t size = 0) {
+  std::string text = R"({"Device": [{"LightList": )" + Nested(depth, "7") + "}]}";
+  if (text.size() < size) text.append(size - text.size(), ' ');
+  return text;
+}
+
+TEST_F(HostileDocumentTest, DocumentsTooDeepOrTooLargeAreUnreadableAndRepairedFromTheDefault) {
+  const std::string defaults = folder.File("default.Json");
+  WriteText(defaults, R"({"Device": [{"LightInfo": {"SelectItem": 6}}]})");
+  const std::string hostile[] = {DeviceDocument(1000), DeviceDocument(100000),
+                                 DeviceDocument(platform::kMaxJsonDepth),
+                                 DeviceDocument(3, platform::kMaxDocumentBytes + 1)};
+  for (const std::string& text : hostile) {
+    SCOPED_TRACE(text.substr(0, 40) + "... (" + std::to_string(text.size()) + " bytes)");
+    WriteText(path(), text);
+    EXPECT_TRUE(ReadJsonFile(path()).isNull());
+    CKeyboardProfiledata keyboard;
+    keyboard.SetDefaultPath(defaults);
+    EXPECT_EQ(keyboard.ReadEntry(path())["LightInfo"]["SelectItem"].asInt(), 6);
+    EXPECT_EQ(std::filesystem::file_size(path() + ".broken"), text.size());
+    EXPECT_EQ(ParseText(ReadText(path()))["Device"][0]["LightInfo"]["SelectItem"].asInt(), 6);
+  }
+  // Within the limits the same shapes read.
+  for (const std::string& text : {DeviceDocument(platform::kMaxJsonDepth - 4),
+                                  DeviceDocument(3, platform::kMaxDocumentBytes)}) {
+    WriteText(path(), text);
+    EXPECT_FALSE(ReadJsonFile(path()).isNull()) << text.size();
+  }
+}
+
+TEST_F(HostileDocumentTest, FilesThatAreNotRegularFilesAreNotRead) {
+  EXPECT_TRUE(ReadJsonFile("/dev/zero").isNull());
+  EXPECT_TRUE(ReadJsonFile(folder.Path()).isNull());
+}
+
+TEST_F(HostileDocumentTest, ReadersTakeNoMoreArrayElementsThanTheWritersCanStore) {
+  constexpr size_t kElements = 100000;
+  std::string keys, leds;
+  for (size_t i = 0; i < kElements; ++i) {
+    keys += R"({"Assignment": 4},)";
+    leds += "{},";
+  }
+  keys.pop_back();
+  leds.pop_back();
+  WriteText(path(), R"({"Device": [{"KeyList": [)" + keys + R"(], "LightList": [)" + leds + "]}]}");
+  CKeyboardProfiledata keyboard;
+  keyboard.SetProfilePath(path());
+  keyboard.ReadEntry(path());
+  EXPECT_EQ(keyboard.GetKeyList().size(), platform::kMaxJsonArrayElements);
+  EXPECT_EQ(keyboard.GetLightList().size(), platform::kMaxJsonArrayElements);
+  EXPECT_EQ(ReadJsonFile(path())["Device"][0]["KeyList"].size(), platform::kMaxJsonArrayElements);
 }
 
 }  // namespace

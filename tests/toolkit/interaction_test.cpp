@@ -496,6 +496,28 @@ TEST_F(Interaction, SystemCommandsAndCloseRequests) {
   EXPECT_EQ(w.GetCloseCode(), 0);
 }
 
+// Where controls overlap, the click goes to the one drawn on top: among floating siblings the
+// later one, and a floating control above any laid-out sibling (floats are painted last).
+TEST_F(Interaction, OverlappingControlsGiveTheClickToTheUpperOne) {
+  struct Case {
+    const char* layout;
+    const char* upper;
+  };
+  const Case cases[] = {
+      {R"(<Button name="lower" float="true" pos="10,10,110,60"/>
+          <Button name="upper" float="true" pos="50,30,150,80"/>)", "upper"},
+      {R"(<Button name="upper" float="true" pos="0,0,200,100"/>
+          <Button name="lower" height="100"/>)", "upper"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.layout);
+    TestWindow& w = Open(std::string("<Container>") + c.layout + "</Container>");
+    Screen().Click(80, 50);  // inside both
+    EXPECT_EQ(w.Count(kNotifyClick, c.upper), 1u);
+    EXPECT_EQ(w.Count(kNotifyClick), 1u);
+  }
+}
+
 TEST_F(Interaction, ColourPalettePicksHueSaturationAndBrightness) {
   TestWindow& w = Open(R"(<VerticalLayout><ColorPalette name="pallet" width="361" height="120" barheight="16"/>
       <Control/></VerticalLayout>)");

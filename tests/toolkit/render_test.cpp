@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "skin_fixture.h"
+#include "snapshot.h"
 #include "test_window.h"
 #include "toolkit/label.h"
 #include "toolkit/list.h"
@@ -14,31 +15,10 @@ namespace velmora::toolkit {
 namespace {
 
 using testing::SkinFolder;
+using testing::Snapshot;
 using testing::TestWindow;
 
 constexpr UiColor kRed = 0xFFFF0000, kGreen = 0xFF00FF00, kBlue = 0xFF0000FF, kWhite = 0xFFFFFFFF;
-
-// A snapshot that frees itself.
-class Snapshot {
- public:
-  explicit Snapshot(HeadlessWindow* window) : surface_(window->Snapshot()) {}
-  ~Snapshot() { cairo_surface_destroy(surface_); }
-  Snapshot(const Snapshot&) = delete;
-  Snapshot& operator=(const Snapshot&) = delete;
-  UiColor At(int x, int y) const { return ReadPixel(surface_, x, y); }
-  // Pixels in rc that differ from the background colour.
-  int CountNot(const UiRect& rc, UiColor background) const {
-    int count = 0;
-    for (int y = rc.top; y < rc.bottom; ++y) {
-      for (int x = rc.left; x < rc.right; ++x) count += At(x, y) != background ? 1 : 0;
-    }
-    return count;
-  }
-  int Width() const { return cairo_image_surface_get_width(surface_); }
-
- private:
-  cairo_surface_t* surface_;
-};
 
 class Render : public ::testing::Test {
  protected:
