@@ -10,6 +10,6 @@ namespace velmora::platform {
 // The whole content of path into content. False, with errno set (ENOENT and the like from
 // opening, EINVAL for anything but a regular file, EFBIG above kMaxDocumentBytes, EIO for a
 // short read), when the file cannot be taken; content is then empty.
-bool ReadDocumentFile(const std::string& path, std::string& content);
+[[nodiscard]] bool ReadDocumentFile(const std::string& path, std::string& content);
 
 }  // namespace velmora::platform

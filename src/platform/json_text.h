@@ -1,4 +1,5 @@
-// Parsing JSON text held in memory into a JsonCpp tree, without exceptions.
+// Parsing JSON text held in memory into a JsonCpp tree, without exceptions and within the
+// input limits every reader of user-editable documents holds.
 #pragma once
 
 #include <json/json.h>
@@ -8,7 +9,9 @@
 namespace velmora::platform {
 
 // Parses text (comments allowed) into root. False, with root null, when the text is not one
-// valid JSON value; JsonCpp's own exceptions (nesting too deep, for one) are caught here.
-bool ParseJsonText(std::string_view text, Json::Value& root);
+// valid JSON value or nests deeper than kMaxJsonDepth; JsonCpp's own exceptions are caught
+// here, so no text can end the program. Every array of the result is cut to
+// kMaxJsonArrayElements.
+[[nodiscard]] bool ParseJsonText(std::string_view text, Json::Value& root);
 
 }  // namespace velmora::platform

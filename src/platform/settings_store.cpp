@@ -1,40 +1,15 @@
 #include "platform/settings_store.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <filesystem>
 #include <utility>
 
 #include "platform/atomic_file.h"
+#include "platform/document_file.h"
 #include "platform/json_text.h"
 #include "platform/paths.h"
 
 namespace velmora::platform {
 namespace {
-
-// The file's bytes, or nullopt when it cannot be read whole or exceeds the size limit.
-std::optional<std::string> ReadLimited(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return std::nullopt;
-  std::string content;
-  char block[8192];
-  bool ok = true;
-  while (ok) {
-    const ssize_t n = ::read(fd, block, sizeof block);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      ok = n == 0;
-      break;
-    }
-    content.append(block, static_cast<size_t>(n));
-    ok = content.size() <= kMaxSettingsFileSize;
-  }
-  ::close(fd);
-  if (!ok) return std::nullopt;
-  return content;
-}
 
 std::string StoreText(const Json::Value& root) {
   Json::StreamWriterBuilder builder;
@@ -52,8 +27,10 @@ SettingsStore SettingsStore::ForUser() {
 
 Json::Value SettingsStore::Load() const {
   Json::Value root;
-  const std::optional<std::string> content = ReadLimited(path_);
-  if (!content || !ParseJsonText(*content, root) || !root.isObject()) return Json::Value(Json::objectValue);
+  std::string content;
+  if (!ReadDocumentFile(path_, content) || !ParseJsonText(content, root) || !root.isObject()) {
+    return Json::Value(Json::objectValue);
+  }
   return root;
 }
 

@@ -10,9 +10,6 @@
 
 namespace velmora::platform {
 
-// A store file larger than this reads as empty, so a runaway file cannot exhaust memory.
-inline constexpr size_t kMaxSettingsFileSize = 1024 * 1024;
-
 // Values live in a JSON object whose members are key paths ("Software\\VELMORA Q7 PRO") and
 // whose values are objects of named values, as the registry holds them. Every read loads the
 // file again, so changes by another process are seen; every write replaces the file

@@ -7,6 +7,7 @@
 
 #include "../profiles/scratch_folder.h"
 #include "platform/atomic_file.h"
+#include "platform/input_limits.h"
 #include "platform/json_text.h"
 
 namespace velmora::platform {
@@ -25,7 +26,7 @@ struct UnusableFileCase {
 
 TEST(SettingsStore, EveryUnusableFileReadsAsEmpty) {
   const std::string padded =
-      "{\"Software\\\\VELMORA Q7 PRO\":{\"Language\":3}}" + std::string(kMaxSettingsFileSize, ' ');
+      "{\"Software\\\\VELMORA Q7 PRO\":{\"Language\":3}}" + std::string(kMaxDocumentBytes, ' ');
   const UnusableFileCase cases[] = {
       {"missing", ""},
       {"folder", "<dir>"},
