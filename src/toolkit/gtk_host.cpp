@@ -7,7 +7,9 @@
 
 #include "toolkit/gtk_file_dialog.h"
 #include "toolkit/gtk_host_window.h"
+#include "toolkit/gtk_image_decoder.h"
 #include "toolkit/gtk_tray_icon.h"
+#include "toolkit/image_cache.h"
 
 namespace velmora::toolkit {
 
@@ -31,6 +33,8 @@ GdkMonitor* PrimaryMonitor() {
 
 std::unique_ptr<GtkHost> GtkHost::Create() {
   if (!gtk_init_check(nullptr, nullptr)) return nullptr;
+  // Skins and the custom background may use any format the desktop reads, not only PNG.
+  ImageCache::Instance().SetDecoder(&DecodeWithPixbuf);
   return std::unique_ptr<GtkHost>(new GtkHost());
 }
 
