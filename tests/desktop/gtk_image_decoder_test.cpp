@@ -1,4 +1,4 @@
-#include "toolkit/gtk_image_decoder.h"
+#include "toolkit/hosts/gtk/gtk_image_decoder.h"
 
 #include <gdk-pixbuf/gdk-pixbuf.h>
 #include <gtest/gtest.h>

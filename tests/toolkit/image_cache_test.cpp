@@ -1,4 +1,4 @@
-#include "toolkit/image_cache.h"
+#include "toolkit/core/image_cache.h"
 
 #include <gtest/gtest.h>
 
