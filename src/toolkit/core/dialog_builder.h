@@ -78,7 +78,8 @@ class CDialogBuilder {
 };
 
 // A control of the toolkit's own types for a layout tag ("Button", "VerticalLayout", ...),
-// or null for a tag that is not one of them.
+// or null for a tag that is not one of them. The table lives with the controls
+// (controls/builtin_controls.cpp).
 CControlUI* CreateBuiltinControl(const std::string& tag);
 
 }  // namespace velmora::toolkit
