@@ -5,8 +5,9 @@ pkg_check_modules(CURL REQUIRED IMPORTED_TARGET libcurl)
 # The toolkit needs these in the fuzz build too (its layout and language fuzz targets).
 pkg_check_modules(CAIRO REQUIRED IMPORTED_TARGET cairo)
 pkg_check_modules(PANGOCAIRO REQUIRED IMPORTED_TARGET pangocairo)
-pkg_check_modules(GTK3 REQUIRED IMPORTED_TARGET gtk+-3.0)
+# Only the toolkit's GTK host uses these; the fuzz build leaves it out.
 if(NOT VELMORA_FUZZ)
+  pkg_check_modules(GTK3 REQUIRED IMPORTED_TARGET gtk+-3.0)
   pkg_check_modules(APPINDICATOR IMPORTED_TARGET ayatana-appindicator3-0.1)
 endif()
 if(VELMORA_BUILD_TESTS AND NOT VELMORA_FUZZ)

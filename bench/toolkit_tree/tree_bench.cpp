@@ -6,8 +6,8 @@
 #include <memory>
 #include <string>
 
-#include "toolkit/dialog_builder.h"
-#include "toolkit/paint_manager.h"
+#include "toolkit/core/dialog_builder.h"
+#include "toolkit/core/paint_manager.h"
 
 namespace velmora::toolkit {
 namespace {

@@ -1,10 +1,10 @@
 #include "app/toolkit_page.h"
 
-#include "toolkit/container.h"
-#include "toolkit/control.h"
-#include "toolkit/option.h"
-#include "toolkit/progress.h"
-#include "toolkit/tab_layout.h"
+#include "toolkit/controls/option.h"
+#include "toolkit/controls/progress.h"
+#include "toolkit/controls/tab_layout.h"
+#include "toolkit/core/container.h"
+#include "toolkit/core/control.h"
 
 namespace velmora::app {
 

@@ -4,11 +4,11 @@
 #include <gtest/gtest.h>
 
 #include "devices/usb_device.h"
-#include "toolkit/button.h"
-#include "toolkit/container.h"
-#include "toolkit/option.h"
-#include "toolkit/slider.h"
-#include "toolkit/tab_layout.h"
+#include "toolkit/controls/button.h"
+#include "toolkit/controls/option.h"
+#include "toolkit/controls/slider.h"
+#include "toolkit/controls/tab_layout.h"
+#include "toolkit/core/container.h"
 
 namespace velmora::app {
 namespace {

@@ -1,4 +1,4 @@
-#include "toolkit/gtk_file_filter.h"
+#include "toolkit/hosts/gtk/gtk_file_filter.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "toolkit/gtk_host.h"
+#include "toolkit/hosts/gtk/gtk_host.h"
 
 #include <gtk/gtk.h>
 #include <gtest/gtest.h>
@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "gtk_test_host.h"
-#include "toolkit/gtk_file_dialog.h"
+#include "toolkit/hosts/gtk/gtk_file_dialog.h"
 
 namespace velmora::toolkit {
 namespace {

@@ -1,4 +1,4 @@
-#include "toolkit/gtk_host_window.h"
+#include "toolkit/hosts/gtk/gtk_host_window.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "toolkit/gtk_input_mapping.h"
+#include "toolkit/hosts/gtk/gtk_input_mapping.h"
 
 #include <gtest/gtest.h>
 

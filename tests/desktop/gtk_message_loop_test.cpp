@@ -1,4 +1,4 @@
-#include "toolkit/gtk_message_loop.h"
+#include "toolkit/hosts/gtk/gtk_message_loop.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 
 // The one GTK host of a test program, on a private Xvfb display.
 
-#include "toolkit/gtk_host.h"
+#include "toolkit/hosts/gtk/gtk_host.h"
 
 namespace velmora::testing {
 

@@ -4,9 +4,9 @@
 #include <cstdint>
 
 #include "fuzz_scratch.h"
-#include "toolkit/paint_manager.h"
-#include "toolkit/render_engine.h"
-#include "toolkit/resource_manager.h"
+#include "toolkit/core/paint_manager.h"
+#include "toolkit/core/render_engine.h"
+#include "toolkit/core/resource_manager.h"
 
 namespace {
 

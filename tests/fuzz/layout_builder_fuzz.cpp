@@ -7,11 +7,11 @@
 #include <cstdint>
 
 #include "fuzz_scratch.h"
-#include "toolkit/dialog_builder.h"
-#include "toolkit/font_table.h"
-#include "toolkit/image_cache.h"
-#include "toolkit/paint_manager.h"
-#include "toolkit/resource_manager.h"
+#include "toolkit/core/dialog_builder.h"
+#include "toolkit/core/font_table.h"
+#include "toolkit/core/image_cache.h"
+#include "toolkit/core/paint_manager.h"
+#include "toolkit/core/resource_manager.h"
 
 namespace {
 

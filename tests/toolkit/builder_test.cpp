@@ -5,14 +5,14 @@
 
 #include "platform/debug_output.h"
 #include "skin_fixture.h"
-#include "toolkit/button.h"
-#include "toolkit/container.h"
-#include "toolkit/control_factory.h"
-#include "toolkit/dialog_builder.h"
-#include "toolkit/label.h"
-#include "toolkit/option.h"
-#include "toolkit/paint_manager.h"
-#include "toolkit/tab_layout.h"
+#include "toolkit/controls/button.h"
+#include "toolkit/controls/label.h"
+#include "toolkit/controls/option.h"
+#include "toolkit/controls/tab_layout.h"
+#include "toolkit/core/container.h"
+#include "toolkit/core/control_factory.h"
+#include "toolkit/core/dialog_builder.h"
+#include "toolkit/core/paint_manager.h"
 
 namespace velmora::toolkit {
 namespace {

@@ -10,11 +10,11 @@
 #include "skin_fixture.h"
 #include "snapshot.h"
 #include "test_window.h"
-#include "toolkit/container.h"
-#include "toolkit/dialog_builder.h"
-#include "toolkit/render_engine.h"
-#include "toolkit/resource_manager.h"
-#include "toolkit/ui_string.h"
+#include "toolkit/core/container.h"
+#include "toolkit/core/dialog_builder.h"
+#include "toolkit/core/render_engine.h"
+#include "toolkit/core/resource_manager.h"
+#include "toolkit/core/ui_string.h"
 
 namespace velmora::toolkit {
 namespace {

@@ -4,19 +4,19 @@
 #include <gtest/gtest.h>
 
 #include "test_window.h"
-#include "toolkit/color_palette.h"
-#include "toolkit/combo.h"
-#include "toolkit/combo_wnd.h"
-#include "toolkit/edit.h"
-#include "toolkit/key_codes.h"
-#include "toolkit/list.h"
-#include "toolkit/list_element.h"
-#include "toolkit/menu_window.h"
-#include "toolkit/option.h"
-#include "toolkit/rich_edit.h"
-#include "toolkit/slider.h"
-#include "toolkit/tray_icon.h"
-#include "toolkit/ui_string.h"
+#include "toolkit/controls/color_palette.h"
+#include "toolkit/controls/combo.h"
+#include "toolkit/controls/combo_wnd.h"
+#include "toolkit/controls/edit.h"
+#include "toolkit/controls/list.h"
+#include "toolkit/controls/list_element.h"
+#include "toolkit/controls/menu_window.h"
+#include "toolkit/controls/option.h"
+#include "toolkit/controls/rich_edit.h"
+#include "toolkit/controls/slider.h"
+#include "toolkit/core/key_codes.h"
+#include "toolkit/core/tray_icon.h"
+#include "toolkit/core/ui_string.h"
 
 namespace velmora::toolkit {
 namespace {

@@ -5,12 +5,12 @@
 
 #include <memory>
 
-#include "toolkit/container.h"
-#include "toolkit/dialog_builder.h"
-#include "toolkit/label.h"
-#include "toolkit/paint_manager.h"
-#include "toolkit/render_engine.h"
-#include "toolkit/tab_layout.h"
+#include "toolkit/controls/label.h"
+#include "toolkit/controls/tab_layout.h"
+#include "toolkit/core/container.h"
+#include "toolkit/core/dialog_builder.h"
+#include "toolkit/core/paint_manager.h"
+#include "toolkit/core/render_engine.h"
 
 namespace velmora::toolkit {
 namespace {

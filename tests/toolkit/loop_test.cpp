@@ -7,7 +7,7 @@
 #include <thread>
 
 #include "test_window.h"
-#include "toolkit/headless_loop.h"
+#include "toolkit/hosts/headless/headless_loop.h"
 
 namespace velmora::toolkit {
 namespace {

@@ -3,11 +3,11 @@
 
 #include <gtest/gtest.h>
 
-#include "toolkit/color_palette.h"
-#include "toolkit/image_string.h"
-#include "toolkit/menu_window.h"
-#include "toolkit/text_markup.h"
-#include "toolkit/ui_string.h"
+#include "toolkit/controls/color_palette.h"
+#include "toolkit/controls/menu_window.h"
+#include "toolkit/core/image_string.h"
+#include "toolkit/core/text_markup.h"
+#include "toolkit/core/ui_string.h"
 
 namespace velmora::toolkit {
 namespace {

@@ -6,10 +6,10 @@
 #include "skin_fixture.h"
 #include "snapshot.h"
 #include "test_window.h"
-#include "toolkit/label.h"
-#include "toolkit/list.h"
-#include "toolkit/option.h"
-#include "toolkit/progress.h"
+#include "toolkit/controls/label.h"
+#include "toolkit/controls/list.h"
+#include "toolkit/controls/option.h"
+#include "toolkit/controls/progress.h"
 
 namespace velmora::toolkit {
 namespace {

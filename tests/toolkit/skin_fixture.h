@@ -11,10 +11,10 @@
 #include <fstream>
 #include <string>
 
-#include "toolkit/font_table.h"
-#include "toolkit/image_cache.h"
-#include "toolkit/paint_manager.h"
-#include "toolkit/resource_manager.h"
+#include "toolkit/core/font_table.h"
+#include "toolkit/core/image_cache.h"
+#include "toolkit/core/paint_manager.h"
+#include "toolkit/core/resource_manager.h"
 
 namespace velmora::toolkit::testing {
 

@@ -4,7 +4,7 @@
 
 #include <cairo.h>
 
-#include "toolkit/headless_window.h"
+#include "toolkit/hosts/headless/headless_window.h"
 
 namespace velmora::toolkit::testing {
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "toolkit/headless_host.h"
-#include "toolkit/window_impl_base.h"
+#include "toolkit/core/window_impl_base.h"
+#include "toolkit/hosts/headless/headless_host.h"
 
 namespace velmora::toolkit::testing {
 

@@ -1,9 +1,9 @@
 #include "gallery_window.h"
 
 #include "notification_line.h"
-#include "toolkit/combo.h"
-#include "toolkit/option.h"
-#include "toolkit/tab_layout.h"
+#include "toolkit/controls/combo.h"
+#include "toolkit/controls/option.h"
+#include "toolkit/controls/tab_layout.h"
 
 namespace velmora::gallery {
 

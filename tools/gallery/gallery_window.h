@@ -7,9 +7,9 @@
 #include <cstdio>
 #include <string>
 
-#include "toolkit/menu_window.h"
-#include "toolkit/tray_icon.h"
-#include "toolkit/window_impl_base.h"
+#include "toolkit/controls/menu_window.h"
+#include "toolkit/core/tray_icon.h"
+#include "toolkit/core/window_impl_base.h"
 
 namespace velmora::gallery {
 

@@ -13,8 +13,8 @@
 #include <string>
 
 #include "gallery_window.h"
-#include "toolkit/gtk_host.h"
-#include "toolkit/headless_host.h"
+#include "toolkit/hosts/gtk/gtk_host.h"
+#include "toolkit/hosts/headless/headless_host.h"
 
 namespace {
 

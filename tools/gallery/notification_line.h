@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "toolkit/control.h"
-#include "toolkit/ui_notify.h"
+#include "toolkit/core/control.h"
+#include "toolkit/core/ui_notify.h"
 
 namespace velmora::gallery {
 
