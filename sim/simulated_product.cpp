@@ -19,7 +19,7 @@ constexpr uint8_t kBootInterface = 0;
 Packet StrayReply(uint8_t strayCommand, uint8_t requestCommand) {
   Packet stray{};
   stray[0] = kCommandReportId;
-  stray[kCommandByte] = strayCommand == requestCommand ? static_cast<uint8_t>(strayCommand ^ 0x80)
+  stray[kPacketCommandOffset] = strayCommand == requestCommand ? static_cast<uint8_t>(strayCommand ^ 0x80)
                                                        : strayCommand;
   SealPacket(stray);
   return stray;
@@ -164,7 +164,7 @@ Packet SimulatedProduct::Answer(const Packet& request, const std::optional<Fault
   if (fault && fault->kind == FaultKind::ErrorStatus) {
     refusal = fault->status;
   } else if (!checksumOk && rejectBadChecksum_.load()) {
-    refusal = kStatusError;
+    refusal = kReplyStatusFF;
   }
   if (!refusal) return firmware_->Respond(request);
   Packet reply = MakeReply(request, *refusal);
