@@ -6,7 +6,7 @@ namespace velmora::sim {
 
 uint16_t PacketChecksum(std::span<const uint8_t> packet) {
   uint32_t sum = 0;
-  for (size_t i = kCommandByte; i < packet.size() && i < kPacketSize; ++i) sum += packet[i];
+  for (size_t i = kPacketCommandOffset; i < packet.size() && i < kPacketSize; ++i) sum += packet[i];
   return static_cast<uint16_t>(sum & 0xFFFF);
 }
 
@@ -28,20 +28,20 @@ Packet ToPacket(std::span<const uint8_t> report) {
   return packet;
 }
 
-uint8_t CommandOf(const Packet& packet) { return packet[kCommandByte]; }
-uint8_t ChunkLength(const Packet& packet) { return packet[kLengthByte]; }
+uint8_t CommandOf(const Packet& packet) { return packet[kPacketCommandOffset]; }
+uint8_t ChunkLength(const Packet& packet) { return packet[kPacketLengthOffset]; }
 uint16_t ChunkOffset(const Packet& packet) {
-  return static_cast<uint16_t>(packet[kOffsetByte] | (packet[kOffsetByte + 1] << 8));
+  return static_cast<uint16_t>(packet[kPacketAddressOffset] | (packet[kPacketAddressOffset + 1] << 8));
 }
 
 Packet MakeReply(const Packet& request, uint8_t status) {
   Packet reply{};
   reply[0] = kCommandReportId;
-  reply[kCommandByte] = request[kCommandByte];
-  reply[kLengthByte] = request[kLengthByte];
-  reply[kOffsetByte] = request[kOffsetByte];
-  reply[kOffsetByte + 1] = request[kOffsetByte + 1];
-  reply[kStatusByte] = status;
+  reply[kPacketCommandOffset] = request[kPacketCommandOffset];
+  reply[kPacketLengthOffset] = request[kPacketLengthOffset];
+  reply[kPacketAddressOffset] = request[kPacketAddressOffset];
+  reply[kPacketAddressOffset + 1] = request[kPacketAddressOffset + 1];
+  reply[kPacketStatusOffset] = status;
   return reply;
 }
 

@@ -9,17 +9,18 @@ namespace velmora::sim {
 
 // The 64-byte command report as the firmware sees it: report id, checksum of bytes 3-63
 // (little-endian at 1-2), command, chunk length, chunk offset (little-endian at 5-6), status,
-// then up to 56 data bytes. Layout and command codes are the host's (transport/command_packet.h);
-// the checksum is verified here on its own, so that a fault in the host's framing shows.
+// then up to 56 data bytes. Layout, command codes and reply bytes are the host's, under the
+// host's names (transport/command_packet.h); the checksum is computed and verified here on its
+// own, so that a fault in the host's framing shows.
 using transport::kCommandReportId;
+using transport::kPacketAddressOffset;
+using transport::kPacketCommandOffset;
+using transport::kPacketDataCapacity;
+using transport::kPacketDataOffset;
+using transport::kPacketLengthOffset;
 using transport::kPacketSize;
+using transport::kPacketStatusOffset;
 using transport::Packet;
-inline constexpr size_t kCommandByte = transport::kPacketCommandOffset;
-inline constexpr size_t kLengthByte = transport::kPacketLengthOffset;
-inline constexpr size_t kOffsetByte = transport::kPacketAddressOffset;
-inline constexpr size_t kStatusByte = transport::kPacketStatusOffset;
-inline constexpr size_t kDataByte = transport::kPacketDataOffset;
-inline constexpr size_t kMaxChunk = transport::kPacketDataCapacity;
 
 using transport::kCommandAnnounceLightControl;
 using transport::kCommandBeginConfig;
@@ -37,16 +38,16 @@ using transport::kCommandWriteMacroData;
 using transport::kCommandWriteParams;
 using transport::kCommandWriteShootData;
 
-// Reply status bytes. 0xFF is what the firmware answers to a request it cannot carry out
-// (outside the block, chunk too long, bad checksum unless refusal is switched off); 0xFE to a
-// command it does not know.
+// Reply status bytes: 0x00 when the request was carried out; kReplyStatusFF to a request the
+// firmware cannot carry out (outside the block, chunk too long, bad checksum unless refusal is
+// switched off); kReplyStatusFE to a command it does not know. A receiver whose device is not
+// reachable answers every request with command byte kReplyReceiverUnreachable; QueryLink data
+// byte 8 is kLinkUp while its device is linked.
 inline constexpr uint8_t kStatusOk = 0x00;
-inline constexpr uint8_t kStatusError = transport::kReplyStatusFF;
-inline constexpr uint8_t kStatusUnsupported = transport::kReplyStatusFE;
-// Command byte of every reply a receiver gives while its device is not reachable.
-inline constexpr uint8_t kUnreachableCommand = transport::kReplyReceiverUnreachable;
-// QueryLink reply data byte 8 while the device behind a receiver is linked.
-inline constexpr uint8_t kLinkedMark = transport::kLinkUp;
+using transport::kLinkUp;
+using transport::kReplyReceiverUnreachable;
+using transport::kReplyStatusFE;
+using transport::kReplyStatusFF;
 
 // Sum of bytes 3-63 (low 16 bits). A shorter span counts the bytes it has.
 uint16_t PacketChecksum(std::span<const uint8_t> packet);

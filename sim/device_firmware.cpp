@@ -67,28 +67,28 @@ Packet DeviceFirmware::Execute(const Packet& request) {
     case kCommandQueryLink: {
       // Answering at all means the device is reachable.
       Packet reply = MakeReply(request, kStatusOk);
-      reply[kDataByte] = kLinkedMark;
+      reply[kPacketDataOffset] = kLinkUp;
       return reply;
     }
     default:
-      return MakeReply(request, kStatusUnsupported);
+      return MakeReply(request, kReplyStatusFE);
   }
 }
 
 Packet DeviceFirmware::ReadArea(const Packet& request, MemoryArea area) {
   const size_t length = ChunkLength(request);
-  if (length > kMaxChunk) return MakeReply(request, kStatusError);
+  if (length > kPacketDataCapacity) return MakeReply(request, kReplyStatusFF);
   Packet reply = MakeReply(request, kStatusOk);
-  std::span<uint8_t> data(reply.data() + kDataByte, length);
-  if (!memory_.Read(area, ChunkOffset(request), data)) return MakeReply(request, kStatusError);
+  std::span<uint8_t> data(reply.data() + kPacketDataOffset, length);
+  if (!memory_.Read(area, ChunkOffset(request), data)) return MakeReply(request, kReplyStatusFF);
   return reply;
 }
 
 Packet DeviceFirmware::WriteArea(const Packet& request, MemoryArea area) {
   const size_t length = ChunkLength(request);
-  if (length > kMaxChunk) return MakeReply(request, kStatusError);
-  std::span<const uint8_t> data(request.data() + kDataByte, length);
-  if (!memory_.Write(area, ChunkOffset(request), data)) return MakeReply(request, kStatusError);
+  if (length > kPacketDataCapacity) return MakeReply(request, kReplyStatusFF);
+  std::span<const uint8_t> data(request.data() + kPacketDataOffset, length);
+  if (!memory_.Write(area, ChunkOffset(request), data)) return MakeReply(request, kReplyStatusFF);
   return MakeReply(request, kStatusOk);
 }
 

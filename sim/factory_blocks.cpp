@@ -9,14 +9,14 @@ void PutLittleEndian(uint8_t* at, uint16_t value) {
   at[1] = static_cast<uint8_t>(value >> 8);
 }
 
-DeviceMemory MemoryWithInformation(uint16_t productId, uint16_t firmwareVersion, uint8_t keyCount,
-                                   uint8_t macroUnits) {
+DeviceMemory MemoryWithInformation(ProductKind product, uint8_t keyCount, uint8_t macroUnits) {
+  const ProductIdentity& id = IdentityOf(product);
   DeviceMemory memory;
   auto& info = memory.Area(MemoryArea::Information);
-  PutLittleEndian(&info[0], productId);
+  PutLittleEndian(&info[0], id.productId);
   info[kInfoKeyCountByte] = keyCount;
   info[kInfoMacroCapacityByte] = macroUnits;
-  PutLittleEndian(&info[kInformationSize - 2], firmwareVersion);
+  PutLittleEndian(&info[kInformationSize - 2], id.version);
   memory.Area(MemoryArea::Macro).assign(macroUnits * kMacroCapacityUnit, 0);
   return memory;
 }

@@ -8,7 +8,7 @@
 namespace velmora::sim {
 
 DeviceMemory HeadsetFactoryMemory() {
-  DeviceMemory m = MemoryWithInformation(0x1630, 0x0200);
+  DeviceMemory m = MemoryWithInformation(ProductKind::Headset);
   m.Area(MemoryArea::Parameters) = PadParameterArea();
   FillStatus(m, {100, 0, 0, 0, 1});  // full, on cable power
   return m;

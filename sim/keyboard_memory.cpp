@@ -71,7 +71,7 @@ std::array<uint8_t, kKeyboardRecordSize> FactoryRecord(uint8_t profile) {
 }  // namespace
 
 DeviceMemory KeyboardFactoryMemory() {
-  DeviceMemory m = MemoryWithInformation(0x505B, 0x0102, kKeyboardKeyCount, 32);
+  DeviceMemory m = MemoryWithInformation(ProductKind::Keyboard, kKeyboardKeyCount, 32);
 
   auto& keyMap = m.Area(MemoryArea::KeyMap);
   keyMap.assign(kKeyMapSize, 0);

@@ -55,7 +55,7 @@ void FillRecord(uint8_t* r, uint8_t profile) {
 }  // namespace
 
 DeviceMemory MouseFactoryMemory() {
-  DeviceMemory m = MemoryWithInformation(0x221C, 0x0105, kMouseButtonCount, 16);
+  DeviceMemory m = MemoryWithInformation(ProductKind::Mouse, kMouseButtonCount, 16);
   auto& info = m.Area(MemoryArea::Information);
   PutLittleEndian(&info[9], kSensorCode);
   info[11] = kDpiStep;

@@ -7,7 +7,7 @@
 namespace velmora::sim {
 
 DeviceMemory MousePadFactoryMemory() {
-  DeviceMemory m = MemoryWithInformation(0x1004, 0x0101);
+  DeviceMemory m = MemoryWithInformation(ProductKind::MousePad);
   m.Area(MemoryArea::Parameters) = PadParameterArea();
   m.Area(MemoryArea::LightFrame).assign(64, 0);  // 15 LEDs × 3
   FillStatus(m, {0, 0, 0, 0, 1, 1});  // byte 5: the pad's indicator

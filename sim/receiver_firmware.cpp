@@ -9,13 +9,13 @@ Packet ReceiverFirmware::Respond(const Packet& request) {
   const bool linked = linked_.load();
   if (CommandOf(request) == kCommandQueryLink) {
     Packet reply = MakeReply(request, kStatusOk);
-    reply[kDataByte] = linked ? kLinkedMark : 0x00;
+    reply[kPacketDataOffset] = linked ? kLinkUp : 0x00;
     SealPacket(reply);
     return reply;
   }
   if (linked && device_) return device_->Respond(request);
   Packet reply = MakeReply(request, kStatusOk);
-  reply[kCommandByte] = kUnreachableCommand;
+  reply[kPacketCommandOffset] = kReplyReceiverUnreachable;
   SealPacket(reply);
   return reply;
 }

@@ -1,19 +1,19 @@
 #include "sim/simulated_machine.h"
 
-#include "sim/factory_memory.h"
+#include <algorithm>
 
 namespace velmora::sim {
 
 SimulatedMachine::SimulatedMachine()
-    : bus_(std::make_shared<platform::VirtualHidBus>()),
-      log_(std::make_shared<TrafficLog>()),
-      keyboard_(std::make_shared<DeviceFirmware>(KeyboardFactoryMemory())),
-      mouse_(std::make_shared<DeviceFirmware>(MouseFactoryMemory())),
-      mousePad_(std::make_shared<DeviceFirmware>(MousePadFactoryMemory())),
-      headset_(std::make_shared<DeviceFirmware>(HeadsetFactoryMemory())) {
+    : bus_(std::make_shared<platform::VirtualHidBus>()), log_(std::make_shared<TrafficLog>()) {
   for (ProductKind kind : kAllProducts) {
-    products_[static_cast<size_t>(kind)] = std::make_shared<SimulatedProduct>(
-        kind, FirmwareOf(kind), log_);
+    const ProductIdentity& id = IdentityOf(kind);
+    if (id.memoryOf == kind) {
+      firmware_[IndexOf(kind)] = std::make_shared<DeviceFirmware>(id.factoryMemory());
+    }
+  }
+  for (ProductKind kind : kAllProducts) {
+    products_[IndexOf(kind)] = std::make_shared<SimulatedProduct>(kind, FirmwareOf(kind), log_);
   }
 }
 
@@ -37,20 +37,15 @@ bool SimulatedMachine::SwitchProfileOnDevice(ProductKind kind, uint8_t profile) 
   return Product(kind).SendProfileReport(kProfileReport, value);
 }
 
-SimulatedProduct& SimulatedMachine::Product(ProductKind kind) {
-  return *products_[static_cast<size_t>(kind)];
+SimulatedProduct& SimulatedMachine::Product(ProductKind kind) { return *products_[IndexOf(kind)]; }
+
+size_t SimulatedMachine::IndexOf(ProductKind kind) {
+  return static_cast<size_t>(std::find(kAllProducts.begin(), kAllProducts.end(), kind) -
+                             kAllProducts.begin());
 }
 
 const std::shared_ptr<DeviceFirmware>& SimulatedMachine::FirmwareOf(ProductKind kind) const {
-  switch (kind) {
-    case ProductKind::Keyboard:
-    case ProductKind::KeyboardReceiver: return keyboard_;
-    case ProductKind::Mouse:
-    case ProductKind::MouseReceiver: return mouse_;
-    case ProductKind::MousePad: return mousePad_;
-    case ProductKind::Headset: return headset_;
-  }
-  return keyboard_;
+  return firmware_[IndexOf(IdentityOf(kind).memoryOf)];
 }
 
 }  // namespace velmora::sim

@@ -42,11 +42,13 @@ class SimulatedMachine {
   TrafficLog& Log() { return *log_; }
 
  private:
+  static size_t IndexOf(ProductKind kind);
   const std::shared_ptr<DeviceFirmware>& FirmwareOf(ProductKind kind) const;
 
   std::shared_ptr<platform::VirtualHidBus> bus_;
   std::shared_ptr<TrafficLog> log_;
-  std::shared_ptr<DeviceFirmware> keyboard_, mouse_, mousePad_, headset_;
+  // By product, in kAllProducts order; a receiver shares its device's firmware.
+  std::array<std::shared_ptr<DeviceFirmware>, kAllProducts.size()> firmware_;
   std::array<std::shared_ptr<SimulatedProduct>, kAllProducts.size()> products_;
 };
 

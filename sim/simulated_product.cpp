@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "sim/collection_tables.h"
 #include "sim/command_packet.h"
 #include "sim/receiver_firmware.h"
 #include "sim/report_descriptors.h"
@@ -15,20 +14,12 @@ using platform::VirtualWriteResult;
 namespace {
 
 constexpr uint8_t kBootInterface = 0;
-constexpr uint8_t kCommandInterface = 1;
-constexpr uint8_t kHeadsetInterface = 3;
-constexpr uint16_t kNotificationCollection = 3;
-constexpr uint16_t kCommandCollection = 4;
-
-bool IsMouse(ProductKind kind) {
-  return kind == ProductKind::Mouse || kind == ProductKind::MouseReceiver;
-}
 
 // A stray reply: a well-formed reply to some other command.
 Packet StrayReply(uint8_t strayCommand, uint8_t requestCommand) {
   Packet stray{};
   stray[0] = kCommandReportId;
-  stray[kCommandByte] = strayCommand == requestCommand ? static_cast<uint8_t>(strayCommand ^ 0x80)
+  stray[kPacketCommandOffset] = strayCommand == requestCommand ? static_cast<uint8_t>(strayCommand ^ 0x80)
                                                        : strayCommand;
   SealPacket(stray);
   return stray;
@@ -39,7 +30,7 @@ Packet StrayReply(uint8_t strayCommand, uint8_t requestCommand) {
 SimulatedProduct::SimulatedProduct(ProductKind kind, std::shared_ptr<CommandResponder> firmware,
                                    std::shared_ptr<TrafficLog> log)
     : kind_(kind), log_(std::move(log)) {
-  if (IsReceiver(kind)) {
+  if (Identity().receiver) {
     receiver_ = std::make_shared<ReceiverFirmware>(std::move(firmware));
     firmware_ = receiver_;
   } else {
@@ -49,9 +40,7 @@ SimulatedProduct::SimulatedProduct(ProductKind kind, std::shared_ptr<CommandResp
 
 SimulatedProduct::~SimulatedProduct() { Unplug(); }
 
-uint8_t SimulatedProduct::CommandInterfaceNumber() const {
-  return kind_ == ProductKind::Headset ? kHeadsetInterface : kCommandInterface;
-}
+uint8_t SimulatedProduct::CommandInterfaceNumber() const { return Identity().commandInterface; }
 
 std::vector<std::shared_ptr<platform::VirtualHidDevice>> SimulatedProduct::MakeInterfaces() {
   const auto& id = Identity();
@@ -64,19 +53,13 @@ std::vector<std::shared_ptr<platform::VirtualHidDevice>> SimulatedProduct::MakeI
     };
   };
   std::vector<std::shared_ptr<platform::VirtualHidDevice>> interfaces;
-  if (kind_ == ProductKind::Headset) {
+  const auto add = [&](uint8_t number, const InterfaceModel& model) {
+    if (model.descriptor == nullptr) return;
     interfaces.push_back(std::make_shared<SimulatedInterface>(
-        attributes, kHeadsetInterface, HeadsetDescriptor(), HeadsetCollections(), handlerFor(kHeadsetInterface)));
-    return interfaces;
-  }
-  const bool mouse = IsMouse(kind_);
-  interfaces.push_back(std::make_shared<SimulatedInterface>(
-      attributes, kBootInterface, mouse ? BootMouseDescriptor() : BootKeyboardDescriptor(),
-      mouse ? BootMouseCollections() : BootKeyboardCollections(), handlerFor(kBootInterface)));
-  interfaces.push_back(std::make_shared<SimulatedInterface>(attributes, kCommandInterface,
-                                                            CommandInterfaceDescriptor(),
-                                                            CommandInterfaceCollections(),
-                                                            handlerFor(kCommandInterface)));
+        attributes, number, model.descriptor(), model.collections(), handlerFor(number)));
+  };
+  add(kBootInterface, id.boot);
+  add(id.commandInterface, id.command);
   return interfaces;
 }
 
@@ -121,13 +104,11 @@ std::string SimulatedProduct::PathOf(uint8_t interfaceNumber, uint16_t collectio
 }
 
 std::string SimulatedProduct::CommandPath() const {
-  return kind_ == ProductKind::Headset ? PathOf(kHeadsetInterface, 0)
-                                       : PathOf(kCommandInterface, kCommandCollection);
+  return PathOf(Identity().commandInterface, Identity().commandCollection);
 }
 
 std::string SimulatedProduct::NotificationPath() const {
-  return kind_ == ProductKind::Headset ? PathOf(kHeadsetInterface, 0)
-                                       : PathOf(kCommandInterface, kNotificationCollection);
+  return PathOf(Identity().commandInterface, Identity().notificationCollection);
 }
 
 VirtualWriteResult SimulatedProduct::OnReport(uint8_t interfaceNumber, std::span<const uint8_t> report,
@@ -137,7 +118,7 @@ VirtualWriteResult SimulatedProduct::OnReport(uint8_t interfaceNumber, std::span
   VirtualWriteResult result = VirtualWriteResult::Accepted;
   if (interfaceNumber == CommandInterfaceNumber() && entry.IsCommand()) {
     result = OnCommand(report);
-  } else if (kind_ == ProductKind::Headset && !report.empty() &&
+  } else if (Identity().lightOutputReports && !report.empty() &&
              report[0] == HeadsetLightState::kReportId) {
     headsetLight_.Apply(report);
   }
@@ -183,7 +164,7 @@ Packet SimulatedProduct::Answer(const Packet& request, const std::optional<Fault
   if (fault && fault->kind == FaultKind::ErrorStatus) {
     refusal = fault->status;
   } else if (!checksumOk && rejectBadChecksum_.load()) {
-    refusal = kStatusError;
+    refusal = kReplyStatusFF;
   }
   if (!refusal) return firmware_->Respond(request);
   Packet reply = MakeReply(request, *refusal);

@@ -20,9 +20,10 @@ namespace velmora::sim {
 
 class ReceiverFirmware;
 
-// One simulated USB product: its HID interfaces (boot interface 0 and command interface 1,
-// or the headset's interface 3), the firmware that answers its command collection, the
-// faults planned for that collection, and its notifications. Every output report any of its
+// One simulated USB product: its HID interfaces (boot interface 0 when it has one, and the
+// interface of its command collection, as its catalogue row gives them), the firmware that
+// answers its command collection, the faults planned for that collection, and its
+// notifications. Every output report any of its
 // interfaces receives goes into the traffic log. Create with std::make_shared.
 class SimulatedProduct : public std::enable_shared_from_this<SimulatedProduct> {
  public:
@@ -34,10 +35,10 @@ class SimulatedProduct : public std::enable_shared_from_this<SimulatedProduct> {
 
   ProductKind Kind() const { return kind_; }
   const ProductIdentity& Identity() const { return IdentityOf(kind_); }
-  // USB interface number of the command collection (1, or 3 for the headset).
+  // USB interface number of the command collection.
   uint8_t CommandInterfaceNumber() const;
   // The paths the bus gives the command and notification collections while plugged
-  // (empty when unplugged). The headset's single collection is both.
+  // (empty when unplugged). A product with a single collection gives it for both.
   std::string CommandPath() const;
   std::string NotificationPath() const;
 
@@ -65,7 +66,7 @@ class SimulatedProduct : public std::enable_shared_from_this<SimulatedProduct> {
   void SetLinked(bool linked);
   bool Linked() const;
 
-  // Live colours set by the headset's light output reports.
+  // Live colours set by the headset's light output reports (on a product that takes them).
   const HeadsetLightState& HeadsetLight() const { return headsetLight_; }
 
  private:

@@ -11,7 +11,7 @@ bool TrafficEntry::IsCommand() const {
   return bytes.size() == kPacketSize && bytes[0] == kCommandReportId;
 }
 
-uint8_t TrafficEntry::Command() const { return bytes.size() > kCommandByte ? bytes[kCommandByte] : 0; }
+uint8_t TrafficEntry::Command() const { return bytes.size() > kPacketCommandOffset ? bytes[kPacketCommandOffset] : 0; }
 
 bool TrafficEntry::ChecksumValid() const { return ChecksumMatches(bytes); }
 

@@ -1,14 +1,12 @@
 #include "devices/function_switch.h"
 
+#include "devices/device_interface_entry.h"
+
 namespace velmora::devices {
 
-namespace {
-constexpr int kDeviceTypeKeyboard = 1;
-constexpr int kDeviceTypeMouse = 2;
-}  // namespace
-
 FunctionSwitchPages FunctionSwitchPagesFor(int state, int deviceType) {
-  const bool keyboardOrMouse = deviceType == kDeviceTypeKeyboard || deviceType == kDeviceTypeMouse;
+  const bool keyboardOrMouse = deviceType == FamilyCode(Family::Keyboard) ||
+                               deviceType == FamilyCode(Family::Mouse);
   if (state == 4 && !keyboardOrMouse) state = 7;
   switch (state) {
     case 3:

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "devices/family_identities.h"
 #include "devices/keyboard_colour_table.h"
 #include "devices/keyboard_key_assignments.h"
 #include "devices/keyboard_light_audio.h"
@@ -30,9 +31,9 @@ std::atomic<bool>& ProfileListChangedFlag() {
 }
 
 COrvaneKeyboardDevice::COrvaneKeyboardDevice() {
-  deviceType = kFamilyKeyboard;
-  familyIndex = 0;
-  deviceFolderName = "keyboard";
+  deviceType = FamilyCode(kKeyboardIdentity.cableFamily);
+  familyIndex = kKeyboardIdentity.familyIndex;
+  deviceFolderName = kKeyboardIdentity.folderName;
   lightConfigName = profiles::kLightConfigName;
   SetKeyCount(kMaxKeyCount);
   SetLedCount(kMaxLedCount);

@@ -12,7 +12,7 @@ namespace velmora::devices {
 namespace {
 
 constexpr uint32_t kFailedFramePauseMs = 200;
-constexpr int kDeviceTypeKeyboard = 1;
+constexpr int kDeviceTypeKeyboard = FamilyCode(Family::Keyboard);
 
 uint32_t NowMs32() { return static_cast<uint32_t>(platform::TickCountMs()); }
 
@@ -197,10 +197,10 @@ void COrvaneUSBDevice::SetLedCount(int n) {
   perLedLayer.Reset(perLedEntries);
 }
 
-void COrvaneUSBDevice::SetIdentity(const DeviceInterfaceEntry& row) {
-  interfaceRow = row;
-  deviceType = row.familyCode;
-  interfaceKind = row.kind;
+void COrvaneUSBDevice::SetIdentity(const InterfaceSlot& slot) {
+  interfaceRow = slot;
+  deviceType = FamilyCode(slot.entry.family);
+  interfaceKind = static_cast<int>(slot.entry.kind);
 }
 
 void COrvaneUSBDevice::SetReceiverFlag(bool throughReceiver) {

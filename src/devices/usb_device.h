@@ -115,8 +115,9 @@ class COrvaneUSBDevice {
   void SetLedCount(int n);
   int GetKeyCount() const { return keyCount; }
   int GetLedCount() const { return ledCount; }
-  void SetIdentity(const DeviceInterfaceEntry& row);
-  const DeviceInterfaceEntry& GetIdentity() const { return interfaceRow; }
+  // The slot the device was attached through: its row gives the device type and kind.
+  void SetIdentity(const InterfaceSlot& slot);
+  const InterfaceSlot& GetIdentity() const { return interfaceRow; }
 
   void SetSettingsName(const std::string& name) { settingsName = name; }
   void SetLightConfigName(const std::string& name) { lightConfigName = name; }
@@ -259,7 +260,7 @@ class COrvaneUSBDevice {
   std::atomic<int> powerIndicatorShown{0};
   std::atomic<int> statusReadSuppressed{0};
 
-  DeviceInterfaceEntry interfaceRow;
+  InterfaceSlot interfaceRow;
   int familyIndex = 0;
   // Mirrored from the lighting panel.
   std::array<uint32_t, 3> currentColour{};

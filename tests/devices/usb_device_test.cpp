@@ -220,13 +220,13 @@ TEST_F(UsbDeviceTest, PowerIndicatorLayoutFollowsTheShownFlag) {
 }
 
 TEST_F(UsbDeviceTest, IdentitySetsDeviceTypeAndKind) {
-  DeviceInterfaceEntry row;
-  row.familyCode = kFamilyKeyboardReceiver;
-  row.kind = kKindNotification;
-  row.devicePath = "virtual:1#vid_320f&pid_5088&mi_02";
-  device.SetIdentity(row);
+  InterfaceSlot slot;
+  slot.entry.family = Family::KeyboardReceiver;
+  slot.entry.kind = InterfaceKind::Notification;
+  slot.devicePath = "virtual:1#vid_320f&pid_5088&mi_02";
+  device.SetIdentity(slot);
   EXPECT_EQ(device.GetDeviceType(), 9);
-  EXPECT_EQ(device.GetIdentity().devicePath, row.devicePath);
+  EXPECT_EQ(device.GetIdentity().devicePath, slot.devicePath);
 }
 
 TEST_F(UsbDeviceTest, FoldersLiveUnderTheDataHomeAndTheProgramData) {

@@ -74,19 +74,19 @@ TEST_F(UsbDeviceTrafficTest, NoFrameWhileLightControlIsOff) {
 
 TEST_F(UsbDeviceTrafficTest, LightControlIsAnnouncedOnlyToACabledKeyboard) {
   struct Case {
-    uint16_t family;
+    Family family;
     bool receiver;
     size_t announcements;
   };
-  const Case cases[] = {{kFamilyKeyboard, false, 1},
-                        {kFamilyKeyboardReceiver, true, 0},
-                        {kFamilyMouse, false, 0},
-                        {kFamilyMousePad, false, 0}};
+  const Case cases[] = {{Family::Keyboard, false, 1},
+                        {Family::KeyboardReceiver, true, 0},
+                        {Family::Mouse, false, 0},
+                        {Family::MousePad, false, 0}};
   for (const Case c : cases) {
     COrvaneUSBDevice other;
-    DeviceInterfaceEntry row;
-    row.familyCode = c.family;
-    other.SetIdentity(row);
+    InterfaceSlot slot;
+    slot.entry.family = c.family;
+    other.SetIdentity(slot);
     if (c.receiver) {
       OpenReceiver(other);
     } else {
@@ -97,7 +97,7 @@ TEST_F(UsbDeviceTrafficTest, LightControlIsAnnouncedOnlyToACabledKeyboard) {
     other.SetLightControl(true);
     const sim::ProductKind kind =
         c.receiver ? sim::ProductKind::KeyboardReceiver : sim::ProductKind::Keyboard;
-    EXPECT_EQ(Sent(kAnnounce, kind), c.announcements) << "family " << c.family;
+    EXPECT_EQ(Sent(kAnnounce, kind), c.announcements) << "family " << FamilyCode(c.family);
     EXPECT_TRUE(other.IsLightControlEnabled());
   }
 }

@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "devices/supported_interfaces.h"
+#include "devices/device_family_registry.h"
 
 namespace {
 
@@ -38,7 +38,11 @@ TEST(UdevRule, GrantsSeatAccessToEverySupportedProductsHidrawNodes) {
   EXPECT_EQ(lines.front(), "SUBSYSTEM!=\"hidraw\", GOTO=\"velmora_q7_pro_end\"");
   EXPECT_EQ(lines.back(), "LABEL=\"velmora_q7_pro_end\"");
   std::set<std::pair<uint16_t, uint16_t>> products;
-  for (const auto& entry : velmora::devices::SupportedInterfaces()) products.insert({entry.vendorId, entry.productId});
+  for (const auto& family : velmora::devices::DeviceFamilies()) {
+    for (const auto& entry : family.identity.interfaces) {
+      products.insert({entry.vendorId, entry.productId});
+    }
+  }
   EXPECT_EQ(products.size(), 6u);
   const std::set<std::string> rules(lines.begin() + 1, lines.end() - 1);
   std::set<std::string> expected;

@@ -26,26 +26,26 @@ TEST_F(BusFaultTest, ErrorStatusRepliesEchoTheCommandWithoutCarryingItOut) {
   for (uint8_t status : {uint8_t{0xFF}, uint8_t{0xFE}}) {
     Product().Faults().Inject(Fault::ErrorStatus(status).OnCommand(kCommandWriteKeyMap));
     const Packet reply = Exchange(*keyboard, Request(kCommandWriteKeyMap, 1, 0, {0x55}));
-    EXPECT_EQ(reply[kCommandByte], kCommandWriteKeyMap);
-    EXPECT_EQ(reply[kStatusByte], status);
+    EXPECT_EQ(reply[kPacketCommandOffset], kCommandWriteKeyMap);
+    EXPECT_EQ(reply[kPacketStatusOffset], status);
     EXPECT_NE(machine.Firmware(ProductKind::Keyboard).Snapshot(MemoryArea::KeyMap)[0], 0x55);
   }
-  EXPECT_EQ(Exchange(*keyboard, Request(kCommandWriteKeyMap, 1, 0, {0x55}))[kStatusByte], kStatusOk);
+  EXPECT_EQ(Exchange(*keyboard, Request(kCommandWriteKeyMap, 1, 0, {0x55}))[kPacketStatusOffset], kStatusOk);
 }
 
 TEST_F(BusFaultTest, StrayRepliesComeBeforeTheRealOne) {
   Product().Faults().Inject(Fault::StrayReply(kCommandStreamLightFrame, 2));
   ASSERT_EQ(Write(*keyboard, Request(kCommandReadParams, 1, 0)), HidIoStatus::Ok);
-  EXPECT_EQ(Read(*keyboard)[kCommandByte], kCommandStreamLightFrame);
-  EXPECT_EQ(Read(*keyboard)[kCommandByte], kCommandStreamLightFrame);
-  EXPECT_EQ(Read(*keyboard)[kCommandByte], kCommandReadParams);
+  EXPECT_EQ(Read(*keyboard)[kPacketCommandOffset], kCommandStreamLightFrame);
+  EXPECT_EQ(Read(*keyboard)[kPacketCommandOffset], kCommandStreamLightFrame);
+  EXPECT_EQ(Read(*keyboard)[kPacketCommandOffset], kCommandReadParams);
 }
 
 TEST_F(BusFaultTest, AStrayReplyNeverEchoesTheRequest) {
   Product().Faults().Inject(Fault::StrayReply(kCommandBeginConfig));
   ASSERT_EQ(Write(*keyboard, Request(kCommandBeginConfig)), HidIoStatus::Ok);
-  EXPECT_NE(Read(*keyboard)[kCommandByte], kCommandBeginConfig);
-  EXPECT_EQ(Read(*keyboard)[kCommandByte], kCommandBeginConfig);
+  EXPECT_NE(Read(*keyboard)[kPacketCommandOffset], kCommandBeginConfig);
+  EXPECT_EQ(Read(*keyboard)[kPacketCommandOffset], kCommandBeginConfig);
 }
 
 TEST_F(BusFaultTest, NoReplyLeavesTheReadToTimeOut) {
@@ -84,17 +84,17 @@ TEST_F(BusFaultTest, UnplugBeforeReplyTakesTheWriteThenTheProductIsGone) {
   machine.Plug(ProductKind::Keyboard);
   auto again = OpenCommand(ProductKind::Keyboard);
   ASSERT_TRUE(again);
-  EXPECT_EQ(Exchange(*again, Request(kCommandBeginConfig))[kStatusByte], kStatusOk);
+  EXPECT_EQ(Exchange(*again, Request(kCommandBeginConfig))[kPacketStatusOffset], kStatusOk);
 }
 
 TEST_F(BusFaultTest, BadChecksumsAreRefusedUnlessRefusalIsSwitchedOffAndCountedEitherWay) {
   Packet bad = Request(kCommandWriteParams, 1, 3, {0x09});
   bad[1] ^= 0x01;
-  EXPECT_EQ(Exchange(*keyboard, bad)[kStatusByte], kStatusError);
+  EXPECT_EQ(Exchange(*keyboard, bad)[kPacketStatusOffset], kReplyStatusFF);
   EXPECT_NE(machine.Firmware(ProductKind::Keyboard).Snapshot(MemoryArea::Parameters)[3], 0x09);
   Product().SetRejectBadChecksum(false);
-  bad[kDataByte] = 0x0A;
-  EXPECT_EQ(Exchange(*keyboard, bad)[kStatusByte], kStatusOk);
+  bad[kPacketDataOffset] = 0x0A;
+  EXPECT_EQ(Exchange(*keyboard, bad)[kPacketStatusOffset], kStatusOk);
   EXPECT_EQ(machine.Firmware(ProductKind::Keyboard).Snapshot(MemoryArea::Parameters)[3], 0x0A);
   EXPECT_EQ(Product().BadChecksums(), 2u);
   expectedBadChecksums = 2;

@@ -21,8 +21,8 @@ TEST_F(BusTest, EveryProductEchoesCommandsOnItsCommandCollection) {
     ASSERT_TRUE(c) << IdentityOf(kind).name;
     const Packet reply = Exchange(*c, Request(kCommandBeginConfig));
     EXPECT_EQ(reply[0], kCommandReportId) << IdentityOf(kind).name;
-    EXPECT_EQ(reply[kCommandByte], kCommandBeginConfig) << IdentityOf(kind).name;
-    EXPECT_EQ(reply[kStatusByte], kStatusOk) << IdentityOf(kind).name;
+    EXPECT_EQ(reply[kPacketCommandOffset], kCommandBeginConfig) << IdentityOf(kind).name;
+    EXPECT_EQ(reply[kPacketStatusOffset], kStatusOk) << IdentityOf(kind).name;
   }
 }
 
@@ -30,7 +30,7 @@ TEST_F(BusTest, MemoryRoundTripThroughTheCableAndTheReceiverReachesOneKeyboard) 
   auto cable = OpenCommand(ProductKind::Keyboard);
   auto receiver = OpenCommand(ProductKind::KeyboardReceiver);
   ASSERT_TRUE(cable && receiver);
-  EXPECT_EQ(Exchange(*cable, Request(kCommandWriteKeyMap, 3, 21, {0x70, 0x02, 0x00}))[kStatusByte], kStatusOk);
+  EXPECT_EQ(Exchange(*cable, Request(kCommandWriteKeyMap, 3, 21, {0x70, 0x02, 0x00}))[kPacketStatusOffset], kStatusOk);
   const Packet reply = Exchange(*receiver, Request(kCommandReadKeyMap, 3, 21));
   EXPECT_EQ(DataOf(reply, 3), std::vector<uint8_t>({0x70, 0x02, 0x00}));
   EXPECT_EQ(machine.Firmware(ProductKind::Keyboard).Snapshot(MemoryArea::KeyMap)[21], 0x70);
@@ -40,12 +40,12 @@ TEST_F(BusTest, UnlinkedReceiverRepliesWith0xAAAndQueryLinkShowsTheLink) {
   auto receiver = OpenCommand(ProductKind::MouseReceiver);
   ASSERT_TRUE(receiver);
   machine.Product(ProductKind::MouseReceiver).SetLinked(false);
-  EXPECT_EQ(Exchange(*receiver, Request(kCommandReadParams, 1, 0))[kCommandByte], kUnreachableCommand);
-  EXPECT_EQ(Exchange(*receiver, Request(kCommandQueryLink))[kDataByte], 0x00);
+  EXPECT_EQ(Exchange(*receiver, Request(kCommandReadParams, 1, 0))[kPacketCommandOffset], kReplyReceiverUnreachable);
+  EXPECT_EQ(Exchange(*receiver, Request(kCommandQueryLink))[kPacketDataOffset], 0x00);
   machine.Product(ProductKind::MouseReceiver).SetLinked(true);
   const Packet linked = Exchange(*receiver, Request(kCommandQueryLink));
-  EXPECT_EQ(linked[kCommandByte], kCommandQueryLink);
-  EXPECT_EQ(linked[kDataByte], kLinkedMark);
+  EXPECT_EQ(linked[kPacketCommandOffset], kCommandQueryLink);
+  EXPECT_EQ(linked[kPacketDataOffset], kLinkUp);
 }
 
 TEST_F(BusTest, NotificationsArriveOnTheConsumerCollectionOnly) {
@@ -84,7 +84,7 @@ TEST_F(BusTest, ProfileSwitchedOnTheDeviceIsStoredAndReported) {
   size_t transferred = 0;
   ASSERT_EQ(notifications->Read(report, transferred, kReadTimeoutMs), HidIoStatus::Ok);
   EXPECT_EQ(report, (std::array<uint8_t, 3>{3, 0x03, 0x10}));
-  EXPECT_EQ(Exchange(*cable, Request(kCommandReadParams, 1, 0))[kDataByte], 3) << "one keyboard behind both";
+  EXPECT_EQ(Exchange(*cable, Request(kCommandReadParams, 1, 0))[kPacketDataOffset], 3) << "one keyboard behind both";
   machine.Unplug(ProductKind::MousePad);
   EXPECT_FALSE(machine.SwitchProfileOnDevice(ProductKind::MousePad, 1));
 }
@@ -128,7 +128,7 @@ TEST_F(BusTest, ConcurrentWritersAreAllLoggedAndAnswered) {
   auto run = [this](ProductKind kind) {
     auto c = OpenCommand(kind);
     for (int i = 0; i < kPerThread; ++i) {
-      if (!c || Exchange(*c, Request(kCommandReadStatus, 6, 0))[kCommandByte] != kCommandReadStatus) return;
+      if (!c || Exchange(*c, Request(kCommandReadStatus, 6, 0))[kPacketCommandOffset] != kCommandReadStatus) return;
     }
   };
   std::thread a(run, ProductKind::Keyboard), b(run, ProductKind::Mouse);

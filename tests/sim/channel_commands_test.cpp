@@ -90,8 +90,8 @@ TEST_F(ChannelTest, KeyMapOf510BytesTakesTenCablePacketsAndReadsBackThroughTheRe
   const auto sent = Sent(ProductKind::Keyboard);
   EXPECT_TRUE(SentExactly(ProductKind::Keyboard, ExpectedChunks(kCommandWriteKeyMap, 510, kCableChunk, 0, keyMap)));
   ASSERT_EQ(sent.size(), 10u);
-  EXPECT_EQ(sent.back()[kLengthByte], 6);
-  EXPECT_EQ(sent.back()[kOffsetByte] | (sent.back()[kOffsetByte + 1] << 8), 504);
+  EXPECT_EQ(sent.back()[kPacketLengthOffset], 6);
+  EXPECT_EQ(sent.back()[kPacketAddressOffset] | (sent.back()[kPacketAddressOffset + 1] << 8), 504);
   std::vector<uint8_t> back(512);
   ASSERT_EQ(receiver.ReadKeyMap(back), kResultOk);
   EXPECT_EQ(std::vector<uint8_t>(back.begin(), back.begin() + 510), keyMap);
@@ -143,7 +143,7 @@ TEST_F(ChannelTest, ShootingImageGoesIn56ByteChunksOnBothConnections) {
   ASSERT_EQ(mouseReceiver.WriteShootData(image), kResultOk);
   const auto expected = ExpectedChunks(kCommandWriteShootData, 2920, 56, 0, image);
   ASSERT_EQ(expected.size(), 53u);
-  EXPECT_EQ(expected.back()[kLengthByte], 8);
+  EXPECT_EQ(expected.back()[kPacketLengthOffset], 8);
   EXPECT_TRUE(SentExactly(ProductKind::Mouse, expected));
   EXPECT_TRUE(SentExactly(ProductKind::MouseReceiver, expected));
   EXPECT_EQ(Memory(MemoryArea::Shooting, 0, image.size(), ProductKind::Mouse), image);

@@ -24,14 +24,14 @@ inline std::vector<PacketBytes> ExpectedChunks(uint8_t command, size_t total, si
   std::vector<PacketBytes> packets;
   Packet p{};
   p[0] = kCommandReportId;
-  p[kCommandByte] = command;
+  p[kPacketCommandOffset] = command;
   for (size_t position = 0; position < total; position += chunkSize) {
     const size_t length = std::min(chunkSize, total - position);
     const uint32_t offset = base + static_cast<uint32_t>(position);
-    p[kLengthByte] = static_cast<uint8_t>(length);
-    p[kOffsetByte] = static_cast<uint8_t>(offset & 0xFF);
-    p[kOffsetByte + 1] = static_cast<uint8_t>((offset >> 8) & 0xFF);
-    if (!data.empty()) std::copy_n(data.begin() + static_cast<std::ptrdiff_t>(position), length, p.begin() + kDataByte);
+    p[kPacketLengthOffset] = static_cast<uint8_t>(length);
+    p[kPacketAddressOffset] = static_cast<uint8_t>(offset & 0xFF);
+    p[kPacketAddressOffset + 1] = static_cast<uint8_t>((offset >> 8) & 0xFF);
+    if (!data.empty()) std::copy_n(data.begin() + static_cast<std::ptrdiff_t>(position), length, p.begin() + kPacketDataOffset);
     SealPacket(p);
     packets.emplace_back(p.begin(), p.end());
   }
@@ -42,7 +42,7 @@ inline std::vector<PacketBytes> ExpectedChunks(uint8_t command, size_t total, si
 inline PacketBytes ExpectedBare(uint8_t command) {
   Packet p{};
   p[0] = kCommandReportId;
-  p[kCommandByte] = command;
+  p[kPacketCommandOffset] = command;
   SealPacket(p);
   return {p.begin(), p.end()};
 }

@@ -54,7 +54,7 @@ TEST_F(ChannelTest, AShortRequestIsSentAsAFullPacketWithZeros) {
   ASSERT_EQ(sent.size(), 1u);
   request.resize(64, 0);
   EXPECT_EQ(sent[0], request);
-  EXPECT_EQ(reply[kCommandByte], kCommandReadStatus);
+  EXPECT_EQ(reply[kPacketCommandOffset], kCommandReadStatus);
 }
 
 }  // namespace

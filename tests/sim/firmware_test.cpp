@@ -19,11 +19,11 @@ class FirmwareTest : public ::testing::Test {
 TEST_F(FirmwareTest, RepliesEchoTheRequestHeaderAndCarryAValidChecksum) {
   const Packet reply = keyboard.Respond(Request(kCommandReadKeyMap, 5, 0x0119));
   EXPECT_EQ(reply[0], kCommandReportId);
-  EXPECT_EQ(reply[kCommandByte], kCommandReadKeyMap);
-  EXPECT_EQ(reply[kLengthByte], 5);
-  EXPECT_EQ(reply[kOffsetByte], 0x19);
-  EXPECT_EQ(reply[kOffsetByte + 1], 0x01);
-  EXPECT_EQ(reply[kStatusByte], kStatusOk);
+  EXPECT_EQ(reply[kPacketCommandOffset], kCommandReadKeyMap);
+  EXPECT_EQ(reply[kPacketLengthOffset], 5);
+  EXPECT_EQ(reply[kPacketAddressOffset], 0x19);
+  EXPECT_EQ(reply[kPacketAddressOffset + 1], 0x01);
+  EXPECT_EQ(reply[kPacketStatusOffset], kStatusOk);
   EXPECT_TRUE(ChecksumMatches(reply));
 }
 
@@ -38,17 +38,17 @@ TEST_F(FirmwareTest, StatusOfEachKindOfRequest) {
       {"end", Request(kCommandEndConfig), kStatusOk},
       {"announce", Request(kCommandAnnounceLightControl), kStatusOk},
       {"information in one chunk", Request(kCommandReadDeviceInfo, 34, 0), kStatusOk},
-      {"information past its end", Request(kCommandReadDeviceInfo, 10, 30), kStatusError},
-      {"chunk longer than a packet holds", Request(kCommandReadKeyMap, 57, 0), kStatusError},
+      {"information past its end", Request(kCommandReadDeviceInfo, 10, 30), kReplyStatusFF},
+      {"chunk longer than a packet holds", Request(kCommandReadKeyMap, 57, 0), kReplyStatusFF},
       {"key map write at its last bytes", Request(kCommandWriteKeyMap, 2, 510, {1, 2}), kStatusOk},
-      {"key map write past its end", Request(kCommandWriteKeyMap, 3, 510, {1, 2, 3}), kStatusError},
+      {"key map write past its end", Request(kCommandWriteKeyMap, 3, 510, {1, 2, 3}), kReplyStatusFF},
       {"colour table 7 of 8", Request(kCommandWriteColorTable, 4, 7 * 512, {1, 2, 3, 4}), kStatusOk},
-      {"colour table 8 of 8", Request(kCommandWriteColorTable, 4, 8 * 512, {1, 2, 3, 4}), kStatusError},
+      {"colour table 8 of 8", Request(kCommandWriteColorTable, 4, 8 * 512, {1, 2, 3, 4}), kReplyStatusFF},
       {"status", Request(kCommandReadStatus, 6, 0), kStatusOk},
-      {"unknown command", Request(0x42), kStatusUnsupported},
+      {"unknown command", Request(0x42), kReplyStatusFE},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(keyboard.Respond(c.request)[kStatusByte], c.status) << c.what;
+    EXPECT_EQ(keyboard.Respond(c.request)[kPacketStatusOffset], c.status) << c.what;
   }
 }
 
@@ -68,7 +68,7 @@ TEST_F(FirmwareTest, FailedWriteLeavesMemoryUntouched) {
 
 TEST_F(FirmwareTest, ReadRepliesZeroTheBytesAfterTheChunk) {
   const Packet reply = keyboard.Respond(Request(kCommandReadKeyMap, 3, 0));
-  for (size_t i = kDataByte + 3; i < kPacketSize; ++i) EXPECT_EQ(reply[i], 0) << i;
+  for (size_t i = kPacketDataOffset + 3; i < kPacketSize; ++i) EXPECT_EQ(reply[i], 0) << i;
 }
 
 TEST_F(FirmwareTest, ConfigurationBracketAndLightControlAreTracked) {
@@ -85,15 +85,15 @@ TEST_F(FirmwareTest, ConfigurationBracketAndLightControlAreTracked) {
 
 TEST_F(FirmwareTest, QueryLinkOnTheDeviceItselfAnswersLinked) {
   const Packet reply = keyboard.Respond(Request(kCommandQueryLink));
-  EXPECT_EQ(reply[kCommandByte], kCommandQueryLink);
-  EXPECT_EQ(reply[kDataByte], kLinkedMark);
+  EXPECT_EQ(reply[kPacketCommandOffset], kCommandQueryLink);
+  EXPECT_EQ(reply[kPacketDataOffset], kLinkUp);
 }
 
 TEST(FirmwareAreas, AProductWithoutAnAreaRefusesItsCommands) {
   DeviceFirmware headset{HeadsetFactoryMemory()};
-  EXPECT_EQ(headset.Respond(Request(kCommandReadKeyMap, 3, 0))[kStatusByte], kStatusError);
-  EXPECT_EQ(headset.Respond(Request(kCommandStreamLightFrame, 3, 0, {1, 2, 3}))[kStatusByte], kStatusError);
-  EXPECT_EQ(headset.Respond(Request(kCommandReadParams, 27, 50))[kStatusByte], kStatusOk);
+  EXPECT_EQ(headset.Respond(Request(kCommandReadKeyMap, 3, 0))[kPacketStatusOffset], kReplyStatusFF);
+  EXPECT_EQ(headset.Respond(Request(kCommandStreamLightFrame, 3, 0, {1, 2, 3}))[kPacketStatusOffset], kReplyStatusFF);
+  EXPECT_EQ(headset.Respond(Request(kCommandReadParams, 27, 50))[kPacketStatusOffset], kStatusOk);
 }
 
 TEST(FirmwareAreas, LoadOutsideTheAreaIsRefused) {

@@ -21,8 +21,8 @@ class ReceiverTest : public ::testing::Test {
 
 TEST_F(ReceiverTest, LinkedReceiverPassesRequestsToItsDevice) {
   const Packet reply = receiver.Respond(Request(kCommandReadDeviceInfo, 24, 0));
-  EXPECT_EQ(reply[kCommandByte], kCommandReadDeviceInfo);
-  EXPECT_EQ(reply[kDataByte + kInfoKeyCountByte], kKeyboardKeyCount);
+  EXPECT_EQ(reply[kPacketCommandOffset], kCommandReadDeviceInfo);
+  EXPECT_EQ(reply[kPacketDataOffset + kInfoKeyCountByte], kKeyboardKeyCount);
   EXPECT_EQ(keyboard->CommandCount(kCommandReadDeviceInfo), 1u);
 }
 
@@ -30,7 +30,7 @@ TEST_F(ReceiverTest, UnlinkedReceiverAnswersEveryCommandWith0xAAAndReachesNothin
   receiver.SetLinked(false);
   for (uint8_t command : {kCommandBeginConfig, kCommandReadDeviceInfo, kCommandWriteParams, kCommandStreamLightFrame}) {
     const Packet reply = receiver.Respond(Request(command, 1, 0, {7}));
-    EXPECT_EQ(reply[kCommandByte], kUnreachableCommand) << int(command);
+    EXPECT_EQ(reply[kPacketCommandOffset], kReplyReceiverUnreachable) << int(command);
     EXPECT_TRUE(ChecksumMatches(reply));
     EXPECT_EQ(keyboard->CommandCount(command), 0u);
   }
@@ -41,12 +41,12 @@ TEST_F(ReceiverTest, QueryLinkReportsTheLinkStateInDataByte8) {
     bool linked;
     uint8_t mark;
   };
-  for (const Case c : {Case{true, kLinkedMark}, Case{false, 0x00}}) {
+  for (const Case c : {Case{true, kLinkUp}, Case{false, 0x00}}) {
     receiver.SetLinked(c.linked);
     const Packet reply = receiver.Respond(Request(kCommandQueryLink));
-    EXPECT_EQ(reply[kCommandByte], kCommandQueryLink);
-    EXPECT_EQ(reply[kStatusByte], kStatusOk);
-    EXPECT_EQ(reply[kDataByte], c.mark) << "linked " << c.linked;
+    EXPECT_EQ(reply[kPacketCommandOffset], kCommandQueryLink);
+    EXPECT_EQ(reply[kPacketStatusOffset], kStatusOk);
+    EXPECT_EQ(reply[kPacketDataOffset], c.mark) << "linked " << c.linked;
   }
   EXPECT_EQ(keyboard->CommandCount(kCommandQueryLink), 0u);
 }

@@ -2,30 +2,20 @@
 
 #include <cstdio>
 
+#include "devices/device_family_registry.h"
 #include "devices/supported_interfaces.h"
 #include "transport/hid_path_parse.h"
 
 namespace velmora::hidinfo {
 namespace {
 
-const char* FamilyName(uint16_t familyCode) {
-  switch (familyCode) {
-    case devices::kFamilyKeyboard: return "keyboard";
-    case devices::kFamilyKeyboardReceiver: return "keyboard through receiver";
-    case devices::kFamilyMouse: return "mouse";
-    case devices::kFamilyMouseReceiver: return "mouse through receiver";
-    case devices::kFamilyMousePad: return "mouse pad";
-    case devices::kFamilyHeadset: return "headset";
-  }
-  return "unknown family";
-}
-
 std::string SupportedText(int row) {
   if (row < 0) return "supported=no";
   const auto& entry = devices::SupportedInterfaces()[static_cast<size_t>(row)];
   char text[96];
-  std::snprintf(text, sizeof text, "supported=row %d (%s, %s)", row, FamilyName(entry.familyCode),
-                entry.kind == devices::kKindNotification ? "notification" : "command");
+  std::snprintf(text, sizeof text, "supported=row %d (%s, %s)", row,
+                devices::FamilyDisplayName(entry.family).c_str(),
+                entry.kind == devices::InterfaceKind::Notification ? "notification" : "command");
   return text;
 }
 
