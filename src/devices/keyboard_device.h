@@ -53,7 +53,7 @@ class COrvaneKeyboardDevice : public COrvaneUSBDevice {
   std::vector<int> ListMacroKeys() override;
   int WriteKeyAssignments(const std::vector<profiles::KeyAssignEntry>& list) override;
   int WriteProfileKeyAssignments(int profileIndex) override;
-  int WriteParameterRecord(int profileIndex, int value) override;
+  transport::CommandResult WriteParameterRecord(int profileIndex, int value) override;
   void LoadMacroConfig() override;
   void SetFunctionSwitch(int state) override;
   void OpenProfileFiles() override;
@@ -78,7 +78,7 @@ class COrvaneKeyboardDevice : public COrvaneUSBDevice {
   // document's custom colours, saves, and sends the stored custom colour table (slot 238).
   void SetCustomKeyColor(int position);
   // Sends the mode 20 table: the document's custom colours, scaled by brightness.
-  int WriteCustomColourTable();
+  transport::CommandResult WriteCustomColourTable();
   // A notification code above 0x402: a profile change made on the keyboard. Runs on the UI
   // thread, to which the notification thread hands the code.
   void HandleNotificationCode(uint32_t code);
@@ -127,7 +127,7 @@ class COrvaneKeyboardDevice : public COrvaneUSBDevice {
   void ShowKeyLabels();
   std::string LanguageText(const std::string& key) const;
   // Sends the first K x 3 bytes of a colour table; pauses 200 ms when it is refused.
-  int SendColourTable(const ColourTable& table, uint8_t tableIndex);
+  transport::CommandResult SendColourTable(const ColourTable& table, uint8_t tableIndex);
   PageControl* PageChild(const std::string& name) const;
   bool ChannelOpen() { return commandChannel.IsOpen(); }
   std::string MacroConfigPath() const;

@@ -1,6 +1,7 @@
 #include "devices/usb_device.h"
 
 #include <algorithm>
+#include <tuple>
 
 #include "devices/function_switch.h"
 #include "devices/key_fade.h"
@@ -128,10 +129,12 @@ void COrvaneUSBDevice::SendLightFrame() {
 }
 
 void COrvaneUSBDevice::StreamFrame(const std::vector<uint8_t>& frame) {
-  if (commandChannel.StreamLightFrame(frame) != transport::kResultOk) {
-    platform::SleepMs(kFailedFramePauseMs);
-  }
+  if (!Succeeded(commandChannel.StreamLightFrame(frame))) platform::SleepMs(kFailedFramePauseMs);
 }
+
+void COrvaneUSBDevice::BeginConfiguration() { std::ignore = commandChannel.BeginConfig(); }
+
+void COrvaneUSBDevice::EndConfiguration() { std::ignore = commandChannel.EndConfig(); }
 
 // ----- LED entries -----
 
@@ -285,7 +288,11 @@ void COrvaneUSBDevice::SetFunctionSwitch(int state) {
 
 void COrvaneUSBDevice::SetLightControl(bool on) {
   lightControlEnabled = on ? 1 : 0;
-  if (on && deviceType.load() == kDeviceTypeKeyboard) commandChannel.AnnounceLightControl();
+  // A keyboard that misses the announcement still shows the frames that follow; it is
+  // announced again the next time light control is turned on.
+  if (on && deviceType.load() == kDeviceTypeKeyboard) {
+    std::ignore = commandChannel.AnnounceLightControl();
+  }
 }
 
 // ----- Light settings and colour -----
@@ -327,7 +334,9 @@ int COrvaneUSBDevice::WriteProfileKeyAssignments(int) { return 0; }
 
 int COrvaneUSBDevice::UploadMacros(const std::vector<int>&) { return 0; }
 
-int COrvaneUSBDevice::WriteParameterRecord(int, int) { return 0; }
+transport::CommandResult COrvaneUSBDevice::WriteParameterRecord(int, int) {
+  return transport::CommandResult::NotDone;
+}
 
 // ----- Folders -----
 

@@ -78,7 +78,7 @@ class COrvaneUSBDevice {
   virtual int WriteProfileKeyAssignments(int profileIndex);                            // 163
   // Macro indices ("MacroInfo" places of "macro.config") in device order.
   virtual int UploadMacros(const std::vector<int>& macroIndices);          // 164
-  virtual int WriteParameterRecord(int profileIndex, int value);           // 165
+  virtual transport::CommandResult WriteParameterRecord(int profileIndex, int value);  // 165
   virtual void LoadMacroConfig() {}                                        // 166
   virtual void SetKeyValueMap(const std::map<int, int>& map);              // 167
   virtual uint8_t FadeKey(int keyIndex, int mode);                         // 168
@@ -187,6 +187,10 @@ class COrvaneUSBDevice {
   static void ScaleIntoFrame(const LedColor& led, uint8_t* out);
   // Sends a frame with StreamLightFrame; sleeps 200 ms when it is not accepted.
   void StreamFrame(const std::vector<uint8_t>& frame);
+  // Open and close a configuration sequence (under a CommandSequenceLock). Their own results
+  // are not looked at: the transfer between them reports whether the sequence got through.
+  void BeginConfiguration();
+  void EndConfiguration();
 
   // ----- Fields -----
   transport::CDeviceChannel commandChannel;

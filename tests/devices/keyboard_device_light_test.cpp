@@ -211,7 +211,7 @@ TEST_F(KeyboardModeStartTest, AModeTakenFromTheKeyboardOrDocumentIsStarted) {
       ASSERT_EQ(device.Channel().OpenInterface(
                     transport::kConnectionCable,
                     machine.Product(sim::ProductKind::Keyboard).CommandPath()),
-                1);
+                transport::HidResult::Done);
       if (source != ModeSource::kInitialise) {
         SetModeOnKeyboardAndInDocument(5);
         device.Initialise();
@@ -225,7 +225,7 @@ TEST_F(KeyboardModeStartTest, AModeTakenFromTheKeyboardOrDocumentIsStarted) {
           break;
         case ModeSource::kWriteParameterRecord:
           device.ReloadProfile();
-          device.WriteParameterRecord(0, 0);
+          ASSERT_EQ(device.WriteParameterRecord(0, 0), transport::CommandResult::Ok);
           break;
       }
       ASSERT_EQ(device.GetLightState().mode, mode);

@@ -109,11 +109,11 @@ TEST_F(KeyboardParameterTest, SoftwareDrivenModesAreStoredAs0xFE) {
     LightSettings light;
     light.mode = mode;
     keyboard.SetLightSettings(light.mode, 0, 0, 0);
-    ASSERT_EQ(keyboard.WriteParameterRecord(1, 1), 1);
+    ASSERT_EQ(keyboard.WriteParameterRecord(1, 1), transport::CommandResult::Ok);
     EXPECT_EQ(RecordInMemory(1)[1], kSoftwareModeByte) << int{mode};
   }
   keyboard.SetLightSettings(28, 0, 0, 0);
-  ASSERT_EQ(keyboard.WriteParameterRecord(1, 1), 1);
+  ASSERT_EQ(keyboard.WriteParameterRecord(1, 1), transport::CommandResult::Ok);
   EXPECT_EQ(RecordInMemory(1)[1], 28);
 }
 
@@ -132,7 +132,7 @@ TEST_F(KeyboardParameterTest, RecordRoundTripsThroughTheDevice) {
   }();
   keyboard.SetLightSettings(written.Word1(), written.Word2(), written.Word3(), written.Half4());
   keyboard.SetSystemSettings(KeyboardSystemSettings{5, 2, 1, 3, 1, 1});
-  ASSERT_EQ(keyboard.WriteParameterRecord(2, 2), 1);
+  ASSERT_EQ(keyboard.WriteParameterRecord(2, 2), transport::CommandResult::Ok);
 
   const std::vector<uint8_t> stored = RecordInMemory(2);
   EXPECT_EQ(stored[0], 2);

@@ -50,7 +50,7 @@ class KeyboardRig : public ::testing::Test {
     ASSERT_EQ(
         device.Channel().OpenInterface(transport::kConnectionCable,
                                        machine.Product(sim::ProductKind::Keyboard).CommandPath()),
-        1);
+        transport::HidResult::Done);
     device.SetReceiverFlag(false);
   }
 
@@ -61,7 +61,7 @@ class KeyboardRig : public ::testing::Test {
     ASSERT_EQ(device.Channel().OpenInterface(
                   transport::kConnectionReceiver,
                   machine.Product(sim::ProductKind::KeyboardReceiver).CommandPath()),
-              1);
+              transport::HidResult::Done);
     device.SetReceiverFlag(true);
   }
 
