@@ -1,5 +1,6 @@
 // The keyboard's settings document and the data side of its page.
 #include <string>
+#include <tuple>
 
 #include "devices/keyboard_device.h"
 #include "platform/paths.h"
@@ -139,7 +140,10 @@ void COrvaneKeyboardDevice::OpenProfileFiles() {
 std::string COrvaneKeyboardDevice::GetProfileName() { return settingsName; }
 
 void COrvaneKeyboardDevice::SaveProfile() {
-  if (!profile.GetProfilePath().empty()) profile.SaveCurrentEntry();
+  if (profile.GetProfilePath().empty()) return;
+  // A failed save leaves the previous file whole (the writer is atomic); the entry stays in
+  // memory and the next save writes it.
+  std::ignore = profile.SaveCurrentEntry();
 }
 
 void COrvaneKeyboardDevice::SetFamilyIndex(int index) { familyIndex = index; }

@@ -349,7 +349,9 @@ std::string COrvaneUSBDevice::DefaultProfilePath() const {
 }
 
 void COrvaneUSBDevice::CopyMissingUserFiles(std::span<const std::string_view> names) const {
-  profiles::CopyMissingDefaultFiles(DefaultDataFolder(), UserDataFolder(), names);
+  // How many were copied does not matter here: a file still missing is tried again at the
+  // next start, and the shipped document is read in its place meanwhile.
+  std::ignore = profiles::CopyMissingDefaultFiles(DefaultDataFolder(), UserDataFolder(), names);
 }
 
 std::string COrvaneUSBDevice::UserDataFolder() const {

@@ -112,7 +112,7 @@ TEST_F(KeyboardDeviceLightTest, AudioStyleWithoutLevelsTakesNoPulseInTheAudioMod
   Json::Value document = profiles::ReadJsonFile(keyboard.DefaultProfilePath());
   document["Device"][0]["AudioLightInfo"]["AudioMode"] = 2;
   ASSERT_EQ(profiles::WriteJsonFile(UserFolder() + "profile_under_test.Json", document),
-            profiles::kWriteOk);
+            profiles::WriteResult::Ok);
   keyboard.ReloadProfile();
   const std::vector<int32_t> overdriven(500, 6000);
   for (uint32_t mode : {29u, 8u}) {
@@ -179,7 +179,7 @@ class KeyboardModeStartTest : public testing::KeyboardRig {
     Json::Value document = profiles::ReadJsonFile(keyboard.DefaultProfilePath());
     document["Device"][0]["LightInfo"]["SelectItem"] = mode;
     ASSERT_EQ(profiles::WriteJsonFile(UserFolder() + "profile_under_test.Json", document),
-              profiles::kWriteOk);
+              profiles::WriteResult::Ok);
   }
 };
 

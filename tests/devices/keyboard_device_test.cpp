@@ -211,7 +211,7 @@ class KeyboardKeyMapTest : public KeyboardRig {
       config["MacroInfo"][i]["MacroName"] = "macro " + std::to_string(i);
       config["MacroInfo"][i]["Guid"] = "2026_01_01_00_00_00_00" + std::to_string(i);
     }
-    ASSERT_EQ(profiles::WriteJsonFile(UserFolder() + "macro.config", config), profiles::kWriteOk);
+    ASSERT_EQ(profiles::WriteJsonFile(UserFolder() + "macro.config", config), profiles::WriteResult::Ok);
   }
 
   static profiles::KeyAssignEntry Assign(uint16_t position, uint8_t type, uint8_t first,

@@ -145,7 +145,7 @@ TEST_F(KeyboardProfileTest, ProfileDocumentIsAppliedAndSaved) {
   document["Device"][0]["LightInfo"]["Red"] = 0;
   document["Device"][0]["LightInfo"]["Blue"] = 200;
   document["Device"][0]["LightInfo"]["SelectItem"] = 5;
-  ASSERT_EQ(profiles::WriteJsonFile(ProfilePath(), document), profiles::kWriteOk);
+  ASSERT_EQ(profiles::WriteJsonFile(ProfilePath(), document), profiles::WriteResult::Ok);
 
   ASSERT_EQ(keyboard.ReloadProfile(), 1);
   ASSERT_EQ(keyboard.KeyAssignments().size(), 170u);
