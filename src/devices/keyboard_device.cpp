@@ -80,9 +80,11 @@ bool COrvaneKeyboardDevice::ReadKeyboard() {
 }
 
 void COrvaneKeyboardDevice::Initialise() {
-  ReadKeyboard();
-  ReloadProfile();
-  ReadParameterRecord();
+  // Each step stands on its own: a keyboard whose maps or record cannot be read keeps its
+  // keys unmapped or its document's settings, and the keyboard always has a document.
+  std::ignore = ReadKeyboard();
+  std::ignore = ReloadProfile();
+  std::ignore = ReadParameterRecord();
   ShowProfile();
   StartLightPacing();
 }
@@ -90,9 +92,10 @@ void COrvaneKeyboardDevice::Initialise() {
 void COrvaneKeyboardDevice::Resynchronise() {
   if (ProfileListChangedFlag().exchange(false)) {
     if (profilePanel != nullptr) profilePanel->ReloadProfileList();
-    ReloadProfile();
+    std::ignore = ReloadProfile();  // the keyboard always has a document
   }
-  ReadParameterRecord();
+  // A record that cannot be read leaves the running settings as they are.
+  std::ignore = ReadParameterRecord();
   ShowProfile();
 }
 
@@ -280,13 +283,13 @@ void COrvaneKeyboardDevice::SetKeyAssignments(const std::vector<profiles::KeyAss
   keyAssignments = list;
 }
 
-int COrvaneKeyboardDevice::WriteKeyAssignments(const std::vector<profiles::KeyAssignEntry>& list) {
-  if (!ChannelOpen()) return 0;
-  if (!Succeeded(commandChannel.ReadDeviceInfo(deviceInfo))) return 0;
+bool COrvaneKeyboardDevice::WriteKeyAssignments(const std::vector<profiles::KeyAssignEntry>& list) {
+  if (!ChannelOpen()) return false;
+  if (!Succeeded(commandChannel.ReadDeviceInfo(deviceInfo))) return false;
   // The copy starts from the key map read from this keyboard; without one (or when the key
   // count changed since) it would overwrite the keyboard's keys with zeros.
   const size_t keyBytes = size_t{deviceInfo.Byte(5)} * kKeyFunctionSize;
-  if (!keyMapRead || keyBytes != commandChannel.DataSize()) return 0;
+  if (!keyMapRead || keyBytes != commandChannel.DataSize()) return false;
   std::vector<uint8_t> copy(keyMapBlock.begin(), keyMapBlock.begin() + keyBytes);
   const Json::Value config = profiles::ReadJsonFile(MacroConfigPath());
   const Json::Value& macros =
@@ -297,12 +300,12 @@ int COrvaneKeyboardDevice::WriteKeyAssignments(const std::vector<profiles::KeyAs
   BeginConfiguration();
   const transport::CommandResult result = commandChannel.WriteKeyMap(copy, 0);
   EndConfiguration();
-  if (!Succeeded(result)) return 0;
+  if (!Succeeded(result)) return false;
   std::copy(copy.begin(), copy.end(), keyMapBlock.begin());
-  return 1;
+  return true;
 }
 
-int COrvaneKeyboardDevice::WriteProfileKeyAssignments(int profileIndex) {
+bool COrvaneKeyboardDevice::WriteProfileKeyAssignments(int profileIndex) {
   (void)profileIndex;
   const std::vector<profiles::KeyAssignEntry> copy = keyAssignments;
   return WriteKeyAssignments(copy);
@@ -330,13 +333,15 @@ void COrvaneKeyboardDevice::PruneMacroAssignments() {
   if (!changed) return;
   profile.SetKeyList(keyAssignments);
   SaveProfile();
-  WriteKeyAssignments(keyAssignments);
+  // The pruned list is in the document; a keyboard that refuses it now gets it with the next
+  // key assignment write.
+  std::ignore = WriteKeyAssignments(keyAssignments);
 }
 
 // ----- Status and notifications -----
 
-int COrvaneKeyboardDevice::IsReceiverLinked() {
-  return ChannelOpen() && IsReceiverConnection() && commandChannel.QueryLink() ? 1 : 0;
+bool COrvaneKeyboardDevice::IsReceiverLinked() {
+  return ChannelOpen() && IsReceiverConnection() && commandChannel.QueryLink();
 }
 
 void COrvaneKeyboardDevice::ReadPowerStatus() {

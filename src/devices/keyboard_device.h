@@ -36,7 +36,7 @@ class COrvaneKeyboardDevice : public COrvaneUSBDevice {
   std::string GetClass() const override { return "OrvaneKeyboardDevice"; }
 
   void BindPageControls() override;
-  int RefreshPage() override;
+  void RefreshPage() override;
   // The keyboard's own breathing (columns in their wheel colours) and static (key groups in
   // their wheel colours) effects: the steps of modes 5 and 6.
   void EffectBreathing() override;
@@ -45,14 +45,14 @@ class COrvaneKeyboardDevice : public COrvaneUSBDevice {
   void Initialise() override;
   void Resynchronise() override;
   void ReadPowerStatus() override;
-  int IsReceiverLinked() override;
-  int ReloadProfile() override;
+  bool IsReceiverLinked() override;
+  bool ReloadProfile() override;
   void ShowProfile() override;
   void PruneMacroAssignments() override;
   void LoadProfile() override;
   std::vector<int> ListMacroKeys() override;
-  int WriteKeyAssignments(const std::vector<profiles::KeyAssignEntry>& list) override;
-  int WriteProfileKeyAssignments(int profileIndex) override;
+  bool WriteKeyAssignments(const std::vector<profiles::KeyAssignEntry>& list) override;
+  bool WriteProfileKeyAssignments(int profileIndex) override;
   transport::CommandResult WriteParameterRecord(int profileIndex, int value) override;
   void LoadMacroConfig() override;
   void SetFunctionSwitch(int state) override;
@@ -70,10 +70,10 @@ class COrvaneKeyboardDevice : public COrvaneUSBDevice {
 
   // Reads the device information, key map and LED map and builds the position maps. False
   // when the channel is closed or the key count does not fit the key map block.
-  bool ReadKeyboard();
+  [[nodiscard]] bool ReadKeyboard();
   // Reads the active profile number and its parameter record and applies it; returns the
   // profile number, or -1 when nothing was read.
-  int ReadParameterRecord();
+  [[nodiscard]] int ReadParameterRecord();
   // Gives a position the current user colour while mode 20 is selected and keeps it in the
   // document's custom colours, saves, and sends the stored custom colour table (slot 238).
   void SetCustomKeyColor(int position);

@@ -51,9 +51,8 @@ void COrvaneKeyboardDevice::BuildPage() {
   if (keyPicture != nullptr) BindKeyButtons(*keyPicture);
 }
 
-int COrvaneKeyboardDevice::RefreshPage() {
+void COrvaneKeyboardDevice::RefreshPage() {
   ShowKeyLabels();
-  return 1;
 }
 
 PageControl* COrvaneKeyboardDevice::PageChild(const std::string& name) const {
@@ -177,7 +176,7 @@ void COrvaneKeyboardDevice::StoreLightSettingsInDocument() {
 
 // The light settings are not taken here: the parameter record read from the keyboard brings
 // them, and only a mode that differs from the running one is started.
-int COrvaneKeyboardDevice::ReloadProfile() {
+bool COrvaneKeyboardDevice::ReloadProfile() {
   OpenProfileFiles();
   profile.ReadEntry(profile.GetProfilePath());
   profile.LoadLightConfig(profile.GetConfigPath());
@@ -193,7 +192,7 @@ int COrvaneKeyboardDevice::ReloadProfile() {
     lightEngine.SetAudioStyle(audio);
   }
   RefreshPage();
-  return 1;
+  return true;
 }
 
 // The factory settings: nothing is read from the keyboard afterwards, so the default light

@@ -326,13 +326,13 @@ void COrvaneUSBDevice::GetLightColor() {
 
 // ----- Operations the families provide -----
 
-int COrvaneUSBDevice::WriteKeyAssignments(const std::vector<profiles::KeyAssignEntry>&) {
-  return 0;
+bool COrvaneUSBDevice::WriteKeyAssignments(const std::vector<profiles::KeyAssignEntry>&) {
+  return false;
 }
 
-int COrvaneUSBDevice::WriteProfileKeyAssignments(int) { return 0; }
+bool COrvaneUSBDevice::WriteProfileKeyAssignments(int) { return false; }
 
-int COrvaneUSBDevice::UploadMacros(const std::vector<int>&) { return 0; }
+bool COrvaneUSBDevice::UploadMacros(const std::vector<int>&) { return false; }
 
 transport::CommandResult COrvaneUSBDevice::WriteParameterRecord(int, int) {
   return transport::CommandResult::NotDone;

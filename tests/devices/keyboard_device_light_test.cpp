@@ -113,7 +113,7 @@ TEST_F(KeyboardDeviceLightTest, AudioStyleWithoutLevelsTakesNoPulseInTheAudioMod
   document["Device"][0]["AudioLightInfo"]["AudioMode"] = 2;
   ASSERT_EQ(profiles::WriteJsonFile(UserFolder() + "profile_under_test.Json", document),
             profiles::WriteResult::Ok);
-  keyboard.ReloadProfile();
+  ASSERT_TRUE(keyboard.ReloadProfile());
   const std::vector<int32_t> overdriven(500, 6000);
   for (uint32_t mode : {29u, 8u}) {
     SelectMode(mode);
@@ -224,7 +224,7 @@ TEST_F(KeyboardModeStartTest, AModeTakenFromTheKeyboardOrDocumentIsStarted) {
           device.Resynchronise();
           break;
         case ModeSource::kWriteParameterRecord:
-          device.ReloadProfile();
+          ASSERT_TRUE(device.ReloadProfile());
           ASSERT_EQ(device.WriteParameterRecord(0, 0), transport::CommandResult::Ok);
           break;
       }
