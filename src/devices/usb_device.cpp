@@ -280,9 +280,12 @@ void COrvaneUSBDevice::SetFunctionSwitch(int state) {
     keyFunctionSwitchControl = FindChildByName(*page, "device_key_function_switch");
   }
   const FunctionSwitchPages pages = FunctionSwitchPagesFor(state, deviceType.load());
-  if (functionSwitchControl != nullptr) functionSwitchControl->SelectTabPage(pages.function);
+  // A page whose switch lacks the tab keeps the tab it shows.
+  if (functionSwitchControl != nullptr) {
+    std::ignore = functionSwitchControl->SelectTabPage(pages.function);
+  }
   if (pages.keyFunction >= 0 && keyFunctionSwitchControl != nullptr) {
-    keyFunctionSwitchControl->SelectTabPage(pages.keyFunction);
+    std::ignore = keyFunctionSwitchControl->SelectTabPage(pages.keyFunction);
   }
 }
 

@@ -98,7 +98,7 @@ class CHidDevice {
     std::vector<platform::HidpValueCaps> valueCaps;
   };
 
-  bool StorePath(const std::string& path);
+  [[nodiscard]] bool StorePath(const std::string& path);
   void LoadCapabilities(const platform::HidConnection& connection);
   void SizeReportBuffer(platform::HidReportType type, size_t length);
   void FreeCapabilities();

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <utility>
 
 #include "channel_rig.h"
 #include "platform/debug_output.h"
@@ -19,6 +20,28 @@ struct ReplyCase {
   CommandResult expected;
   size_t expectedReadsConsumed;  // replies taken from the queue
 };
+
+// The numbers are the protocol's and are what logs show, so a renumbered result would
+// mislead. Only Ok and Done count as success.
+TEST(DeviceChannelResults, ResultsKeepTheProtocolNumbers) {
+  const std::pair<CommandResult, int> commands[] = {
+      {CommandResult::Ok, 1},
+      {CommandResult::NotDone, 0},
+      {CommandResult::WriteFailed, -1},
+      {CommandResult::ReceiverUnreachable, -101},
+      {CommandResult::ReplyStatusFF, -102},
+      {CommandResult::ReplyStatusFE, -103},
+      {CommandResult::BadKeyMapBank, -201},
+  };
+  for (const auto& [result, number] : commands) {
+    EXPECT_EQ(ResultNumber(result), number);
+    EXPECT_EQ(Succeeded(result), number == 1) << number;
+  }
+  EXPECT_EQ(ResultNumber(HidResult::Done), 1);
+  EXPECT_EQ(ResultNumber(HidResult::Failed), 0);
+  EXPECT_TRUE(Succeeded(HidResult::Done));
+  EXPECT_FALSE(Succeeded(HidResult::Failed));
+}
 
 TEST(DeviceChannelResults, ReplyScriptsGiveTheirResultCodes) {
   const Bytes match = MakeReply(0x01);
