@@ -45,14 +45,15 @@ class COrvaneKeyboardDevice : public COrvaneUSBDevice {
   void Initialise() override;
   void Resynchronise() override;
   void ReadPowerStatus() override;
-  bool IsReceiverLinked() override;
-  bool ReloadProfile() override;
+  [[nodiscard]] bool IsReceiverLinked() override;
+  [[nodiscard]] bool ReloadProfile() override;
   void ShowProfile() override;
   void PruneMacroAssignments() override;
   void LoadProfile() override;
   std::vector<int> ListMacroKeys() override;
-  bool WriteKeyAssignments(const std::vector<profiles::KeyAssignEntry>& list) override;
-  bool WriteProfileKeyAssignments(int profileIndex) override;
+  [[nodiscard]] bool WriteKeyAssignments(
+      const std::vector<profiles::KeyAssignEntry>& list) override;
+  [[nodiscard]] bool WriteProfileKeyAssignments(int profileIndex) override;
   transport::CommandResult WriteParameterRecord(int profileIndex, int value) override;
   void LoadMacroConfig() override;
   void SetFunctionSwitch(int state) override;
