@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "../command_result_print.h"
 #include "devices/keyboard_device.h"
 #include "platform/hid_backend.h"
 #include "sim/simulated_machine.h"
