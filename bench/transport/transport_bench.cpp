@@ -21,8 +21,8 @@ constexpr int64_t kLogClearInterval = 4096;
 struct CableKeyboard {
   CableKeyboard() : backend(machine.Bus()) {
     machine.Plug(ProductKind::Keyboard);
-    channel.OpenInterface(velmora::transport::kConnectionCable,
-                          machine.Product(ProductKind::Keyboard).CommandPath());
+    opened = channel.OpenInterface(velmora::transport::kConnectionCable,
+                                   machine.Product(ProductKind::Keyboard).CommandPath());
   }
   void ClearLogNowAndThen(benchmark::State& state, int64_t iteration) {
     if (iteration % kLogClearInterval != 0) return;
@@ -33,13 +33,18 @@ struct CableKeyboard {
   velmora::sim::SimulatedMachine machine;
   velmora::platform::ScopedHidBackend backend;
   velmora::transport::CDeviceChannel channel;
+  velmora::transport::HidResult opened = velmora::transport::HidResult::Failed;
 };
 
 void BM_LoggedExchange(benchmark::State& state) {
   CableKeyboard keyboard;
+  if (!Succeeded(keyboard.opened)) {
+    state.SkipWithError("the keyboard's command interface did not open");
+    return;
+  }
   int64_t iteration = 0;
   for (auto _ : state) {
-    if (keyboard.channel.BeginConfig() != 1) {
+    if (!Succeeded(keyboard.channel.BeginConfig())) {
       state.SkipWithError("BeginConfig failed");
       break;
     }
@@ -50,11 +55,15 @@ void BM_LoggedExchange(benchmark::State& state) {
 
 void BM_StreamKeyboardFrame(benchmark::State& state) {
   CableKeyboard keyboard;
+  if (!Succeeded(keyboard.opened)) {
+    state.SkipWithError("the keyboard's command interface did not open");
+    return;
+  }
   std::vector<uint8_t> frame(170 * 3);
   for (size_t i = 0; i < frame.size(); ++i) frame[i] = static_cast<uint8_t>(i);
   int64_t iteration = 0;
   for (auto _ : state) {
-    if (keyboard.channel.StreamLightFrame(frame) != 1) {
+    if (!Succeeded(keyboard.channel.StreamLightFrame(frame))) {
       state.SkipWithError("StreamLightFrame failed");
       break;
     }

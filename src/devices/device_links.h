@@ -19,7 +19,7 @@ class LightingPanelLink {
   virtual void SetCustomMode(int index) = 0;
   virtual void SetColour(uint8_t red, uint8_t green, uint8_t blue) = 0;
   // The colour the panel shows; false when it shows none.
-  virtual bool GetColour(uint8_t& red, uint8_t& green, uint8_t& blue) const = 0;
+  [[nodiscard]] virtual bool GetColour(uint8_t& red, uint8_t& green, uint8_t& blue) const = 0;
   virtual void InitLightModes(const std::vector<std::string>& names,
                               const std::vector<bool>& visible, int maxBrightness,
                               int maxSpeed) = 0;

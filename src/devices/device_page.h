@@ -32,7 +32,7 @@ class PageControl {
   // Sliders and progress controls.
   virtual void SetValue(int value) = 0;
   // Tab layouts: shows page index; false when the control has no such page.
-  virtual bool SelectTabPage(int index) = 0;
+  [[nodiscard]] virtual bool SelectTabPage(int index) = 0;
 };
 
 // Depth-first search below root (root itself excluded); nullptr when absent. Control names

@@ -1,6 +1,7 @@
 #include "devices/keyboard_device.h"
 
 #include <algorithm>
+#include <tuple>
 
 #include "devices/family_identities.h"
 #include "devices/keyboard_colour_table.h"
@@ -50,19 +51,21 @@ COrvaneKeyboardDevice::~COrvaneKeyboardDevice() = default;
 bool COrvaneKeyboardDevice::ReadKeyboard() {
   if (!ChannelOpen()) return false;
   const transport::CommandSequenceLock sequence(commandChannel);
-  commandChannel.BeginConfig();
-  commandChannel.ReadDeviceInfo(deviceInfo);
+  BeginConfiguration();
+  // A failed read leaves the record as it was; its key count then bounds the data size.
+  std::ignore = commandChannel.ReadDeviceInfo(deviceInfo);
   const int keys = deviceInfo.Byte(5);
-  if (commandChannel.SetDataSize(static_cast<uint32_t>(keys) * kKeyFunctionSize) !=
-      transport::kResultOk) {
-    commandChannel.EndConfig();
+  if (!Succeeded(commandChannel.SetDataSize(static_cast<uint32_t>(keys) * kKeyFunctionSize))) {
+    EndConfiguration();
     return false;
   }
   std::fill(keyMapBlock.begin(), keyMapBlock.end(), 0);
   std::fill(ledMapBlock.begin(), ledMapBlock.end(), 0);
-  commandChannel.ReadKeyMap(std::span(keyMapBlock).first(commandChannel.DataSize()));
-  commandChannel.ReadLedMap(std::span(ledMapBlock).first(commandChannel.DataSize() / 3));
-  commandChannel.EndConfig();
+  // A map that is not read stays zero: its keys and LEDs are left without a position.
+  std::ignore = commandChannel.ReadKeyMap(std::span(keyMapBlock).first(commandChannel.DataSize()));
+  std::ignore =
+      commandChannel.ReadLedMap(std::span(ledMapBlock).first(commandChannel.DataSize() / 3));
+  EndConfiguration();
   keyMapRead = true;
   const KeyPositionMaps maps = BuildKeyPositionMaps(keyMapBlock, ledMapBlock, keys);
   {
@@ -78,9 +81,11 @@ bool COrvaneKeyboardDevice::ReadKeyboard() {
 }
 
 void COrvaneKeyboardDevice::Initialise() {
-  ReadKeyboard();
-  ReloadProfile();
-  ReadParameterRecord();
+  // Each step stands on its own: a keyboard whose maps or record cannot be read keeps its
+  // keys unmapped or its document's settings, and the keyboard always has a document.
+  std::ignore = ReadKeyboard();
+  std::ignore = ReloadProfile();
+  std::ignore = ReadParameterRecord();
   ShowProfile();
   StartLightPacing();
 }
@@ -88,9 +93,10 @@ void COrvaneKeyboardDevice::Initialise() {
 void COrvaneKeyboardDevice::Resynchronise() {
   if (ProfileListChangedFlag().exchange(false)) {
     if (profilePanel != nullptr) profilePanel->ReloadProfileList();
-    ReloadProfile();
+    std::ignore = ReloadProfile();  // the keyboard always has a document
   }
-  ReadParameterRecord();
+  // A record that cannot be read leaves the running settings as they are.
+  std::ignore = ReadParameterRecord();
   ShowProfile();
 }
 
@@ -100,11 +106,11 @@ int COrvaneKeyboardDevice::ReadParameterRecord() {
   commandChannel.SetLightPaused(false);
   if (!ChannelOpen()) return -1;
   std::array<uint8_t, 1> number{};
-  if (commandChannel.ReadParams(number, 0) != transport::kResultOk) return -1;
+  if (!Succeeded(commandChannel.ReadParams(number, 0))) return -1;
   const int p = number[0];
   ParameterRecord record{};
-  if (commandChannel.ReadParams(record, static_cast<uint16_t>(p * kParameterRecordStride)) !=
-      transport::kResultOk) {
+  if (!Succeeded(
+          commandChannel.ReadParams(record, static_cast<uint16_t>(p * kParameterRecordStride)))) {
     return -1;
   }
   activeProfile = p;
@@ -121,17 +127,17 @@ int COrvaneKeyboardDevice::ReadParameterRecord() {
   return p;
 }
 
-int COrvaneKeyboardDevice::WriteParameterRecord(int profileIndex, int value) {
+transport::CommandResult COrvaneKeyboardDevice::WriteParameterRecord(int profileIndex, int value) {
   TakeLightSettingsFromDocument();
   TakeSystemSettingsFromDocument();
   const ParameterRecord record = BuildParameterRecord(static_cast<uint8_t>(value), GetLightState(),
                                                       lightModeValues, systemSettings);
-  if (!ChannelOpen()) return transport::kResultNotDone;
+  if (!ChannelOpen()) return transport::CommandResult::NotDone;
   const transport::CommandSequenceLock sequence(commandChannel);
-  commandChannel.BeginConfig();
-  const int result = commandChannel.WriteParams(
+  BeginConfiguration();
+  const transport::CommandResult result = commandChannel.WriteParams(
       record, static_cast<uint16_t>(std::max(profileIndex, 0) * kParameterRecordStride));
-  commandChannel.EndConfig();
+  EndConfiguration();
   return result;
 }
 
@@ -157,7 +163,8 @@ void COrvaneKeyboardDevice::ApplyLightState(const LightSettings& light, bool res
 }
 
 void COrvaneKeyboardDevice::StartLightMode(int mode) {
-  if (mode == kCustomColourMode) WriteCustomColourTable();
+  // A refused table has already cost its pause; the mode starts all the same.
+  if (mode == kCustomColourMode) std::ignore = WriteCustomColourTable();
   platform::CriticalSectionLock lock(frameLock);
   keyFade.fill(0);
   marquee.fill(0);
@@ -198,7 +205,7 @@ void COrvaneKeyboardDevice::OnKeyEvent(int position, int kind) {
   lightEngine.OnKeyEvent(lightSettings.mode, static_cast<size_t>(position), kind);
 }
 
-int COrvaneKeyboardDevice::WriteCustomColourTable() {
+transport::CommandResult COrvaneKeyboardDevice::WriteCustomColourTable() {
   const LightSettings light = GetLightState();
   const std::vector<profiles::CustomLightColor> stored =
       profile.GetCustomLightColors(light.customTable, kKeyboardPositionCount);
@@ -215,12 +222,13 @@ int COrvaneKeyboardDevice::WriteCustomColourTable() {
                          light.customTable);
 }
 
-int COrvaneKeyboardDevice::SendColourTable(const ColourTable& table, uint8_t tableIndex) {
-  if (!ChannelOpen()) return transport::kResultNotDone;
+transport::CommandResult COrvaneKeyboardDevice::SendColourTable(const ColourTable& table,
+                                                                uint8_t tableIndex) {
+  if (!ChannelOpen()) return transport::CommandResult::NotDone;
   const size_t keyBytes = std::min<size_t>(size_t{deviceInfo.Byte(5)} * 3, table.size());
-  const int result = commandChannel.WriteColorTable(std::span(table).first(keyBytes), tableIndex,
-                                                    kColourTableSize);
-  if (result != transport::kResultOk) platform::SleepMs(kFailedSendPauseMs);
+  const transport::CommandResult result = commandChannel.WriteColorTable(
+      std::span(table).first(keyBytes), tableIndex, kColourTableSize);
+  if (!Succeeded(result)) platform::SleepMs(kFailedSendPauseMs);
   return result;
 }
 
@@ -252,7 +260,9 @@ void COrvaneKeyboardDevice::SetCustomKeyColor(int position) {
   for (size_t i = 0; i < stored.size(); ++i) {
     colours[i] = LedColor{stored[i].red, stored[i].green, stored[i].blue, 255};
   }
-  SendColourTable(BuildCustomColourTable(colours, positionMaps.ledIndex, false), light.customTable);
+  // The colour is kept in the document either way; a refused table has cost its pause.
+  std::ignore = SendColourTable(BuildCustomColourTable(colours, positionMaps.ledIndex, false),
+                                light.customTable);
 }
 
 void COrvaneKeyboardDevice::SendLightFrame() {
@@ -274,13 +284,13 @@ void COrvaneKeyboardDevice::SetKeyAssignments(const std::vector<profiles::KeyAss
   keyAssignments = list;
 }
 
-int COrvaneKeyboardDevice::WriteKeyAssignments(const std::vector<profiles::KeyAssignEntry>& list) {
-  if (!ChannelOpen()) return 0;
-  if (commandChannel.ReadDeviceInfo(deviceInfo) != transport::kResultOk) return 0;
+bool COrvaneKeyboardDevice::WriteKeyAssignments(const std::vector<profiles::KeyAssignEntry>& list) {
+  if (!ChannelOpen()) return false;
+  if (!Succeeded(commandChannel.ReadDeviceInfo(deviceInfo))) return false;
   // The copy starts from the key map read from this keyboard; without one (or when the key
   // count changed since) it would overwrite the keyboard's keys with zeros.
   const size_t keyBytes = size_t{deviceInfo.Byte(5)} * kKeyFunctionSize;
-  if (!keyMapRead || keyBytes != commandChannel.DataSize()) return 0;
+  if (!keyMapRead || keyBytes != commandChannel.DataSize()) return false;
   std::vector<uint8_t> copy(keyMapBlock.begin(), keyMapBlock.begin() + keyBytes);
   const Json::Value config = profiles::ReadJsonFile(MacroConfigPath());
   const Json::Value& macros =
@@ -288,15 +298,15 @@ int COrvaneKeyboardDevice::WriteKeyAssignments(const std::vector<profiles::KeyAs
   const size_t macroCount = macros.isArray() ? macros.size() : 0;
   ApplyKeyAssignments(list, positionMaps.keyIndex, macroCount, copy);
   const transport::CommandSequenceLock sequence(commandChannel);
-  commandChannel.BeginConfig();
-  const int result = commandChannel.WriteKeyMap(copy, 0);
-  commandChannel.EndConfig();
-  if (result != transport::kResultOk) return 0;
+  BeginConfiguration();
+  const transport::CommandResult result = commandChannel.WriteKeyMap(copy, 0);
+  EndConfiguration();
+  if (!Succeeded(result)) return false;
   std::copy(copy.begin(), copy.end(), keyMapBlock.begin());
-  return 1;
+  return true;
 }
 
-int COrvaneKeyboardDevice::WriteProfileKeyAssignments(int profileIndex) {
+bool COrvaneKeyboardDevice::WriteProfileKeyAssignments(int profileIndex) {
   (void)profileIndex;
   const std::vector<profiles::KeyAssignEntry> copy = keyAssignments;
   return WriteKeyAssignments(copy);
@@ -324,19 +334,21 @@ void COrvaneKeyboardDevice::PruneMacroAssignments() {
   if (!changed) return;
   profile.SetKeyList(keyAssignments);
   SaveProfile();
-  WriteKeyAssignments(keyAssignments);
+  // The pruned list is in the document; a keyboard that refuses it now gets it with the next
+  // key assignment write.
+  std::ignore = WriteKeyAssignments(keyAssignments);
 }
 
 // ----- Status and notifications -----
 
-int COrvaneKeyboardDevice::IsReceiverLinked() {
-  return ChannelOpen() && IsReceiverConnection() && commandChannel.QueryLink() ? 1 : 0;
+bool COrvaneKeyboardDevice::IsReceiverLinked() {
+  return ChannelOpen() && IsReceiverConnection() && commandChannel.QueryLink();
 }
 
 void COrvaneKeyboardDevice::ReadPowerStatus() {
   if (!ChannelOpen() || IsStatusReadSuppressed() || !commandChannel.QueryLink()) return;
   std::array<uint8_t, kStatusSize> status{};
-  if (commandChannel.ReadStatus(status, 0) != transport::kResultOk) return;
+  if (!Succeeded(commandChannel.ReadStatus(status, 0))) return;
   status[kStatusLinkByte] = IsReceiverConnection() ? 1 : 0;
   if (powerIndicatorLink != nullptr) powerIndicatorLink->ShowPowerStatus(status);
   if (mainWindow != nullptr) {

@@ -36,7 +36,7 @@ class COrvaneKeyboardDevice : public COrvaneUSBDevice {
   std::string GetClass() const override { return "OrvaneKeyboardDevice"; }
 
   void BindPageControls() override;
-  int RefreshPage() override;
+  void RefreshPage() override;
   // The keyboard's own breathing (columns in their wheel colours) and static (key groups in
   // their wheel colours) effects: the steps of modes 5 and 6.
   void EffectBreathing() override;
@@ -45,15 +45,16 @@ class COrvaneKeyboardDevice : public COrvaneUSBDevice {
   void Initialise() override;
   void Resynchronise() override;
   void ReadPowerStatus() override;
-  int IsReceiverLinked() override;
-  int ReloadProfile() override;
+  [[nodiscard]] bool IsReceiverLinked() override;
+  [[nodiscard]] bool ReloadProfile() override;
   void ShowProfile() override;
   void PruneMacroAssignments() override;
   void LoadProfile() override;
   std::vector<int> ListMacroKeys() override;
-  int WriteKeyAssignments(const std::vector<profiles::KeyAssignEntry>& list) override;
-  int WriteProfileKeyAssignments(int profileIndex) override;
-  int WriteParameterRecord(int profileIndex, int value) override;
+  [[nodiscard]] bool WriteKeyAssignments(
+      const std::vector<profiles::KeyAssignEntry>& list) override;
+  [[nodiscard]] bool WriteProfileKeyAssignments(int profileIndex) override;
+  transport::CommandResult WriteParameterRecord(int profileIndex, int value) override;
   void LoadMacroConfig() override;
   void SetFunctionSwitch(int state) override;
   void OpenProfileFiles() override;
@@ -70,15 +71,15 @@ class COrvaneKeyboardDevice : public COrvaneUSBDevice {
 
   // Reads the device information, key map and LED map and builds the position maps. False
   // when the channel is closed or the key count does not fit the key map block.
-  bool ReadKeyboard();
+  [[nodiscard]] bool ReadKeyboard();
   // Reads the active profile number and its parameter record and applies it; returns the
   // profile number, or -1 when nothing was read.
-  int ReadParameterRecord();
+  [[nodiscard]] int ReadParameterRecord();
   // Gives a position the current user colour while mode 20 is selected and keeps it in the
   // document's custom colours, saves, and sends the stored custom colour table (slot 238).
   void SetCustomKeyColor(int position);
   // Sends the mode 20 table: the document's custom colours, scaled by brightness.
-  int WriteCustomColourTable();
+  transport::CommandResult WriteCustomColourTable();
   // A notification code above 0x402: a profile change made on the keyboard. Runs on the UI
   // thread, to which the notification thread hands the code.
   void HandleNotificationCode(uint32_t code);
@@ -127,7 +128,7 @@ class COrvaneKeyboardDevice : public COrvaneUSBDevice {
   void ShowKeyLabels();
   std::string LanguageText(const std::string& key) const;
   // Sends the first K x 3 bytes of a colour table; pauses 200 ms when it is refused.
-  int SendColourTable(const ColourTable& table, uint8_t tableIndex);
+  transport::CommandResult SendColourTable(const ColourTable& table, uint8_t tableIndex);
   PageControl* PageChild(const std::string& name) const;
   bool ChannelOpen() { return commandChannel.IsOpen(); }
   std::string MacroConfigPath() const;

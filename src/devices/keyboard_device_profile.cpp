@@ -1,5 +1,6 @@
 // The keyboard's settings document and the data side of its page.
 #include <string>
+#include <tuple>
 
 #include "devices/keyboard_device.h"
 #include "platform/paths.h"
@@ -50,9 +51,8 @@ void COrvaneKeyboardDevice::BuildPage() {
   if (keyPicture != nullptr) BindKeyButtons(*keyPicture);
 }
 
-int COrvaneKeyboardDevice::RefreshPage() {
+void COrvaneKeyboardDevice::RefreshPage() {
   ShowKeyLabels();
-  return 1;
 }
 
 PageControl* COrvaneKeyboardDevice::PageChild(const std::string& name) const {
@@ -139,7 +139,10 @@ void COrvaneKeyboardDevice::OpenProfileFiles() {
 std::string COrvaneKeyboardDevice::GetProfileName() { return settingsName; }
 
 void COrvaneKeyboardDevice::SaveProfile() {
-  if (!profile.GetProfilePath().empty()) profile.SaveCurrentEntry();
+  if (profile.GetProfilePath().empty()) return;
+  // A failed save leaves the previous file whole (the writer is atomic); the entry stays in
+  // memory and the next save writes it.
+  std::ignore = profile.SaveCurrentEntry();
 }
 
 void COrvaneKeyboardDevice::SetFamilyIndex(int index) { familyIndex = index; }
@@ -173,7 +176,7 @@ void COrvaneKeyboardDevice::StoreLightSettingsInDocument() {
 
 // The light settings are not taken here: the parameter record read from the keyboard brings
 // them, and only a mode that differs from the running one is started.
-int COrvaneKeyboardDevice::ReloadProfile() {
+bool COrvaneKeyboardDevice::ReloadProfile() {
   OpenProfileFiles();
   profile.ReadEntry(profile.GetProfilePath());
   profile.LoadLightConfig(profile.GetConfigPath());
@@ -189,7 +192,7 @@ int COrvaneKeyboardDevice::ReloadProfile() {
     lightEngine.SetAudioStyle(audio);
   }
   RefreshPage();
-  return 1;
+  return true;
 }
 
 // The factory settings: nothing is read from the keyboard afterwards, so the default light

@@ -59,7 +59,7 @@ struct GridCell {
 };
 
 // The cell that holds position; false for a position the grid does not show.
-bool FindGridCell(size_t position, GridCell& cell);
+[[nodiscard]] bool FindGridCell(size_t position, GridCell& cell);
 
 // Positions 0-125 as one continuous line: the grid's rows snake from the top-left corner
 // (row 0 left to right, row 1 right to left, ...); the four unused positions come last.

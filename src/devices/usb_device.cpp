@@ -1,6 +1,7 @@
 #include "devices/usb_device.h"
 
 #include <algorithm>
+#include <tuple>
 
 #include "devices/function_switch.h"
 #include "devices/key_fade.h"
@@ -128,10 +129,12 @@ void COrvaneUSBDevice::SendLightFrame() {
 }
 
 void COrvaneUSBDevice::StreamFrame(const std::vector<uint8_t>& frame) {
-  if (commandChannel.StreamLightFrame(frame) != transport::kResultOk) {
-    platform::SleepMs(kFailedFramePauseMs);
-  }
+  if (!Succeeded(commandChannel.StreamLightFrame(frame))) platform::SleepMs(kFailedFramePauseMs);
 }
+
+void COrvaneUSBDevice::BeginConfiguration() { std::ignore = commandChannel.BeginConfig(); }
+
+void COrvaneUSBDevice::EndConfiguration() { std::ignore = commandChannel.EndConfig(); }
 
 // ----- LED entries -----
 
@@ -277,15 +280,22 @@ void COrvaneUSBDevice::SetFunctionSwitch(int state) {
     keyFunctionSwitchControl = FindChildByName(*page, "device_key_function_switch");
   }
   const FunctionSwitchPages pages = FunctionSwitchPagesFor(state, deviceType.load());
-  if (functionSwitchControl != nullptr) functionSwitchControl->SelectTabPage(pages.function);
+  // A page whose switch lacks the tab keeps the tab it shows.
+  if (functionSwitchControl != nullptr) {
+    std::ignore = functionSwitchControl->SelectTabPage(pages.function);
+  }
   if (pages.keyFunction >= 0 && keyFunctionSwitchControl != nullptr) {
-    keyFunctionSwitchControl->SelectTabPage(pages.keyFunction);
+    std::ignore = keyFunctionSwitchControl->SelectTabPage(pages.keyFunction);
   }
 }
 
 void COrvaneUSBDevice::SetLightControl(bool on) {
   lightControlEnabled = on ? 1 : 0;
-  if (on && deviceType.load() == kDeviceTypeKeyboard) commandChannel.AnnounceLightControl();
+  // A keyboard that misses the announcement still shows the frames that follow; it is
+  // announced again the next time light control is turned on.
+  if (on && deviceType.load() == kDeviceTypeKeyboard) {
+    std::ignore = commandChannel.AnnounceLightControl();
+  }
 }
 
 // ----- Light settings and colour -----
@@ -319,15 +329,17 @@ void COrvaneUSBDevice::GetLightColor() {
 
 // ----- Operations the families provide -----
 
-int COrvaneUSBDevice::WriteKeyAssignments(const std::vector<profiles::KeyAssignEntry>&) {
-  return 0;
+bool COrvaneUSBDevice::WriteKeyAssignments(const std::vector<profiles::KeyAssignEntry>&) {
+  return false;
 }
 
-int COrvaneUSBDevice::WriteProfileKeyAssignments(int) { return 0; }
+bool COrvaneUSBDevice::WriteProfileKeyAssignments(int) { return false; }
 
-int COrvaneUSBDevice::UploadMacros(const std::vector<int>&) { return 0; }
+bool COrvaneUSBDevice::UploadMacros(const std::vector<int>&) { return false; }
 
-int COrvaneUSBDevice::WriteParameterRecord(int, int) { return 0; }
+transport::CommandResult COrvaneUSBDevice::WriteParameterRecord(int, int) {
+  return transport::CommandResult::NotDone;
+}
 
 // ----- Folders -----
 
@@ -340,7 +352,9 @@ std::string COrvaneUSBDevice::DefaultProfilePath() const {
 }
 
 void COrvaneUSBDevice::CopyMissingUserFiles(std::span<const std::string_view> names) const {
-  profiles::CopyMissingDefaultFiles(DefaultDataFolder(), UserDataFolder(), names);
+  // How many were copied does not matter here: a file still missing is tried again at the
+  // next start, and the shipped document is read in its place meanwhile.
+  std::ignore = profiles::CopyMissingDefaultFiles(DefaultDataFolder(), UserDataFolder(), names);
 }
 
 std::string COrvaneUSBDevice::UserDataFolder() const {

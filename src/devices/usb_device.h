@@ -54,7 +54,7 @@ class COrvaneUSBDevice {
 
   // ----- Virtual operations, in slot order -----
   virtual void BindPageControls();                                                     // 139
-  virtual int RefreshPage() { return 0; }                                              // 140
+  virtual void RefreshPage() {}                                                        // 140
   virtual void EffectBreathing();                                                      // 141
   virtual void EffectBreathingPalette();                                               // 142
   virtual void EffectStatic();                                                         // 143
@@ -68,17 +68,20 @@ class COrvaneUSBDevice {
   virtual void Initialise() {}                                                         // 151
   virtual void Resynchronise() {}                                                      // 152
   virtual void ReadPowerStatus() {}                                                    // 155
-  virtual int IsReceiverLinked() { return 1; }                                         // 156
-  virtual int ReloadProfile() { return 0; }                                            // 157
+  [[nodiscard]] virtual bool IsReceiverLinked() { return true; }                       // 156
+  // True when the family has a settings document and read it again.
+  [[nodiscard]] virtual bool ReloadProfile() { return false; }                         // 157
   virtual void ShowProfile() {}                                                        // 158
   virtual void PruneMacroAssignments() {}                                              // 159
   virtual void LoadProfile() {}                                                        // 160
   virtual std::vector<int> ListMacroKeys() { return {}; }                              // 161
-  virtual int WriteKeyAssignments(const std::vector<profiles::KeyAssignEntry>& list);  // 162
-  virtual int WriteProfileKeyAssignments(int profileIndex);                            // 163
+  // The key and macro writers: true when the device took the data.
+  [[nodiscard]] virtual bool WriteKeyAssignments(
+      const std::vector<profiles::KeyAssignEntry>& list);                              // 162
+  [[nodiscard]] virtual bool WriteProfileKeyAssignments(int profileIndex);             // 163
   // Macro indices ("MacroInfo" places of "macro.config") in device order.
-  virtual int UploadMacros(const std::vector<int>& macroIndices);          // 164
-  virtual int WriteParameterRecord(int profileIndex, int value);           // 165
+  [[nodiscard]] virtual bool UploadMacros(const std::vector<int>& macroIndices);  // 164
+  virtual transport::CommandResult WriteParameterRecord(int profileIndex, int value);  // 165
   virtual void LoadMacroConfig() {}                                        // 166
   virtual void SetKeyValueMap(const std::map<int, int>& map);              // 167
   virtual uint8_t FadeKey(int keyIndex, int mode);                         // 168
@@ -188,6 +191,10 @@ class COrvaneUSBDevice {
   static void ScaleIntoFrame(const LedColor& led, uint8_t* out);
   // Sends a frame with StreamLightFrame; sleeps 200 ms when it is not accepted.
   void StreamFrame(const std::vector<uint8_t>& frame);
+  // Open and close a configuration sequence (under a CommandSequenceLock). Their own results
+  // are not looked at: the transfer between them reports whether the sequence got through.
+  void BeginConfiguration();
+  void EndConfiguration();
 
   // ----- Fields -----
   transport::CDeviceChannel commandChannel;

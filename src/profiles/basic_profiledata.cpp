@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <system_error>
+#include <tuple>
 
 #include "platform/paths.h"
 #include "profiles/json_access.h"
@@ -114,7 +115,9 @@ Json::Value CBasicProfiledata::ReadEntryInto(const std::string& path, Json::Valu
     entry = DeviceEntry(ReadJsonFile(defaultPath_), profileIndex_);
     if (!entry.isNull() && PutDeviceEntry(document, profileIndex_, entry)) {
       if (unreadable) KeepUnreadableDocument(path);
-      WriteDocument(document, path);
+      // The repaired entry is used from memory either way; a document that could not be
+      // written keeps its old form and is repaired again on the next read.
+      std::ignore = WriteDocument(document, path);
     }
   }
   return entry;
@@ -128,23 +131,23 @@ Json::Value CBasicProfiledata::ReadOtherEntry(const std::string& path) {
   return ReadEntryInto(path, otherEntry_);
 }
 
-int CBasicProfiledata::SaveCurrentEntry() {
+WriteResult CBasicProfiledata::SaveCurrentEntry() {
   Json::Value entry = currentEntry_;
   return SaveEntryTo(entry, profilePath_);
 }
 
-int CBasicProfiledata::SaveEntryTo(const Json::Value& entry, const std::string& path) {
+WriteResult CBasicProfiledata::SaveEntryTo(const Json::Value& entry, const std::string& path) {
   Json::Value document = ReadJsonFile(path);
-  if (!PutDeviceEntry(document, profileIndex_, entry)) return kWriteFailed;
+  if (!PutDeviceEntry(document, profileIndex_, entry)) return WriteResult::Failed;
   return WriteDocument(document, path);
 }
 
-int CBasicProfiledata::SaveOtherEntry(const std::string& path) {
+WriteResult CBasicProfiledata::SaveOtherEntry(const std::string& path) {
   Json::Value entry = otherEntry_;
   return SaveEntryTo(entry, path);
 }
 
-int CBasicProfiledata::WriteDocument(const Json::Value& value, const std::string& path) {
+WriteResult CBasicProfiledata::WriteDocument(const Json::Value& value, const std::string& path) {
   return WriteJsonFile(path, value);
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "profiles/json_file.h"
 #include "profiles/key_assign_entry.h"
 #include "profiles/light_records.h"
 
@@ -40,11 +41,11 @@ class CBasicProfiledata {
   Json::Value ReadOtherEntry(const std::string& path);
 
   // Write the current entry to the profile document / any entry to the document at path /
-  // the second entry to path / a whole document. They return kWriteOk or kWriteFailed.
-  virtual int SaveCurrentEntry();
-  virtual int SaveEntryTo(const Json::Value& entry, const std::string& path);
-  virtual int SaveOtherEntry(const std::string& path);
-  virtual int WriteDocument(const Json::Value& value, const std::string& path);
+  // the second entry to path / a whole document.
+  virtual WriteResult SaveCurrentEntry();
+  virtual WriteResult SaveEntryTo(const Json::Value& entry, const std::string& path);
+  virtual WriteResult SaveOtherEntry(const std::string& path);
+  virtual WriteResult WriteDocument(const Json::Value& value, const std::string& path);
 
   // Reads the light configuration document at path into memory. When it is missing, the
   // document of the same name beside the default document (the shipped one) is read instead.

@@ -31,8 +31,9 @@ std::string StyledJsonText(const Json::Value& value) {
   return Json::writeString(builder, value) + "\n";
 }
 
-int WriteJsonFile(const std::string& path, const Json::Value& value) {
-  return platform::WriteFileAtomically(path, StyledJsonText(value)) ? kWriteOk : kWriteFailed;
+WriteResult WriteJsonFile(const std::string& path, const Json::Value& value) {
+  return platform::WriteFileAtomically(path, StyledJsonText(value)) ? WriteResult::Ok
+                                                                     : WriteResult::Failed;
 }
 
 }  // namespace velmora::profiles

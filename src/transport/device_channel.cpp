@@ -18,18 +18,18 @@ CDeviceChannel::~CDeviceChannel() {
   }
 }
 
-int CDeviceChannel::OpenInterface(int kind, const std::string& path) {
+HidResult CDeviceChannel::OpenInterface(int kind, const std::string& path) {
   CHidDevice& device = kind == kConnectionReceiver ? receiver_ : wired_;
   platform::CriticalSectionLock lock(exchangeLock_);
-  if (!device.Open(path, true, true, true, false)) {
+  if (!Succeeded(device.Open(path, true, true, true, false))) {
     // A failed open leaves that interface closed: the channel is open only while the
     // interface in use still is.
     open_ = (IsWireless() ? receiver_ : wired_).IsOpen() ? 1 : 0;
-    return 0;
+    return HidResult::Failed;
   }
   open_ = 1;
   SetConnection(kind);
-  return 1;
+  return HidResult::Done;
 }
 
 void CDeviceChannel::CloseInterface() {
@@ -37,10 +37,10 @@ void CDeviceChannel::CloseInterface() {
   open_ = 0;
 }
 
-int CDeviceChannel::SetDataSize(uint32_t n) {
-  if (n > kMaxDataSize) return 0;
+CommandResult CDeviceChannel::SetDataSize(uint32_t n) {
+  if (n > kMaxDataSize) return CommandResult::NotDone;
   dataSize_ = static_cast<uint16_t>(n);
-  return 1;
+  return CommandResult::Ok;
 }
 
 }  // namespace velmora::transport

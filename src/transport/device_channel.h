@@ -44,15 +44,15 @@ class CDeviceChannel {
   // cable (payload 56).
   void SetConnection(int kind);
   // Opens the wired (kConnectionCable) or receiver interface for read and write under the
-  // exchange lock; on success sets open and selects the connection. 1 or 0; after a failure
-  // the channel is open only if the interface in use is still open.
-  int OpenInterface(int kind, const std::string& path);
+  // exchange lock; on success sets open and selects the connection. Done or Failed; after a
+  // failure the channel is open only if the interface in use is still open.
+  HidResult OpenInterface(int kind, const std::string& path);
   // Closes the interface in use and clears open. Not under the exchange lock: closing is
   // what ends a transfer blocked while holding it.
   void CloseInterface();
 
-  // Refuses n above 512 (returns 0, size unchanged); otherwise stores it and returns 1.
-  int SetDataSize(uint32_t n);
+  // Refuses n above 512 (NotDone, size unchanged); otherwise stores it and returns Ok.
+  CommandResult SetDataSize(uint32_t n);
   uint16_t DataSize() const { return dataSize_; }
 
   bool IsBusy() const { return busy_.load() > 0; }
@@ -75,44 +75,46 @@ class CDeviceChannel {
   // --- Exchanges: the only code that touches the interfaces ---
 
   // Logged exchange: writes the request (padded or cut to 64 bytes) and reads up to two
-  // replies until one echoes the command byte. Returns the last read's result (1 or 0), -1
-  // when the write failed, -101 for a receiver's 0xAA reply, 0 when nothing was sent. The
-  // reply receives the first reply.size() bytes (at most 64); transferred (optional) the
-  // last read's byte count.
-  int Exchange(std::span<const uint8_t> request, std::span<uint8_t> reply, size_t* transferred);
+  // replies until one echoes the command byte. Returns the last read's result (Ok or
+  // NotDone), WriteFailed when the write failed, ReceiverUnreachable for a receiver's 0xAA
+  // reply, NotDone when nothing was sent. The reply receives the first reply.size() bytes (at
+  // most 64); transferred (optional) the last read's byte count.
+  CommandResult Exchange(std::span<const uint8_t> request, std::span<uint8_t> reply,
+                         size_t* transferred);
   // Unlogged exchange on the wired interface: one write, one read, no echo check.
-  int ExchangeQuiet(std::span<const uint8_t> request, std::span<uint8_t> reply,
-                    size_t* transferred);
+  CommandResult ExchangeQuiet(std::span<const uint8_t> request, std::span<uint8_t> reply,
+                              size_t* transferred);
 
-  // --- Commands: 1 on success or a code of result_codes.h ---
+  // --- Commands: Ok on success or a failure of CommandResult ---
 
-  int BeginConfig();
-  int EndConfig();
-  int ReadDeviceInfo(DeviceInfoRecord& out);
+  CommandResult BeginConfig();
+  CommandResult EndConfig();
+  CommandResult ReadDeviceInfo(DeviceInfoRecord& out);
   // Reads out.size() bytes of parameter memory starting at base.
-  int ReadParams(std::span<uint8_t> out, uint16_t base);
-  int WriteParams(std::span<const uint8_t> data, uint16_t base);
-  // Reads DataSize() bytes; out must hold them (0, nothing sent, otherwise).
-  int ReadKeyMap(std::span<uint8_t> out);
-  // Writes DataSize() bytes of data to bank 0; another bank is refused with -201.
-  int WriteKeyMap(std::span<const uint8_t> data, int bank);
+  CommandResult ReadParams(std::span<uint8_t> out, uint16_t base);
+  CommandResult WriteParams(std::span<const uint8_t> data, uint16_t base);
+  // Reads DataSize() bytes; out must hold them (NotDone, nothing sent, otherwise).
+  CommandResult ReadKeyMap(std::span<uint8_t> out);
+  // Writes DataSize() bytes of data to bank 0; another bank is refused with BadKeyMapBank.
+  CommandResult WriteKeyMap(std::span<const uint8_t> data, int bank);
   // Writes a colour table at offset tableIndex × tableSize.
-  int WriteColorTable(std::span<const uint8_t> data, uint32_t tableIndex, uint32_t tableSize);
+  CommandResult WriteColorTable(std::span<const uint8_t> data, uint32_t tableIndex,
+                                uint32_t tableSize);
   // Streams a software light frame: chunks are dropped while a logged exchange runs and are
   // never sent through a receiver.
-  int StreamLightFrame(std::span<const uint8_t> data);
-  int WriteMacroData(std::span<const uint8_t> data);
+  CommandResult StreamLightFrame(std::span<const uint8_t> data);
+  CommandResult WriteMacroData(std::span<const uint8_t> data);
   // Always 56-byte chunks, on either connection.
-  int WriteShootData(std::span<const uint8_t> data);
-  // Reads out.size() status bytes at offset in one packet (at most 56; 0, nothing sent,
-  // for more).
-  int ReadStatus(std::span<uint8_t> out, uint16_t offset);
+  CommandResult WriteShootData(std::span<const uint8_t> data);
+  // Reads out.size() status bytes at offset in one packet (at most 56; NotDone, nothing
+  // sent, for more).
+  CommandResult ReadStatus(std::span<uint8_t> out, uint16_t offset);
   // Reads DataSize() ÷ 3 bytes; out must hold them.
-  int ReadLedMap(std::span<uint8_t> out);
-  int AnnounceLightControl();
+  CommandResult ReadLedMap(std::span<uint8_t> out);
+  CommandResult AnnounceLightControl();
   // True at once on a cable; through a receiver true only when the device behind it answers
   // linked (reply byte 8 = 0xFF).
-  bool QueryLink();
+  [[nodiscard]] bool QueryLink();
 
  private:
   // How a chunk goes out: a logged exchange under the command lock or under the light-stream
@@ -128,20 +130,21 @@ class CDeviceChannel {
     Route route = Route::CommandLock;
   };
 
-  int LoggedTransfer(const Packet& request, Packet& reply, size_t* transferred);
-  int ReadMatchingReply(bool wireless, uint8_t command, Packet& reply, size_t* transferred);
-  int WritePacket(CHidDevice& device, const Packet& request, uint32_t timeoutMs);
+  CommandResult LoggedTransfer(const Packet& request, Packet& reply, size_t* transferred);
+  CommandResult ReadMatchingReply(bool wireless, uint8_t command, Packet& reply,
+                                  size_t* transferred);
+  HidResult WritePacket(CHidDevice& device, const Packet& request, uint32_t timeoutMs);
 
-  int SendSingle(uint8_t command, uint8_t argument, uint16_t offset, Packet& reply);
+  CommandResult SendSingle(uint8_t command, uint8_t argument, uint16_t offset, Packet& reply);
   // The lock a route's transfer holds throughout; null for light frames (per chunk).
   platform::CriticalSection* TransferLock(Route route);
-  int RunChunked(const ChunkedTransfer& transfer);
-  int SendChunks(const ChunkedTransfer& transfer);
-  int ChunkedRead(uint8_t command, std::span<uint8_t> out, uint32_t base);
-  int ChunkedWrite(uint8_t command, std::span<const uint8_t> data, uint32_t base,
-                   uint32_t chunkSize, Route route);
-  int SendChunk(Route route, const Packet& packet, Packet& reply);
-  static int CheckReplyStatus(int result, const Packet& reply);
+  CommandResult RunChunked(const ChunkedTransfer& transfer);
+  CommandResult SendChunks(const ChunkedTransfer& transfer);
+  CommandResult ChunkedRead(uint8_t command, std::span<uint8_t> out, uint32_t base);
+  CommandResult ChunkedWrite(uint8_t command, std::span<const uint8_t> data, uint32_t base,
+                             uint32_t chunkSize, Route route);
+  CommandResult SendChunk(Route route, const Packet& packet, Packet& reply);
+  static CommandResult CheckReplyStatus(CommandResult result, const Packet& reply);
 
   std::atomic<uint16_t> dataSize_{kMaxDataSize};
   // Number of logged exchanges in progress (the "busy" flag: set while any runs).

@@ -21,11 +21,11 @@ Packet FramedPacket(uint8_t command) {
 
 }  // namespace
 
-int CDeviceChannel::CheckReplyStatus(int result, const Packet& reply) {
-  if (result != kResultOk) return result;
-  if (reply[kPacketStatusOffset] == kReplyStatusFF) return kResultReplyStatusFF;
-  if (reply[kPacketStatusOffset] == kReplyStatusFE) return kResultReplyStatusFE;
-  return kResultOk;
+CommandResult CDeviceChannel::CheckReplyStatus(CommandResult result, const Packet& reply) {
+  if (!Succeeded(result)) return result;
+  if (reply[kPacketStatusOffset] == kReplyStatusFF) return CommandResult::ReplyStatusFF;
+  if (reply[kPacketStatusOffset] == kReplyStatusFE) return CommandResult::ReplyStatusFE;
+  return CommandResult::Ok;
 }
 
 platform::CriticalSection* CDeviceChannel::TransferLock(Route route) {
@@ -39,21 +39,22 @@ platform::CriticalSection* CDeviceChannel::TransferLock(Route route) {
 
 // Logged chunks run under the lock their transfer already holds (the locks are re-entrant);
 // a light-frame chunk takes the light-stream lock for itself.
-int CDeviceChannel::SendChunk(Route route, const Packet& packet, Packet& reply) {
+CommandResult CDeviceChannel::SendChunk(Route route, const Packet& packet, Packet& reply) {
   if (platform::CriticalSection* lock = TransferLock(route)) {
     CriticalSectionLock hold(*lock);
     return Exchange(packet, reply, nullptr);
   }
   if (IsBusy()) {
     if (platform::DebugOutputEnabled()) platform::DebugOutput(kLogLightDropped);
-    return kResultOk;
+    return CommandResult::Ok;
   }
-  if (IsWireless()) return kResultOk;
+  if (IsWireless()) return CommandResult::Ok;
   CriticalSectionLock lock(lightStreamLock_);
   return ExchangeQuiet(packet, reply, nullptr);
 }
 
-int CDeviceChannel::SendSingle(uint8_t command, uint8_t argument, uint16_t offset, Packet& reply) {
+CommandResult CDeviceChannel::SendSingle(uint8_t command, uint8_t argument, uint16_t offset,
+                                         Packet& reply) {
   Packet packet = FramedPacket(command);
   StoreChunkHeader(packet, argument, offset);
   StoreChecksum(packet);
@@ -65,13 +66,13 @@ int CDeviceChannel::SendSingle(uint8_t command, uint8_t argument, uint16_t offse
 // hold the previous chunk's data (and count in its checksum, as sent). A command holds its
 // lock for the whole transfer, so no other command's packet comes between its chunks; light
 // frames lock chunk by chunk (their chunks are dropped, not queued, while a command runs).
-int CDeviceChannel::RunChunked(const ChunkedTransfer& transfer) {
+CommandResult CDeviceChannel::RunChunked(const ChunkedTransfer& transfer) {
   std::unique_lock<platform::CriticalSection> hold;
   if (platform::CriticalSection* lock = TransferLock(transfer.route)) hold = std::unique_lock(*lock);
   return SendChunks(transfer);
 }
 
-int CDeviceChannel::SendChunks(const ChunkedTransfer& transfer) {
+CommandResult CDeviceChannel::SendChunks(const ChunkedTransfer& transfer) {
   Packet packet = FramedPacket(transfer.command);
   Packet reply{};
   for (uint32_t position = 0; position < transfer.total; position += transfer.chunkSize) {
@@ -84,16 +85,17 @@ int CDeviceChannel::SendChunks(const ChunkedTransfer& transfer) {
       std::copy_n(transfer.source + position, length, packet.begin() + kPacketDataOffset);
     }
     StoreChecksum(packet);
-    const int result = CheckReplyStatus(SendChunk(transfer.route, packet, reply), reply);
-    if (result != kResultOk) return result;
+    const CommandResult result =
+        CheckReplyStatus(SendChunk(transfer.route, packet, reply), reply);
+    if (!Succeeded(result)) return result;
     if (transfer.destination) {
       std::copy_n(reply.begin() + kPacketDataOffset, length, transfer.destination + position);
     }
   }
-  return kResultOk;
+  return CommandResult::Ok;
 }
 
-int CDeviceChannel::ChunkedRead(uint8_t command, std::span<uint8_t> out, uint32_t base) {
+CommandResult CDeviceChannel::ChunkedRead(uint8_t command, std::span<uint8_t> out, uint32_t base) {
   ChunkedTransfer transfer;
   transfer.command = command;
   transfer.total = static_cast<uint32_t>(out.size());
@@ -103,8 +105,8 @@ int CDeviceChannel::ChunkedRead(uint8_t command, std::span<uint8_t> out, uint32_
   return RunChunked(transfer);
 }
 
-int CDeviceChannel::ChunkedWrite(uint8_t command, std::span<const uint8_t> data, uint32_t base,
-                                 uint32_t chunkSize, Route route) {
+CommandResult CDeviceChannel::ChunkedWrite(uint8_t command, std::span<const uint8_t> data,
+                                           uint32_t base, uint32_t chunkSize, Route route) {
   ChunkedTransfer transfer;
   transfer.command = command;
   transfer.total = static_cast<uint32_t>(data.size());
@@ -115,81 +117,81 @@ int CDeviceChannel::ChunkedWrite(uint8_t command, std::span<const uint8_t> data,
   return RunChunked(transfer);
 }
 
-int CDeviceChannel::BeginConfig() {
+CommandResult CDeviceChannel::BeginConfig() {
   Packet reply{};
   return SendSingle(kCommandBeginConfig, 0, 0, reply);
 }
 
-int CDeviceChannel::EndConfig() {
+CommandResult CDeviceChannel::EndConfig() {
   platform::SleepMs(kEndConfigDelayMs);
   Packet reply{};
   return SendSingle(kCommandEndConfig, 0, 0, reply);
 }
 
-int CDeviceChannel::AnnounceLightControl() {
+CommandResult CDeviceChannel::AnnounceLightControl() {
   Packet reply{};
   return SendSingle(kCommandAnnounceLightControl, 0, 0, reply);
 }
 
-int CDeviceChannel::ReadDeviceInfo(DeviceInfoRecord& out) {
+CommandResult CDeviceChannel::ReadDeviceInfo(DeviceInfoRecord& out) {
   std::array<uint8_t, kDeviceInfoSize> block{};
-  const int result = ChunkedRead(kCommandReadDeviceInfo, block, 0);
-  if (result == kResultOk) out.Assign(block);
+  const CommandResult result = ChunkedRead(kCommandReadDeviceInfo, block, 0);
+  if (Succeeded(result)) out.Assign(block);
   return result;
 }
 
-int CDeviceChannel::ReadParams(std::span<uint8_t> out, uint16_t base) {
+CommandResult CDeviceChannel::ReadParams(std::span<uint8_t> out, uint16_t base) {
   return ChunkedRead(kCommandReadParams, out, base);
 }
 
-int CDeviceChannel::WriteParams(std::span<const uint8_t> data, uint16_t base) {
+CommandResult CDeviceChannel::WriteParams(std::span<const uint8_t> data, uint16_t base) {
   return ChunkedWrite(kCommandWriteParams, data, base, PayloadPerPacket(), Route::CommandLock);
 }
 
-int CDeviceChannel::ReadKeyMap(std::span<uint8_t> out) {
+CommandResult CDeviceChannel::ReadKeyMap(std::span<uint8_t> out) {
   const uint16_t size = DataSize();
-  if (out.size() < size) return kResultNotDone;
+  if (out.size() < size) return CommandResult::NotDone;
   return ChunkedRead(kCommandReadKeyMap, out.first(size), 0);
 }
 
-int CDeviceChannel::WriteKeyMap(std::span<const uint8_t> data, int bank) {
-  if (bank != 0) return kResultBadKeyMapBank;
+CommandResult CDeviceChannel::WriteKeyMap(std::span<const uint8_t> data, int bank) {
+  if (bank != 0) return CommandResult::BadKeyMapBank;
   const uint16_t size = DataSize();
-  if (data.size() < size) return kResultNotDone;
+  if (data.size() < size) return CommandResult::NotDone;
   return ChunkedWrite(kCommandWriteKeyMap, data.first(size), 0, PayloadPerPacket(),
                       Route::CommandLock);
 }
 
-int CDeviceChannel::ReadLedMap(std::span<uint8_t> out) {
+CommandResult CDeviceChannel::ReadLedMap(std::span<uint8_t> out) {
   const uint16_t size = DataSize() / 3;
-  if (out.size() < size) return kResultNotDone;
+  if (out.size() < size) return CommandResult::NotDone;
   return ChunkedRead(kCommandReadLedMap, out.first(size), 0);
 }
 
-int CDeviceChannel::WriteColorTable(std::span<const uint8_t> data, uint32_t tableIndex,
-                                    uint32_t tableSize) {
+CommandResult CDeviceChannel::WriteColorTable(std::span<const uint8_t> data, uint32_t tableIndex,
+                                              uint32_t tableSize) {
   return ChunkedWrite(kCommandWriteColorTable, data, tableIndex * tableSize, PayloadPerPacket(),
                       Route::LightStreamLock);
 }
 
-int CDeviceChannel::StreamLightFrame(std::span<const uint8_t> data) {
+CommandResult CDeviceChannel::StreamLightFrame(std::span<const uint8_t> data) {
   return ChunkedWrite(kCommandStreamLightFrame, data, 0, PayloadPerPacket(), Route::LightFrame);
 }
 
-int CDeviceChannel::WriteMacroData(std::span<const uint8_t> data) {
+CommandResult CDeviceChannel::WriteMacroData(std::span<const uint8_t> data) {
   return ChunkedWrite(kCommandWriteMacroData, data, 0, PayloadPerPacket(), Route::CommandLock);
 }
 
-int CDeviceChannel::WriteShootData(std::span<const uint8_t> data) {
+CommandResult CDeviceChannel::WriteShootData(std::span<const uint8_t> data) {
   return ChunkedWrite(kCommandWriteShootData, data, 0, kCablePayloadPerPacket, Route::CommandLock);
 }
 
-int CDeviceChannel::ReadStatus(std::span<uint8_t> out, uint16_t offset) {
-  if (out.size() > kPacketDataCapacity) return kResultNotDone;
+CommandResult CDeviceChannel::ReadStatus(std::span<uint8_t> out, uint16_t offset) {
+  if (out.size() > kPacketDataCapacity) return CommandResult::NotDone;
   Packet reply{};
-  const int result =
+  const CommandResult result =
       SendSingle(kCommandReadStatus, static_cast<uint8_t>(out.size()), offset, reply);
-  if (result == kResultOk) {
+  if (Succeeded(result)) {
     std::copy_n(reply.begin() + kPacketDataOffset, out.size(), out.begin());
   }
   return result;
@@ -198,8 +200,8 @@ int CDeviceChannel::ReadStatus(std::span<uint8_t> out, uint16_t offset) {
 bool CDeviceChannel::QueryLink() {
   if (!IsWireless()) return true;
   Packet reply{};
-  const int result = SendSingle(kCommandQueryLink, 0, 0, reply);
-  return result == kResultOk && reply[kPacketDataOffset] == kLinkUp;
+  const CommandResult result = SendSingle(kCommandQueryLink, 0, 0, reply);
+  return Succeeded(result) && reply[kPacketDataOffset] == kLinkUp;
 }
 
 }  // namespace velmora::transport

@@ -28,18 +28,23 @@ Packet ReplyAsLogged(const Packet& packet, size_t length) {
   return logged;
 }
 
+// A read that completed is Ok; any other ends the exchange with NotDone.
+CommandResult ReadResult(HidResult read) {
+  return Succeeded(read) ? CommandResult::Ok : CommandResult::NotDone;
+}
+
 }  // namespace
 
-int CDeviceChannel::Exchange(std::span<const uint8_t> request, std::span<uint8_t> reply,
-                             size_t* transferred) {
+CommandResult CDeviceChannel::Exchange(std::span<const uint8_t> request, std::span<uint8_t> reply,
+                                       size_t* transferred) {
   if (transferred) *transferred = 0;
   ++busy_;
-  int result = kResultNotDone;
+  CommandResult result = CommandResult::NotDone;
   if (IsOpen() && !IsSuspended()) {
     Packet replyPacket{};
     result = LoggedTransfer(PadRequest(request), replyPacket, transferred);
     CopyReply(replyPacket, reply);
-    if (result != kResultWriteFailed && platform::DebugOutputEnabled()) {
+    if (result != CommandResult::WriteFailed && platform::DebugOutputEnabled()) {
       LogPacket(kLogReplyTitle, ReplyAsLogged(replyPacket, reply.size()));
     }
   }
@@ -47,51 +52,55 @@ int CDeviceChannel::Exchange(std::span<const uint8_t> request, std::span<uint8_t
   return result;
 }
 
-int CDeviceChannel::LoggedTransfer(const Packet& request, Packet& reply, size_t* transferred) {
+CommandResult CDeviceChannel::LoggedTransfer(const Packet& request, Packet& reply,
+                                             size_t* transferred) {
   if (platform::DebugOutputEnabled()) LogPacket(kLogCommandTitle, request);
   const bool wireless = IsWireless();
   CHidDevice& device = wireless ? receiver_ : wired_;
-  if (WritePacket(device, request, wireless ? kReceiverTimeoutMs : kCableTimeoutMs) <= 0) {
-    return kResultWriteFailed;
+  if (!Succeeded(WritePacket(device, request, wireless ? kReceiverTimeoutMs : kCableTimeoutMs))) {
+    return CommandResult::WriteFailed;
   }
   return ReadMatchingReply(wireless, request[kPacketCommandOffset], reply, transferred);
 }
 
-int CDeviceChannel::WritePacket(CHidDevice& device, const Packet& request, uint32_t timeoutMs) {
+HidResult CDeviceChannel::WritePacket(CHidDevice& device, const Packet& request,
+                                      uint32_t timeoutMs) {
   CriticalSectionLock lock(exchangeLock_);
   return device.WriteReport(request, nullptr, timeoutMs);
 }
 
-int CDeviceChannel::ReadMatchingReply(bool wireless, uint8_t command, Packet& reply,
-                                      size_t* transferred) {
+CommandResult CDeviceChannel::ReadMatchingReply(bool wireless, uint8_t command, Packet& reply,
+                                                size_t* transferred) {
   CHidDevice& device = wireless ? receiver_ : wired_;
   const uint32_t timeoutMs = wireless ? kReceiverTimeoutMs : kCableTimeoutMs;
   CriticalSectionLock lock(exchangeLock_);
   reply.fill(0);
-  int result = kResultNotDone;
+  HidResult result = HidResult::Failed;
   for (int attempt = 0; attempt < 2; ++attempt) {
     result = device.ReadReport(reply, transferred, timeoutMs);
     const uint8_t echoed = reply[kPacketCommandOffset];
     if (echoed == command) break;
-    if (wireless && echoed == kReplyReceiverUnreachable) return kResultReceiverUnreachable;
+    if (wireless && echoed == kReplyReceiverUnreachable) {
+      return CommandResult::ReceiverUnreachable;
+    }
   }
-  return result;
+  return ReadResult(result);
 }
 
-int CDeviceChannel::ExchangeQuiet(std::span<const uint8_t> request, std::span<uint8_t> reply,
-                                  size_t* transferred) {
+CommandResult CDeviceChannel::ExchangeQuiet(std::span<const uint8_t> request,
+                                            std::span<uint8_t> reply, size_t* transferred) {
   if (transferred) *transferred = 0;
-  if (!IsOpen() || IsSuspended()) return kResultNotDone;
+  if (!IsOpen() || IsSuspended()) return CommandResult::NotDone;
   const Packet packet = PadRequest(request);
-  if (WritePacket(wired_, packet, kCableTimeoutMs) <= 0) return kResultWriteFailed;
+  if (!Succeeded(WritePacket(wired_, packet, kCableTimeoutMs))) return CommandResult::WriteFailed;
   Packet replyPacket{};
-  int result;
+  HidResult result;
   {
     CriticalSectionLock lock(exchangeLock_);
     result = wired_.ReadReport(replyPacket, transferred, kCableTimeoutMs);
   }
   CopyReply(replyPacket, reply);
-  return result;
+  return ReadResult(result);
 }
 
 }  // namespace velmora::transport

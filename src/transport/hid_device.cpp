@@ -16,12 +16,12 @@ CHidDevice::~CHidDevice() {
   FreePathList();
 }
 
-int CHidDevice::Enumerate() {
+HidResult CHidDevice::Enumerate() {
   pathList_.Free();
   std::vector<std::string> paths;
-  if (!platform::ActiveHidBackend().EnumeratePaths(paths)) return 0;
+  if (!platform::ActiveHidBackend().EnumeratePaths(paths)) return HidResult::Failed;
   pathList_.Build(paths);
-  return 1;
+  return HidResult::Done;
 }
 
 const std::string* CHidDevice::NextPath() { return pathList_.Next(); }
@@ -41,31 +41,31 @@ bool CHidDevice::StorePath(const std::string& path) {
   return true;
 }
 
-int CHidDevice::Open(const std::string& path, bool read, bool write, bool overlapped,
-                     bool exclusive) {
+HidResult CHidDevice::Open(const std::string& path, bool read, bool write, bool overlapped,
+                           bool exclusive) {
   flags_ = platform::HidOpenFlags{read, write, overlapped, exclusive};
   if (!StorePath(path)) {
     Close();
-    return 0;
+    return HidResult::Failed;
   }
   return Reopen();
 }
 
-int CHidDevice::Reopen() {
+HidResult CHidDevice::Reopen() {
   Close();
   const std::string path(pathBuffer_.data());
-  if (path.empty()) return 0;
+  if (path.empty()) return HidResult::Failed;
   std::shared_ptr<HidConnection> connection = platform::ActiveHidBackend().Open(path, flags_);
-  if (!connection) return 0;
+  if (!connection) return HidResult::Failed;
   // An interface whose capabilities cannot be read does not open: dropping the connection
   // closes the handle.
-  if (!connection->PreparsedData().Valid()) return 0;
+  if (!connection->PreparsedData().Valid()) return HidResult::Failed;
   LoadCapabilities(*connection);
   interfaceNumber_ = ParseInterfaceNumber(path);
   collectionNumber_ = ParseCollectionNumber(path);
   std::lock_guard lock(transferMutex_);
   connection_ = std::move(connection);
-  return 1;
+  return HidResult::Done;
 }
 
 void CHidDevice::LoadCapabilities(const HidConnection& connection) {
@@ -151,39 +151,40 @@ void CHidDevice::EndTransfer(std::atomic<bool>& pending) {
   transferEnded_.notify_all();
 }
 
-int CHidDevice::TransferResult(HidIoStatus status, size_t count, size_t* transferred) {
+HidResult CHidDevice::TransferResult(HidIoStatus status, size_t count, size_t* transferred) {
   const bool completed = status == HidIoStatus::Ok;
   if (transferred) *transferred = completed ? count : 0;
-  return completed ? 1 : 0;
+  return completed ? HidResult::Done : HidResult::Failed;
 }
 
 template <typename Io>
-int CHidDevice::Transfer(std::atomic<bool>& pending, size_t* transferred, Io io) {
+HidResult CHidDevice::Transfer(std::atomic<bool>& pending, size_t* transferred, Io io) {
   if (transferred) *transferred = 0;
   std::shared_ptr<HidConnection> connection = BeginTransfer(pending);
-  if (!connection) return 0;
+  if (!connection) return HidResult::Failed;
   size_t count = 0;
   const HidIoStatus status = io(*connection, count);
   EndTransfer(pending);
   return TransferResult(status, count, transferred);
 }
 
-int CHidDevice::ReadReport(std::span<uint8_t> buffer, size_t* transferred, uint32_t timeoutMs) {
+HidResult CHidDevice::ReadReport(std::span<uint8_t> buffer, size_t* transferred,
+                                 uint32_t timeoutMs) {
   return Transfer(readPending_, transferred, [&](HidConnection& connection, size_t& count) {
     return connection.Read(buffer, count, timeoutMs);
   });
 }
 
-int CHidDevice::WriteReport(std::span<const uint8_t> report, size_t* transferred,
-                            uint32_t timeoutMs) {
+HidResult CHidDevice::WriteReport(std::span<const uint8_t> report, size_t* transferred,
+                                  uint32_t timeoutMs) {
   return Transfer(writePending_, transferred, [&](HidConnection& connection, size_t& count) {
     return connection.Write(report, count, timeoutMs);
   });
 }
 
-int CHidDevice::UnpackInputReport(std::span<const uint8_t> report, HidReportType type,
-                                  std::span<HidReportItem> items,
-                                  const platform::HidPreparsedData& preparsed) {
+HidResult CHidDevice::UnpackInputReport(std::span<const uint8_t> report, HidReportType type,
+                                        std::span<HidReportItem> items,
+                                        const platform::HidPreparsedData& preparsed) {
   return transport::UnpackInputReport(report, type, items, preparsed);
 }
 

@@ -30,38 +30,40 @@ class CHidDevice {
   CHidDevice(const CHidDevice&) = delete;
   CHidDevice& operator=(const CHidDevice&) = delete;
 
-  // Builds the path list from the interfaces present; 1 on success, 0 when the listing
-  // fails (the list is empty then).
-  int Enumerate();
+  // Builds the path list from the interfaces present; Failed when the listing fails (the
+  // list is empty then).
+  HidResult Enumerate();
   // The next path of the list, or null when it is empty or exhausted; owned by the list.
   const std::string* NextPath();
   void FreePathList();
   const HidPathList& PathList() const { return pathList_; }
 
   // "Open with no access": true while the interface still exists with the same identity.
-  bool Probe(const std::string& path) const;
+  [[nodiscard]] bool Probe(const std::string& path) const;
 
-  // Stores the flags and the path and opens it. 0 when the path does not fit the path
+  // Stores the flags and the path and opens it. Failed when the path does not fit the path
   // buffer, the open fails or the interface's capabilities cannot be read; the object is
   // closed then.
-  int Open(const std::string& path, bool read, bool write, bool overlapped, bool exclusive);
-  // Opens the stored path with the stored flags (closing first). 1 or 0.
-  int Reopen();
+  HidResult Open(const std::string& path, bool read, bool write, bool overlapped, bool exclusive);
+  // Opens the stored path with the stored flags (closing first). Done or Failed.
+  HidResult Reopen();
   // Ends any pending transfer, frees capabilities, items and report buffers and forgets the
   // connection. The path and the flags stay.
   void Close();
-  bool IsOpen() const;
+  [[nodiscard]] bool IsOpen() const;
 
-  // One transfer of a whole report. 1 when it completed, 0 on failure, time-out, cancel or
-  // when closed; transferred (optional) receives the byte count, 0 on failure. No request
+  // One transfer of a whole report. Done when it completed, Failed on failure, time-out,
+  // cancel or when closed; transferred (optional) receives the byte count, 0 on failure. No request
   // stays outstanding after a time-out. timeoutMs may be platform::kInfinite.
-  int ReadReport(std::span<uint8_t> buffer, size_t* transferred, uint32_t timeoutMs);
-  int WriteReport(std::span<const uint8_t> report, size_t* transferred, uint32_t timeoutMs);
+  HidResult ReadReport(std::span<uint8_t> buffer, size_t* transferred, uint32_t timeoutMs);
+  HidResult WriteReport(std::span<const uint8_t> report, size_t* transferred,
+                        uint32_t timeoutMs);
 
   // Fills the items of one received report; see transport::UnpackInputReport.
-  static int UnpackInputReport(std::span<const uint8_t> report, platform::HidReportType type,
-                               std::span<HidReportItem> items,
-                               const platform::HidPreparsedData& preparsed);
+  static HidResult UnpackInputReport(std::span<const uint8_t> report,
+                                     platform::HidReportType type,
+                                     std::span<HidReportItem> items,
+                                     const platform::HidPreparsedData& preparsed);
 
   // The open connection (null when closed), e.g. to send HidD_SetOutputReport-style reports.
   std::shared_ptr<platform::HidConnection> Connection() const;
@@ -96,7 +98,7 @@ class CHidDevice {
     std::vector<platform::HidpValueCaps> valueCaps;
   };
 
-  bool StorePath(const std::string& path);
+  [[nodiscard]] bool StorePath(const std::string& path);
   void LoadCapabilities(const platform::HidConnection& connection);
   void SizeReportBuffer(platform::HidReportType type, size_t length);
   void FreeCapabilities();
@@ -105,8 +107,8 @@ class CHidDevice {
   void EndTransfer(std::atomic<bool>& pending);
   // One transfer on a copy of the connection, with the pending flag set around it.
   template <typename Io>
-  int Transfer(std::atomic<bool>& pending, size_t* transferred, Io io);
-  static int TransferResult(platform::HidIoStatus status, size_t count, size_t* transferred);
+  HidResult Transfer(std::atomic<bool>& pending, size_t* transferred, Io io);
+  static HidResult TransferResult(platform::HidIoStatus status, size_t count, size_t* transferred);
 
   HidPathList pathList_;
   platform::HidOpenFlags flags_;

@@ -78,20 +78,20 @@ std::vector<HidReportItem> BuildReportItems(HidReportType type, const HidPrepars
   return items;
 }
 
-int UnpackInputReport(std::span<const uint8_t> report, HidReportType type,
-                      std::span<HidReportItem> items, const HidPreparsedData& preparsed) {
-  if (report.empty()) return 0;
+HidResult UnpackInputReport(std::span<const uint8_t> report, HidReportType type,
+                            std::span<HidReportItem> items, const HidPreparsedData& preparsed) {
+  if (report.empty()) return HidResult::Failed;
   const uint32_t reportId = report[0];
   for (HidReportItem& item : items) {
     if (item.reportId != reportId) continue;
     if (item.isButton) {
       UnpackButtonItem(report, type, item, preparsed);
     } else if (!UnpackValueItem(report, type, item, preparsed)) {
-      return 0;
+      return HidResult::Failed;
     }
     item.isDataSet = 1;
   }
-  return 1;
+  return HidResult::Done;
 }
 
 }  // namespace velmora::transport

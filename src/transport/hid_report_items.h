@@ -6,6 +6,7 @@
 
 #include "platform/hid_descriptor.h"
 #include "platform/hid_types.h"
+#include "transport/result_codes.h"
 
 namespace velmora::transport {
 
@@ -37,10 +38,11 @@ struct HidReportItem {
 std::vector<HidReportItem> BuildReportItems(platform::HidReportType type,
                                             const platform::HidPreparsedData& preparsed);
 
-// Fills the items whose report id equals byte 0 of the report. Returns 1, or 0 when the
-// parser refuses a value (filling stops there) or the report is empty. Items of other report
-// ids are left unchanged.
-int UnpackInputReport(std::span<const uint8_t> report, platform::HidReportType type,
-                      std::span<HidReportItem> items, const platform::HidPreparsedData& preparsed);
+// Fills the items whose report id equals byte 0 of the report. Returns Done, or Failed when
+// the parser refuses a value (filling stops there) or the report is empty. Items of other
+// report ids are left unchanged.
+HidResult UnpackInputReport(std::span<const uint8_t> report, platform::HidReportType type,
+                            std::span<HidReportItem> items,
+                            const platform::HidPreparsedData& preparsed);
 
 }  // namespace velmora::transport

@@ -112,8 +112,8 @@ TEST_F(KeyboardDeviceLightTest, AudioStyleWithoutLevelsTakesNoPulseInTheAudioMod
   Json::Value document = profiles::ReadJsonFile(keyboard.DefaultProfilePath());
   document["Device"][0]["AudioLightInfo"]["AudioMode"] = 2;
   ASSERT_EQ(profiles::WriteJsonFile(UserFolder() + "profile_under_test.Json", document),
-            profiles::kWriteOk);
-  keyboard.ReloadProfile();
+            profiles::WriteResult::Ok);
+  ASSERT_TRUE(keyboard.ReloadProfile());
   const std::vector<int32_t> overdriven(500, 6000);
   for (uint32_t mode : {29u, 8u}) {
     SelectMode(mode);
@@ -179,7 +179,7 @@ class KeyboardModeStartTest : public testing::KeyboardRig {
     Json::Value document = profiles::ReadJsonFile(keyboard.DefaultProfilePath());
     document["Device"][0]["LightInfo"]["SelectItem"] = mode;
     ASSERT_EQ(profiles::WriteJsonFile(UserFolder() + "profile_under_test.Json", document),
-              profiles::kWriteOk);
+              profiles::WriteResult::Ok);
   }
 };
 
@@ -211,7 +211,7 @@ TEST_F(KeyboardModeStartTest, AModeTakenFromTheKeyboardOrDocumentIsStarted) {
       ASSERT_EQ(device.Channel().OpenInterface(
                     transport::kConnectionCable,
                     machine.Product(sim::ProductKind::Keyboard).CommandPath()),
-                1);
+                transport::HidResult::Done);
       if (source != ModeSource::kInitialise) {
         SetModeOnKeyboardAndInDocument(5);
         device.Initialise();
@@ -224,8 +224,8 @@ TEST_F(KeyboardModeStartTest, AModeTakenFromTheKeyboardOrDocumentIsStarted) {
           device.Resynchronise();
           break;
         case ModeSource::kWriteParameterRecord:
-          device.ReloadProfile();
-          device.WriteParameterRecord(0, 0);
+          ASSERT_TRUE(device.ReloadProfile());
+          ASSERT_EQ(device.WriteParameterRecord(0, 0), transport::CommandResult::Ok);
           break;
       }
       ASSERT_EQ(device.GetLightState().mode, mode);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <tuple>
 
 #include "devices/keyboard_colour_table.h"
 #include "devices/keyboard_layout.h"
@@ -109,11 +110,11 @@ TEST_F(KeyboardParameterTest, SoftwareDrivenModesAreStoredAs0xFE) {
     LightSettings light;
     light.mode = mode;
     keyboard.SetLightSettings(light.mode, 0, 0, 0);
-    ASSERT_EQ(keyboard.WriteParameterRecord(1, 1), 1);
+    ASSERT_EQ(keyboard.WriteParameterRecord(1, 1), transport::CommandResult::Ok);
     EXPECT_EQ(RecordInMemory(1)[1], kSoftwareModeByte) << int{mode};
   }
   keyboard.SetLightSettings(28, 0, 0, 0);
-  ASSERT_EQ(keyboard.WriteParameterRecord(1, 1), 1);
+  ASSERT_EQ(keyboard.WriteParameterRecord(1, 1), transport::CommandResult::Ok);
   EXPECT_EQ(RecordInMemory(1)[1], 28);
 }
 
@@ -132,7 +133,7 @@ TEST_F(KeyboardParameterTest, RecordRoundTripsThroughTheDevice) {
   }();
   keyboard.SetLightSettings(written.Word1(), written.Word2(), written.Word3(), written.Half4());
   keyboard.SetSystemSettings(KeyboardSystemSettings{5, 2, 1, 3, 1, 1});
-  ASSERT_EQ(keyboard.WriteParameterRecord(2, 2), 1);
+  ASSERT_EQ(keyboard.WriteParameterRecord(2, 2), transport::CommandResult::Ok);
 
   const std::vector<uint8_t> stored = RecordInMemory(2);
   EXPECT_EQ(stored[0], 2);
@@ -173,7 +174,8 @@ TEST_F(KeyboardParameterTest, ModeByte0xFEKeepsTheCurrentMode) {
 
 TEST_F(KeyboardParameterTest, ReadingTheRecordClearsTheLightPausedFlag) {
   keyboard.Channel().SetLightPaused(true);
-  keyboard.ReadParameterRecord();
+  // Only the flag is looked at, whatever the record read brings.
+  std::ignore = keyboard.ReadParameterRecord();
   EXPECT_FALSE(keyboard.Channel().IsLightPaused());
 }
 
@@ -211,7 +213,7 @@ class KeyboardKeyMapTest : public KeyboardRig {
       config["MacroInfo"][i]["MacroName"] = "macro " + std::to_string(i);
       config["MacroInfo"][i]["Guid"] = "2026_01_01_00_00_00_00" + std::to_string(i);
     }
-    ASSERT_EQ(profiles::WriteJsonFile(UserFolder() + "macro.config", config), profiles::kWriteOk);
+    ASSERT_EQ(profiles::WriteJsonFile(UserFolder() + "macro.config", config), profiles::WriteResult::Ok);
   }
 
   static profiles::KeyAssignEntry Assign(uint16_t position, uint8_t type, uint8_t first,
@@ -252,7 +254,7 @@ TEST_F(KeyboardKeyMapTest, MacroReferencesAreRenumberedInFirstUseOrder) {
   list[5] = Assign(5, 0x70, 9, 0);  // not in the macro list: written as it is
   list[6] = Assign(6, 0x20, 0x02, 0x04);
 
-  ASSERT_EQ(keyboard.WriteKeyAssignments(list), 1);
+  ASSERT_TRUE(keyboard.WriteKeyAssignments(list));
 
   using Bytes = std::array<uint8_t, 3>;
   EXPECT_EQ(DeviceKeyAt(2), (Bytes{0x70, 0, 0}));
@@ -272,7 +274,7 @@ TEST_F(KeyboardReadTest, KeyAssignmentsAreNotWrittenBeforeTheKeyMapWasRead) {
   const std::vector<uint8_t> before = Memory(MemoryArea::KeyMap);
   std::vector<profiles::KeyAssignEntry> list(2);
   list[0].current = {0, 0x20, 0x00, 0x04};
-  EXPECT_EQ(keyboard.WriteKeyAssignments(list), 0);
+  EXPECT_FALSE(keyboard.WriteKeyAssignments(list));
   EXPECT_EQ(CountOf(CommandsSent(), kWriteKeyMap), 0u);
   EXPECT_EQ(Memory(MemoryArea::KeyMap), before);
 }
@@ -285,7 +287,7 @@ TEST_F(KeyboardKeyMapTest, ProfileKeyAssignmentsWriteTheCurrentList) {
   list[2] = Assign(2, 0x20, 0, 0x3B);
   keyboard.SetKeyAssignments(list);
   EXPECT_EQ(keyboard.ListMacroKeys(), std::vector<int>{0});
-  ASSERT_EQ(keyboard.WriteProfileKeyAssignments(0), 1);
+  ASSERT_TRUE(keyboard.WriteProfileKeyAssignments(0));
   EXPECT_EQ(DeviceKeyAt(0), (std::array<uint8_t, 3>{0x70, 0, 0}));
 }
 
@@ -421,7 +423,7 @@ TEST_F(KeyboardReceiverTest, StatusThroughTheReceiverReportsLinkByte1) {
   std::array<uint8_t, 6> status = {87, 2, 0, 0, 9, 1};
   Firmware().Load(MemoryArea::Status, 0, status);
 
-  EXPECT_EQ(keyboard.IsReceiverLinked(), 1);
+  EXPECT_TRUE(keyboard.IsReceiverLinked());
   keyboard.ReadPowerStatus();
 
   ASSERT_EQ(recorder.shown.size(), 6u);
@@ -431,7 +433,7 @@ TEST_F(KeyboardReceiverTest, StatusThroughTheReceiverReportsLinkByte1) {
   EXPECT_EQ(recorder.messages[0], (std::pair<uint32_t, uint64_t>{kPowerStatusMessage, 9}));
 
   machine.Product(sim::ProductKind::KeyboardReceiver).SetLinked(false);
-  EXPECT_EQ(keyboard.IsReceiverLinked(), 0);
+  EXPECT_FALSE(keyboard.IsReceiverLinked());
   recorder.shown.clear();
   keyboard.ReadPowerStatus();
   EXPECT_TRUE(recorder.shown.empty()) << "an unlinked keyboard is not asked";
@@ -443,7 +445,7 @@ TEST_F(KeyboardReceiverTest, StatusOnTheCableReportsLinkByte0) {
   keyboard.SetPowerIndicator(nullptr, &recorder);
   std::array<uint8_t, 6> status = {50, 0, 0, 1, 0, 0};
   Firmware().Load(MemoryArea::Status, 0, status);
-  EXPECT_EQ(keyboard.IsReceiverLinked(), 0) << "on its cable the keyboard is not behind a receiver";
+  EXPECT_FALSE(keyboard.IsReceiverLinked()) << "on its cable the keyboard is not behind a receiver";
   keyboard.ReadPowerStatus();
   ASSERT_EQ(recorder.shown.size(), 6u);
   EXPECT_EQ(recorder.shown[3], 0);

@@ -145,9 +145,9 @@ TEST_F(KeyboardProfileTest, ProfileDocumentIsAppliedAndSaved) {
   document["Device"][0]["LightInfo"]["Red"] = 0;
   document["Device"][0]["LightInfo"]["Blue"] = 200;
   document["Device"][0]["LightInfo"]["SelectItem"] = 5;
-  ASSERT_EQ(profiles::WriteJsonFile(ProfilePath(), document), profiles::kWriteOk);
+  ASSERT_EQ(profiles::WriteJsonFile(ProfilePath(), document), profiles::WriteResult::Ok);
 
-  ASSERT_EQ(keyboard.ReloadProfile(), 1);
+  ASSERT_TRUE(keyboard.ReloadProfile());
   ASSERT_EQ(keyboard.KeyAssignments().size(), 170u);
   EXPECT_EQ(keyboard.KeyAssignments()[1].current.second, 0x05);
   // The key list and the colour are taken; the light mode comes with the keyboard's record.
@@ -178,7 +178,7 @@ TEST_F(KeyboardProfileTest, FirstStartCopiesTheDefaultConfigurationAndKeepsTheUs
   const std::string mine = "{\"MacroInfo\": [{\"MacroName\": \"mine\"}]}";
   std::ofstream(UserFolder() + "macro.config", std::ios::binary) << mine;
   ASSERT_FALSE(std::filesystem::exists(UserFolder() + "kivra_light.config"));
-  keyboard.ReloadProfile();
+  ASSERT_TRUE(keyboard.ReloadProfile());
   const std::string shipped = text(keyboard.DefaultDataFolder() + "kivra_light.config");
   ASSERT_FALSE(shipped.empty());
   EXPECT_EQ(text(UserFolder() + "kivra_light.config"), shipped);

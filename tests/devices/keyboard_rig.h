@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "../command_result_print.h"
 #include "devices/keyboard_device.h"
 #include "platform/hid_backend.h"
 #include "sim/simulated_machine.h"
@@ -50,7 +51,7 @@ class KeyboardRig : public ::testing::Test {
     ASSERT_EQ(
         device.Channel().OpenInterface(transport::kConnectionCable,
                                        machine.Product(sim::ProductKind::Keyboard).CommandPath()),
-        1);
+        transport::HidResult::Done);
     device.SetReceiverFlag(false);
   }
 
@@ -61,7 +62,7 @@ class KeyboardRig : public ::testing::Test {
     ASSERT_EQ(device.Channel().OpenInterface(
                   transport::kConnectionReceiver,
                   machine.Product(sim::ProductKind::KeyboardReceiver).CommandPath()),
-              1);
+              transport::HidResult::Done);
     device.SetReceiverFlag(true);
   }
 

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <tuple>
 #include <vector>
 
 #include "platform/hid_descriptor.h"
@@ -40,7 +41,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (HidReportType type : {HidReportType::Input, HidReportType::Feature}) {
       auto items = velmora::transport::BuildReportItems(type, preparsed);
       for (std::span<const uint8_t> report : reports) {
-        velmora::transport::UnpackInputReport(report, type, items, preparsed);
+        // Only memory safety is under test; a refused report is as good as a filled one.
+        std::ignore = velmora::transport::UnpackInputReport(report, type, items, preparsed);
       }
     }
   }

@@ -175,7 +175,7 @@ TEST_F(BasicProfiledataTest, MacroAssignmentSplitsAndIsWrittenBackUnchanged) {
 
   keys[0].current = {0, 0x71, 9, 1};
   profile.SetKeyList(keys);
-  ASSERT_EQ(profile.SaveCurrentEntry(), kWriteOk);
+  ASSERT_EQ(profile.SaveCurrentEntry(), WriteResult::Ok);
   const Json::Value written = ParseText(ReadText(profilePath()));
   const Json::Value& list = written["Device"][0]["KeyList"];
   EXPECT_EQ(list[1]["Assignment"].asInt(), 7340805);
@@ -198,7 +198,7 @@ TEST_F(BasicProfiledataTest, SavingKeepsTheOtherMembersAndNonAsciiNamesByteForBy
                                R"(", "profileUUID": "p1", "Device": [{"LightInfo": {}}, {"x": 1}]})");
   profile.ReadEntry(profilePath());
   profile.SetLightInfo(3, 0, 0, 0);
-  ASSERT_EQ(profile.SaveCurrentEntry(), kWriteOk);
+  ASSERT_EQ(profile.SaveCurrentEntry(), WriteResult::Ok);
 
   const std::string text = ReadText(profilePath());
   EXPECT_NE(text.find(name), std::string::npos);
@@ -219,7 +219,7 @@ TEST_F(BasicProfiledataTest, OtherEntryEditsAnotherProfileWithoutTouchingTheCurr
   ASSERT_EQ(keys.size(), 1u);
   keys[0].current = keys[0].factory;
   profile.SetOtherKeyList(keys);
-  ASSERT_EQ(profile.SaveOtherEntry(otherPath), kWriteOk);
+  ASSERT_EQ(profile.SaveOtherEntry(otherPath), WriteResult::Ok);
 
   EXPECT_EQ(ParseText(ReadText(otherPath))["Device"][0]["KeyList"][0]["Assignment"].asInt(),
             2097193);
@@ -248,7 +248,7 @@ TEST_F(BasicProfiledataTest, EntriesOtherThanTheFirstAreReadSavedAndRepairedInPl
 
     // Saving writes the slot and leaves the other entries.
     slot.SetLightInfo(9, 0, 0, 0);
-    ASSERT_EQ(slot.SaveCurrentEntry(), kWriteOk);
+    ASSERT_EQ(slot.SaveCurrentEntry(), WriteResult::Ok);
     Json::Value written = ParseText(ReadText(profilePath()));
     ASSERT_EQ(written["Device"].size(), 3u);
     for (Json::ArrayIndex i = 0; i < 3; ++i) {
@@ -277,7 +277,7 @@ TEST_F(BasicProfiledataTest, FailedSaveReportsFailureAndKeepsTheFile) {
   const std::string before = ReadText(profilePath());
   profile.SetLightInfo(9, 0, 0, 0);
   profile.SetProfilePath(platform::JoinPath(data(), "missing-folder/p1.Json"));
-  EXPECT_EQ(profile.SaveCurrentEntry(), kWriteFailed);
+  EXPECT_EQ(profile.SaveCurrentEntry(), WriteResult::Failed);
   EXPECT_EQ(ReadText(profilePath()), before);
 }
 
@@ -307,7 +307,7 @@ class LightEffectsTest : public BasicProfiledataTest {
       step["Cyle"] = 3;
       doc["LEDEffectList"].append(step);
     }
-    ASSERT_EQ(WriteJsonFile(path, doc), kWriteOk);
+    ASSERT_EQ(WriteJsonFile(path, doc), WriteResult::Ok);
   }
   std::vector<LightEffectEntry> EffectsOfSelectItem(int item) {
     LoadEntry(R"({"LightInfo": {"SelectItem": )" + std::to_string(item) + "}}");

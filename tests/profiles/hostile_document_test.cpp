@@ -105,7 +105,7 @@ TEST_F(HostileDocumentTest, EntriesAndRootsOfTheWrongTypeNeverThrow) {
     mouse.ReadEntry(path());
     headset.ReadEntry(path());
     ASSERT_NO_THROW(ExerciseAll(keyboard, mouse, headset));
-    EXPECT_EQ(keyboard.SaveCurrentEntry(), 0);
+    EXPECT_EQ(keyboard.SaveCurrentEntry(), WriteResult::Ok);
     EXPECT_EQ(ParseText(ReadText(path()))["Device"][0]["LightInfo"]["SelectItem"].asInt(), 1);
   }
 }

@@ -53,12 +53,12 @@ TEST(ReadJsonFileTest, LogsTheErrorCodeOnEveryCallAndThePathOfAnEmptyFile) {
   WriteText(present, "{}");
   platform::DebugCapture capture;
 
-  ReadJsonFile(missing);
+  EXPECT_TRUE(ReadJsonFile(missing).isNull());
   EXPECT_TRUE(capture.Contains("readjsonFile 错误吗：：2\n"));
   EXPECT_TRUE(capture.Contains(missing));
 
   capture.Clear();
-  ReadJsonFile(present);
+  EXPECT_TRUE(ReadJsonFile(present).isObject());
   EXPECT_EQ(capture.Lines(), std::vector<std::string>{"readjsonFile 错误吗：：0\n"});
 }
 
@@ -69,7 +69,7 @@ TEST(WriteJsonFileTest, WritesStyledTextWithOneLineEndAndKeepsUtf8Bytes) {
   doc["profilename"] = "配置 Ünïcode";
   doc["Device"][0]["LightInfo"]["Red"] = 255;
 
-  ASSERT_EQ(WriteJsonFile(path, doc), kWriteOk);
+  ASSERT_EQ(WriteJsonFile(path, doc), WriteResult::Ok);
   const std::string text = ReadText(path);
   EXPECT_NE(text.find("配置 Ünïcode"), std::string::npos) << "non-ASCII must not be escaped";
   EXPECT_NE(text.find("\n   \"profilename\""), std::string::npos) << "three-space indent";
@@ -92,7 +92,7 @@ TEST(WriteJsonFileTest, InterruptedWriteLeavesThePreviousFileAndNoTemporaryFile)
     doc["profilename"] = std::string(5000, 'n');
 
     ScopedAtomicWriteFault fault(step);
-    EXPECT_EQ(WriteJsonFile(path, doc), kWriteFailed);
+    EXPECT_EQ(WriteJsonFile(path, doc), WriteResult::Failed);
     EXPECT_EQ(ReadText(path), old);
     EXPECT_EQ(FileCount(folder.Path()), 1u);
   }
@@ -104,11 +104,11 @@ TEST(WriteJsonFileTest, ReplacesTheFileWholeAndFailsInAMissingFolder) {
   WriteText(path, std::string(10000, ' ') + "{}");
   Json::Value doc;
   doc["a"] = 1;
-  ASSERT_EQ(WriteJsonFile(path, doc), kWriteOk);
+  ASSERT_EQ(WriteJsonFile(path, doc), WriteResult::Ok);
   EXPECT_EQ(ReadText(path), StyledJsonText(doc));
   EXPECT_EQ(FileCount(folder.Path()), 1u);
 
-  EXPECT_EQ(WriteJsonFile(folder.File("no/such/doc.Json"), doc), kWriteFailed);
+  EXPECT_EQ(WriteJsonFile(folder.File("no/such/doc.Json"), doc), WriteResult::Failed);
 }
 
 TEST(WriteJsonFileTest, ReplacedFileKeepsItsPermissions) {
@@ -117,7 +117,7 @@ TEST(WriteJsonFileTest, ReplacedFileKeepsItsPermissions) {
   WriteText(path, "{}");
   std::filesystem::permissions(path, std::filesystem::perms::owner_read |
                                          std::filesystem::perms::owner_write);
-  ASSERT_EQ(WriteJsonFile(path, Json::Value(Json::objectValue)), kWriteOk);
+  ASSERT_EQ(WriteJsonFile(path, Json::Value(Json::objectValue)), WriteResult::Ok);
   EXPECT_EQ(std::filesystem::status(path).permissions() & std::filesystem::perms::all,
             std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
 }

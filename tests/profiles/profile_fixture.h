@@ -19,7 +19,7 @@ class ProfileFixture : public ::testing::Test {
   }
   // The document on disk after saving the current entry.
   Json::Value Saved() {
-    EXPECT_EQ(profile.SaveCurrentEntry(), 0);
+    EXPECT_EQ(profile.SaveCurrentEntry(), WriteResult::Ok);
     return ParseText(ReadText(path()))["Device"][0];
   }
   std::string path() const { return folder.File("profile.Json"); }

@@ -17,7 +17,7 @@ using testing::ExpectedBare;
 using testing::ExpectedChunks;
 using testing::Pattern;
 using transport::CDeviceChannel;
-using transport::kResultOk;
+using transport::CommandResult;
 
 constexpr size_t kCableChunk = 56;
 constexpr size_t kReceiverChunk = 24;
@@ -25,7 +25,7 @@ constexpr size_t kReceiverChunk = 24;
 TEST_F(ChannelTest, ArgumentlessCommandsSendTheirBarePacket) {
   struct Case {
     const char* name;
-    std::function<int(CDeviceChannel&)> call;
+    std::function<CommandResult(CDeviceChannel&)> call;
     uint8_t command;
   };
   const Case cases[] = {
@@ -35,14 +35,14 @@ TEST_F(ChannelTest, ArgumentlessCommandsSendTheirBarePacket) {
   };
   for (const auto& c : cases) {
     machine.Log().Clear();
-    EXPECT_EQ(c.call(cable), kResultOk) << c.name;
+    EXPECT_EQ(c.call(cable), CommandResult::Ok) << c.name;
     if (c.command == kCommandEndConfig) {
       EXPECT_FALSE(machine.Firmware(ProductKind::Keyboard).InConfig());
     }
     EXPECT_TRUE(SentExactly(ProductKind::Keyboard, std::vector<testing::PacketBytes>{ExpectedBare(c.command)})) << c.name;
   }
   machine.Log().Clear();
-  cable.BeginConfig();
+  ASSERT_EQ(cable.BeginConfig(), CommandResult::Ok);
   testing::PacketBytes beginConfig(64, 0);
   beginConfig[0] = 0x04;
   beginConfig[1] = 0x01;
@@ -62,7 +62,7 @@ TEST_F(ChannelTest, DeviceInformationIsOneChunkOnTheCableAndTwoThroughTheReceive
   for (const Case& c : {Case{&cable, ProductKind::Keyboard, kCableChunk, 1},
                         Case{&receiver, ProductKind::KeyboardReceiver, kReceiverChunk, 2}}) {
     transport::DeviceInfoRecord info;
-    ASSERT_EQ(c.channel->ReadDeviceInfo(info), kResultOk);
+    ASSERT_EQ(c.channel->ReadDeviceInfo(info), CommandResult::Ok);
     EXPECT_EQ(info.Byte(kInfoKeyCountByte), kKeyboardKeyCount);
     EXPECT_EQ(info.Word(32), 0x0102);
     EXPECT_TRUE(SentExactly(c.product, ExpectedChunks(kCommandReadDeviceInfo, kInformationSize, c.chunk, 0)));
@@ -73,9 +73,9 @@ TEST_F(ChannelTest, DeviceInformationIsOneChunkOnTheCableAndTwoThroughTheReceive
 TEST_F(ChannelTest, ParameterRecordRoundTripAtAProfileOffset) {
   const auto record = Pattern(kKeyboardRecordSize, 0x30);
   const uint16_t base = 2 * kKeyboardRecordStride;
-  ASSERT_EQ(cable.WriteParams(record, base), kResultOk);
+  ASSERT_EQ(cable.WriteParams(record, base), CommandResult::Ok);
   std::vector<uint8_t> back(kKeyboardRecordSize);
-  ASSERT_EQ(receiver.ReadParams(back, base), kResultOk);
+  ASSERT_EQ(receiver.ReadParams(back, base), CommandResult::Ok);
   EXPECT_EQ(back, record);
   EXPECT_EQ(Memory(MemoryArea::Parameters, base, record.size()), record);
   EXPECT_TRUE(SentExactly(ProductKind::Keyboard, ExpectedChunks(kCommandWriteParams, record.size(), kCableChunk, base, record)));
@@ -84,52 +84,52 @@ TEST_F(ChannelTest, ParameterRecordRoundTripAtAProfileOffset) {
 
 TEST_F(ChannelTest, KeyMapOf510BytesTakesTenCablePacketsAndReadsBackThroughTheReceiver) {
   const auto keyMap = Pattern(510, 0x11);
-  ASSERT_EQ(cable.SetDataSize(510), 1);
-  ASSERT_EQ(receiver.SetDataSize(510), 1);
-  ASSERT_EQ(cable.WriteKeyMap(keyMap, 0), kResultOk);
+  ASSERT_EQ(cable.SetDataSize(510), CommandResult::Ok);
+  ASSERT_EQ(receiver.SetDataSize(510), CommandResult::Ok);
+  ASSERT_EQ(cable.WriteKeyMap(keyMap, 0), CommandResult::Ok);
   const auto sent = Sent(ProductKind::Keyboard);
   EXPECT_TRUE(SentExactly(ProductKind::Keyboard, ExpectedChunks(kCommandWriteKeyMap, 510, kCableChunk, 0, keyMap)));
   ASSERT_EQ(sent.size(), 10u);
   EXPECT_EQ(sent.back()[kPacketLengthOffset], 6);
   EXPECT_EQ(sent.back()[kPacketAddressOffset] | (sent.back()[kPacketAddressOffset + 1] << 8), 504);
   std::vector<uint8_t> back(512);
-  ASSERT_EQ(receiver.ReadKeyMap(back), kResultOk);
+  ASSERT_EQ(receiver.ReadKeyMap(back), CommandResult::Ok);
   EXPECT_EQ(std::vector<uint8_t>(back.begin(), back.begin() + 510), keyMap);
   EXPECT_TRUE(SentExactly(ProductKind::KeyboardReceiver, ExpectedChunks(kCommandReadKeyMap, 510, kReceiverChunk, 0)));
 }
 
 TEST_F(ChannelTest, KeyMapBankOtherThanZeroIsRefusedBeforeSending) {
-  EXPECT_EQ(cable.WriteKeyMap(Pattern(512, 0), 1), transport::kResultBadKeyMapBank);
+  EXPECT_EQ(cable.WriteKeyMap(Pattern(512, 0), 1), transport::CommandResult::BadKeyMapBank);
   EXPECT_EQ(machine.Log().Size(), 0u);
 }
 
 TEST_F(ChannelTest, LedMapReadsADataSizeThirdOfTheKeyMapSize) {
-  ASSERT_EQ(cable.SetDataSize(510), 1);
+  ASSERT_EQ(cable.SetDataSize(510), CommandResult::Ok);
   std::vector<uint8_t> leds(170);
-  ASSERT_EQ(cable.ReadLedMap(leds), kResultOk);
+  ASSERT_EQ(cable.ReadLedMap(leds), CommandResult::Ok);
   EXPECT_EQ(leds, Memory(MemoryArea::LedMap, 0, 170));
   EXPECT_TRUE(SentExactly(ProductKind::Keyboard, ExpectedChunks(kCommandReadLedMap, 170, kCableChunk, 0)));
 }
 
 TEST_F(ChannelTest, ColourTableLandsAtItsTableOffset) {
   const auto table = Pattern(510, 0x42);
-  ASSERT_EQ(cable.WriteColorTable(table, 2, kColorTableSize), kResultOk);
+  ASSERT_EQ(cable.WriteColorTable(table, 2, kColorTableSize), CommandResult::Ok);
   EXPECT_EQ(Memory(MemoryArea::ColorTables, 2 * kColorTableSize, table.size()), table);
   EXPECT_TRUE(SentExactly(ProductKind::Keyboard, ExpectedChunks(kCommandWriteColorTable, 510, kCableChunk, 1024, table)));
 }
 
 TEST_F(ChannelTest, LightFrameStreamsOnTheCableAndIsNeverSentThroughTheReceiver) {
   const auto frame = Pattern(510, 0x07);
-  ASSERT_EQ(cable.StreamLightFrame(frame), kResultOk);
+  ASSERT_EQ(cable.StreamLightFrame(frame), CommandResult::Ok);
   EXPECT_EQ(Memory(MemoryArea::LightFrame, 0, frame.size()), frame);
   EXPECT_TRUE(SentExactly(ProductKind::Keyboard, ExpectedChunks(kCommandStreamLightFrame, 510, kCableChunk, 0, frame)));
-  EXPECT_EQ(receiver.StreamLightFrame(frame), kResultOk);
+  EXPECT_EQ(receiver.StreamLightFrame(frame), CommandResult::Ok);
   EXPECT_TRUE(Sent(ProductKind::KeyboardReceiver).empty());
 }
 
 TEST_F(ChannelTest, MacroImageLandsInTheMacroArea) {
   const auto image = Pattern(300, 0xAA);
-  ASSERT_EQ(receiver.WriteMacroData(image), kResultOk);
+  ASSERT_EQ(receiver.WriteMacroData(image), CommandResult::Ok);
   EXPECT_EQ(Memory(MemoryArea::Macro, 0, image.size()), image);
   EXPECT_TRUE(SentExactly(ProductKind::KeyboardReceiver, ExpectedChunks(kCommandWriteMacroData, 300, kReceiverChunk, 0, image)));
 }
@@ -139,8 +139,8 @@ TEST_F(ChannelTest, ShootingImageGoesIn56ByteChunksOnBothConnections) {
   ASSERT_TRUE(Open(mouse, ProductKind::Mouse));
   ASSERT_TRUE(Open(mouseReceiver, ProductKind::MouseReceiver));
   const auto image = Pattern(2920, 0x05);
-  ASSERT_EQ(mouse.WriteShootData(image), kResultOk);
-  ASSERT_EQ(mouseReceiver.WriteShootData(image), kResultOk);
+  ASSERT_EQ(mouse.WriteShootData(image), CommandResult::Ok);
+  ASSERT_EQ(mouseReceiver.WriteShootData(image), CommandResult::Ok);
   const auto expected = ExpectedChunks(kCommandWriteShootData, 2920, 56, 0, image);
   ASSERT_EQ(expected.size(), 53u);
   EXPECT_EQ(expected.back()[kPacketLengthOffset], 8);
@@ -151,12 +151,12 @@ TEST_F(ChannelTest, ShootingImageGoesIn56ByteChunksOnBothConnections) {
 
 TEST_F(ChannelTest, StatusIsReadInOnePacketFromItsOffset) {
   std::vector<uint8_t> status(6);
-  ASSERT_EQ(cable.ReadStatus(status, 0), kResultOk);
+  ASSERT_EQ(cable.ReadStatus(status, 0), CommandResult::Ok);
   EXPECT_EQ(status, Memory(MemoryArea::Status, 0, 6));
   EXPECT_TRUE(SentExactly(ProductKind::Keyboard, ExpectedChunks(kCommandReadStatus, 6, kCableChunk, 0)));
   CDeviceChannel headset;
   ASSERT_TRUE(Open(headset, ProductKind::Headset));
-  ASSERT_EQ(headset.ReadStatus(status, 0), kResultOk);
+  ASSERT_EQ(headset.ReadStatus(status, 0), CommandResult::Ok);
   EXPECT_EQ(status, std::vector<uint8_t>({100, 0, 0, 0, 1, 0}));
 }
 
@@ -172,13 +172,13 @@ TEST_F(ChannelTest, QueryLinkAsksOnlyTheReceiver) {
 
 TEST_F(ChannelTest, EveryCommandThroughAnUnlinkedReceiverIsUnreachableAfterOnePacket) {
   machine.Product(ProductKind::KeyboardReceiver).SetLinked(false);
-  ASSERT_EQ(receiver.SetDataSize(510), 1);
+  ASSERT_EQ(receiver.SetDataSize(510), CommandResult::Ok);
   std::vector<uint8_t> buffer(512);
   const auto block = std::span(buffer).first(510);
   transport::DeviceInfoRecord info;
   struct Case {
     const char* name;
-    std::function<int()> call;
+    std::function<CommandResult()> call;
   };
   const Case cases[] = {
       {"BeginConfig", [&] { return receiver.BeginConfig(); }},
@@ -197,7 +197,7 @@ TEST_F(ChannelTest, EveryCommandThroughAnUnlinkedReceiverIsUnreachableAfterOnePa
   };
   for (const auto& c : cases) {
     machine.Log().Clear();
-    EXPECT_EQ(c.call(), transport::kResultReceiverUnreachable) << c.name;
+    EXPECT_EQ(c.call(), transport::CommandResult::ReceiverUnreachable) << c.name;
     EXPECT_EQ(Sent(ProductKind::KeyboardReceiver).size(), 1u) << c.name;
   }
   EXPECT_EQ(machine.Firmware(ProductKind::Keyboard).CommandCount(kCommandBeginConfig), 0u);

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <functional>
 #include <thread>
+#include <tuple>
 
 #include "channel_fixture.h"
 #include "sim/factory_memory.h"
@@ -16,41 +17,41 @@ namespace {
 
 using testing::ChannelTest;
 using testing::Pattern;
-using transport::kResultOk;
+using transport::CommandResult;
 
 class ChannelFaultTest : public ChannelTest {
  protected:
   FaultInjector& Faults() { return machine.Product(ProductKind::Keyboard).Faults(); }
-  int ReadFirstParams(std::vector<uint8_t>& out) { return cable.ReadParams(out, 0); }
+  CommandResult ReadFirstParams(std::vector<uint8_t>& out) { return cable.ReadParams(out, 0); }
 };
 
 TEST_F(ChannelFaultTest, ErrorStatusRepliesBecomeTheirResultCodes) {
   struct Case {
     uint8_t status;
-    int result;
+    CommandResult result;
   };
-  for (const Case c : {Case{0xFF, transport::kResultReplyStatusFF}, Case{0xFE, transport::kResultReplyStatusFE}}) {
+  for (const Case c : {Case{0xFF, transport::CommandResult::ReplyStatusFF}, Case{0xFE, transport::CommandResult::ReplyStatusFE}}) {
     Faults().Inject(Fault::ErrorStatus(c.status).Times(2));
     EXPECT_EQ(cable.BeginConfig(), c.result) << int(c.status);
     std::vector<uint8_t> record(27);
     EXPECT_EQ(ReadFirstParams(record), c.result) << int(c.status);
   }
-  EXPECT_EQ(cable.BeginConfig(), kResultOk);
+  EXPECT_EQ(cable.BeginConfig(), CommandResult::Ok);
 }
 
 TEST_F(ChannelFaultTest, RefusedOrStalledWritesFailWithMinusOne) {
   for (const Fault& fault : {Fault::FailWrite(), Fault::StallWrite()}) {
     Faults().Inject(fault);
-    EXPECT_EQ(cable.BeginConfig(), transport::kResultWriteFailed) << int(fault.kind);
+    EXPECT_EQ(cable.BeginConfig(), transport::CommandResult::WriteFailed) << int(fault.kind);
   }
   EXPECT_EQ(machine.Firmware(ProductKind::Keyboard).CommandCount(kCommandBeginConfig), 0u);
-  EXPECT_EQ(cable.BeginConfig(), kResultOk);
+  EXPECT_EQ(cable.BeginConfig(), CommandResult::Ok);
 }
 
 TEST_F(ChannelFaultTest, MissingReplyGivesZero) {
   Faults().Inject(Fault::NoReply());
-  EXPECT_EQ(cable.EndConfig(), transport::kResultNotDone);
-  EXPECT_EQ(cable.EndConfig(), kResultOk);
+  EXPECT_EQ(cable.EndConfig(), transport::CommandResult::NotDone);
+  EXPECT_EQ(cable.EndConfig(), CommandResult::Ok);
 }
 
 // A reply that arrives only after both of the host's reads timed out waits in the queue ahead
@@ -70,15 +71,15 @@ TEST_F(ChannelFaultTest, ALateReplyIsNeverTakenForTheNextCommandsReply) {
     const std::string name(IdentityOf(c.kind).name);
     machine.Product(c.kind).Faults().Inject(Fault::LateReply().OnCommand(kCommandBeginConfig));
     const size_t spentBefore = machine.Bus()->SpentTimeouts().size();
-    EXPECT_EQ(c.channel->BeginConfig(), transport::kResultNotDone) << name;
+    EXPECT_EQ(c.channel->BeginConfig(), transport::CommandResult::NotDone) << name;
     const auto spent = machine.Bus()->SpentTimeouts();
     EXPECT_EQ(std::vector<uint32_t>(spent.begin() + static_cast<std::ptrdiff_t>(spentBefore), spent.end()),
               std::vector<uint32_t>(2, c.timeoutMs))
         << name << ": two reads, each with the connection's time-out";
     std::vector<uint8_t> record(27);
-    EXPECT_EQ(c.channel->ReadParams(record, 0), kResultOk) << name;
+    EXPECT_EQ(c.channel->ReadParams(record, 0), CommandResult::Ok) << name;
     EXPECT_EQ(record, params) << name;
-    EXPECT_EQ(c.channel->EndConfig(), kResultOk) << name;
+    EXPECT_EQ(c.channel->EndConfig(), CommandResult::Ok) << name;
     EXPECT_EQ(machine.Bus()->SpentTimeouts().size(), spent.size()) << name << ": nothing left to wait for";
   }
 }
@@ -86,7 +87,7 @@ TEST_F(ChannelFaultTest, ALateReplyIsNeverTakenForTheNextCommandsReply) {
 TEST_F(ChannelFaultTest, OneStrayReplyIsAbsorbedByTheEchoCheck) {
   Faults().Inject(Fault::StrayReply(kCommandStreamLightFrame).OnCommand(kCommandReadParams));
   std::vector<uint8_t> record(27);
-  ASSERT_EQ(ReadFirstParams(record), kResultOk);
+  ASSERT_EQ(ReadFirstParams(record), CommandResult::Ok);
   EXPECT_EQ(record, Memory(MemoryArea::Parameters, 0, 27));
   EXPECT_EQ(machine.Log().Commands(ProductKind::Keyboard), std::vector<uint8_t>({kCommandReadParams}));
 }
@@ -94,18 +95,18 @@ TEST_F(ChannelFaultTest, OneStrayReplyIsAbsorbedByTheEchoCheck) {
 TEST_F(ChannelFaultTest, TwoStrayRepliesYieldTheSecondReadAndLeaveTheRealReplyForTheNextCommand) {
   Faults().Inject(Fault::StrayReply(kCommandStreamLightFrame, 2).OnCommand(kCommandReadStatus));
   std::vector<uint8_t> status(6, 0x77);
-  EXPECT_EQ(cable.ReadStatus(status, 0), kResultOk);
+  EXPECT_EQ(cable.ReadStatus(status, 0), CommandResult::Ok);
   EXPECT_EQ(status, std::vector<uint8_t>(6, 0x00)) << "the stray reply's data is taken";
   // The status reply still queued is the next command's first read; the echo check skips it.
-  EXPECT_EQ(cable.BeginConfig(), kResultOk);
+  EXPECT_EQ(cable.BeginConfig(), CommandResult::Ok);
 }
 
 TEST_F(ChannelFaultTest, AChunkedTransferStopsAtTheFirstFailingChunk) {
-  ASSERT_EQ(cable.SetDataSize(510), 1);
+  ASSERT_EQ(cable.SetDataSize(510), CommandResult::Ok);
   const auto keyMap = Pattern(510, 0x21);
   const auto before = Memory(MemoryArea::KeyMap, 0, 510);
   Faults().Inject(Fault::ErrorStatus(0xFE).OnCommand(kCommandWriteKeyMap).After(3));
-  EXPECT_EQ(cable.WriteKeyMap(keyMap, 0), transport::kResultReplyStatusFE);
+  EXPECT_EQ(cable.WriteKeyMap(keyMap, 0), transport::CommandResult::ReplyStatusFE);
   EXPECT_EQ(machine.Log().Commands(ProductKind::Keyboard).size(), 4u);
   const auto after = Memory(MemoryArea::KeyMap, 0, 510);
   EXPECT_TRUE(std::equal(keyMap.begin(), keyMap.begin() + 168, after.begin())) << "chunks sent stay written";
@@ -113,22 +114,22 @@ TEST_F(ChannelFaultTest, AChunkedTransferStopsAtTheFirstFailingChunk) {
 }
 
 TEST_F(ChannelFaultTest, UnplugDuringATransferEndsItAndLaterCommandsCannotWrite) {
-  ASSERT_EQ(cable.SetDataSize(510), 1);
+  ASSERT_EQ(cable.SetDataSize(510), CommandResult::Ok);
   const std::string path = machine.Product(ProductKind::Keyboard).CommandPath();
   Faults().Inject(Fault::UnplugBeforeReply().OnCommand(kCommandWriteKeyMap).After(2));
-  EXPECT_EQ(cable.WriteKeyMap(Pattern(510, 0x01), 0), transport::kResultNotDone);
+  EXPECT_EQ(cable.WriteKeyMap(Pattern(510, 0x01), 0), transport::CommandResult::NotDone);
   EXPECT_EQ(machine.Log().Commands(ProductKind::Keyboard).size(), 3u);
   EXPECT_FALSE(machine.Bus()->Exists(path));
-  EXPECT_EQ(cable.BeginConfig(), transport::kResultWriteFailed);
+  EXPECT_EQ(cable.BeginConfig(), transport::CommandResult::WriteFailed);
 }
 
 TEST_F(ChannelFaultTest, ReceiverLosingItsDeviceMidTransferIsUnreachable) {
-  ASSERT_EQ(receiver.SetDataSize(510), 1);
+  ASSERT_EQ(receiver.SetDataSize(510), CommandResult::Ok);
   auto& product = machine.Product(ProductKind::KeyboardReceiver);
   product.Faults().Inject(Fault::UnlinkBeforeReply().OnCommand(kCommandWriteKeyMap).After(2));
   const auto before = Memory(MemoryArea::KeyMap, 0, 510);
   const auto keyMap = Pattern(510, 0x02);
-  EXPECT_EQ(receiver.WriteKeyMap(keyMap, 0), transport::kResultReceiverUnreachable);
+  EXPECT_EQ(receiver.WriteKeyMap(keyMap, 0), transport::CommandResult::ReceiverUnreachable);
   EXPECT_EQ(machine.Log().Commands(ProductKind::KeyboardReceiver).size(), 3u);
   const auto after = Memory(MemoryArea::KeyMap, 0, 510);
   EXPECT_TRUE(std::equal(keyMap.begin(), keyMap.begin() + 48, after.begin()));
@@ -142,7 +143,8 @@ TEST_F(ChannelFaultTest, ConcurrentLightFramesAndConfigurationKeepEveryPacketWel
   std::atomic<bool> stop{false};
   const auto frame = Pattern(510, 0x09);
   std::thread lights([&] {
-    while (!stop.load()) cable.StreamLightFrame(frame);
+    // Frames only keep the channel busy; whether each got through is not the point.
+    while (!stop.load()) std::ignore = cable.StreamLightFrame(frame);
   });
   const auto& firmware = machine.Firmware(ProductKind::Keyboard);
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
@@ -151,7 +153,7 @@ TEST_F(ChannelFaultTest, ConcurrentLightFramesAndConfigurationKeepEveryPacketWel
   }
   int succeeded = 0;
   for (int i = 0; i < 40; ++i) {
-    if (cable.BeginConfig() == kResultOk) ++succeeded;
+    if (cable.BeginConfig() == CommandResult::Ok) ++succeeded;
   }
   stop = true;
   lights.join();

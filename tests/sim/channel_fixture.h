@@ -6,6 +6,7 @@
 #include <span>
 #include <vector>
 
+#include "../command_result_print.h"
 #include "platform/hid_backend.h"
 #include "sim/command_packet.h"
 #include "sim/simulated_machine.h"
@@ -67,7 +68,7 @@ class ChannelTest : public ::testing::Test {
 
   bool Open(transport::CDeviceChannel& channel, ProductKind kind) {
     const int connection = IsReceiver(kind) ? transport::kConnectionReceiver : transport::kConnectionCable;
-    return channel.OpenInterface(connection, machine.Product(kind).CommandPath()) == 1;
+    return Succeeded(channel.OpenInterface(connection, machine.Product(kind).CommandPath()));
   }
   std::vector<PacketBytes> Sent(ProductKind kind) { return machine.Log().CommandPackets(kind); }
   // The product received exactly these command packets, in this order; a mismatch names the

@@ -15,11 +15,12 @@ using testing::ChannelTest;
 uint16_t ReadNotificationCode(transport::CHidDevice& device) {
   auto report = device.InputReport();
   size_t transferred = 0;
-  if (device.ReadReport(report, &transferred, 1000) != 1) return 0;
+  if (!Succeeded(device.ReadReport(report, &transferred, 1000))) return 0;
   auto items = device.InputItems();
   if (items.empty() ||
-      device.UnpackInputReport(report.first(transferred), platform::HidReportType::Input, items,
-                               device.PreparsedData()) != 1) {
+      !Succeeded(device.UnpackInputReport(report.first(transferred),
+                                          platform::HidReportType::Input, items,
+                                          device.PreparsedData()))) {
     return 0;
   }
   return items[0].button.usages.empty() ? 0 : items[0].button.usages[0];
@@ -37,7 +38,8 @@ TEST_F(ChannelTest, NotificationCodesReachTheNotificationReaderOfEachProduct) {
   };
   for (const auto& c : cases) {
     transport::CHidDevice device;
-    ASSERT_EQ(device.Open(machine.Product(c.product).NotificationPath(), true, true, true, false), 1)
+    ASSERT_EQ(device.Open(machine.Product(c.product).NotificationPath(), true, true, true, false),
+              transport::HidResult::Done)
         << IdentityOf(c.product).name;
     ASSERT_TRUE(machine.Product(c.product).SendNotification(c.code));
     EXPECT_EQ(ReadNotificationCode(device), c.code) << IdentityOf(c.product).name;
@@ -49,7 +51,7 @@ TEST_F(ChannelTest, AShortRequestIsSentAsAFullPacketWithZeros) {
   std::vector<uint8_t> request = {0x04, 0x20, 0x00, 0x1A, 0x06, 0x00, 0x00, 0x00};
   std::array<uint8_t, 64> reply{};
   size_t transferred = 0;
-  ASSERT_EQ(cable.Exchange(request, reply, &transferred), 1);
+  ASSERT_EQ(cable.Exchange(request, reply, &transferred), transport::CommandResult::Ok);
   const auto sent = Sent(ProductKind::Keyboard);
   ASSERT_EQ(sent.size(), 1u);
   request.resize(64, 0);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "../command_result_print.h"
 #include "platform/hid_backend.h"
 #include "scripted_hid.h"
 #include "transport/command_packet.h"
@@ -49,7 +50,7 @@ struct ChannelRig {
   platform::ScopedHidBackend scope{backend};
   CDeviceChannel channel;
   std::shared_ptr<ScriptedConnection> active;
-  int opened = 0;
+  HidResult opened = HidResult::Failed;
   bool rawRequests = false;
 };
 

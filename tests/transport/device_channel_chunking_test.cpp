@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <numeric>
+#include <tuple>
 
 #include "channel_rig.h"
 #include "platform/clock.h"
@@ -21,7 +22,7 @@ uint16_t StoredChecksum(const Bytes& p) { return static_cast<uint16_t>(p[1] | (p
 
 TEST(DeviceChannelFraming, BeginConfigPacketBytes) {
   ChannelRig rig;
-  ASSERT_EQ(rig.channel.BeginConfig(), kResultOk);
+  ASSERT_EQ(rig.channel.BeginConfig(), CommandResult::Ok);
   Bytes expected(64, 0);
   expected[0] = 0x04;
   expected[1] = 0x01;
@@ -37,8 +38,8 @@ TEST(DeviceChannelFraming, ExchangePadsShortAndCutsLongRequests) {
   Bytes longRequest = Sequence(70);
   longRequest[3] = 0x1C;
   Bytes reply(64);
-  EXPECT_EQ(rig.channel.Exchange(shortRequest, reply, nullptr), kResultOk);
-  EXPECT_EQ(rig.channel.Exchange(longRequest, reply, nullptr), kResultOk);
+  EXPECT_EQ(rig.channel.Exchange(shortRequest, reply, nullptr), CommandResult::Ok);
+  EXPECT_EQ(rig.channel.Exchange(longRequest, reply, nullptr), CommandResult::Ok);
   const auto written = rig.wired->Written();
   ASSERT_EQ(written.size(), 2u);
   Bytes paddedShort = shortRequest;
@@ -50,7 +51,7 @@ TEST(DeviceChannelFraming, ExchangePadsShortAndCutsLongRequests) {
 struct LayoutCase {
   const char* name;
   int kind;
-  std::function<int(CDeviceChannel&)> command;
+  std::function<CommandResult(CDeviceChannel&)> command;
   std::vector<ChunkHeader> expected;
 };
 
@@ -70,14 +71,14 @@ TEST(DeviceChannelFraming, ChunkLayoutPerCommandAndConnection) {
        [](auto& c) { DeviceInfoRecord r; return c.ReadDeviceInfo(r); },
        {{0x03, 24, 0}, {0x03, 10, 24}}},
       {"WriteKeyMap 510 cable", kConnectionCable,
-       [&](auto& c) { c.SetDataSize(510); return c.WriteKeyMap(data510, 0); },
+       [&](auto& c) { EXPECT_EQ(c.SetDataSize(510), CommandResult::Ok); return c.WriteKeyMap(data510, 0); },
        {{9, 56, 0}, {9, 56, 56}, {9, 56, 112}, {9, 56, 168}, {9, 56, 224}, {9, 56, 280},
         {9, 56, 336}, {9, 56, 392}, {9, 56, 448}, {9, 6, 504}}},
       {"ReadKeyMap 100 receiver", kConnectionReceiver,
-       [](auto& c) { Bytes out(100); c.SetDataSize(100); return c.ReadKeyMap(out); },
+       [](auto& c) { Bytes out(100); EXPECT_EQ(c.SetDataSize(100), CommandResult::Ok); return c.ReadKeyMap(out); },
        {{7, 24, 0}, {7, 24, 24}, {7, 24, 48}, {7, 24, 72}, {7, 4, 96}}},
       {"ReadLedMap is a third of the data size", kConnectionCable,
-       [](auto& c) { Bytes out(170); c.SetDataSize(510); return c.ReadLedMap(out); },
+       [](auto& c) { Bytes out(170); EXPECT_EQ(c.SetDataSize(510), CommandResult::Ok); return c.ReadLedMap(out); },
        {{0x1B, 56, 0}, {0x1B, 56, 56}, {0x1B, 56, 112}, {0x1B, 2, 168}}},
       {"ReadParams from a base", kConnectionReceiver,
        [](auto& c) { Bytes out(71); return c.ReadParams(out, 128); },
@@ -99,15 +100,20 @@ TEST(DeviceChannelFraming, ChunkLayoutPerCommandAndConnection) {
       {"StreamLightFrame receiver sends nothing", kConnectionReceiver,
        [&](auto& c) { return c.StreamLightFrame(data60); }, {}},
       {"QueryLink on a cable sends nothing", kConnectionCable,
-       [](auto& c) { return c.QueryLink() ? 1 : 0; }, {}},
+       [](auto& c) { return c.QueryLink() ? CommandResult::Ok : CommandResult::NotDone; }, {}},
       {"QueryLink through a receiver", kConnectionReceiver,
-       [](auto& c) { c.QueryLink(); return 1; }, {{0xAA, 0, 0}}},
+       [](auto& c) {
+         // The link answer of the echoing connection is not the point here, only the packet.
+         std::ignore = c.QueryLink();
+         return CommandResult::Ok;
+       },
+       {{0xAA, 0, 0}}},
   };
   for (const LayoutCase& tc : cases) {
     SCOPED_TRACE(tc.name);
     ChannelRig rig(tc.kind);
-    ASSERT_EQ(rig.opened, 1);
-    EXPECT_EQ(tc.command(rig.channel), kResultOk);
+    ASSERT_EQ(rig.opened, HidResult::Done);
+    EXPECT_EQ(tc.command(rig.channel), CommandResult::Ok);
     const auto written = rig.active->Written();
     EXPECT_EQ(Headers(written), tc.expected);
     for (const Bytes& packet : written) {
@@ -125,7 +131,7 @@ TEST(DeviceChannelFraming, ChunkLayoutPerCommandAndConnection) {
 TEST(DeviceChannelFraming, WrittenChunksCarryTheirDataAndShortChunksKeepStaleBytes) {
   ChannelRig rig;
   const Bytes data = Sequence(60);
-  ASSERT_EQ(rig.channel.WriteParams(data, 0), kResultOk);
+  ASSERT_EQ(rig.channel.WriteParams(data, 0), CommandResult::Ok);
   const auto written = rig.wired->Written();
   ASSERT_EQ(written.size(), 2u);
   EXPECT_EQ(Bytes(written[0].begin() + 8, written[0].end()),
@@ -145,14 +151,14 @@ TEST(DeviceChannelFraming, ReadsAssembleChunksAtTheirPositions) {
     memory[33] = 0x12;
     rig.active->SetResponder(EchoFromMemory(memory));
     DeviceInfoRecord info;
-    ASSERT_EQ(rig.channel.ReadDeviceInfo(info), kResultOk);
+    ASSERT_EQ(rig.channel.ReadDeviceInfo(info), CommandResult::Ok);
     EXPECT_EQ(info.Byte(5), 6);
     EXPECT_EQ(info.Word(9), 0x0B0A);
     EXPECT_EQ(info.tail, 0x1234);
     EXPECT_EQ(info.Byte(34), 0);
 
     Bytes params(71);
-    ASSERT_EQ(rig.channel.ReadParams(params, 128), kResultOk);
+    ASSERT_EQ(rig.channel.ReadParams(params, 128), CommandResult::Ok);
     EXPECT_EQ(params, Bytes(memory.begin() + 128, memory.begin() + 199));
   }
 }
@@ -163,9 +169,9 @@ TEST(DeviceChannelFraming, EndConfigIsSentTenMillisecondsAfterTheCall) {
   ChannelRig rig;
   uint64_t writtenAt = 0;
   rig.wired->SetWriteHook([&] { writtenAt = clock.NowMs(); });
-  ASSERT_EQ(rig.channel.EndConfig(), kResultOk);
+  ASSERT_EQ(rig.channel.EndConfig(), CommandResult::Ok);
   EXPECT_EQ(writtenAt, 1010u);
-  ASSERT_EQ(rig.channel.BeginConfig(), kResultOk);
+  ASSERT_EQ(rig.channel.BeginConfig(), CommandResult::Ok);
   EXPECT_EQ(writtenAt, 1010u);  // no pause before other commands
 }
 

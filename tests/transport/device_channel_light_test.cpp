@@ -44,11 +44,11 @@ TEST(LightFrameStream, ChunksAreDroppedWhileALoggedExchangeRuns) {
   ChannelRig rig;
   WriteGates gates(*rig.wired, 1);
   platform::DebugCapture capture;
-  std::thread config([&] { EXPECT_EQ(rig.channel.BeginConfig(), kResultOk); });
+  std::thread config([&] { EXPECT_EQ(rig.channel.BeginConfig(), CommandResult::Ok); });
   gates.WaitEntered(0);
   EXPECT_TRUE(rig.channel.IsBusy());
   const Bytes frame(100, 0x40);
-  EXPECT_EQ(rig.channel.StreamLightFrame(frame), kResultOk);
+  EXPECT_EQ(rig.channel.StreamLightFrame(frame), CommandResult::Ok);
   EXPECT_EQ(capture.Count(kLogLightDropped), 2u);
   gates.Release(0);
   config.join();
@@ -63,7 +63,8 @@ TEST(LightFrameStream, StaysBusyUntilTheLastOverlappingLoggedExchangeEnds) {
   platform::DebugCapture capture;
   const Bytes table(10, 1);
   const Bytes frame(10, 0x40);
-  int nestedResult = 0, frameResult = 0;
+  CommandResult nestedResult = CommandResult::NotDone;
+  CommandResult frameResult = CommandResult::NotDone;
   bool busyAfterNested = false;
   std::atomic<int> writes{0};
   rig.wired->SetWriteHook([&] {
@@ -72,10 +73,10 @@ TEST(LightFrameStream, StaysBusyUntilTheLastOverlappingLoggedExchangeEnds) {
     busyAfterNested = rig.channel.IsBusy();
     frameResult = rig.channel.StreamLightFrame(frame);
   });
-  EXPECT_EQ(rig.channel.BeginConfig(), kResultOk);
-  EXPECT_EQ(nestedResult, kResultOk);
+  EXPECT_EQ(rig.channel.BeginConfig(), CommandResult::Ok);
+  EXPECT_EQ(nestedResult, CommandResult::Ok);
   EXPECT_TRUE(busyAfterNested);
-  EXPECT_EQ(frameResult, kResultOk);
+  EXPECT_EQ(frameResult, CommandResult::Ok);
   EXPECT_EQ(capture.Count(kLogLightDropped), 1u);
   EXPECT_FALSE(rig.channel.IsBusy());
   EXPECT_EQ(CountCommand(rig.wired->Written(), 0x12), 0u);
@@ -86,13 +87,13 @@ TEST(LightFrameStream, OnACableChunksGoQuietlyWithStatusChecks) {
     const char* name;
     uint8_t replyCommand;
     uint8_t status;
-    int expected;
+    CommandResult expected;
   };
   const Case cases[] = {
-      {"accepted", 0x12, 0, kResultOk},
-      {"no echo check", 0x05, 0, kResultOk},
-      {"status FE", 0x12, 0xFE, kResultReplyStatusFE},
-      {"status FF", 0x12, 0xFF, kResultReplyStatusFF},
+      {"accepted", 0x12, 0, CommandResult::Ok},
+      {"no echo check", 0x05, 0, CommandResult::Ok},
+      {"status FE", 0x12, 0xFE, CommandResult::ReplyStatusFE},
+      {"status FF", 0x12, 0xFF, CommandResult::ReplyStatusFF},
   };
   for (const Case& tc : cases) {
     SCOPED_TRACE(tc.name);
@@ -104,7 +105,7 @@ TEST(LightFrameStream, OnACableChunksGoQuietlyWithStatusChecks) {
     const Bytes frame(60, 3);
     EXPECT_EQ(rig.channel.StreamLightFrame(frame), tc.expected);
     EXPECT_TRUE(capture.Lines().empty());
-    EXPECT_EQ(rig.wired->Written().size(), tc.expected == kResultOk ? 2u : 1u);
+    EXPECT_EQ(rig.wired->Written().size(), tc.expected == CommandResult::Ok ? 2u : 1u);
   }
 }
 
@@ -112,7 +113,7 @@ TEST(LightFrameStream, ThroughAReceiverNothingIsSentAndNothingLogged) {
   ChannelRig rig(kConnectionReceiver);
   platform::DebugCapture capture;
   const Bytes frame(200, 9);
-  EXPECT_EQ(rig.channel.StreamLightFrame(frame), kResultOk);
+  EXPECT_EQ(rig.channel.StreamLightFrame(frame), CommandResult::Ok);
   EXPECT_TRUE(rig.receiver->Written().empty());
   EXPECT_TRUE(rig.wired->Written().empty());
   EXPECT_TRUE(capture.Lines().empty());

@@ -13,6 +13,7 @@
 #include <functional>
 #include <semaphore>
 #include <thread>
+#include <tuple>
 
 #include "channel_rig.h"
 
@@ -66,7 +67,8 @@ std::vector<Bytes> RunAgainstStatusReader(ChannelRig& rig, const std::function<v
       go.acquire();
       if (reads == released.load()) break;
       std::array<uint8_t, 6> status{};
-      rig.channel.ReadStatus(status, 0);
+      // The reader's only job is to compete for the lock; its status answer is not looked at.
+      std::ignore = rig.channel.ReadStatus(status, 0);
     }
   });
   readerReady.acquire();  // the reader waits on its CPU before the transfer starts
@@ -104,12 +106,12 @@ bool StatusPacketInside(const std::vector<Bytes>& packets, size_t& statusPackets
 
 TEST(CommandLock, NoForeignPacketComesBetweenTheChunksOfAKeyMapWrite) {
   ChannelRig rig;
-  ASSERT_EQ(rig.opened, 1);
-  ASSERT_EQ(rig.channel.SetDataSize(510), 1);
+  ASSERT_EQ(rig.opened, HidResult::Done);
+  ASSERT_EQ(rig.channel.SetDataSize(510), CommandResult::Ok);
   const Bytes keyMap(510, 0x5A);
-  int result = 0;
+  CommandResult result = CommandResult::NotDone;
   const std::vector<Bytes> packets = RunAgainstStatusReader(rig, [&] { result = rig.channel.WriteKeyMap(keyMap, 0); });
-  EXPECT_EQ(result, kResultOk);
+  EXPECT_EQ(result, CommandResult::Ok);
   size_t statusPackets = 0;
   EXPECT_FALSE(StatusPacketInside(packets, statusPackets));
   EXPECT_EQ(packets.size(), 20u);  // the reader made one read per chunk
@@ -117,14 +119,14 @@ TEST(CommandLock, NoForeignPacketComesBetweenTheChunksOfAKeyMapWrite) {
 
 TEST(CommandLock, SequenceLockKeepsOtherCommandsOutOfAConfigurationSequence) {
   ChannelRig rig;
-  ASSERT_EQ(rig.opened, 1);
-  ASSERT_EQ(rig.channel.SetDataSize(510), 1);
+  ASSERT_EQ(rig.opened, HidResult::Done);
+  ASSERT_EQ(rig.channel.SetDataSize(510), CommandResult::Ok);
   const Bytes keyMap(510, 0x5A);
   const std::vector<Bytes> packets = RunAgainstStatusReader(rig, [&] {
     const CommandSequenceLock sequence(rig.channel);
-    EXPECT_EQ(rig.channel.BeginConfig(), kResultOk);
-    EXPECT_EQ(rig.channel.WriteKeyMap(keyMap, 0), kResultOk);
-    EXPECT_EQ(rig.channel.EndConfig(), kResultOk);
+    EXPECT_EQ(rig.channel.BeginConfig(), CommandResult::Ok);
+    EXPECT_EQ(rig.channel.WriteKeyMap(keyMap, 0), CommandResult::Ok);
+    EXPECT_EQ(rig.channel.EndConfig(), CommandResult::Ok);
   });
   size_t statusPackets = 0;
   EXPECT_FALSE(StatusPacketInside(packets, statusPackets));

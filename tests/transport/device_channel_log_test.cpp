@@ -1,6 +1,8 @@
 // The exchange log: titles and the two 32-byte lines of each packet.
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "channel_rig.h"
 #include "platform/debug_output.h"
 #include "transport/packet_log.h"
@@ -23,7 +25,7 @@ TEST(PacketLog, LineFormatGroupsBytesByFour) {
 TEST(PacketLog, LoggedExchangeWritesCommandAndReply) {
   ChannelRig rig;
   platform::DebugCapture capture;
-  ASSERT_EQ(rig.channel.BeginConfig(), kResultOk);
+  ASSERT_EQ(rig.channel.BeginConfig(), CommandResult::Ok);
   const std::vector<std::string> expected = {
       "命令",
       "04 01 00 01   00 00 00 00   00 00 00 00   00 00 00 00  "
@@ -48,7 +50,7 @@ TEST(PacketLog, ReplyIsLoggedToTheCallersLengthZeroPadded) {
   platform::DebugCapture capture;
   const Bytes request = {4, 0, 0, 0x1C};
   Bytes reply(6);
-  ASSERT_EQ(rig.channel.Exchange(request, reply, nullptr), kResultOk);
+  ASSERT_EQ(rig.channel.Exchange(request, reply, nullptr), CommandResult::Ok);
   const auto lines = capture.Lines();
   ASSERT_EQ(lines.size(), 6u);
   EXPECT_EQ(lines[4],
@@ -78,7 +80,8 @@ TEST(PacketLog, WhatIsLoggedPerOutcome) {
     for (const Bytes& reply : tc.replies) rig.active->QueueReply(reply);
     if (tc.writeFails) rig.active->SetWriteStatus(platform::HidIoStatus::Failed);
     platform::DebugCapture capture;
-    rig.channel.BeginConfig();
+    // Some scripts make the command fail; only what it logged is compared here.
+    std::ignore = rig.channel.BeginConfig();
     std::vector<std::string> titles;
     for (const std::string& line : capture.Lines()) {
       if (line == "命令" || line == "返回") titles.push_back(line);

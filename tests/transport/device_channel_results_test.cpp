@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <utility>
 
 #include "channel_rig.h"
 #include "platform/debug_output.h"
@@ -16,37 +17,59 @@ struct ReplyCase {
   int kind;
   std::vector<Bytes> replies;  // queued before the command; no responder
   HidIoStatus writeStatus;
-  int expected;
+  CommandResult expected;
   size_t expectedReadsConsumed;  // replies taken from the queue
 };
+
+// The numbers are the protocol's and are what logs show, so a renumbered result would
+// mislead. Only Ok and Done count as success.
+TEST(DeviceChannelResults, ResultsKeepTheProtocolNumbers) {
+  const std::pair<CommandResult, int> commands[] = {
+      {CommandResult::Ok, 1},
+      {CommandResult::NotDone, 0},
+      {CommandResult::WriteFailed, -1},
+      {CommandResult::ReceiverUnreachable, -101},
+      {CommandResult::ReplyStatusFF, -102},
+      {CommandResult::ReplyStatusFE, -103},
+      {CommandResult::BadKeyMapBank, -201},
+  };
+  for (const auto& [result, number] : commands) {
+    EXPECT_EQ(ResultNumber(result), number);
+    EXPECT_EQ(Succeeded(result), number == 1) << number;
+  }
+  EXPECT_EQ(ResultNumber(HidResult::Done), 1);
+  EXPECT_EQ(ResultNumber(HidResult::Failed), 0);
+  EXPECT_TRUE(Succeeded(HidResult::Done));
+  EXPECT_FALSE(Succeeded(HidResult::Failed));
+}
 
 TEST(DeviceChannelResults, ReplyScriptsGiveTheirResultCodes) {
   const Bytes match = MakeReply(0x01);
   const Bytes stray = MakeReply(0x12);
   const ReplyCase cases[] = {
-      {"matching echo", kConnectionCable, {match}, HidIoStatus::Ok, kResultOk, 1},
+      {"matching echo", kConnectionCable, {match}, HidIoStatus::Ok, CommandResult::Ok, 1},
       {"status FE although the command matched", kConnectionCable, {MakeReply(0x01, 0xFE)},
-       HidIoStatus::Ok, kResultReplyStatusFE, 1},
+       HidIoStatus::Ok, CommandResult::ReplyStatusFE, 1},
       {"status FF", kConnectionReceiver, {MakeReply(0x01, 0xFF)}, HidIoStatus::Ok,
-       kResultReplyStatusFF, 1},
+       CommandResult::ReplyStatusFF, 1},
       {"other status bytes pass", kConnectionCable, {MakeReply(0x01, 0x01)}, HidIoStatus::Ok,
-       kResultOk, 1},
-      {"stray reply then match", kConnectionCable, {stray, match}, HidIoStatus::Ok, kResultOk, 2},
+       CommandResult::Ok, 1},
+      {"stray reply then match", kConnectionCable, {stray, match}, HidIoStatus::Ok, CommandResult::Ok, 2},
       {"two non-matching replies: result of the second read", kConnectionCable,
-       {stray, stray, match}, HidIoStatus::Ok, kResultOk, 2},
-      {"non-matching then silence", kConnectionCable, {stray}, HidIoStatus::Ok, kResultNotDone, 1},
-      {"no reply at all", kConnectionCable, {}, HidIoStatus::Ok, kResultNotDone, 0},
+       {stray, stray, match}, HidIoStatus::Ok, CommandResult::Ok, 2},
+      {"non-matching then silence", kConnectionCable, {stray}, HidIoStatus::Ok, CommandResult::NotDone, 1},
+      {"no reply at all", kConnectionCable, {}, HidIoStatus::Ok, CommandResult::NotDone, 0},
       {"status is only looked at after a read result of 1", kConnectionCable,
-       {MakeReply(0x12, 0xFF)}, HidIoStatus::Ok, kResultNotDone, 1},
-      {"write fails", kConnectionCable, {match}, HidIoStatus::Failed, kResultWriteFailed, 0},
+       {MakeReply(0x12, 0xFF)}, HidIoStatus::Ok, CommandResult::NotDone, 1},
+      {"write fails", kConnectionCable, {match}, HidIoStatus::Failed, CommandResult::WriteFailed, 0},
       {"write times out", kConnectionReceiver, {match}, HidIoStatus::TimedOut,
-       kResultWriteFailed, 0},
+       CommandResult::WriteFailed, 0},
       {"receiver answers 0xAA", kConnectionReceiver, {MakeReply(0xAA), match}, HidIoStatus::Ok,
-       kResultReceiverUnreachable, 1},
+       CommandResult::ReceiverUnreachable, 1},
       {"0xAA on a cable is just a stray reply", kConnectionCable, {MakeReply(0xAA), match},
-       HidIoStatus::Ok, kResultOk, 2},
+       HidIoStatus::Ok, CommandResult::Ok, 2},
       {"receiver: stray then 0xAA", kConnectionReceiver, {stray, MakeReply(0xAA)},
-       HidIoStatus::Ok, kResultReceiverUnreachable, 2},
+       HidIoStatus::Ok, CommandResult::ReceiverUnreachable, 2},
   };
   for (const ReplyCase& tc : cases) {
     SCOPED_TRACE(tc.name);
@@ -74,7 +97,7 @@ TEST(DeviceChannelResults, ReadDataComesFromTheMatchingReply) {
   rig.wired->QueueReply(MakeReply(0x12, 0, strayData));
   rig.wired->QueueReply(MakeReply(0x1A, 0, goodData));
   Bytes status(6);
-  ASSERT_EQ(rig.channel.ReadStatus(status, 0), kResultOk);
+  ASSERT_EQ(rig.channel.ReadStatus(status, 0), CommandResult::Ok);
   EXPECT_EQ(status, goodData);
 }
 
@@ -85,7 +108,7 @@ TEST(DeviceChannelResults, ChunkedTransferStopsAtTheFirstFailingChunk) {
     return std::vector<Bytes>{MakeReply(request[3], ++chunk == 2 ? 0xFE : 0)};
   });
   const Bytes data(100, 7);
-  EXPECT_EQ(rig.channel.WriteMacroData(data), kResultReplyStatusFE);
+  EXPECT_EQ(rig.channel.WriteMacroData(data), CommandResult::ReplyStatusFE);
   EXPECT_EQ(rig.receiver->Written().size(), 2u);
 }
 
@@ -93,11 +116,11 @@ TEST(DeviceChannelResults, FailedReadLeavesTheDestinationUntouched) {
   ChannelRig rig;
   rig.wired->SetResponder(nullptr);
   Bytes params(10, 0x55);
-  EXPECT_EQ(rig.channel.ReadParams(params, 0), kResultNotDone);
+  EXPECT_EQ(rig.channel.ReadParams(params, 0), CommandResult::NotDone);
   EXPECT_EQ(params, Bytes(10, 0x55));
   DeviceInfoRecord info;
   info.bytes[5] = 9;
-  EXPECT_EQ(rig.channel.ReadDeviceInfo(info), kResultNotDone);
+  EXPECT_EQ(rig.channel.ReadDeviceInfo(info), CommandResult::NotDone);
   EXPECT_EQ(info.Byte(5), 9);
 }
 
@@ -137,10 +160,10 @@ TEST(DeviceChannelResults, QueryLinkOnACableIsTrueWithoutSending) {
 TEST(DeviceChannelResults, SetDataSizeRefusesMoreThan512) {
   CDeviceChannel channel;
   EXPECT_EQ(channel.DataSize(), 512);
-  EXPECT_EQ(channel.SetDataSize(300), 1);
-  EXPECT_EQ(channel.SetDataSize(513), 0);
+  EXPECT_EQ(channel.SetDataSize(300), CommandResult::Ok);
+  EXPECT_EQ(channel.SetDataSize(513), CommandResult::NotDone);
   EXPECT_EQ(channel.DataSize(), 300);
-  EXPECT_EQ(channel.SetDataSize(512), 1);
+  EXPECT_EQ(channel.SetDataSize(512), CommandResult::Ok);
   EXPECT_EQ(channel.DataSize(), 512);
 }
 
@@ -149,29 +172,32 @@ TEST(DeviceChannelResults, SetDataSizeRefusesMoreThan512) {
 // connection, so they succeed without sending.
 struct CommandCase {
   const char* name;
-  std::function<int(CDeviceChannel&)> command;
-  int closedCable;
-  int closedReceiver;
+  std::function<CommandResult(CDeviceChannel&)> command;
+  CommandResult closedCable;
+  CommandResult closedReceiver;
 };
 
 std::vector<CommandCase> AllCommands() {
   static const Bytes data(100, 1);
+  constexpr CommandResult Ok = CommandResult::Ok;
+  constexpr CommandResult NotDone = CommandResult::NotDone;
   return {
-      {"BeginConfig", [](auto& c) { return c.BeginConfig(); }, 0, 0},
-      {"EndConfig", [](auto& c) { return c.EndConfig(); }, 0, 0},
-      {"ReadDeviceInfo", [](auto& c) { DeviceInfoRecord r; return c.ReadDeviceInfo(r); }, 0, 0},
-      {"ReadParams", [](auto& c) { Bytes o(10); return c.ReadParams(o, 0); }, 0, 0},
-      {"WriteParams", [](auto& c) { return c.WriteParams(data, 0); }, 0, 0},
-      {"ReadKeyMap", [](auto& c) { Bytes o(512); return c.ReadKeyMap(o); }, 0, 0},
-      {"WriteKeyMap", [](auto& c) { Bytes d(512); return c.WriteKeyMap(d, 0); }, 0, 0},
-      {"WriteColorTable", [](auto& c) { return c.WriteColorTable(data, 0, 512); }, 0, 0},
-      {"StreamLightFrame", [](auto& c) { return c.StreamLightFrame(data); }, 0, 1},
-      {"WriteMacroData", [](auto& c) { return c.WriteMacroData(data); }, 0, 0},
-      {"WriteShootData", [](auto& c) { return c.WriteShootData(data); }, 0, 0},
-      {"ReadStatus", [](auto& c) { Bytes o(6); return c.ReadStatus(o, 0); }, 0, 0},
-      {"ReadLedMap", [](auto& c) { Bytes o(170); return c.ReadLedMap(o); }, 0, 0},
-      {"AnnounceLightControl", [](auto& c) { return c.AnnounceLightControl(); }, 0, 0},
-      {"QueryLink", [](auto& c) { return c.QueryLink() ? 1 : 0; }, 1, 0},
+      {"BeginConfig", [](auto& c) { return c.BeginConfig(); }, NotDone, NotDone},
+      {"EndConfig", [](auto& c) { return c.EndConfig(); }, NotDone, NotDone},
+      {"ReadDeviceInfo", [](auto& c) { DeviceInfoRecord r; return c.ReadDeviceInfo(r); }, NotDone, NotDone},
+      {"ReadParams", [](auto& c) { Bytes o(10); return c.ReadParams(o, 0); }, NotDone, NotDone},
+      {"WriteParams", [](auto& c) { return c.WriteParams(data, 0); }, NotDone, NotDone},
+      {"ReadKeyMap", [](auto& c) { Bytes o(512); return c.ReadKeyMap(o); }, NotDone, NotDone},
+      {"WriteKeyMap", [](auto& c) { Bytes d(512); return c.WriteKeyMap(d, 0); }, NotDone, NotDone},
+      {"WriteColorTable", [](auto& c) { return c.WriteColorTable(data, 0, 512); }, NotDone, NotDone},
+      {"StreamLightFrame", [](auto& c) { return c.StreamLightFrame(data); }, NotDone, Ok},
+      {"WriteMacroData", [](auto& c) { return c.WriteMacroData(data); }, NotDone, NotDone},
+      {"WriteShootData", [](auto& c) { return c.WriteShootData(data); }, NotDone, NotDone},
+      {"ReadStatus", [](auto& c) { Bytes o(6); return c.ReadStatus(o, 0); }, NotDone, NotDone},
+      {"ReadLedMap", [](auto& c) { Bytes o(170); return c.ReadLedMap(o); }, NotDone, NotDone},
+      {"AnnounceLightControl", [](auto& c) { return c.AnnounceLightControl(); }, NotDone, NotDone},
+      {"QueryLink", [](auto& c) { return c.QueryLink() ? CommandResult::Ok : CommandResult::NotDone; }, Ok,
+       NotDone},
   };
 }
 
@@ -202,7 +228,7 @@ TEST(DeviceChannelResults, ClosingTheInterfaceEndsTheChannelsTraffic) {
   EXPECT_FALSE(rig.channel.IsOpen());
   EXPECT_FALSE(rig.channel.Wired().IsOpen());
   EXPECT_TRUE(rig.wired->Cancelled());
-  EXPECT_EQ(rig.channel.BeginConfig(), kResultNotDone);
+  EXPECT_EQ(rig.channel.BeginConfig(), CommandResult::NotDone);
   EXPECT_TRUE(rig.wired->Written().empty());
 }
 
@@ -216,9 +242,9 @@ TEST(DeviceChannelResults, OpenInterfaceSelectsTheConnection) {
   EXPECT_FALSE(fresh.IsOpen());
   EXPECT_FALSE(fresh.IsWireless());
   EXPECT_EQ(fresh.PayloadPerPacket(), 24);
-  EXPECT_EQ(fresh.OpenInterface(kConnectionCable, "virtual:9#vid_0000&pid_0000&mi_00"), 0);
+  EXPECT_EQ(fresh.OpenInterface(kConnectionCable, "virtual:9#vid_0000&pid_0000&mi_00"), HidResult::Failed);
   EXPECT_FALSE(fresh.IsOpen());
-  EXPECT_EQ(fresh.OpenInterface(kConnectionCable, kWiredPath), 1);
+  EXPECT_EQ(fresh.OpenInterface(kConnectionCable, kWiredPath), HidResult::Done);
   EXPECT_TRUE(fresh.IsOpen());
   EXPECT_FALSE(fresh.IsWireless());
   EXPECT_EQ(fresh.PayloadPerPacket(), 56);
@@ -237,10 +263,10 @@ TEST(DeviceChannelResults, FailedReopenLeavesTheChannelClosedWhenItsInterfaceIsG
                         Case{kConnectionCable, kConnectionReceiver, true}}) {
     SCOPED_TRACE(std::to_string(tc.inUse) + " reopened " + std::to_string(tc.reopened));
     ChannelRig rig(tc.inUse);
-    ASSERT_EQ(rig.opened, 1);
-    EXPECT_EQ(rig.channel.OpenInterface(tc.reopened, kGone), 0);
+    ASSERT_EQ(rig.opened, HidResult::Done);
+    EXPECT_EQ(rig.channel.OpenInterface(tc.reopened, kGone), HidResult::Failed);
     EXPECT_EQ(rig.channel.IsOpen(), tc.openAfter);
-    EXPECT_EQ(rig.channel.BeginConfig(), tc.openAfter ? kResultOk : kResultNotDone);
+    EXPECT_EQ(rig.channel.BeginConfig(), tc.openAfter ? CommandResult::Ok : CommandResult::NotDone);
     EXPECT_EQ(rig.active->Written().size(), tc.openAfter ? 1u : 0u);
   }
 }
@@ -250,15 +276,15 @@ TEST(DeviceChannelResults, RefusedArgumentsSendNothing) {
   const Bytes keyMap(512);
   Bytes shortBuffer(100);
   Bytes tooLong(57);
-  EXPECT_EQ(rig.channel.WriteKeyMap(keyMap, 1), kResultBadKeyMapBank);
-  EXPECT_EQ(rig.channel.WriteKeyMap(keyMap, -1), kResultBadKeyMapBank);
-  EXPECT_EQ(rig.channel.WriteKeyMap(shortBuffer, 0), kResultNotDone);
-  EXPECT_EQ(rig.channel.ReadKeyMap(shortBuffer), kResultNotDone);
-  EXPECT_EQ(rig.channel.ReadLedMap(std::span(shortBuffer).first(10)), kResultNotDone);
-  EXPECT_EQ(rig.channel.ReadStatus(tooLong, 0), kResultNotDone);
+  EXPECT_EQ(rig.channel.WriteKeyMap(keyMap, 1), CommandResult::BadKeyMapBank);
+  EXPECT_EQ(rig.channel.WriteKeyMap(keyMap, -1), CommandResult::BadKeyMapBank);
+  EXPECT_EQ(rig.channel.WriteKeyMap(shortBuffer, 0), CommandResult::NotDone);
+  EXPECT_EQ(rig.channel.ReadKeyMap(shortBuffer), CommandResult::NotDone);
+  EXPECT_EQ(rig.channel.ReadLedMap(std::span(shortBuffer).first(10)), CommandResult::NotDone);
+  EXPECT_EQ(rig.channel.ReadStatus(tooLong, 0), CommandResult::NotDone);
   EXPECT_TRUE(rig.wired->Written().empty());
   rig.channel.SetOpen(false);
-  EXPECT_EQ(rig.channel.WriteKeyMap(keyMap, 2), kResultBadKeyMapBank);
+  EXPECT_EQ(rig.channel.WriteKeyMap(keyMap, 2), CommandResult::BadKeyMapBank);
 }
 
 TEST(DeviceChannelResults, ReplyBufferIsNeverOverrun) {
@@ -270,11 +296,11 @@ TEST(DeviceChannelResults, ReplyBufferIsNeverOverrun) {
     return std::vector<Bytes>{full};
   });
   Bytes small(2, 0);
-  EXPECT_EQ(rig.channel.Exchange(request, small, nullptr), kResultOk);
+  EXPECT_EQ(rig.channel.Exchange(request, small, nullptr), CommandResult::Ok);
   EXPECT_EQ(small, (Bytes{0xAB, 0xAB}));
   Bytes large(100, 0x11);
   size_t transferred = 0;
-  EXPECT_EQ(rig.channel.Exchange(request, large, &transferred), kResultOk);
+  EXPECT_EQ(rig.channel.Exchange(request, large, &transferred), CommandResult::Ok);
   EXPECT_EQ(transferred, 64u);
   EXPECT_EQ(large[63], 0xAB);
   EXPECT_EQ(large[64], 0x11);
@@ -283,7 +309,7 @@ TEST(DeviceChannelResults, ReplyBufferIsNeverOverrun) {
 TEST(DeviceChannelResults, ExchangeQuietUsesTheCableAndSkipsTheEchoCheck) {
   ChannelRig rig(kConnectionReceiver);
   rig.rawRequests = true;  // hand-made requests, unsealed
-  rig.channel.OpenInterface(kConnectionCable, kWiredPath);
+  ASSERT_EQ(rig.channel.OpenInterface(kConnectionCable, kWiredPath), HidResult::Done);
   rig.channel.SetConnection(kConnectionReceiver);
   rig.wired->SetResponder([](std::span<const uint8_t>) {
     return std::vector<Bytes>{MakeReply(0x55, 0)};
@@ -291,7 +317,7 @@ TEST(DeviceChannelResults, ExchangeQuietUsesTheCableAndSkipsTheEchoCheck) {
   platform::DebugCapture capture;
   const Bytes request = {4, 0, 0, 0x12};
   Bytes reply(64);
-  EXPECT_EQ(rig.channel.ExchangeQuiet(request, reply, nullptr), kResultOk);
+  EXPECT_EQ(rig.channel.ExchangeQuiet(request, reply, nullptr), CommandResult::Ok);
   EXPECT_EQ(reply[3], 0x55);
   EXPECT_EQ(rig.wired->Written().size(), 1u);
   EXPECT_TRUE(rig.receiver->Written().empty());

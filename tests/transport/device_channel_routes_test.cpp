@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <future>
+#include <tuple>
 
 #include "channel_rig.h"
 
@@ -16,7 +17,7 @@ struct RouteCase {
   const char* name;
   uint8_t code;
   Lock lock;
-  std::function<int(CDeviceChannel&)> command;
+  std::function<CommandResult(CDeviceChannel&)> command;
 };
 
 std::vector<RouteCase> Routes() {
@@ -60,7 +61,7 @@ std::vector<RouteCase> Routes() {
          return c.ReadLedMap(o);
        }},
       {"AnnounceLightControl", 0x1C, Lock::Command, [](auto& c) { return c.AnnounceLightControl(); }},
-      {"QueryLink", 0xAA, Lock::Command, [](auto& c) { return c.QueryLink() ? 1 : 0; }},
+      {"QueryLink", 0xAA, Lock::Command, [](auto& c) { return c.QueryLink() ? CommandResult::Ok : CommandResult::NotDone; }},
   };
 }
 
@@ -90,7 +91,8 @@ TEST(CommandRoutes, EachCommandHoldsItsOwnLockAndTheExchangeLockWhileItWrites) {
       lightStream = HeldElsewhere(rig.channel.LightStreamLock());
       exchange = HeldElsewhere(rig.channel.ExchangeLock());
     });
-    tc.command(rig.channel);
+    // Only the locks held while the command writes are looked at, not its result.
+    std::ignore = tc.command(rig.channel);
     ASSERT_TRUE(seen);
     EXPECT_EQ(rig.active->Written().at(0)[3], tc.code);
     EXPECT_EQ(command, tc.lock == Lock::Command);
@@ -107,7 +109,8 @@ TEST(CommandRoutes, WritesAndReadsWaitOneSecondOnACableAndFiveThroughAReceiver) 
       ChannelRig rig(kind);
       // The first reply echoes another command, so the logged exchanges read twice.
       if (tc.code != 0x12) rig.active->QueueReply(MakeReply(0x77));
-      tc.command(rig.channel);
+      // The time-outs the command's transfers use are the point here, not its result.
+      std::ignore = tc.command(rig.channel);
       const bool sends =
           !(kind == kConnectionCable && tc.code == 0xAA) && !(kind == kConnectionReceiver && tc.code == 0x12);
       ASSERT_EQ(rig.active->WriteTimeouts().empty(), !sends);
@@ -127,7 +130,7 @@ TEST(CommandRoutes, WritesAndReadsWaitOneSecondOnACableAndFiveThroughAReceiver) 
 TEST(CommandRoutes, InterfacesOpenForReadAndWriteOverlappedAndShared) {
   for (int kind : {kConnectionCable, kConnectionReceiver}) {
     ChannelRig rig(kind);
-    ASSERT_EQ(rig.opened, 1);
+    ASSERT_EQ(rig.opened, HidResult::Done);
     const auto flags = rig.backend->OpenedFlags();
     ASSERT_EQ(flags.size(), 1u);
     EXPECT_TRUE(flags[0].read);

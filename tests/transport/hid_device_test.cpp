@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/hid_backend.h"
+#include "../command_result_print.h"
 #include "scripted_hid.h"
 #include "test_descriptors.h"
 #include "transport/hid_device.h"
@@ -11,6 +12,9 @@ namespace {
 
 using platform::HidIoStatus;
 using platform::HidReportType;
+
+constexpr HidResult Done = HidResult::Done;
+constexpr HidResult Failed = HidResult::Failed;
 
 constexpr const char* kMousePath = "virtual:4#vid_320f&pid_221c&mi_02&col03";
 
@@ -26,7 +30,7 @@ class HidDeviceTest : public ::testing::Test {
 };
 
 TEST_F(HidDeviceTest, OpenLoadsIdentityCapabilitiesAndBuffers) {
-  ASSERT_EQ(device.Open(kMousePath, true, true, true, false), 1);
+  ASSERT_EQ(device.Open(kMousePath, true, true, true, false), HidResult::Done);
   EXPECT_TRUE(device.IsOpen());
   EXPECT_STREQ(device.Path(), kMousePath);
   EXPECT_EQ(device.Attributes().vendorId, 0x320F);
@@ -47,7 +51,7 @@ TEST_F(HidDeviceTest, OpenLoadsIdentityCapabilitiesAndBuffers) {
 }
 
 TEST_F(HidDeviceTest, CloseFreesCapabilitiesButKeepsPathAndFlags) {
-  ASSERT_EQ(device.Open(kMousePath, true, false, true, false), 1);
+  ASSERT_EQ(device.Open(kMousePath, true, false, true, false), HidResult::Done);
   device.Close();
   EXPECT_FALSE(device.IsOpen());
   EXPECT_TRUE(connection->Cancelled());
@@ -61,23 +65,23 @@ TEST_F(HidDeviceTest, CloseFreesCapabilitiesButKeepsPathAndFlags) {
   // Reopen uses the stored path and flags (the backend hands out a fresh connection).
   backend->Add(kMousePath, std::make_shared<ScriptedConnection>(
                                ParseFirstCollection(kTwoReportDescriptor)));
-  EXPECT_EQ(device.Reopen(), 1);
+  EXPECT_EQ(device.Reopen(), HidResult::Done);
   EXPECT_EQ(device.InputItems().size(), 7u);
 }
 
 // A caller may hold the input report's span when another thread re-opens the interface on
 // one with longer reports: a read into that span must still land in live memory.
 TEST_F(HidDeviceTest, ReportBufferTakenBeforeAReopenStaysLive) {
-  ASSERT_EQ(device.Open(kMousePath, true, true, true, false), 1);
+  ASSERT_EQ(device.Open(kMousePath, true, true, true, false), HidResult::Done);
   const std::span<uint8_t> before = device.InputReport();
   ASSERT_FALSE(before.empty());
   auto longer = std::make_shared<ScriptedConnection>(ParseFirstCollection(kCommandDescriptor));
   backend->Add(kMousePath, longer);
-  ASSERT_EQ(device.Reopen(), 1);
+  ASSERT_EQ(device.Reopen(), HidResult::Done);
   EXPECT_EQ(device.InputReport().size(), 64u);
   longer->QueueReply(Bytes(before.size(), 0x11));
   size_t transferred = 0;
-  EXPECT_EQ(device.ReadReport(before, &transferred, 1000), 1);
+  EXPECT_EQ(device.ReadReport(before, &transferred, 1000), HidResult::Done);
   EXPECT_EQ(before[0], 0x11);
   EXPECT_EQ(transferred, before.size());
 }
@@ -85,33 +89,34 @@ TEST_F(HidDeviceTest, ReportBufferTakenBeforeAReopenStaysLive) {
 TEST_F(HidDeviceTest, PathsThatDoNotFitThePathBufferAreRefused) {
   struct Case {
     size_t length;
-    int expected;
+    HidResult expected;
   };
-  for (const Case tc : {Case{259, 1}, Case{260, 0}, Case{4000, 0}}) {
+  for (const Case tc : {Case{259, HidResult::Done}, Case{260, HidResult::Failed},
+                        Case{4000, HidResult::Failed}}) {
     SCOPED_TRACE(tc.length);
     std::string path = kMousePath;
     path.resize(tc.length, 'x');
     backend->Add(path, std::make_shared<ScriptedConnection>());
-    ASSERT_EQ(device.Open(kMousePath, true, true, true, false), 1);  // open before
+    ASSERT_EQ(device.Open(kMousePath, true, true, true, false), HidResult::Done);  // open before
     backend->Add(kMousePath, std::make_shared<ScriptedConnection>());
     EXPECT_EQ(device.Open(path, true, true, true, false), tc.expected);
-    EXPECT_EQ(device.IsOpen(), tc.expected == 1);
-    EXPECT_EQ(std::string(device.Path()), tc.expected == 1 ? path : "");
+    EXPECT_EQ(device.IsOpen(), Succeeded(tc.expected));
+    EXPECT_EQ(std::string(device.Path()), Succeeded(tc.expected) ? path : "");
     EXPECT_EQ(device.Reopen(), tc.expected);
   }
 }
 
 TEST_F(HidDeviceTest, FailedOpenLeavesTheObjectClosed) {
-  ASSERT_EQ(device.Open(kMousePath, true, true, true, false), 1);
-  EXPECT_EQ(device.Open("virtual:9#vid_0000&pid_0000&mi_05", true, true, true, false), 0);
+  ASSERT_EQ(device.Open(kMousePath, true, true, true, false), HidResult::Done);
+  EXPECT_EQ(device.Open("virtual:9#vid_0000&pid_0000&mi_05", true, true, true, false), HidResult::Failed);
   EXPECT_FALSE(device.IsOpen());
   EXPECT_TRUE(device.InputItems().empty());
   EXPECT_EQ(device.InterfaceNumber(), 0u);
   uint8_t buffer[8];
   size_t transferred = 99;
-  EXPECT_EQ(device.ReadReport(buffer, &transferred, 0), 0);
+  EXPECT_EQ(device.ReadReport(buffer, &transferred, 0), HidResult::Failed);
   EXPECT_EQ(transferred, 0u);
-  EXPECT_EQ(device.WriteReport(buffer, &transferred, 0), 0);
+  EXPECT_EQ(device.WriteReport(buffer, &transferred, 0), HidResult::Failed);
 }
 
 TEST_F(HidDeviceTest, InterfaceWhoseCapabilitiesCannotBeReadDoesNotOpen) {
@@ -120,13 +125,13 @@ TEST_F(HidDeviceTest, InterfaceWhoseCapabilitiesCannotBeReadDoesNotOpen) {
                                         0x01, 0x75, 0x10, 0x95, 0x01, 0x81, 0x00, 0xC0};
   for (const platform::HidPreparsedData& preparsed :
        {platform::HidPreparsedData{}, ParseFirstCollection(refused)}) {
-    ASSERT_EQ(device.Open(kMousePath, true, true, true, false), 1);
+    ASSERT_EQ(device.Open(kMousePath, true, true, true, false), HidResult::Done);
     backend->Add(kMousePath, std::make_shared<ScriptedConnection>(preparsed));
-    EXPECT_EQ(device.Open(kMousePath, true, true, true, false), 0);
+    EXPECT_EQ(device.Open(kMousePath, true, true, true, false), HidResult::Failed);
     EXPECT_FALSE(device.IsOpen());
     EXPECT_TRUE(device.InputReport().empty());
     EXPECT_EQ(device.Attributes().vendorId, 0);
-    EXPECT_EQ(device.Reopen(), 0);
+    EXPECT_EQ(device.Reopen(), HidResult::Failed);
     backend->Add(kMousePath, connection);
   }
 }
@@ -137,27 +142,27 @@ TEST_F(HidDeviceTest, ProbeAsksTheBackendWhetherThePathExists) {
   EXPECT_FALSE(device.IsOpen());
 }
 
-TEST_F(HidDeviceTest, TransferOutcomesMapToOneOrZero) {
+TEST_F(HidDeviceTest, TransferOutcomesMapToDoneOrFailed) {
   struct Case {
     const char* name;
     bool queueReply;
     HidIoStatus writeStatus;
-    int readResult;
+    HidResult readResult;
     size_t readCount;
-    int writeResult;
+    HidResult writeResult;
     size_t writeCount;
   };
   const Case cases[] = {
-      {"completed", true, HidIoStatus::Ok, 1, 3, 1, 64},
-      {"read times out, write fails", false, HidIoStatus::Failed, 0, 0, 0, 0},
-      {"write times out", true, HidIoStatus::TimedOut, 1, 3, 0, 0},
-      {"write cancelled", true, HidIoStatus::Cancelled, 1, 3, 0, 0},
+      {"completed", true, HidIoStatus::Ok, Done, 3, Done, 64},
+      {"read times out, write fails", false, HidIoStatus::Failed, Failed, 0, Failed, 0},
+      {"write times out", true, HidIoStatus::TimedOut, Done, 3, Failed, 0},
+      {"write cancelled", true, HidIoStatus::Cancelled, Done, 3, Failed, 0},
   };
   for (const Case& tc : cases) {
     SCOPED_TRACE(tc.name);
     auto fresh = std::make_shared<ScriptedConnection>();
     backend->Add(kMousePath, fresh);
-    ASSERT_EQ(device.Open(kMousePath, true, true, true, false), 1);
+    ASSERT_EQ(device.Open(kMousePath, true, true, true, false), HidResult::Done);
     if (tc.queueReply) fresh->QueueReply({0x01, 0x02, 0x03});
     fresh->SetWriteStatus(tc.writeStatus);
     std::vector<uint8_t> buffer(64, 0);
@@ -174,11 +179,11 @@ TEST_F(HidDeviceTest, TransferOutcomesMapToOneOrZero) {
 }
 
 TEST_F(HidDeviceTest, UnpackWorksOnTheOpenInterfacesItems) {
-  ASSERT_EQ(device.Open(kMousePath, true, true, true, false), 1);
+  ASSERT_EQ(device.Open(kMousePath, true, true, true, false), HidResult::Done);
   const std::vector<uint8_t> report = {0x02, 0x03, 1, 2, 3};
   EXPECT_EQ(CHidDevice::UnpackInputReport(report, HidReportType::Input, device.InputItems(),
                                           device.PreparsedData()),
-            1);
+            HidResult::Done);
   EXPECT_EQ(device.InputItems()[3].value.value, 3u);
   EXPECT_EQ(device.InputItems()[3].isDataSet, 1u);
 }

@@ -21,7 +21,7 @@ struct BlockedReadCase {
 TEST(HidDeviceCrossThread, CloseOrReopenEndsAnInfiniteRead) {
   const BlockedReadCase cases[] = {
       {"Close", [](CHidDevice& d) { d.Close(); }},
-      {"Reopen", [](CHidDevice& d) { d.Reopen(); }},
+      {"Reopen", [](CHidDevice& d) { EXPECT_EQ(d.Reopen(), HidResult::Done); }},
   };
   for (const BlockedReadCase& tc : cases) {
     SCOPED_TRACE(tc.name);
@@ -31,9 +31,9 @@ TEST(HidDeviceCrossThread, CloseOrReopenEndsAnInfiniteRead) {
     backend->Add(kPath, connection);
     platform::ScopedHidBackend scope(backend);
     CHidDevice device;
-    ASSERT_EQ(device.Open(kPath, true, true, true, false), 1);
+    ASSERT_EQ(device.Open(kPath, true, true, true, false), HidResult::Done);
 
-    int result = -1;
+    HidResult result = HidResult::Done;
     size_t transferred = 99;
     std::thread reader([&] {
       std::vector<uint8_t> buffer(64);
@@ -46,7 +46,7 @@ TEST(HidDeviceCrossThread, CloseOrReopenEndsAnInfiniteRead) {
     EXPECT_FALSE(device.ReadPending());
     EXPECT_EQ(connection->ReadsInProgress(), 0);
     reader.join();
-    EXPECT_EQ(result, 0);
+    EXPECT_EQ(result, HidResult::Failed);
     EXPECT_EQ(transferred, 0u);
   }
 }
@@ -55,12 +55,12 @@ TEST(HidDeviceCrossThread, ClosingTheChannelInterfaceEndsABlockedExchange) {
   ChannelRig rig;
   rig.wired->SetResponder(nullptr);
   rig.wired->SetWhenEmpty(ScriptedConnection::WhenEmpty::Block);
-  int result = -1;
+  CommandResult result = CommandResult::Ok;
   std::thread config([&] { result = rig.channel.BeginConfig(); });
   rig.wired->WaitForBlockedRead();
   rig.channel.CloseInterface();
   config.join();
-  EXPECT_EQ(result, kResultNotDone);
+  EXPECT_EQ(result, CommandResult::NotDone);
   EXPECT_FALSE(rig.channel.IsOpen());
   EXPECT_FALSE(rig.channel.IsBusy());
 }
@@ -74,13 +74,13 @@ TEST(HidDeviceCrossThread, DestroyingTheChannelEndsABlockedCommandBeforeItsLocks
   backend->Add(kWiredPath, wired);
   platform::ScopedHidBackend scope(backend);
   auto channel = std::make_unique<CDeviceChannel>();
-  ASSERT_EQ(channel->OpenInterface(kConnectionCable, kWiredPath), 1);
-  int result = -1;
+  ASSERT_EQ(channel->OpenInterface(kConnectionCable, kWiredPath), HidResult::Done);
+  CommandResult result = CommandResult::Ok;
   std::thread config([&, raw = channel.get()] { result = raw->BeginConfig(); });
   wired->WaitForBlockedRead();
   channel.reset();
   config.join();
-  EXPECT_EQ(result, kResultNotDone);
+  EXPECT_EQ(result, CommandResult::NotDone);
   EXPECT_TRUE(wired->Cancelled());
 }
 

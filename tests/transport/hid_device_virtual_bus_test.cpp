@@ -38,7 +38,7 @@ class VirtualBusTest : public ::testing::Test {
     ASSERT_TRUE(bus->EnumeratePaths(paths));
     ASSERT_EQ(paths.size(), 1u);
     path = paths[0];
-    ASSERT_EQ(device.Open(path, true, true, true, false), 1);
+    ASSERT_EQ(device.Open(path, true, true, true, false), HidResult::Done);
   }
 
   std::vector<uint8_t> Report(uint8_t marker) {
@@ -68,7 +68,7 @@ TEST_F(VirtualBusTest, ReadTimesOutAfterASecondAndLeavesNoRequestOutstanding) {
   std::vector<uint8_t> buffer(64, 0xEE);
   size_t transferred = 99;
   const auto start = Clock::now();
-  EXPECT_EQ(device.ReadReport(buffer, &transferred, 1000), 0);
+  EXPECT_EQ(device.ReadReport(buffer, &transferred, 1000), HidResult::Failed);
   const auto elapsed = Clock::now() - start;
   EXPECT_EQ(transferred, 0u);
   EXPECT_GE(elapsed, std::chrono::milliseconds(950));
@@ -76,13 +76,13 @@ TEST_F(VirtualBusTest, ReadTimesOutAfterASecondAndLeavesNoRequestOutstanding) {
   EXPECT_FALSE(device.ReadPending());
   // A report arriving after the time-out goes to the next read, not to the abandoned one.
   bus->DeliverInput(node, Report(0x5A));
-  EXPECT_EQ(device.ReadReport(buffer, &transferred, 1000), 1);
+  EXPECT_EQ(device.ReadReport(buffer, &transferred, 1000), HidResult::Done);
   EXPECT_EQ(transferred, 64u);
   EXPECT_EQ(buffer[1], 0x5A);
 }
 
 TEST_F(VirtualBusTest, CloseFromAnotherThreadEndsAnInfiniteRead) {
-  int result = -1;
+  HidResult result = HidResult::Done;
   size_t transferred = 99;
   platform::Event done(platform::Event::ResetMode::Manual);
   std::thread reader([&] {
@@ -94,13 +94,13 @@ TEST_F(VirtualBusTest, CloseFromAnotherThreadEndsAnInfiniteRead) {
   device.Close();
   EXPECT_TRUE(done.Wait(5000));
   reader.join();
-  EXPECT_EQ(result, 0);
+  EXPECT_EQ(result, HidResult::Failed);
   EXPECT_EQ(transferred, 0u);
   EXPECT_FALSE(device.IsOpen());
 }
 
 TEST_F(VirtualBusTest, UnplugDuringAReadFailsIt) {
-  int result = -1;
+  HidResult result = HidResult::Done;
   std::thread reader([&] {
     std::vector<uint8_t> buffer(64);
     result = device.ReadReport(buffer, nullptr, platform::kInfinite);
@@ -108,7 +108,7 @@ TEST_F(VirtualBusTest, UnplugDuringAReadFailsIt) {
   while (!device.ReadPending()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   bus->Unplug(node);
   reader.join();
-  EXPECT_EQ(result, 0);
+  EXPECT_EQ(result, HidResult::Failed);
 }
 
 }  // namespace

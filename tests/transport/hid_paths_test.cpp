@@ -81,14 +81,14 @@ TEST(HidDeviceEnumerate, ListsThePathsOfTheBackend) {
   CHidDevice device;
 
   // No HID interfaces at all.
-  ASSERT_EQ(device.Enumerate(), 1);
+  ASSERT_EQ(device.Enumerate(), HidResult::Done);
   EXPECT_EQ(device.NextPath(), nullptr);
 
   // A slot that could not be read reads as an empty path, not as stale data.
   auto paths = NumberedPaths(10);
   paths[3].clear();
   backend->SetListing(paths);
-  ASSERT_EQ(device.Enumerate(), 1);
+  ASSERT_EQ(device.Enumerate(), HidResult::Done);
   EXPECT_EQ(device.PathList().Capacity(), 16u);
   for (const std::string& expected : paths) {
     const std::string* next = device.NextPath();
@@ -98,10 +98,10 @@ TEST(HidDeviceEnumerate, ListsThePathsOfTheBackend) {
   EXPECT_EQ(device.NextPath(), nullptr);
 
   // Enumerating again restarts the cursor; a failed listing leaves an empty list.
-  ASSERT_EQ(device.Enumerate(), 1);
+  ASSERT_EQ(device.Enumerate(), HidResult::Done);
   EXPECT_NE(device.NextPath(), nullptr);
   backend->SetListingFails(true);
-  EXPECT_EQ(device.Enumerate(), 0);
+  EXPECT_EQ(device.Enumerate(), HidResult::Failed);
   EXPECT_EQ(device.NextPath(), nullptr);
   device.FreePathList();
   EXPECT_EQ(device.PathList().Count(), 0u);

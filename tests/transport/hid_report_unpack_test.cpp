@@ -15,7 +15,7 @@ class ReportItemsTest : public ::testing::Test {
   platform::HidPreparsedData preparsed = ParseFirstCollection(kTwoReportDescriptor);
   std::vector<HidReportItem> items = BuildReportItems(HidReportType::Input, preparsed);
 
-  int Unpack(std::vector<uint8_t> report) {
+  HidResult Unpack(std::vector<uint8_t> report) {
     return UnpackInputReport(report, HidReportType::Input, items, preparsed);
   }
 };
@@ -56,7 +56,7 @@ TEST_F(ReportItemsTest, ItemsFollowCapabilityOrderAndExpandValueRanges) {
 
 TEST_F(ReportItemsTest, RangedButtonItemsKeepOnlyTheirOwnUsages) {
   // Buttons 2, 3, 5 and 8 pressed; X = -2.
-  ASSERT_EQ(Unpack({0x01, 0b1001'0110, 0xFE}), 1);
+  ASSERT_EQ(Unpack({0x01, 0b1001'0110, 0xFE}), HidResult::Done);
   const auto& low = items[0].button.usages;
   const auto& high = items[1].button.usages;
   using Usages = std::vector<uint16_t>;
@@ -68,7 +68,7 @@ TEST_F(ReportItemsTest, RangedButtonItemsKeepOnlyTheirOwnUsages) {
 }
 
 TEST_F(ReportItemsTest, ReportOfAnotherIdFillsOnlyItsItems) {
-  ASSERT_EQ(Unpack({0x02, 0x05, 10, 20, 30}), 1);
+  ASSERT_EQ(Unpack({0x02, 0x05, 10, 20, 30}), HidResult::Done);
   EXPECT_EQ(items[0].isDataSet, 0u);
   EXPECT_EQ(items[3].value.value, 5u);
   EXPECT_EQ(items[4].value.value, 10u);
@@ -77,9 +77,9 @@ TEST_F(ReportItemsTest, ReportOfAnotherIdFillsOnlyItsItems) {
 }
 
 TEST_F(ReportItemsTest, ReportIdMatchingNoItemLeavesItemsUnchanged) {
-  ASSERT_EQ(Unpack({0x01, 0xFF, 0x10}), 1);
+  ASSERT_EQ(Unpack({0x01, 0xFF, 0x10}), HidResult::Done);
   const std::vector<HidReportItem> before = items;
-  EXPECT_EQ(Unpack({0x07, 0x00, 0x00}), 1);
+  EXPECT_EQ(Unpack({0x07, 0x00, 0x00}), HidResult::Done);
   for (size_t i = 0; i < items.size(); ++i) {
     SCOPED_TRACE(i);
     EXPECT_EQ(items[i].isDataSet, before[i].isDataSet);
@@ -91,7 +91,7 @@ TEST_F(ReportItemsTest, ReportIdMatchingNoItemLeavesItemsUnchanged) {
 TEST_F(ReportItemsTest, RefusedValueStopsAndYieldsZero) {
   items[2].value.usage = 0x99;  // not in report 1
   items.push_back(items[0]);    // a later item of report 1 is not reached
-  EXPECT_EQ(Unpack({0x01, 0x01, 0x00}), 0);
+  EXPECT_EQ(Unpack({0x01, 0x01, 0x00}), HidResult::Failed);
   EXPECT_EQ(items[0].isDataSet, 1u);
   EXPECT_NE(items[2].status, HidpStatus::Success);
   EXPECT_EQ(items[2].isDataSet, 0u);
@@ -99,9 +99,9 @@ TEST_F(ReportItemsTest, RefusedValueStopsAndYieldsZero) {
 }
 
 TEST_F(ReportItemsTest, EmptyOrShortReportsAreSafe) {
-  EXPECT_EQ(Unpack({}), 0);
+  EXPECT_EQ(Unpack({}), HidResult::Failed);
   // Report 1 cut after the id: the parser refuses the value rather than reading past it.
-  EXPECT_EQ(Unpack({0x01}), 0);
+  EXPECT_EQ(Unpack({0x01}), HidResult::Failed);
 }
 
 TEST(ReportItemsFullList, FullUsageListIsNotZeroTerminated) {
@@ -110,11 +110,11 @@ TEST(ReportItemsFullList, FullUsageListIsNotZeroTerminated) {
   ASSERT_EQ(items.size(), 1u);
   ASSERT_EQ(items[0].button.maxUsageCount, 8u);
   const std::vector<uint8_t> all = {0x00, 0xFF};
-  ASSERT_EQ(UnpackInputReport(all, HidReportType::Input, items, preparsed), 1);
+  ASSERT_EQ(UnpackInputReport(all, HidReportType::Input, items, preparsed), HidResult::Done);
   EXPECT_EQ(items[0].button.usages, (std::vector<uint16_t>{1, 2, 3, 4, 5, 6, 7, 8}));
   // Fewer pressed: packed to the front, one 0 after, the rest of the old list stays.
   const std::vector<uint8_t> two = {0x00, 0b0100'0001};
-  ASSERT_EQ(UnpackInputReport(two, HidReportType::Input, items, preparsed), 1);
+  ASSERT_EQ(UnpackInputReport(two, HidReportType::Input, items, preparsed), HidResult::Done);
   EXPECT_EQ(items[0].button.usages, (std::vector<uint16_t>{1, 7, 0, 4, 5, 6, 7, 8}));
 }
 
