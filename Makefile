@@ -3,7 +3,7 @@ JOBS ?= $(shell nproc)
 BUILD ?= build
 PREFIX ?= /usr/local
 
-.PHONY: deps release run test test-asan test-tsan test-fuzz install bench clean
+.PHONY: deps release run test test-format test-asan test-tsan test-fuzz install bench clean
 
 deps:
 	./scripts/install-deps
@@ -15,7 +15,10 @@ release: deps
 run: release
 	./scripts/run-program $(BUILD)/release
 
-test: deps test-asan test-tsan test-fuzz
+test: deps test-format test-asan test-tsan test-fuzz
+
+test-format:
+	./scripts/check-format
 
 test-asan:
 	cmake -S . -B $(BUILD)/asan -DCMAKE_BUILD_TYPE=Debug -DVELMORA_SANITIZE=address -DVELMORA_BUILD_BENCH=OFF

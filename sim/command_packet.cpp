@@ -31,7 +31,8 @@ Packet ToPacket(std::span<const uint8_t> report) {
 uint8_t CommandOf(const Packet& packet) { return packet[kPacketCommandOffset]; }
 uint8_t ChunkLength(const Packet& packet) { return packet[kPacketLengthOffset]; }
 uint16_t ChunkOffset(const Packet& packet) {
-  return static_cast<uint16_t>(packet[kPacketAddressOffset] | (packet[kPacketAddressOffset + 1] << 8));
+  return static_cast<uint16_t>(packet[kPacketAddressOffset] |
+                               (packet[kPacketAddressOffset + 1] << 8));
 }
 
 Packet MakeReply(const Packet& request, uint8_t status) {

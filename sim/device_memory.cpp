@@ -6,15 +6,24 @@ namespace velmora::sim {
 
 std::string_view MemoryAreaName(MemoryArea area) {
   switch (area) {
-    case MemoryArea::Information: return "information";
-    case MemoryArea::Parameters: return "parameters";
-    case MemoryArea::KeyMap: return "key map";
-    case MemoryArea::LedMap: return "LED map";
-    case MemoryArea::ColorTables: return "colour tables";
-    case MemoryArea::LightFrame: return "light frame";
-    case MemoryArea::Macro: return "macro";
-    case MemoryArea::Shooting: return "shooting";
-    case MemoryArea::Status: return "status";
+    case MemoryArea::Information:
+      return "information";
+    case MemoryArea::Parameters:
+      return "parameters";
+    case MemoryArea::KeyMap:
+      return "key map";
+    case MemoryArea::LedMap:
+      return "LED map";
+    case MemoryArea::ColorTables:
+      return "colour tables";
+    case MemoryArea::LightFrame:
+      return "light frame";
+    case MemoryArea::Macro:
+      return "macro";
+    case MemoryArea::Shooting:
+      return "shooting";
+    case MemoryArea::Status:
+      return "status";
   }
   return "?";
 }

@@ -45,9 +45,18 @@ struct Fault {
   static Fault UnlinkBeforeReply() { return Of(FaultKind::UnlinkBeforeReply); }
   static Fault LateReply() { return Of(FaultKind::LateReply); }
 
-  Fault& OnCommand(uint8_t code) { command = code; return *this; }
-  Fault& Times(int n) { count = n; return *this; }
-  Fault& After(int n) { skip = n; return *this; }
+  Fault& OnCommand(uint8_t code) {
+    command = code;
+    return *this;
+  }
+  Fault& Times(int n) {
+    count = n;
+    return *this;
+  }
+  Fault& After(int n) {
+    skip = n;
+    return *this;
+  }
 
  private:
   static Fault Of(FaultKind kind) {
@@ -55,7 +64,10 @@ struct Fault {
     f.kind = kind;
     return f;
   }
-  Fault& WithStatus(uint8_t s) { status = s; return *this; }
+  Fault& WithStatus(uint8_t s) {
+    status = s;
+    return *this;
+  }
 };
 
 // Faults planned for one command interface, applied in the order they were injected: each

@@ -7,7 +7,7 @@ struct Register {
   uint8_t code;
   size_t firstLed;
   size_t ledCount;
-  uint8_t HeadsetLightState::Rgb::* channel;
+  uint8_t HeadsetLightState::Rgb::*channel;
 };
 
 constexpr Register kRegisters[] = {

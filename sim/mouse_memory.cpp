@@ -16,17 +16,28 @@ constexpr uint16_t kDpiAtPositionZero = 100;
 // Button functions in button order: left, right, middle, back, forward, DPI up, DPI down,
 // DPI cycle, game mode, M8 key, fire key.
 constexpr std::array<std::array<uint8_t, 3>, kMouseButtonCount> kButtons = {{
-    {0x10, 0x01, 0x00}, {0x10, 0x02, 0x00}, {0x10, 0x04, 0x00}, {0x10, 0x08, 0x00},
-    {0x10, 0x10, 0x00}, {0x13, 0x01, 0x00}, {0x13, 0x02, 0x00}, {0x13, 0x03, 0x00},
-    {0xA0, 0x1B, 0x00}, {0x16, 0x90, 0x01}, {0x14, 0x78, 0x02},
+    {0x10, 0x01, 0x00},
+    {0x10, 0x02, 0x00},
+    {0x10, 0x04, 0x00},
+    {0x10, 0x08, 0x00},
+    {0x10, 0x10, 0x00},
+    {0x13, 0x01, 0x00},
+    {0x13, 0x02, 0x00},
+    {0x13, 0x03, 0x00},
+    {0xA0, 0x1B, 0x00},
+    {0x16, 0x90, 0x01},
+    {0x14, 0x78, 0x02},
 }};
 
 struct Stage {
   uint8_t position, red, green, blue;
 };
 constexpr std::array<Stage, 5> kStages = {{
-    {7, 0xFF, 0x00, 0x00}, {15, 0x00, 0xFF, 0x00}, {31, 0x00, 0x00, 0xFF},
-    {48, 0xFF, 0xFF, 0x00}, {63, 0xFF, 0x00, 0xFF},
+    {7, 0xFF, 0x00, 0x00},
+    {15, 0x00, 0xFF, 0x00},
+    {31, 0x00, 0x00, 0xFF},
+    {48, 0xFF, 0xFF, 0x00},
+    {63, 0xFF, 0x00, 0xFF},
 }};
 
 void FillRecord(uint8_t* r, uint8_t profile) {
@@ -36,8 +47,8 @@ void FillRecord(uint8_t* r, uint8_t profile) {
   r[3] = 4 - 2;  // inverse speed
   r[5] = 1;      // multicolour
   r[6] = 0xFF;
-  r[11] = 3;     // report-rate choice
-  r[12] = 1;     // active DPI stage
+  r[11] = 3;  // report-rate choice
+  r[12] = 1;  // active DPI stage
   for (size_t s = 0; s < kStages.size(); ++s) {
     uint8_t* stage = r + 14 + s * 9;
     stage[0] = 1;  // enabled
@@ -65,12 +76,14 @@ DeviceMemory MouseFactoryMemory() {
   auto& keyMap = m.Area(MemoryArea::KeyMap);
   keyMap.assign(kKeyMapSize, 0);
   for (size_t b = 0; b < kButtons.size(); ++b) {
-    std::copy(kButtons[b].begin(), kButtons[b].end(), keyMap.begin() + static_cast<std::ptrdiff_t>(b * 3));
+    std::copy(kButtons[b].begin(), kButtons[b].end(),
+              keyMap.begin() + static_cast<std::ptrdiff_t>(b * 3));
   }
 
   auto& params = m.Area(MemoryArea::Parameters);
   params.assign(kProfileCount * kMouseRecordStride, 0);
-  for (int p = 0; p < kProfileCount; ++p) FillRecord(&params[p * kMouseRecordStride], static_cast<uint8_t>(p));
+  for (int p = 0; p < kProfileCount; ++p)
+    FillRecord(&params[p * kMouseRecordStride], static_cast<uint8_t>(p));
 
   m.Area(MemoryArea::LightFrame).assign(64, 0);  // 15 LEDs × 3
   m.Area(MemoryArea::Shooting).assign(4096, 0);

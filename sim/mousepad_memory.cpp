@@ -10,7 +10,7 @@ DeviceMemory MousePadFactoryMemory() {
   DeviceMemory m = MemoryWithInformation(ProductKind::MousePad);
   m.Area(MemoryArea::Parameters) = PadParameterArea();
   m.Area(MemoryArea::LightFrame).assign(64, 0);  // 15 LEDs × 3
-  FillStatus(m, {0, 0, 0, 0, 1, 1});  // byte 5: the pad's indicator
+  FillStatus(m, {0, 0, 0, 0, 1, 1});             // byte 5: the pad's indicator
   return m;
 }
 

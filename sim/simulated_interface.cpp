@@ -4,7 +4,8 @@ namespace velmora::sim {
 
 SimulatedInterface::SimulatedInterface(platform::HidAttributes attributes, uint8_t interfaceNumber,
                                        std::vector<uint8_t> descriptor,
-                                       std::vector<platform::VirtualCollection> collections, Handler handler)
+                                       std::vector<platform::VirtualCollection> collections,
+                                       Handler handler)
     : attributes_(attributes),
       interfaceNumber_(interfaceNumber),
       descriptor_(std::move(descriptor)),
@@ -15,7 +16,8 @@ platform::VirtualWriteResult SimulatedInterface::OnOutputReport(std::span<const 
   return handler_(report, false);
 }
 
-platform::VirtualWriteResult SimulatedInterface::OnSetOutputReport(std::span<const uint8_t> report) {
+platform::VirtualWriteResult SimulatedInterface::OnSetOutputReport(
+    std::span<const uint8_t> report) {
   return handler_(report, true);
 }
 

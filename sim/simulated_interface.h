@@ -9,16 +9,16 @@
 namespace velmora::sim {
 
 // One USB HID interface of a simulated product as the virtual bus sees it: identity, report
-// descriptor with its collection table, and a handler that receives every output report (controlPipe is true for
-// reports sent with SetOutputReport).
+// descriptor with its collection table, and a handler that receives every output report
+// (controlPipe is true for reports sent with SetOutputReport).
 class SimulatedInterface : public platform::VirtualHidDevice {
  public:
   using Handler = std::function<platform::VirtualWriteResult(std::span<const uint8_t> report,
                                                              bool controlPipe)>;
 
   SimulatedInterface(platform::HidAttributes attributes, uint8_t interfaceNumber,
-                     std::vector<uint8_t> descriptor, std::vector<platform::VirtualCollection> collections,
-                     Handler handler);
+                     std::vector<uint8_t> descriptor,
+                     std::vector<platform::VirtualCollection> collections, Handler handler);
 
   platform::HidAttributes Attributes() const override { return attributes_; }
   uint8_t InterfaceNumber() const override { return interfaceNumber_; }

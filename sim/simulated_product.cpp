@@ -19,8 +19,8 @@ constexpr uint8_t kBootInterface = 0;
 Packet StrayReply(uint8_t strayCommand, uint8_t requestCommand) {
   Packet stray{};
   stray[0] = kCommandReportId;
-  stray[kPacketCommandOffset] = strayCommand == requestCommand ? static_cast<uint8_t>(strayCommand ^ 0x80)
-                                                       : strayCommand;
+  stray[kPacketCommandOffset] =
+      strayCommand == requestCommand ? static_cast<uint8_t>(strayCommand ^ 0x80) : strayCommand;
   SealPacket(stray);
   return stray;
 }
@@ -49,7 +49,8 @@ std::vector<std::shared_ptr<platform::VirtualHidDevice>> SimulatedProduct::MakeI
   auto handlerFor = [self](uint8_t interfaceNumber) {
     return [self, interfaceNumber](std::span<const uint8_t> report, bool controlPipe) {
       auto product = self.lock();
-      return product ? product->OnReport(interfaceNumber, report, controlPipe) : VirtualWriteResult::Failed;
+      return product ? product->OnReport(interfaceNumber, report, controlPipe)
+                     : VirtualWriteResult::Failed;
     };
   };
   std::vector<std::shared_ptr<platform::VirtualHidDevice>> interfaces;
@@ -111,9 +112,12 @@ std::string SimulatedProduct::NotificationPath() const {
   return PathOf(Identity().commandInterface, Identity().notificationCollection);
 }
 
-VirtualWriteResult SimulatedProduct::OnReport(uint8_t interfaceNumber, std::span<const uint8_t> report,
-                                              bool controlPipe) {
-  TrafficEntry entry{kind_, interfaceNumber, controlPipe, {report.begin(), report.end()},
+VirtualWriteResult SimulatedProduct::OnReport(uint8_t interfaceNumber,
+                                              std::span<const uint8_t> report, bool controlPipe) {
+  TrafficEntry entry{kind_,
+                     interfaceNumber,
+                     controlPipe,
+                     {report.begin(), report.end()},
                      VirtualWriteResult::Accepted};
   VirtualWriteResult result = VirtualWriteResult::Accepted;
   if (interfaceNumber == CommandInterfaceNumber() && entry.IsCommand()) {
@@ -159,7 +163,8 @@ VirtualWriteResult SimulatedProduct::OnCommand(std::span<const uint8_t> report) 
   return VirtualWriteResult::Accepted;
 }
 
-Packet SimulatedProduct::Answer(const Packet& request, const std::optional<Fault>& fault, bool checksumOk) {
+Packet SimulatedProduct::Answer(const Packet& request, const std::optional<Fault>& fault,
+                                bool checksumOk) {
   std::optional<uint8_t> refusal;
   if (fault && fault->kind == FaultKind::ErrorStatus) {
     refusal = fault->status;

@@ -94,7 +94,7 @@ class SimulatedProduct : public std::enable_shared_from_this<SimulatedProduct> {
   std::atomic<bool> rejectBadChecksum_{true};
   std::atomic<size_t> badChecksums_{0};
 
-  std::mutex answerMutex_;  // one request answered at a time, replies queued in order
+  std::mutex answerMutex_;           // one request answered at a time, replies queued in order
   std::optional<Packet> lateReply_;  // held by a LateReply fault until the next request
   mutable std::mutex plugMutex_;
   std::weak_ptr<platform::VirtualHidBus> bus_;

@@ -11,7 +11,9 @@ bool TrafficEntry::IsCommand() const {
   return bytes.size() == kPacketSize && bytes[0] == kCommandReportId;
 }
 
-uint8_t TrafficEntry::Command() const { return bytes.size() > kPacketCommandOffset ? bytes[kPacketCommandOffset] : 0; }
+uint8_t TrafficEntry::Command() const {
+  return bytes.size() > kPacketCommandOffset ? bytes[kPacketCommandOffset] : 0;
+}
 
 bool TrafficEntry::ChecksumValid() const { return ChecksumMatches(bytes); }
 
@@ -61,9 +63,9 @@ size_t TrafficLog::Size() const {
 
 size_t TrafficLog::BadChecksumCount() const {
   std::lock_guard lock(mutex_);
-  return static_cast<size_t>(std::count_if(entries_.begin(), entries_.end(), [](const TrafficEntry& e) {
-    return e.IsCommand() && !e.ChecksumValid();
-  }));
+  return static_cast<size_t>(
+      std::count_if(entries_.begin(), entries_.end(),
+                    [](const TrafficEntry& e) { return e.IsCommand() && !e.ChecksumValid(); }));
 }
 
 std::string HexBytes(std::span<const uint8_t> bytes) {

@@ -16,13 +16,13 @@ namespace velmora::sim {
 struct TrafficEntry {
   ProductKind product = ProductKind::Keyboard;
   uint8_t interfaceNumber = 0;
-  bool controlPipe = false;  // sent with SetOutputReport rather than a write
+  bool controlPipe = false;    // sent with SetOutputReport rather than a write
   std::vector<uint8_t> bytes;  // as sent, report-id byte first
   platform::VirtualWriteResult result = platform::VirtualWriteResult::Accepted;
 
-  bool IsCommand() const;        // a 64-byte report with id 4
-  uint8_t Command() const;       // byte 3 (0 for a report shorter than 4 bytes)
-  bool ChecksumValid() const;    // bytes 1-2 hold the sum of bytes 3-63
+  bool IsCommand() const;      // a 64-byte report with id 4
+  uint8_t Command() const;     // byte 3 (0 for a report shorter than 4 bytes)
+  bool ChecksumValid() const;  // bytes 1-2 hold the sum of bytes 3-63
 };
 
 // Every report every simulated interface received, in arrival order. Thread-safe.

@@ -39,7 +39,9 @@ class EchoDevice : public VirtualHidDevice {
   HidAttributes Attributes() const override { return {0x320F, 0x505B, 0x0100}; }
   uint8_t InterfaceNumber() const override { return 1; }
   std::vector<uint8_t> ReportDescriptor() const override { return LoadDescriptor("vendor_64"); }
-  std::vector<VirtualCollection> Collections() const override { return {{0xFF1C, 0x92, {{6, 65, 65}}}}; }
+  std::vector<VirtualCollection> Collections() const override {
+    return {{0xFF1C, 0x92, {{6, 65, 65}}}};
+  }
   VirtualWriteResult OnOutputReport(std::span<const uint8_t> report) override {
     bus_.DeliverInput(node, report);
     return VirtualWriteResult::Accepted;

@@ -21,8 +21,8 @@ std::string ShippedKeyboardProfile() {
 class ScratchProfile {
  public:
   ScratchProfile() {
-    std::string pattern = velmora::platform::JoinPath(velmora::platform::TempDir(),
-                                                      "velmora-bench-XXXXXX");
+    std::string pattern =
+        velmora::platform::JoinPath(velmora::platform::TempDir(), "velmora-bench-XXXXXX");
     folder_ = ::mkdtemp(pattern.data()) ? pattern : std::string();
     path_ = velmora::platform::JoinPath(folder_, "profile.Json");
     std::filesystem::copy_file(ShippedKeyboardProfile(), path_);

@@ -23,19 +23,25 @@ constexpr int kRows = 10, kColumns = 17;  // 170 cells
 enum class Layers { ImagesAndText, ImagesOnly, TextOnly };
 
 std::string Cell(int index, Layers layers) {
-  const std::string image = layers == Layers::TextOnly ? "" : "file='images/btn_normal.png' corner='8,8,8,8'";
+  const std::string image =
+      layers == Layers::TextOnly ? "" : "file='images/btn_normal.png' corner='8,8,8,8'";
   const std::string buttonText = layers == Layers::ImagesOnly ? "" : std::to_string(index);
   const std::string labelText = layers == Layers::ImagesOnly ? "" : "Key " + std::to_string(index);
   return "<VerticalLayout childpadding=\"2\">"
-         "<Button name=\"button" + std::to_string(index) + "\" height=\"36\" normalimage=\"" + image +
-         "\" text=\"" + buttonText + "\" textcolor=\"#FFFFFFFF\"/>"
-         "<Label height=\"20\" text=\"" + labelText + "\" align=\"center\"/>"
+         "<Button name=\"button" +
+         std::to_string(index) + "\" height=\"36\" normalimage=\"" + image + "\" text=\"" +
+         buttonText +
+         "\" textcolor=\"#FFFFFFFF\"/>"
+         "<Label height=\"20\" text=\"" +
+         labelText +
+         "\" align=\"center\"/>"
          "</VerticalLayout>";
 }
 
 std::string Layout(Layers layers) {
-  std::string xml = "<Window size=\"1000,640\"><Font id=\"0\" name=\"DejaVu Sans\" size=\"12\" default=\"true\"/>"
-                    "<VerticalLayout bkcolor=\"#FF1F2229\" inset=\"4,4,4,4\" childpadding=\"4\">";
+  std::string xml =
+      "<Window size=\"1000,640\"><Font id=\"0\" name=\"DejaVu Sans\" size=\"12\" default=\"true\"/>"
+      "<VerticalLayout bkcolor=\"#FF1F2229\" inset=\"4,4,4,4\" childpadding=\"4\">";
   for (int row = 0; row < kRows; ++row) {
     xml += "<HorizontalLayout childpadding=\"4\">";
     for (int column = 0; column < kColumns; ++column) xml += Cell(row * kColumns + column, layers);
@@ -71,9 +77,18 @@ void BM_FullRepaint(benchmark::State& state) { Repaint(state, Layers::ImagesAndT
 void BM_FullRepaintImagesOnly(benchmark::State& state) { Repaint(state, Layers::ImagesOnly); }
 void BM_FullRepaintTextOnly(benchmark::State& state) { Repaint(state, Layers::TextOnly); }
 
-BENCHMARK(BM_FullRepaint)->Unit(benchmark::kMillisecond)->Repetitions(10)->ReportAggregatesOnly(true);
-BENCHMARK(BM_FullRepaintImagesOnly)->Unit(benchmark::kMillisecond)->Repetitions(10)->ReportAggregatesOnly(true);
-BENCHMARK(BM_FullRepaintTextOnly)->Unit(benchmark::kMillisecond)->Repetitions(10)->ReportAggregatesOnly(true);
+BENCHMARK(BM_FullRepaint)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(10)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_FullRepaintImagesOnly)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(10)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_FullRepaintTextOnly)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(10)
+    ->ReportAggregatesOnly(true);
 
 }  // namespace
 

@@ -15,13 +15,20 @@ namespace {
 // A page of rows, each a horizontal layout with a label, a button and an option: 3 controls
 // plus the row per entry, like a device page's key and light lists.
 std::string PageLayout(int rows) {
-  std::string xml = R"(<Window><VerticalLayout name="root" vscrollbar="true" inset="4,4,4,4" childpadding="2">)";
+  std::string xml =
+      R"(<Window><VerticalLayout name="root" vscrollbar="true" inset="4,4,4,4" childpadding="2">)";
   for (int i = 0; i < rows; ++i) {
     const std::string n = std::to_string(i);
-    xml += "<HorizontalLayout name=\"row_" + n + "\" height=\"24\" childpadding=\"4\">"
-           "<Label name=\"label_" + n + "\" text=\"Key " + n + "\" width=\"80\"/>"
-           "<Button name=\"key_" + n + "\" text=\"Set\" width=\"60\"/>"
-           "<Option name=\"color_option_" + n + "\" group=\"colors\"/></HorizontalLayout>";
+    xml += "<HorizontalLayout name=\"row_" + n +
+           "\" height=\"24\" childpadding=\"4\">"
+           "<Label name=\"label_" +
+           n + "\" text=\"Key " + n +
+           "\" width=\"80\"/>"
+           "<Button name=\"key_" +
+           n +
+           "\" text=\"Set\" width=\"60\"/>"
+           "<Option name=\"color_option_" +
+           n + "\" group=\"colors\"/></HorizontalLayout>";
   }
   return xml + "</VerticalLayout></Window>";
 }
@@ -62,7 +69,8 @@ BENCHMARK(BM_Relayout)->Arg(50)->Arg(500);
 void BM_FindControlByName(benchmark::State& state) {
   const int rows = static_cast<int>(state.range(0));
   Page page(rows);
-  const std::string last = "color_option_" + std::to_string(rows - 1);  // the worst case: the last control
+  const std::string last =
+      "color_option_" + std::to_string(rows - 1);  // the worst case: the last control
   for (auto _ : state) benchmark::DoNotOptimize(page.manager.FindControl(last));
 }
 BENCHMARK(BM_FindControlByName)->Arg(50)->Arg(500);

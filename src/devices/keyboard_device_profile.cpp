@@ -51,9 +51,7 @@ void COrvaneKeyboardDevice::BuildPage() {
   if (keyPicture != nullptr) BindKeyButtons(*keyPicture);
 }
 
-void COrvaneKeyboardDevice::RefreshPage() {
-  ShowKeyLabels();
-}
+void COrvaneKeyboardDevice::RefreshPage() { ShowKeyLabels(); }
 
 PageControl* COrvaneKeyboardDevice::PageChild(const std::string& name) const {
   return page != nullptr ? FindChildByName(*page, name) : nullptr;

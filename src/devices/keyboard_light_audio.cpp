@@ -54,7 +54,8 @@ enum class BarShape { kFromBottom, kFromTop, kFromCentre };
 void PaintBars(const KeyboardLightContext& ctx, BarShape shape, bool rainbow) {
   const bool rowColours = !rainbow && ctx.audio.style.sevenColor != 0;
   ForEachGridKey([&](size_t position, size_t row, size_t column) {
-    const size_t distance = column > kCentreColumn ? column - kCentreColumn : kCentreColumn - column;
+    const size_t distance =
+        column > kCentreColumn ? column - kCentreColumn : kCentreColumn - column;
     const int32_t value = shape == BarShape::kFromCentre
                               ? BandValue(ctx, distance, kCentreColumn + 1)
                               : BandValue(ctx, column, kGridColumns);
@@ -72,13 +73,11 @@ void PaintBars(const KeyboardLightContext& ctx, BarShape shape, bool rainbow) {
 
 void PaintWholePulse(const KeyboardLightContext& ctx) {
   ctx.base.phase = WheelIndexAfter(ctx.base.phase, 1);
-  const Rgb colour =
-      ctx.audio.style.sevenColor ? ColourWheelAt(ctx.base.phase) : Foreground(ctx);
+  const Rgb colour = ctx.audio.style.sevenColor ? ColourWheelAt(ctx.base.phase) : Foreground(ctx);
   const auto brightness =
       static_cast<uint8_t>(Level(ctx) * AudioLoudness(ctx.audio.bands) / kLoudnessRange);
-  ForEachGridKey([&](size_t position, size_t, size_t) {
-    PaintKey(ctx, position, colour, brightness);
-  });
+  ForEachGridKey(
+      [&](size_t position, size_t, size_t) { PaintKey(ctx, position, colour, brightness); });
 }
 
 // Keys above the background: lit keys in the foreground (or their wheel colour), fading out.
@@ -91,9 +90,8 @@ void PaintFadingOverBackground(const KeyboardLightContext& ctx) {
       PaintKey(ctx, position, background, Level(ctx));
       return;
     }
-    const Rgb colour = ctx.audio.style.sevenColor
-                           ? ColourWheelAt(ctx.buffers.colourIndex[position])
-                           : foreground;
+    const Rgb colour =
+        ctx.audio.style.sevenColor ? ColourWheelAt(ctx.buffers.colourIndex[position]) : foreground;
     PaintKey(ctx, position, colour, FadedBrightness(fade, ctx.settings.brightness));
   });
 }
@@ -152,14 +150,29 @@ int64_t AudioBlockLevel(std::span<const int32_t> bands) {
 
 void StepAudio(const KeyboardLightContext& ctx) {
   switch (ctx.audio.style.audioMode) {
-    case kBarsFromBottom: PaintBars(ctx, BarShape::kFromBottom, false); break;
-    case kBarsFromTop: PaintBars(ctx, BarShape::kFromTop, false); break;
-    case kWholePulse: PaintWholePulse(ctx); break;
-    case kBarsFromCentre: PaintBars(ctx, BarShape::kFromCentre, false); break;
-    case kRipples: PaintRipples(ctx); break;
-    case kRainbowBars: PaintBars(ctx, BarShape::kFromBottom, true); break;
-    case kSparkles: PaintSparkles(ctx); break;
-    default: break;  // an unknown style keeps the last frame
+    case kBarsFromBottom:
+      PaintBars(ctx, BarShape::kFromBottom, false);
+      break;
+    case kBarsFromTop:
+      PaintBars(ctx, BarShape::kFromTop, false);
+      break;
+    case kWholePulse:
+      PaintWholePulse(ctx);
+      break;
+    case kBarsFromCentre:
+      PaintBars(ctx, BarShape::kFromCentre, false);
+      break;
+    case kRipples:
+      PaintRipples(ctx);
+      break;
+    case kRainbowBars:
+      PaintBars(ctx, BarShape::kFromBottom, true);
+      break;
+    case kSparkles:
+      PaintSparkles(ctx);
+      break;
+    default:
+      break;  // an unknown style keeps the last frame
   }
 }
 

@@ -84,18 +84,29 @@ void KeyboardLightEngine::Restart(const KeyboardLightFrame& frame, uint32_t mode
   ticks_.ClearTicks();
   player_.Restart();
   switch (mode) {
-    case 11: SetRainbowColourIndices(buffers_); break;
-    case 13: StartCentreWaves(buffers_); break;
+    case 11:
+      SetRainbowColourIndices(buffers_);
+      break;
+    case 13:
+      StartCentreWaves(buffers_);
+      break;
     case 15:
-    case 22: StartTwinkle(buffers_, random_); break;
-    case 16: StartEdgeWaves(buffers_); break;
-    case 20: StepCustomBrightness(ContextFor(frame, 0)); break;
-    default: break;
+    case 22:
+      StartTwinkle(buffers_, random_);
+      break;
+    case 16:
+      StartEdgeWaves(buffers_);
+      break;
+    case 20:
+      StepCustomBrightness(ContextFor(frame, 0));
+      break;
+    default:
+      break;
   }
 }
 
-bool KeyboardLightEngine::RunLoop(const KeyboardLightFrame& frame,
-                                  const CustomEffectList* effects, uint32_t nowMs) {
+bool KeyboardLightEngine::RunLoop(const KeyboardLightFrame& frame, const CustomEffectList* effects,
+                                  uint32_t nowMs) {
   ticks_.Advance(nowMs);
   const uint32_t mode = frame.settings.mode;
   if (!HasOwnStep(mode)) {
@@ -121,11 +132,20 @@ void KeyboardLightEngine::RunModeStep(const KeyboardLightFrame& frame, uint32_t 
 void KeyboardLightEngine::OnKeyEvent(uint32_t mode, size_t position, int kind) {
   if (position >= kKeyboardPositionCount) return;
   switch (mode) {
-    case 7: HandlePressGlowKey(buffers_, position, kind); break;
-    case 8: HandleRippleKey(buffers_, position, kind); break;
-    case 9: HandleKeyFlashKey(buffers_, position, kind); break;
-    case 25: HandleNewColourKey(buffers_, position, kind); break;
-    default: break;
+    case 7:
+      HandlePressGlowKey(buffers_, position, kind);
+      break;
+    case 8:
+      HandleRippleKey(buffers_, position, kind);
+      break;
+    case 9:
+      HandleKeyFlashKey(buffers_, position, kind);
+      break;
+    case 25:
+      HandleNewColourKey(buffers_, position, kind);
+      break;
+    default:
+      break;
   }
 }
 

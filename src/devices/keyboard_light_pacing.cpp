@@ -18,7 +18,9 @@ constexpr std::array<uint32_t, kLastSpeed + 1> kSoftwareFrameThresholds = {1, 0,
 
 }  // namespace
 
-bool HasOwnStep(uint32_t mode) { return mode >= 1 && mode <= kLastMode && mode != kModeWithoutStep; }
+bool HasOwnStep(uint32_t mode) {
+  return mode >= 1 && mode <= kLastMode && mode != kModeWithoutStep;
+}
 
 uint32_t StepThreshold(uint32_t mode, uint32_t speed) {
   const uint32_t level = std::min(speed, kLastSpeed);

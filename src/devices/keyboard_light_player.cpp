@@ -62,15 +62,14 @@ void CustomEffectPlayer::Loop(const KeyboardLightContext& ctx, const CustomEffec
     loops_ = 0;
   }
   const LightSettings settings = SettingsOf(step, ctx.settings);
-  const KeyboardLightContext stepCtx{settings,      ctx.base,  ctx.leds, ctx.buffers,
-                                     ctx.audio,     ctx.random, ctx.nowMs};
+  const KeyboardLightContext stepCtx{settings,  ctx.base,   ctx.leds, ctx.buffers,
+                                     ctx.audio, ctx.random, ctx.nowMs};
   RunEffect(stepCtx, step);
   AdvanceWhenDone(list, step, ctx.nowMs);
 }
 
 bool CustomEffectPlayer::TakeCurrentStep(const CustomEffectList& list,
-                                         profiles::LightEffectEntry& step,
-                                         size_t& index) const {
+                                         profiles::LightEffectEntry& step, size_t& index) const {
   platform::CriticalSectionLock hold(list.lock);
   const size_t count = std::min(list.count, list.steps.size());
   if (list.index >= count) list.index = 0;
@@ -85,7 +84,8 @@ void CustomEffectPlayer::RunEffect(const KeyboardLightContext& ctx,
   ++loops_;
   switch (step.mode) {
     case kCustomBreathing:
-      if (ThresholdReached(BlinkThreshold(step.speed))) StepBreathing(ctx.base, ctx.settings, ctx.leds);
+      if (ThresholdReached(BlinkThreshold(step.speed)))
+        StepBreathing(ctx.base, ctx.settings, ctx.leds);
       break;
     case kCustomColourCycle:
       if (ThresholdReached(BlinkThreshold(step.speed))) {
@@ -100,10 +100,12 @@ void CustomEffectPlayer::RunEffect(const KeyboardLightContext& ctx,
       StepFlash(ctx.base, ctx.settings, ctx.nowMs, ctx.leds);
       break;
     case kCustomSpectrum:
-      if (ThresholdReached(BlinkThreshold(step.speed))) StepSpectrum(ctx.base, ctx.settings, ctx.leds);
+      if (ThresholdReached(BlinkThreshold(step.speed)))
+        StepSpectrum(ctx.base, ctx.settings, ctx.leds);
       break;
     case kCustomColumnBreathing:
-      if (ThresholdReached(StepThreshold(kColumnBreathingMode, step.speed))) StepColumnBreathing(ctx);
+      if (ThresholdReached(StepThreshold(kColumnBreathingMode, step.speed)))
+        StepColumnBreathing(ctx);
       break;
     default:
       break;  // a step kind without an effect keeps the last frame

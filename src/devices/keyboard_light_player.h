@@ -30,8 +30,8 @@ class CustomEffectPlayer {
 
  private:
   // Copies the current step; false for an empty list.
-  [[nodiscard]] bool TakeCurrentStep(const CustomEffectList& list,
-                                     profiles::LightEffectEntry& step, size_t& index) const;
+  [[nodiscard]] bool TakeCurrentStep(const CustomEffectList& list, profiles::LightEffectEntry& step,
+                                     size_t& index) const;
   void RunEffect(const KeyboardLightContext& ctx, const profiles::LightEffectEntry& step);
   bool ThresholdReached(uint32_t threshold);
   void AdvanceWhenDone(const CustomEffectList& list, const profiles::LightEffectEntry& step,

@@ -70,8 +70,10 @@ void StepSweep(const KeyboardLightContext& ctx) {
 void StepGroupSequence(const KeyboardLightContext& ctx) {
   KeyboardEffectBuffers& buffers = ctx.buffers;
   for (size_t position = 0; position < kKeyboardPositionCount; ++position) {
-    buffers.fade[position] = static_cast<uint8_t>(std::max(buffers.fade[position] - kSequenceFall, 0));
-    buffers.colourIndex[position] = WheelIndexAfter(buffers.colourIndex[position], kSequenceColourStep);
+    buffers.fade[position] =
+        static_cast<uint8_t>(std::max(buffers.fade[position] - kSequenceFall, 0));
+    buffers.colourIndex[position] =
+        WheelIndexAfter(buffers.colourIndex[position], kSequenceColourStep);
   }
   for (uint8_t position : kGroupSequence[buffers.sequenceStep % kGroupSequenceLength]) {
     if (position == kNoKeyPosition) continue;

@@ -26,8 +26,7 @@ struct WaveLook {
   void Paint(const KeyboardLightContext& ctx, size_t position, uint32_t lane) const {
     if (multiColour) {
       const uint8_t index = WheelIndexAfter(phase + 1u, lane * colourStep);
-      PaintKey(ctx, position, ColourWheelAt(index),
-               BrightnessForLevel(ctx.settings.brightness));
+      PaintKey(ctx, position, ColourWheelAt(index), BrightnessForLevel(ctx.settings.brightness));
     } else {
       const uint32_t index = (phase + 1u + lane * pulseStep) % kPulseSteps;
       PaintKey(ctx, position, UserColour(ctx.settings),
@@ -45,9 +44,8 @@ WaveLook AdvanceWave(const KeyboardLightContext& ctx, uint32_t colourStep, uint3
 
 void PaintAllKeys(const KeyboardLightContext& ctx, Rgb colour) {
   const uint8_t brightness = BrightnessForLevel(ctx.settings.brightness);
-  ForEachGridKey([&](size_t position, size_t, size_t) {
-    PaintKey(ctx, position, colour, brightness);
-  });
+  ForEachGridKey(
+      [&](size_t position, size_t, size_t) { PaintKey(ctx, position, colour, brightness); });
 }
 
 void PaintGroup(const KeyboardLightContext& ctx, const KeyGroup& group, Rgb colour) {
@@ -59,10 +57,14 @@ void PaintGroup(const KeyboardLightContext& ctx, const KeyGroup& group, Rgb colo
 
 uint8_t FixedColourIndex(uint8_t modeParameter) {
   switch (modeParameter) {
-    case 1: return 25;
-    case 2: return 70;
-    case 3: return 95;
-    default: return 174;
+    case 1:
+      return 25;
+    case 2:
+      return 70;
+    case 3:
+      return 95;
+    default:
+      return 174;
   }
 }
 
@@ -90,8 +92,7 @@ void StepRowWave(const KeyboardLightContext& ctx) {
 }
 
 void StepColumnBreathing(const KeyboardLightContext& ctx) {
-  ctx.base.phase =
-      StepPhase(ctx.settings.direction != 0, kBreathingCurveSize, ctx.base.phase, 1);
+  ctx.base.phase = StepPhase(ctx.settings.direction != 0, kBreathingCurveSize, ctx.base.phase, 1);
   const uint8_t brightness = ScaledBreath(ctx.base.phase, ctx.settings.brightness);
   ForEachGridKey([&](size_t position, size_t, size_t column) {
     const Rgb colour =

@@ -53,48 +53,48 @@ class COrvaneUSBDevice {
   virtual std::string GetClass() const { return "OrvaneUSBDevice"; }
 
   // ----- Virtual operations, in slot order -----
-  virtual void BindPageControls();                                                     // 139
-  virtual void RefreshPage() {}                                                        // 140
-  virtual void EffectBreathing();                                                      // 141
-  virtual void EffectBreathingPalette();                                               // 142
-  virtual void EffectStatic();                                                         // 143
-  virtual void EffectSpectrum();                                                       // 144
-  virtual void EffectFlash();                                                          // 145
-  virtual void EffectFlashPalette();                                                   // 146
-  virtual void EffectOff();                                                            // 147
-  virtual void SendLightFrame();                                                       // 148
-  virtual void SetLedColor(int index, uint32_t packed);                                // 149
-  virtual uint32_t GetLedColor(int index) const;                                       // 150
-  virtual void Initialise() {}                                                         // 151
-  virtual void Resynchronise() {}                                                      // 152
-  virtual void ReadPowerStatus() {}                                                    // 155
-  [[nodiscard]] virtual bool IsReceiverLinked() { return true; }                       // 156
+  virtual void BindPageControls();                                // 139
+  virtual void RefreshPage() {}                                   // 140
+  virtual void EffectBreathing();                                 // 141
+  virtual void EffectBreathingPalette();                          // 142
+  virtual void EffectStatic();                                    // 143
+  virtual void EffectSpectrum();                                  // 144
+  virtual void EffectFlash();                                     // 145
+  virtual void EffectFlashPalette();                              // 146
+  virtual void EffectOff();                                       // 147
+  virtual void SendLightFrame();                                  // 148
+  virtual void SetLedColor(int index, uint32_t packed);           // 149
+  virtual uint32_t GetLedColor(int index) const;                  // 150
+  virtual void Initialise() {}                                    // 151
+  virtual void Resynchronise() {}                                 // 152
+  virtual void ReadPowerStatus() {}                               // 155
+  [[nodiscard]] virtual bool IsReceiverLinked() { return true; }  // 156
   // True when the family has a settings document and read it again.
-  [[nodiscard]] virtual bool ReloadProfile() { return false; }                         // 157
-  virtual void ShowProfile() {}                                                        // 158
-  virtual void PruneMacroAssignments() {}                                              // 159
-  virtual void LoadProfile() {}                                                        // 160
-  virtual std::vector<int> ListMacroKeys() { return {}; }                              // 161
+  [[nodiscard]] virtual bool ReloadProfile() { return false; }  // 157
+  virtual void ShowProfile() {}                                 // 158
+  virtual void PruneMacroAssignments() {}                       // 159
+  virtual void LoadProfile() {}                                 // 160
+  virtual std::vector<int> ListMacroKeys() { return {}; }       // 161
   // The key and macro writers: true when the device took the data.
   [[nodiscard]] virtual bool WriteKeyAssignments(
-      const std::vector<profiles::KeyAssignEntry>& list);                              // 162
-  [[nodiscard]] virtual bool WriteProfileKeyAssignments(int profileIndex);             // 163
+      const std::vector<profiles::KeyAssignEntry>& list);                   // 162
+  [[nodiscard]] virtual bool WriteProfileKeyAssignments(int profileIndex);  // 163
   // Macro indices ("MacroInfo" places of "macro.config") in device order.
-  [[nodiscard]] virtual bool UploadMacros(const std::vector<int>& macroIndices);  // 164
+  [[nodiscard]] virtual bool UploadMacros(const std::vector<int>& macroIndices);       // 164
   virtual transport::CommandResult WriteParameterRecord(int profileIndex, int value);  // 165
-  virtual void LoadMacroConfig() {}                                        // 166
-  virtual void SetKeyValueMap(const std::map<int, int>& map);              // 167
-  virtual uint8_t FadeKey(int keyIndex, int mode);                         // 168
-  virtual void MarkPressedKeys();                                          // 169
-  virtual void RotateMarquee(int direction);                               // 170
-  virtual void ClearKeyEffects();                                          // 171
-  virtual void SetFunctionSwitch(int state);                               // 172
-  virtual int GetFunctionSwitch() const { return functionSwitch.load(); }  // 173
-  virtual void OpenProfileFiles() {}                                       // 174
-  virtual std::string GetProfileName() { return {}; }                      // 175
-  virtual void SaveProfile() {}                                            // 176
-  virtual void SetFamilyIndex(int index) { familyIndex = index; }          // 177
-  virtual int GetFamilyIndex() const { return familyIndex; }               // 178
+  virtual void LoadMacroConfig() {}                                                    // 166
+  virtual void SetKeyValueMap(const std::map<int, int>& map);                          // 167
+  virtual uint8_t FadeKey(int keyIndex, int mode);                                     // 168
+  virtual void MarkPressedKeys();                                                      // 169
+  virtual void RotateMarquee(int direction);                                           // 170
+  virtual void ClearKeyEffects();                                                      // 171
+  virtual void SetFunctionSwitch(int state);                                           // 172
+  virtual int GetFunctionSwitch() const { return functionSwitch.load(); }              // 173
+  virtual void OpenProfileFiles() {}                                                   // 174
+  virtual std::string GetProfileName() { return {}; }                                  // 175
+  virtual void SaveProfile() {}                                                        // 176
+  virtual void SetFamilyIndex(int index) { familyIndex = index; }                      // 177
+  virtual int GetFamilyIndex() const { return familyIndex; }                           // 178
   virtual void SetLightSettings(uint32_t word1, uint32_t word2, uint32_t value,
                                 uint16_t lastWord);           // 179
   virtual void SetLightColor(int red, int green, int blue);   // 180

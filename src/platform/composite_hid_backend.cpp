@@ -4,7 +4,8 @@ namespace velmora::platform {
 
 bool IsVirtualHidPath(const std::string& path) { return path.rfind("virtual:", 0) == 0; }
 
-CompositeHidBackend::CompositeHidBackend(std::shared_ptr<VirtualHidBus> bus, std::shared_ptr<HidBackend> other)
+CompositeHidBackend::CompositeHidBackend(std::shared_ptr<VirtualHidBus> bus,
+                                         std::shared_ptr<HidBackend> other)
     : bus_(std::move(bus)), other_(std::move(other)) {}
 
 HidBackend* CompositeHidBackend::Route(const std::string& path) const {
@@ -23,7 +24,8 @@ bool CompositeHidBackend::EnumeratePaths(std::vector<std::string>& paths) {
   return anyListed;
 }
 
-std::shared_ptr<HidConnection> CompositeHidBackend::Open(const std::string& path, const HidOpenFlags& flags) {
+std::shared_ptr<HidConnection> CompositeHidBackend::Open(const std::string& path,
+                                                         const HidOpenFlags& flags) {
   HidBackend* backend = Route(path);
   return backend ? backend->Open(path, flags) : nullptr;
 }

@@ -51,8 +51,8 @@ std::shared_ptr<HidBackend> InstallHidBackend(std::shared_ptr<HidBackend> backen
 std::string MakeHidInterfacePath(const std::string& node, const HidAttributes& attributes,
                                  uint8_t interfaceNumber, uint16_t collection) {
   char suffix[64];
-  std::snprintf(suffix, sizeof suffix, "#vid_%04x&pid_%04x&mi_%02x", attributes.vendorId, attributes.productId,
-                interfaceNumber);
+  std::snprintf(suffix, sizeof suffix, "#vid_%04x&pid_%04x&mi_%02x", attributes.vendorId,
+                attributes.productId, interfaceNumber);
   std::string path = node + suffix;
   if (collection > 0) {
     std::snprintf(suffix, sizeof suffix, "&col%02x", collection);

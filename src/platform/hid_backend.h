@@ -34,7 +34,8 @@ class HidConnection {
   // time-out no read stays outstanding.
   virtual HidIoStatus Read(std::span<uint8_t> buffer, size_t& transferred, uint32_t timeoutMs) = 0;
   // Writes one output report (report-id byte first).
-  virtual HidIoStatus Write(std::span<const uint8_t> report, size_t& transferred, uint32_t timeoutMs) = 0;
+  virtual HidIoStatus Write(std::span<const uint8_t> report, size_t& transferred,
+                            uint32_t timeoutMs) = 0;
   // Sends an output report through the control pipe (HidD_SetOutputReport).
   virtual bool SetOutputReport(std::span<const uint8_t> report) = 0;
 
@@ -51,7 +52,8 @@ class HidBackend {
   // Lists the interface paths present. False when the listing itself fails.
   virtual bool EnumeratePaths(std::vector<std::string>& paths) = 0;
   // Opens an interface; null on failure.
-  virtual std::shared_ptr<HidConnection> Open(const std::string& path, const HidOpenFlags& flags) = 0;
+  virtual std::shared_ptr<HidConnection> Open(const std::string& path,
+                                              const HidOpenFlags& flags) = 0;
   // "Open with no access": true while the interface still exists with the same identity.
   virtual bool Exists(const std::string& path) = 0;
 };

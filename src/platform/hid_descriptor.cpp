@@ -21,7 +21,8 @@ constexpr uint64_t kMaxDataIndices = uint64_t{16} << 16;
 enum class ItemType : uint8_t { Main = 0, Global = 1, Local = 2, Reserved = 3 };
 
 namespace main_tag {
-constexpr uint8_t kInput = 0x8, kOutput = 0x9, kCollection = 0xA, kFeature = 0xB, kEndCollection = 0xC;
+constexpr uint8_t kInput = 0x8, kOutput = 0x9, kCollection = 0xA, kFeature = 0xB,
+                  kEndCollection = 0xC;
 }
 namespace global_tag {
 constexpr uint8_t kUsagePage = 0x0, kLogicalMin = 0x1, kLogicalMax = 0x2, kPhysicalMin = 0x3,
@@ -35,7 +36,8 @@ constexpr uint8_t kUsage = 0x0, kUsageMin = 0x1, kUsageMax = 0x2, kDesignatorInd
 }
 
 // Main item flag bits.
-constexpr uint32_t kFlagConstant = 0x01, kFlagVariable = 0x02, kFlagRelative = 0x04, kFlagNullState = 0x40;
+constexpr uint32_t kFlagConstant = 0x01, kFlagVariable = 0x02, kFlagRelative = 0x04,
+                   kFlagNullState = 0x40;
 
 // One short item (long items are skipped by the reader).
 struct Item {
@@ -46,9 +48,12 @@ struct Item {
 
   int32_t SignedData() const {
     switch (size) {
-      case 1: return static_cast<int8_t>(data);
-      case 2: return static_cast<int16_t>(data);
-      default: return static_cast<int32_t>(data);
+      case 1:
+        return static_cast<int8_t>(data);
+      case 2:
+        return static_cast<int16_t>(data);
+      default:
+        return static_cast<int32_t>(data);
     }
   }
 };
@@ -76,7 +81,8 @@ class ItemReader {
       item.tag = prefix >> 4;
       if (bytes_.size() - pos_ - 1 < item.size) return Fail();
       item.data = 0;
-      for (uint8_t i = 0; i < item.size; ++i) item.data |= uint32_t{bytes_[pos_ + 1 + i]} << (8 * i);
+      for (uint8_t i = 0; i < item.size; ++i)
+        item.data |= uint32_t{bytes_[pos_ + 1 + i]} << (8 * i);
       pos_ += 1u + item.size;
       return true;
     }
@@ -122,7 +128,9 @@ struct UsageEntry {
   bool isRange = false;
 
   uint64_t Count() const { return uint64_t{max} - min + 1; }
-  uint16_t Page(uint16_t globalPage) const { return extended ? static_cast<uint16_t>(min >> 16) : globalPage; }
+  uint16_t Page(uint16_t globalPage) const {
+    return extended ? static_cast<uint16_t>(min >> 16) : globalPage;
+  }
 };
 
 struct LocalState {
@@ -168,8 +176,10 @@ class HidDescriptorParser {
   bool AddDataItem(HidReportType type, uint32_t flags);
   bool AddArrayCaps(HidReportType type, uint32_t flags, const HidReportField& field);
   bool AddVariableCaps(HidReportType type, uint32_t flags, HidReportField field);
-  bool AddButtonCap(HidReportType type, uint32_t flags, const UsageEntry& entry, const HidReportField& field);
-  bool AddValueCap(HidReportType type, uint32_t flags, const UsageEntry& entry, const HidReportField& field);
+  bool AddButtonCap(HidReportType type, uint32_t flags, const UsageEntry& entry,
+                    const HidReportField& field);
+  bool AddValueCap(HidReportType type, uint32_t flags, const UsageEntry& entry,
+                   const HidReportField& field);
   template <typename Caps>
   bool FillCommon(Caps& cap, HidReportType type, uint32_t flags, const UsageEntry& entry);
   bool Handle(const Item& item);
@@ -188,7 +198,8 @@ class HidDescriptorParser {
   bool spoilNext_ = false;  // a refused item outside every collection spoils the next one
 };
 
-bool HidDescriptorParser::Parse(std::span<const uint8_t> descriptor, std::vector<HidPreparsedData>& out) {
+bool HidDescriptorParser::Parse(std::span<const uint8_t> descriptor,
+                                std::vector<HidPreparsedData>& out) {
   out.clear();
   out_ = &out;
   ItemReader reader(descriptor);
@@ -205,10 +216,14 @@ bool HidDescriptorParser::Parse(std::span<const uint8_t> descriptor, std::vector
 
 bool HidDescriptorParser::Handle(const Item& item) {
   switch (item.type) {
-    case ItemType::Main: return HandleMain(item);
-    case ItemType::Global: return HandleGlobal(item);
-    case ItemType::Local: return HandleLocal(item);
-    case ItemType::Reserved: break;
+    case ItemType::Main:
+      return HandleMain(item);
+    case ItemType::Global:
+      return HandleGlobal(item);
+    case ItemType::Local:
+      return HandleLocal(item);
+    case ItemType::Reserved:
+      break;
   }
   return true;
 }
@@ -227,12 +242,23 @@ void HidDescriptorParser::Refuse() {
 bool HidDescriptorParser::HandleMain(const Item& item) {
   bool ok = true;
   switch (item.tag) {
-    case main_tag::kInput: ok = AddDataItem(HidReportType::Input, item.data); break;
-    case main_tag::kOutput: ok = AddDataItem(HidReportType::Output, item.data); break;
-    case main_tag::kFeature: ok = AddDataItem(HidReportType::Feature, item.data); break;
-    case main_tag::kCollection: ok = OpenCollection(); break;
-    case main_tag::kEndCollection: ok = CloseCollection(); break;
-    default: break;  // reserved main items carry nothing
+    case main_tag::kInput:
+      ok = AddDataItem(HidReportType::Input, item.data);
+      break;
+    case main_tag::kOutput:
+      ok = AddDataItem(HidReportType::Output, item.data);
+      break;
+    case main_tag::kFeature:
+      ok = AddDataItem(HidReportType::Feature, item.data);
+      break;
+    case main_tag::kCollection:
+      ok = OpenCollection();
+      break;
+    case main_tag::kEndCollection:
+      ok = CloseCollection();
+      break;
+    default:
+      break;  // reserved main items carry nothing
   }
   const bool delimiterOpen = local_.inDelimiter;  // a delimiter set must close before its main item
   local_ = LocalState{};
@@ -241,30 +267,49 @@ bool HidDescriptorParser::HandleMain(const Item& item) {
 
 bool HidDescriptorParser::HandleGlobal(const Item& item) {
   switch (item.tag) {
-    case global_tag::kUsagePage: global_.usagePage = static_cast<uint16_t>(item.data); break;
-    case global_tag::kLogicalMin: global_.logicalMin = item.SignedData(); break;
+    case global_tag::kUsagePage:
+      global_.usagePage = static_cast<uint16_t>(item.data);
+      break;
+    case global_tag::kLogicalMin:
+      global_.logicalMin = item.SignedData();
+      break;
     case global_tag::kLogicalMax:
       global_.logicalMax = item.SignedData();
       global_.logicalMaxBits = item.data;
       global_.logicalMaxSize = item.size;
       break;
-    case global_tag::kPhysicalMin: global_.physicalMin = item.SignedData(); break;
-    case global_tag::kPhysicalMax: global_.physicalMax = item.SignedData(); break;
-    case global_tag::kUnitExponent: global_.unitExponent = item.data; break;
-    case global_tag::kUnit: global_.unit = item.data; break;
-    case global_tag::kReportSize: global_.reportSize = item.data; break;
-    case global_tag::kReportCount: global_.reportCount = item.data; break;
+    case global_tag::kPhysicalMin:
+      global_.physicalMin = item.SignedData();
+      break;
+    case global_tag::kPhysicalMax:
+      global_.physicalMax = item.SignedData();
+      break;
+    case global_tag::kUnitExponent:
+      global_.unitExponent = item.data;
+      break;
+    case global_tag::kUnit:
+      global_.unit = item.data;
+      break;
+    case global_tag::kReportSize:
+      global_.reportSize = item.data;
+      break;
+    case global_tag::kReportCount:
+      global_.reportCount = item.data;
+      break;
     case global_tag::kReportId:
       if (item.data == 0 || item.data > 0xFF) return false;
       global_.reportId = static_cast<uint8_t>(item.data);
       break;
-    case global_tag::kPush: globalStack_.push_back(global_); break;
+    case global_tag::kPush:
+      globalStack_.push_back(global_);
+      break;
     case global_tag::kPop:
       if (globalStack_.empty()) return false;
       global_ = globalStack_.back();
       globalStack_.pop_back();
       break;
-    default: break;
+    default:
+      break;
   }
   return true;
 }
@@ -289,12 +334,28 @@ bool HidDescriptorParser::HandleLocal(const Item& item) {
       l.pendingMax.reset();
       return AddUsage(entry);
     }
-    case local_tag::kDesignatorIndex: l.designatorMin = l.designatorMax = item.data; break;
-    case local_tag::kDesignatorMin: l.designatorMin = item.data; l.designatorRange = true; break;
-    case local_tag::kDesignatorMax: l.designatorMax = item.data; l.designatorRange = true; break;
-    case local_tag::kStringIndex: l.stringMin = l.stringMax = item.data; break;
-    case local_tag::kStringMin: l.stringMin = item.data; l.stringRange = true; break;
-    case local_tag::kStringMax: l.stringMax = item.data; l.stringRange = true; break;
+    case local_tag::kDesignatorIndex:
+      l.designatorMin = l.designatorMax = item.data;
+      break;
+    case local_tag::kDesignatorMin:
+      l.designatorMin = item.data;
+      l.designatorRange = true;
+      break;
+    case local_tag::kDesignatorMax:
+      l.designatorMax = item.data;
+      l.designatorRange = true;
+      break;
+    case local_tag::kStringIndex:
+      l.stringMin = l.stringMax = item.data;
+      break;
+    case local_tag::kStringMin:
+      l.stringMin = item.data;
+      l.stringRange = true;
+      break;
+    case local_tag::kStringMax:
+      l.stringMax = item.data;
+      l.stringRange = true;
+      break;
     case local_tag::kDelimiter:
       if (item.data == 1) {
         if (l.inDelimiter) return false;  // delimiter sets do not nest
@@ -307,7 +368,8 @@ bool HidDescriptorParser::HandleLocal(const Item& item) {
         return false;
       }
       break;
-    default: break;
+    default:
+      break;
   }
   return true;
 }
@@ -379,7 +441,8 @@ bool HidDescriptorParser::AddDataItem(HidReportType type, uint32_t flags) {
   used += bits;
 
   auto& ids = builds_[*current_].idsByType[t];
-  if (std::find(ids.begin(), ids.end(), global_.reportId) == ids.end()) ids.push_back(global_.reportId);
+  if (std::find(ids.begin(), ids.end(), global_.reportId) == ids.end())
+    ids.push_back(global_.reportId);
 
   if ((flags & kFlagConstant) != 0 || bits == 0) return true;  // padding
   if (local_.usages.empty()) local_.usages.push_back(UsageEntry{});
@@ -388,7 +451,8 @@ bool HidDescriptorParser::AddDataItem(HidReportType type, uint32_t flags) {
 
 // An array item: one button capability per usage or range, all sharing the selector fields;
 // each answers to its own run of selector positions.
-bool HidDescriptorParser::AddArrayCaps(HidReportType type, uint32_t flags, const HidReportField& field) {
+bool HidDescriptorParser::AddArrayCaps(HidReportType type, uint32_t flags,
+                                       const HidReportField& field) {
   uint64_t position = 0;
   for (const UsageEntry& entry : local_.usages) {
     HidReportField own = field;
@@ -401,18 +465,21 @@ bool HidDescriptorParser::AddArrayCaps(HidReportType type, uint32_t flags, const
 
 // A variable item: each usage or range takes its share of the fields in order; the last one
 // takes all that remain.
-bool HidDescriptorParser::AddVariableCaps(HidReportType type, uint32_t flags, HidReportField field) {
+bool HidDescriptorParser::AddVariableCaps(HidReportType type, uint32_t flags,
+                                          HidReportField field) {
   const bool button = field.bitSize == 1;
   uint32_t remaining = field.reportCount;
   uint32_t offset = field.bitOffset;
   for (size_t i = 0; i < local_.usages.size() && remaining > 0; ++i) {
     const UsageEntry& entry = local_.usages[i];
     const bool last = i + 1 == local_.usages.size();
-    const uint32_t share = last ? remaining : static_cast<uint32_t>(std::min<uint64_t>(entry.Count(), remaining));
+    const uint32_t share =
+        last ? remaining : static_cast<uint32_t>(std::min<uint64_t>(entry.Count(), remaining));
     HidReportField own = field;
     own.bitOffset = offset;
     own.reportCount = static_cast<uint16_t>(share);
-    const bool ok = button ? AddButtonCap(type, flags, entry, own) : AddValueCap(type, flags, entry, own);
+    const bool ok =
+        button ? AddButtonCap(type, flags, entry, own) : AddValueCap(type, flags, entry, own);
     if (!ok) return false;
     offset += share * field.bitSize;
     remaining -= share;
@@ -421,7 +488,8 @@ bool HidDescriptorParser::AddVariableCaps(HidReportType type, uint32_t flags, Hi
 }
 
 template <typename Caps>
-bool HidDescriptorParser::FillCommon(Caps& cap, HidReportType type, uint32_t flags, const UsageEntry& entry) {
+bool HidDescriptorParser::FillCommon(Caps& cap, HidReportType type, uint32_t flags,
+                                     const UsageEntry& entry) {
   CollectionBuild& build = builds_[*current_];
   const uint16_t link = build.openLinks.back();
   cap.usagePage = entry.Page(global_.usagePage);
@@ -483,7 +551,8 @@ void HidDescriptorParser::Finish() {
   for (size_t c = 0; c < builds_.size(); ++c) FinishCollection((*out_)[c], builds_[c]);
 }
 
-void HidDescriptorParser::FinishCollection(HidPreparsedData& pp, const CollectionBuild& build) const {
+void HidDescriptorParser::FinishCollection(HidPreparsedData& pp,
+                                           const CollectionBuild& build) const {
   for (int t = 0; t < kHidReportTypeCount; ++t) {
     for (uint8_t id : build.idsByType[t]) {
       if (id != 0) pp.reportIds_.push_back(id);
@@ -503,8 +572,8 @@ void HidDescriptorParser::FinishCollection(HidPreparsedData& pp, const Collectio
   caps.usage = build.links[0].usage;
   caps.usagePage = build.links[0].usagePage;
   caps.numberLinkCollectionNodes = static_cast<uint16_t>(build.links.size());
-  uint16_t* lengths[kHidReportTypeCount] = {&caps.inputReportByteLength, &caps.outputReportByteLength,
-                                            &caps.featureReportByteLength};
+  uint16_t* lengths[kHidReportTypeCount] = {
+      &caps.inputReportByteLength, &caps.outputReportByteLength, &caps.featureReportByteLength};
   for (int t = 0; t < kHidReportTypeCount; ++t) {
     uint64_t maxBits = 0;
     for (uint8_t id : build.idsByType[t]) maxBits = std::max(maxBits, reportBits_[t][id]);
@@ -516,14 +585,16 @@ void HidDescriptorParser::FinishCollection(HidPreparsedData& pp, const Collectio
     values = static_cast<uint16_t>(pp.valueCaps_[t].size());
     indices = build.dataIndices[t];
   };
-  count(HidReportType::Input, caps.numberInputButtonCaps, caps.numberInputValueCaps, caps.numberInputDataIndices);
+  count(HidReportType::Input, caps.numberInputButtonCaps, caps.numberInputValueCaps,
+        caps.numberInputDataIndices);
   count(HidReportType::Output, caps.numberOutputButtonCaps, caps.numberOutputValueCaps,
         caps.numberOutputDataIndices);
   count(HidReportType::Feature, caps.numberFeatureButtonCaps, caps.numberFeatureValueCaps,
         caps.numberFeatureDataIndices);
 }
 
-bool ParseReportDescriptor(std::span<const uint8_t> descriptor, std::vector<HidPreparsedData>& out) {
+bool ParseReportDescriptor(std::span<const uint8_t> descriptor,
+                           std::vector<HidPreparsedData>& out) {
   HidDescriptorParser parser;
   return parser.Parse(descriptor, out);
 }

@@ -6,8 +6,10 @@
 
 namespace velmora::platform {
 
-std::vector<HidInterfaceInfo> SplitHidInterfaces(const std::string& node, const HidAttributes& attributes,
-                                                 uint8_t interfaceNumber, std::span<const uint8_t> descriptor) {
+std::vector<HidInterfaceInfo> SplitHidInterfaces(const std::string& node,
+                                                 const HidAttributes& attributes,
+                                                 uint8_t interfaceNumber,
+                                                 std::span<const uint8_t> descriptor) {
   std::vector<HidPreparsedData> collections;
   std::vector<HidInterfaceInfo> interfaces;
   // A refused collection keeps its number (without capabilities): the others still show.

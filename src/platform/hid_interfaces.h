@@ -23,8 +23,10 @@ struct HidInterfaceInfo {
 // more; a single un-numbered one for one collection, and one without capabilities when the
 // descriptor holds no collection. A collection the parser refused keeps its place and number
 // but has no capabilities (nothing will claim it, and it does not open).
-std::vector<HidInterfaceInfo> SplitHidInterfaces(const std::string& node, const HidAttributes& attributes,
-                                                 uint8_t interfaceNumber, std::span<const uint8_t> descriptor);
+std::vector<HidInterfaceInfo> SplitHidInterfaces(const std::string& node,
+                                                 const HidAttributes& attributes,
+                                                 uint8_t interfaceNumber,
+                                                 std::span<const uint8_t> descriptor);
 
 // True when some collection of the node numbers its reports (the first byte of every report
 // is then its id).

@@ -51,7 +51,8 @@ struct UsageSink {
   }
 };
 
-void CollectArrayUsages(const HidpButtonCaps& cap, std::span<const uint8_t> report, UsageSink& sink) {
+void CollectArrayUsages(const HidpButtonCaps& cap, std::span<const uint8_t> report,
+                        UsageSink& sink) {
   const HidReportField& f = cap.field;
   const uint64_t span = uint64_t{cap.usageMax} - cap.usageMin;
   for (uint32_t i = 0; i < f.reportCount; ++i) {
@@ -64,17 +65,20 @@ void CollectArrayUsages(const HidpButtonCaps& cap, std::span<const uint8_t> repo
   }
 }
 
-void CollectVariableUsages(const HidpButtonCaps& cap, std::span<const uint8_t> report, UsageSink& sink) {
+void CollectVariableUsages(const HidpButtonCaps& cap, std::span<const uint8_t> report,
+                           UsageSink& sink) {
   const HidReportField& f = cap.field;
   for (uint32_t i = 0; i < f.reportCount; ++i) {
     if (ReadBits(report, f, i) == 0) continue;
-    const uint32_t usage = cap.isRange ? std::min<uint32_t>(cap.usageMin + i, cap.usageMax) : cap.usageMin;
+    const uint32_t usage =
+        cap.isRange ? std::min<uint32_t>(cap.usageMin + i, cap.usageMax) : cap.usageMin;
     sink.Add(static_cast<uint16_t>(usage));
   }
 }
 
 bool SameArrayField(const HidpButtonCaps& a, const HidpButtonCaps& b) {
-  return a.field.isArray && b.field.isArray && a.reportId == b.reportId && a.field.bitOffset == b.field.bitOffset;
+  return a.field.isArray && b.field.isArray && a.reportId == b.reportId &&
+         a.field.bitOffset == b.field.bitOffset;
 }
 
 // The value capability and element index that answer for a usage in this report.
@@ -84,8 +88,8 @@ struct ValueLookup {
   HidpStatus status = HidpStatus::UsageNotFound;
 };
 
-ValueLookup FindValue(HidReportType type, uint16_t usagePage, uint16_t linkCollection, uint16_t usage,
-                      const HidPreparsedData& pp, std::span<const uint8_t> report) {
+ValueLookup FindValue(HidReportType type, uint16_t usagePage, uint16_t linkCollection,
+                      uint16_t usage, const HidPreparsedData& pp, std::span<const uint8_t> report) {
   ValueLookup found;
   if (!ValidType(type)) {
     found.status = HidpStatus::InvalidReportType;
@@ -106,7 +110,8 @@ ValueLookup FindValue(HidReportType type, uint16_t usagePage, uint16_t linkColle
     // array, of which these calls give the first element.
     const uint32_t index = cap.isRange ? uint32_t{usage} - cap.usageMin : 0;
     if (index >= cap.field.reportCount) continue;
-    if (!Holds(report, cap.field.bitOffset + uint64_t{index} * cap.field.bitSize, cap.field.bitSize)) {
+    if (!Holds(report, cap.field.bitOffset + uint64_t{index} * cap.field.bitSize,
+               cap.field.bitSize)) {
       found.status = HidpStatus::InvalidReportLength;
       return found;
     }
@@ -128,7 +133,8 @@ int64_t SignExtend(uint32_t raw, uint16_t bitSize) {
 
 }  // namespace
 
-uint32_t HidpMaxUsageListLength(HidReportType type, uint16_t usagePage, const HidPreparsedData& pp) {
+uint32_t HidpMaxUsageListLength(HidReportType type, uint16_t usagePage,
+                                const HidPreparsedData& pp) {
   if (!ValidType(type)) return 0;
   const auto caps = pp.ButtonCaps(type);
   uint32_t total = 0;
@@ -146,8 +152,9 @@ uint32_t HidpMaxUsageListLength(HidReportType type, uint16_t usagePage, const Hi
   return total;
 }
 
-HidpStatus HidpGetUsages(HidReportType type, uint16_t usagePage, uint16_t linkCollection, uint16_t* usageList,
-                         uint32_t* usageLength, const HidPreparsedData& pp, std::span<const uint8_t> report) {
+HidpStatus HidpGetUsages(HidReportType type, uint16_t usagePage, uint16_t linkCollection,
+                         uint16_t* usageList, uint32_t* usageLength, const HidPreparsedData& pp,
+                         std::span<const uint8_t> report) {
   if (!ValidType(type)) return HidpStatus::InvalidReportType;
   if (usageLength == nullptr) return HidpStatus::InternalError;
   if (report.empty()) return HidpStatus::InvalidReportLength;
@@ -178,8 +185,9 @@ HidpStatus HidpGetUsages(HidReportType type, uint16_t usagePage, uint16_t linkCo
   return fits ? HidpStatus::Success : HidpStatus::BufferTooSmall;
 }
 
-HidpStatus HidpGetUsageValue(HidReportType type, uint16_t usagePage, uint16_t linkCollection, uint16_t usage,
-                             uint32_t* value, const HidPreparsedData& pp, std::span<const uint8_t> report) {
+HidpStatus HidpGetUsageValue(HidReportType type, uint16_t usagePage, uint16_t linkCollection,
+                             uint16_t usage, uint32_t* value, const HidPreparsedData& pp,
+                             std::span<const uint8_t> report) {
   if (value == nullptr) return HidpStatus::InternalError;
   const ValueLookup found = FindValue(type, usagePage, linkCollection, usage, pp, report);
   if (found.status != HidpStatus::Success) return found.status;
@@ -207,7 +215,8 @@ HidpStatus HidpGetScaledUsageValue(HidReportType type, uint16_t usagePage, uint1
     return cap.hasNull ? HidpStatus::Null : HidpStatus::ValueOutOfRange;
   }
   // The product can need 64 bits before the division.
-  const __int128 scaled = static_cast<__int128>(logical - logMin) * (phyMax - phyMin) / (logMax - logMin) + phyMin;
+  const __int128 scaled =
+      static_cast<__int128>(logical - logMin) * (phyMax - phyMin) / (logMax - logMin) + phyMin;
   *value = static_cast<int32_t>(std::clamp<__int128>(scaled, INT32_MIN, INT32_MAX));
   return HidpStatus::Success;
 }

@@ -15,8 +15,8 @@ HidrawBackend::HidrawBackend(std::string sysfsRoot, std::string devRoot)
 bool HidrawBackend::LoadNode(const std::string& name, Node& node) const {
   if (!ReadHidrawNode(sysfsRoot_, name, node.info)) return false;
   node.devicePath = JoinPath(devRoot_, name);
-  node.interfaces = SplitHidInterfaces(node.devicePath, node.info.attributes, node.info.interfaceNumber,
-                                       node.info.descriptor);
+  node.interfaces = SplitHidInterfaces(node.devicePath, node.info.attributes,
+                                       node.info.interfaceNumber, node.info.descriptor);
   return true;
 }
 
@@ -50,7 +50,8 @@ const HidInterfaceInfo* HidrawBackend::Resolve(const std::string& path, Node& no
   return nullptr;
 }
 
-std::shared_ptr<HidConnection> HidrawBackend::Open(const std::string& path, const HidOpenFlags& flags) {
+std::shared_ptr<HidConnection> HidrawBackend::Open(const std::string& path,
+                                                   const HidOpenFlags& flags) {
   Node node;
   const HidInterfaceInfo* info = Resolve(path, node);
   if (info == nullptr) return nullptr;

@@ -55,14 +55,16 @@ void HidrawConnection::Cancel() {
   writer_.Cancel();
   const uint64_t one = 1;
   // The eventfd counter cannot overflow from a few writes, so the result needs no check.
-  [[maybe_unused]] const ssize_t n = handles_->cancelFd >= 0 ? write(handles_->cancelFd, &one, sizeof one) : 0;
+  [[maybe_unused]] const ssize_t n =
+      handles_->cancelFd >= 0 ? write(handles_->cancelFd, &one, sizeof one) : 0;
 }
 
 HidrawConnection::Wait HidrawConnection::WaitFor(short events, int64_t deadlineMs) {
   for (;;) {
     if (cancelled_.load()) return Wait::Cancelled;
     int timeout = -1;
-    if (deadlineMs != kNoDeadline) timeout = static_cast<int>(std::max<int64_t>(0, deadlineMs - NowMs()));
+    if (deadlineMs != kNoDeadline)
+      timeout = static_cast<int>(std::max<int64_t>(0, deadlineMs - NowMs()));
     pollfd fds[2] = {{handles_->fd, events, 0}, {handles_->cancelFd, POLLIN, 0}};
     const int ready = poll(fds, 2, timeout);
     if (ready < 0) {
@@ -76,16 +78,21 @@ HidrawConnection::Wait HidrawConnection::WaitFor(short events, int64_t deadlineM
   }
 }
 
-HidIoStatus HidrawConnection::Read(std::span<uint8_t> buffer, size_t& transferred, uint32_t timeoutMs) {
+HidIoStatus HidrawConnection::Read(std::span<uint8_t> buffer, size_t& transferred,
+                                   uint32_t timeoutMs) {
   transferred = 0;
   const int64_t deadline = DeadlineFor(timeoutMs);
   std::vector<uint8_t> report(kMaxRawReport + 1);
   for (;;) {
     switch (WaitFor(POLLIN, deadline)) {
-      case Wait::Ready: break;
-      case Wait::TimedOut: return HidIoStatus::TimedOut;
-      case Wait::Cancelled: return HidIoStatus::Cancelled;
-      case Wait::Failed: return HidIoStatus::Failed;
+      case Wait::Ready:
+        break;
+      case Wait::TimedOut:
+        return HidIoStatus::TimedOut;
+      case Wait::Cancelled:
+        return HidIoStatus::Cancelled;
+      case Wait::Failed:
+        return HidIoStatus::Failed;
     }
     // An unnumbered report arrives without its id byte: leave room for the 0 Windows shows.
     const size_t skip = nodeUsesReportIds_ ? 0 : 1;
@@ -106,7 +113,8 @@ HidIoStatus HidrawConnection::Read(std::span<uint8_t> buffer, size_t& transferre
 
 // The real node's write blocks (for seconds when the device stalls) whatever the file flags,
 // and poll always reports it writable: the writer thread makes the time-out and a cancel hold.
-HidIoStatus HidrawConnection::Write(std::span<const uint8_t> report, size_t& transferred, uint32_t timeoutMs) {
+HidIoStatus HidrawConnection::Write(std::span<const uint8_t> report, size_t& transferred,
+                                    uint32_t timeoutMs) {
   transferred = 0;
   if (report.empty()) return HidIoStatus::Failed;
   if (cancelled_.load()) return HidIoStatus::Cancelled;

@@ -16,7 +16,8 @@ class HidrawConnection : public HidConnection {
   // Takes ownership of fd (blocking or not: writes hold their time-out either way).
   // nodeUsesReportIds: the node's reports start with their id; otherwise hidraw leaves the id
   // byte out and reads get a 0 prepended.
-  HidrawConnection(int fd, HidAttributes attributes, HidPreparsedData preparsed, bool nodeUsesReportIds);
+  HidrawConnection(int fd, HidAttributes attributes, HidPreparsedData preparsed,
+                   bool nodeUsesReportIds);
   ~HidrawConnection() override;
   HidrawConnection(const HidrawConnection&) = delete;
   HidrawConnection& operator=(const HidrawConnection&) = delete;
@@ -27,7 +28,8 @@ class HidrawConnection : public HidConnection {
   const HidAttributes& Attributes() const override { return attributes_; }
   const HidPreparsedData& PreparsedData() const override { return preparsed_; }
   HidIoStatus Read(std::span<uint8_t> buffer, size_t& transferred, uint32_t timeoutMs) override;
-  HidIoStatus Write(std::span<const uint8_t> report, size_t& transferred, uint32_t timeoutMs) override;
+  HidIoStatus Write(std::span<const uint8_t> report, size_t& transferred,
+                    uint32_t timeoutMs) override;
   bool SetOutputReport(std::span<const uint8_t> report) override;
   void Cancel() override;
 

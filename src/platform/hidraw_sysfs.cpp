@@ -20,7 +20,8 @@ constexpr std::streamsize kMaxDescriptorBytes = 4096;
 
 bool IsHidrawName(const std::string& name, unsigned long& number) {
   if (name.size() <= 6 || name.compare(0, 6, "hidraw") != 0) return false;
-  if (!std::all_of(name.begin() + 6, name.end(), [](char c) { return c >= '0' && c <= '9'; })) return false;
+  if (!std::all_of(name.begin() + 6, name.end(), [](char c) { return c >= '0' && c <= '9'; }))
+    return false;
   number = std::strtoul(name.c_str() + 6, nullptr, 10);
   return true;
 }
@@ -56,7 +57,8 @@ bool ParseHidId(const std::string& uevent, HidAttributes& attributes) {
 void ReadUsbAncestors(const fs::path& sysfsRoot, const fs::path& hidDevice, HidrawNodeInfo& info) {
   bool haveInterface = false, haveVersion = false;
   const fs::path root = sysfsRoot.lexically_normal();
-  for (fs::path dir = hidDevice.parent_path(); !dir.empty() && dir != dir.root_path(); dir = dir.parent_path()) {
+  for (fs::path dir = hidDevice.parent_path(); !dir.empty() && dir != dir.root_path();
+       dir = dir.parent_path()) {
     unsigned value = 0;
     if (!haveInterface && ReadHexFile(dir / "bInterfaceNumber", value)) {
       info.interfaceNumber = static_cast<uint8_t>(value);
@@ -100,7 +102,8 @@ bool ReadHidrawNode(const std::string& sysfsRoot, const std::string& name, Hidra
   info.name = name;
   std::string text;
   if (ReadSmallFile(hidDevice / "uevent", text)) ParseHidId(text, info.attributes);
-  if (ReadSmallFile(hidDevice / "report_descriptor", text)) info.descriptor.assign(text.begin(), text.end());
+  if (ReadSmallFile(hidDevice / "report_descriptor", text))
+    info.descriptor.assign(text.begin(), text.end());
   ReadUsbAncestors(fs::canonical(sysfsRoot, error), hidDevice, info);
   return true;
 }

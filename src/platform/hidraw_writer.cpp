@@ -28,7 +28,8 @@ Deadline DeadlineFor(uint32_t timeoutMs) {
 
 int PollTimeoutMs(const Deadline& deadline) {
   if (!deadline) return -1;
-  const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(*deadline - std::chrono::steady_clock::now());
+  const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+      *deadline - std::chrono::steady_clock::now());
   return static_cast<int>(std::max<int64_t>(0, left.count()));
 }
 
@@ -71,7 +72,8 @@ struct HidrawWriter::State {
 };
 
 // Waits until done() or the deadline; false on the deadline.
-bool HidrawWriter::State::Waited(std::unique_lock<std::mutex>& lock, const Deadline& deadline, auto done) {
+bool HidrawWriter::State::Waited(std::unique_lock<std::mutex>& lock, const Deadline& deadline,
+                                 auto done) {
   if (!deadline) {
     changed.wait(lock, done);
     return true;
@@ -138,7 +140,8 @@ void HidrawWriter::Cancel() {
   state_->changed.notify_all();
 }
 
-HidIoStatus HidrawWriter::Write(std::span<const uint8_t> report, size_t& transferred, uint32_t timeoutMs) {
+HidIoStatus HidrawWriter::Write(std::span<const uint8_t> report, size_t& transferred,
+                                uint32_t timeoutMs) {
   transferred = 0;
   State& s = *state_;
   const Deadline deadline = DeadlineFor(timeoutMs);
@@ -148,13 +151,15 @@ HidIoStatus HidrawWriter::Write(std::span<const uint8_t> report, size_t& transfe
     std::thread([state = state_] { state->Run(); }).detach();
   }
   // One write at a time: a stuck one holds back the next until its caller's deadline.
-  const bool free = s.Waited(lock, deadline, [&s] { return s.cancelled || (!s.job && !s.writing); });
+  const bool free =
+      s.Waited(lock, deadline, [&s] { return s.cancelled || (!s.job && !s.writing); });
   if (s.cancelled) return HidIoStatus::Cancelled;
   if (!free) return HidIoStatus::TimedOut;
   const uint64_t number = ++s.submitted;
   s.job = State::Job{std::vector<uint8_t>(report.begin(), report.end()), deadline, number};
   s.changed.notify_all();
-  const bool done = s.Waited(lock, deadline, [&s, number] { return s.cancelled || s.finished >= number; });
+  const bool done =
+      s.Waited(lock, deadline, [&s, number] { return s.cancelled || s.finished >= number; });
   if (s.finished >= number) {
     transferred = s.outcome.transferred;
     return s.outcome.status;

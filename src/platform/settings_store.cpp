@@ -41,21 +41,24 @@ const Json::Value* SettingsStore::Find(const Json::Value& root, const std::strin
   return key->find(name.data(), name.data() + name.size());
 }
 
-std::optional<std::string> SettingsStore::GetString(const std::string& keyPath, const std::string& name) const {
+std::optional<std::string> SettingsStore::GetString(const std::string& keyPath,
+                                                    const std::string& name) const {
   const Json::Value root = Load();
   const Json::Value* value = Find(root, keyPath, name);
   if (value == nullptr || !value->isString()) return std::nullopt;
   return value->asString();
 }
 
-std::optional<int64_t> SettingsStore::GetInteger(const std::string& keyPath, const std::string& name) const {
+std::optional<int64_t> SettingsStore::GetInteger(const std::string& keyPath,
+                                                 const std::string& name) const {
   const Json::Value root = Load();
   const Json::Value* value = Find(root, keyPath, name);
   if (value == nullptr || !value->isInt64()) return std::nullopt;
   return value->asInt64();
 }
 
-bool SettingsStore::SetString(const std::string& keyPath, const std::string& name, const std::string& value) {
+bool SettingsStore::SetString(const std::string& keyPath, const std::string& name,
+                              const std::string& value) {
   return Store(keyPath, name, Json::Value(value));
 }
 

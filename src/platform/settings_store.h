@@ -34,7 +34,8 @@ class SettingsStore {
 
  private:
   Json::Value Load() const;
-  const Json::Value* Find(const Json::Value& root, const std::string& keyPath, const std::string& name) const;
+  const Json::Value* Find(const Json::Value& root, const std::string& keyPath,
+                          const std::string& name) const;
   bool Store(const std::string& keyPath, const std::string& name, Json::Value value);
 
   std::string path_;

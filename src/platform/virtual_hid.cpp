@@ -49,8 +49,9 @@ class TimeoutLedger {
 
 class VirtualConnection : public HidConnection {
  public:
-  VirtualConnection(std::shared_ptr<VirtualHidDevice> device, HidAttributes attributes, HidPreparsedData preparsed,
-                    HidOpenFlags flags, std::shared_ptr<TimeoutLedger> timeouts)
+  VirtualConnection(std::shared_ptr<VirtualHidDevice> device, HidAttributes attributes,
+                    HidPreparsedData preparsed, HidOpenFlags flags,
+                    std::shared_ptr<TimeoutLedger> timeouts)
       : device_(std::move(device)),
         attributes_(attributes),
         preparsed_(std::move(preparsed)),
@@ -62,7 +63,8 @@ class VirtualConnection : public HidConnection {
 
   HidIoStatus Read(std::span<uint8_t> buffer, size_t& transferred, uint32_t timeoutMs) override {
     transferred = 0;
-    if (!flags_.read) return HidIoStatus::Failed;  // hidraw: no read on a handle without read access
+    if (!flags_.read)
+      return HidIoStatus::Failed;  // hidraw: no read on a handle without read access
     std::unique_lock lock(mutex_);
     if (!WaitUntil(lock, timeoutMs, [&] { return cancelled_ || unplugged_ || !queue_.empty(); })) {
       return HidIoStatus::TimedOut;
@@ -76,7 +78,8 @@ class VirtualConnection : public HidConnection {
     return HidIoStatus::Ok;
   }
 
-  HidIoStatus Write(std::span<const uint8_t> report, size_t& transferred, uint32_t timeoutMs) override {
+  HidIoStatus Write(std::span<const uint8_t> report, size_t& transferred,
+                    uint32_t timeoutMs) override {
     transferred = 0;
     if (!flags_.write) return HidIoStatus::Failed;  // never reaches the device, as on hidraw
     if (const HidIoStatus refused = Refusal(); refused != HidIoStatus::Ok) return refused;
@@ -135,7 +138,8 @@ class VirtualConnection : public HidConnection {
   // A stalled write never completes: it ends by time-out, cancel or unplug.
   HidIoStatus WaitOutStall(uint32_t timeoutMs) {
     std::unique_lock lock(mutex_);
-    if (!WaitUntil(lock, timeoutMs, [&] { return cancelled_ || unplugged_; })) return HidIoStatus::TimedOut;
+    if (!WaitUntil(lock, timeoutMs, [&] { return cancelled_ || unplugged_; }))
+      return HidIoStatus::TimedOut;
     return cancelled_ ? HidIoStatus::Cancelled : HidIoStatus::Failed;
   }
 
@@ -174,7 +178,9 @@ struct PluggedDevice {
   // The collection whose table carries this input report; interfaces.size() when none does.
   size_t InterfaceForInput(std::span<const uint8_t> report) const {
     size_t i = 0;
-    while (i < interfaces.size() && (report.empty() || !interfaces[i].table.HasInputReport(report[0]))) ++i;
+    while (i < interfaces.size() &&
+           (report.empty() || !interfaces[i].table.HasInputReport(report[0])))
+      ++i;
     return i;
   }
 
@@ -193,7 +199,8 @@ struct PluggedDevice {
 
 // A device's collections with their paths (numbered when there are two or more, as the
 // hidraw backend numbers them), each with the host parser's view of it.
-std::vector<PluggedInterface> InterfacesOf(std::vector<VirtualCollection> tables, std::span<const uint8_t> descriptor,
+std::vector<PluggedInterface> InterfacesOf(std::vector<VirtualCollection> tables,
+                                           std::span<const uint8_t> descriptor,
                                            const std::string& node, const HidAttributes& attributes,
                                            uint8_t interfaceNumber) {
   std::vector<HidPreparsedData> parsed;
@@ -202,8 +209,8 @@ std::vector<PluggedInterface> InterfacesOf(std::vector<VirtualCollection> tables
   std::vector<PluggedInterface> interfaces;
   for (size_t i = 0; i < tables.size() && i < 0xFFFF; ++i) {
     PluggedInterface info;
-    info.path =
-        MakeHidInterfacePath(node, attributes, interfaceNumber, numbered ? static_cast<uint16_t>(i + 1) : 0);
+    info.path = MakeHidInterfacePath(node, attributes, interfaceNumber,
+                                     numbered ? static_cast<uint16_t>(i + 1) : 0);
     info.table = std::move(tables[i]);
     if (i < parsed.size()) info.hostView = std::move(parsed[i]);
     interfaces.push_back(std::move(info));
@@ -253,8 +260,9 @@ int VirtualHidBus::Plug(std::shared_ptr<VirtualHidDevice> device) {
   plugged.device = std::move(device);
   std::lock_guard lock(state_->mutex);
   const int node = state_->nextNode++;
-  plugged.interfaces = InterfacesOf(std::move(tables), descriptor, "virtual:" + std::to_string(node),
-                                    plugged.attributes, interfaceNumber);
+  plugged.interfaces =
+      InterfacesOf(std::move(tables), descriptor, "virtual:" + std::to_string(node),
+                   plugged.attributes, interfaceNumber);
   state_->devices.emplace(node, std::move(plugged));
   return node;
 }
@@ -298,14 +306,16 @@ bool VirtualHidBus::EnumeratePaths(std::vector<std::string>& paths) {
   return true;
 }
 
-std::shared_ptr<HidConnection> VirtualHidBus::Open(const std::string& path, const HidOpenFlags& flags) {
+std::shared_ptr<HidConnection> VirtualHidBus::Open(const std::string& path,
+                                                   const HidOpenFlags& flags) {
   std::lock_guard lock(state_->mutex);
   PluggedDevice* device = nullptr;
   size_t index = 0;
   if (!state_->Find(path, device, index)) return nullptr;
   device->ForgetClosed();
   auto connection = std::make_shared<VirtualConnection>(device->device, device->attributes,
-                                                        device->interfaces[index].hostView, flags, state_->timeouts);
+                                                        device->interfaces[index].hostView, flags,
+                                                        state_->timeouts);
   device->connections.push_back({index, connection});
   return connection;
 }

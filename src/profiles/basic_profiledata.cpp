@@ -26,8 +26,10 @@ constexpr const char* kDefaultAssignment = "DefaultAssignment";
 // user's text beside it as "<path>.broken" so a hand edit with a typo is not lost.
 void KeepUnreadableDocument(const std::string& path) {
   std::error_code ec;
-  if (!std::filesystem::is_regular_file(path, ec) || std::filesystem::file_size(path, ec) == 0) return;
-  std::filesystem::copy_file(path, path + ".broken", std::filesystem::copy_options::overwrite_existing, ec);
+  if (!std::filesystem::is_regular_file(path, ec) || std::filesystem::file_size(path, ec) == 0)
+    return;
+  std::filesystem::copy_file(path, path + ".broken",
+                             std::filesystem::copy_options::overwrite_existing, ec);
 }
 
 // "Device"[index] of a document, null when it has none.

@@ -5,8 +5,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/paths.h"
 #include "platform/atomic_file.h"
+#include "platform/paths.h"
 
 namespace velmora::profiles {
 namespace {

@@ -9,9 +9,9 @@ constexpr const char* kSystemSetStages = "SystemSetStages";
 constexpr const char* kEQHzValueInfo = "EQHzValueInfo";
 constexpr const char* kCustomEQNameInfo = "CustomEQNameInfo";
 constexpr const char* kCustomEQHzValueInfo = "CustomEQHzValueInfo";
-constexpr const char* kSystemSetKeys[] = {"MagicEnable",      "MagicType",       "EqType",
-                                          "CustomEqSeletIndex", "MicInSelect", "MicInValue",
-                                          "MicMoniterSelect", "MicMoniterValue"};
+constexpr const char* kSystemSetKeys[] = {"MagicEnable",        "MagicType",      "EqType",
+                                          "CustomEqSeletIndex", "MicInSelect",    "MicInValue",
+                                          "MicMoniterSelect",   "MicMoniterValue"};
 static_assert(std::size(kSystemSetKeys) == SystemSetValues().size());
 
 // The "EQHzValueInfo" index of an equaliser type: 1-12 are themselves, 0 and above 13 use 1.

@@ -38,8 +38,7 @@ class CHd7720Profiledata : public CBasicProfiledata {
 
  private:
   std::vector<int32_t> ReadBands(const char* section, Json::ArrayIndex index);
-  void WriteBands(const char* section, Json::ArrayIndex index,
-                  const std::vector<int32_t>& values);
+  void WriteBands(const char* section, Json::ArrayIndex index, const std::vector<int32_t>& values);
 
   SystemSetValues systemSet_{};
 };

@@ -33,7 +33,7 @@ std::string StyledJsonText(const Json::Value& value) {
 
 WriteResult WriteJsonFile(const std::string& path, const Json::Value& value) {
   return platform::WriteFileAtomically(path, StyledJsonText(value)) ? WriteResult::Ok
-                                                                     : WriteResult::Failed;
+                                                                    : WriteResult::Failed;
 }
 
 }  // namespace velmora::profiles

@@ -8,18 +8,18 @@ namespace velmora::profiles {
 // three 32-bit words and one 16-bit word, little-endian: word 1 = bytes 0-3, word 2 = bytes
 // 4-7, word 3 = bytes 8-11, the last half-word = bytes 12-13.
 struct LightInfoRecord {
-  uint8_t selectItem = 0;  // "SelectItem": index of the selected lighting mode
-  uint8_t light = 0;       // "Light": brightness level
-  uint8_t speed = 0;       // "Speed"
-  uint8_t fx = 0;          // "Fx": direction
-  uint8_t multiColor = 0;  // "MultiColor": 0 or 1
-  uint8_t red = 0;         // "Red"
-  uint8_t green = 0;       // "Green"
-  uint8_t blue = 0;        // "Blue"
+  uint8_t selectItem = 0;           // "SelectItem": index of the selected lighting mode
+  uint8_t light = 0;                // "Light": brightness level
+  uint8_t speed = 0;                // "Speed"
+  uint8_t fx = 0;                   // "Fx": direction
+  uint8_t multiColor = 0;           // "MultiColor": 0 or 1
+  uint8_t red = 0;                  // "Red"
+  uint8_t green = 0;                // "Green"
+  uint8_t blue = 0;                 // "Blue"
   uint8_t unstored[3] = {0, 0, 0};  // carried by the device, never stored; read back as 0
-  uint8_t zzccLedMode = 0;  // "ZZCCLedMode": the secondary mode
-  uint8_t customGroup = 0;  // "CustomGroup": the custom colour table index
-  uint8_t oldLedMode = 0;   // "OldLedmode": the mode saved while game-event lighting runs
+  uint8_t zzccLedMode = 0;          // "ZZCCLedMode": the secondary mode
+  uint8_t customGroup = 0;          // "CustomGroup": the custom colour table index
+  uint8_t oldLedMode = 0;           // "OldLedmode": the mode saved while game-event lighting runs
 
   static LightInfoRecord FromWords(uint32_t w1, uint32_t w2, uint32_t w3, uint16_t h4);
   uint32_t Word1() const;
@@ -32,15 +32,15 @@ static_assert(sizeof(LightInfoRecord) == 14);
 
 // Audio-reactive light options ("AudioLightInfo"), 9 bytes in this order.
 struct AudioLightRecord {
-  uint8_t audioMode = 0;       // "AudioMode": audio light style
-  uint8_t bkRed = 0;           // "BkColorR"
-  uint8_t bkGreen = 0;         // "BkColorG"
-  uint8_t bkBlue = 0;          // "BkColorB"
-  uint8_t fgRed = 0;           // "FgColorR"
-  uint8_t fgGreen = 0;         // "FgColorG"
-  uint8_t fgBlue = 0;          // "FgColorB"
-  uint8_t sevenColor = 0;      // "7ColorFlags": foreground multicolour (boolean)
-  uint8_t colorType = 0;       // "ColorTypeFlags": 1 foreground, 0 background is edited
+  uint8_t audioMode = 0;   // "AudioMode": audio light style
+  uint8_t bkRed = 0;       // "BkColorR"
+  uint8_t bkGreen = 0;     // "BkColorG"
+  uint8_t bkBlue = 0;      // "BkColorB"
+  uint8_t fgRed = 0;       // "FgColorR"
+  uint8_t fgGreen = 0;     // "FgColorG"
+  uint8_t fgBlue = 0;      // "FgColorB"
+  uint8_t sevenColor = 0;  // "7ColorFlags": foreground multicolour (boolean)
+  uint8_t colorType = 0;   // "ColorTypeFlags": 1 foreground, 0 background is edited
 
   // Word 1 carries bytes 0-3, word 2 bytes 4-7 (little-endian); b3 is byte 8.
   static AudioLightRecord FromWords(uint32_t w1, uint32_t w2, uint8_t b3);

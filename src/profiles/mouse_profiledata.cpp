@@ -70,10 +70,10 @@ void CMouseProfiledata::SetActiveStage(uint32_t stage) {
 StageWords CMouseProfiledata::GetMouseSystemStages() {
   systemStages_ = {};
   if (const Json::Value* section = FindSection(kSystemStages)) {
-    systemStages_[0] = JoinHalves(HalfMember(*section, "DoubleClickTime"),
-                                  HalfMember(*section, "MouseSpeed"));
-    systemStages_[1] = JoinHalves(HalfMember(*section, "PointerPrecision"),
-                                  HalfMember(*section, "ScorllPage"));
+    systemStages_[0] =
+        JoinHalves(HalfMember(*section, "DoubleClickTime"), HalfMember(*section, "MouseSpeed"));
+    systemStages_[1] =
+        JoinHalves(HalfMember(*section, "PointerPrecision"), HalfMember(*section, "ScorllPage"));
     systemStages_[2] = HalfMember(*section, "WheelScorlllinse");
   }
   if (const Json::Value* report = FindSection(kReportStages)) {
@@ -97,10 +97,9 @@ std::vector<CorrectInfoEntry> CMouseProfiledata::GetCorrectInfo() {
   const Json::Value* list = FindArray(CurrentEntry(), "CorrectInfo");
   if (list == nullptr) return correctInfo_;
   for (const Json::Value& element : *list) {
-    correctInfo_.push_back({ByteMember(element, "CorrectPixThresh"),
-                            ByteMember(element, "CorrectMinSq"),
-                            ByteMember(element, "CorrectSelect"),
-                            StringMember(element, "CorrectName")});
+    correctInfo_.push_back(
+        {ByteMember(element, "CorrectPixThresh"), ByteMember(element, "CorrectMinSq"),
+         ByteMember(element, "CorrectSelect"), StringMember(element, "CorrectName")});
   }
   return correctInfo_;
 }

@@ -14,8 +14,7 @@ std::string FormatTimeStampName(int64_t epochMs) {
   localtime_r(&seconds, &local);
   char text[64];
   std::snprintf(text, sizeof text, "%d_%02d_%02d_%02d_%02d_%02d_%03d", local.tm_year + 1900,
-                local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec,
-                millis);
+                local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec, millis);
   return text;
 }
 

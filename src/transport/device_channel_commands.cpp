@@ -30,9 +30,12 @@ CommandResult CDeviceChannel::CheckReplyStatus(CommandResult result, const Packe
 
 platform::CriticalSection* CDeviceChannel::TransferLock(Route route) {
   switch (route) {
-    case Route::CommandLock: return &commandLock_;
-    case Route::LightStreamLock: return &lightStreamLock_;
-    case Route::LightFrame: break;
+    case Route::CommandLock:
+      return &commandLock_;
+    case Route::LightStreamLock:
+      return &lightStreamLock_;
+    case Route::LightFrame:
+      break;
   }
   return nullptr;
 }
@@ -68,7 +71,8 @@ CommandResult CDeviceChannel::SendSingle(uint8_t command, uint8_t argument, uint
 // frames lock chunk by chunk (their chunks are dropped, not queued, while a command runs).
 CommandResult CDeviceChannel::RunChunked(const ChunkedTransfer& transfer) {
   std::unique_lock<platform::CriticalSection> hold;
-  if (platform::CriticalSection* lock = TransferLock(transfer.route)) hold = std::unique_lock(*lock);
+  if (platform::CriticalSection* lock = TransferLock(transfer.route))
+    hold = std::unique_lock(*lock);
   return SendChunks(transfer);
 }
 
@@ -85,8 +89,7 @@ CommandResult CDeviceChannel::SendChunks(const ChunkedTransfer& transfer) {
       std::copy_n(transfer.source + position, length, packet.begin() + kPacketDataOffset);
     }
     StoreChecksum(packet);
-    const CommandResult result =
-        CheckReplyStatus(SendChunk(transfer.route, packet, reply), reply);
+    const CommandResult result = CheckReplyStatus(SendChunk(transfer.route, packet, reply), reply);
     if (!Succeeded(result)) return result;
     if (transfer.destination) {
       std::copy_n(reply.begin() + kPacketDataOffset, length, transfer.destination + position);

@@ -56,12 +56,10 @@ class CHidDevice {
   // cancel or when closed; transferred (optional) receives the byte count, 0 on failure. No request
   // stays outstanding after a time-out. timeoutMs may be platform::kInfinite.
   HidResult ReadReport(std::span<uint8_t> buffer, size_t* transferred, uint32_t timeoutMs);
-  HidResult WriteReport(std::span<const uint8_t> report, size_t* transferred,
-                        uint32_t timeoutMs);
+  HidResult WriteReport(std::span<const uint8_t> report, size_t* transferred, uint32_t timeoutMs);
 
   // Fills the items of one received report; see transport::UnpackInputReport.
-  static HidResult UnpackInputReport(std::span<const uint8_t> report,
-                                     platform::HidReportType type,
+  static HidResult UnpackInputReport(std::span<const uint8_t> report, platform::HidReportType type,
                                      std::span<HidReportItem> items,
                                      const platform::HidPreparsedData& preparsed);
 

@@ -6,9 +6,9 @@ namespace velmora::transport {
 namespace {
 
 using platform::HidpButtonCaps;
+using platform::HidPreparsedData;
 using platform::HidpStatus;
 using platform::HidpValueCaps;
-using platform::HidPreparsedData;
 using platform::HidReportType;
 
 HidReportItem MakeButtonItem(HidReportType type, const HidpButtonCaps& caps,
@@ -36,8 +36,8 @@ void UnpackButtonItem(std::span<const uint8_t> report, HidReportType type, HidRe
                       const HidPreparsedData& preparsed) {
   auto& usages = item.button.usages;
   uint32_t length = static_cast<uint32_t>(usages.size());
-  item.status = platform::HidpGetUsages(type, item.usagePage, 0, usages.data(), &length,
-                                        preparsed, report);
+  item.status =
+      platform::HidpGetUsages(type, item.usagePage, 0, usages.data(), &length, preparsed, report);
   // The parser may report a larger count than fits (buffer too small): never look past it.
   const size_t listed = std::min<size_t>(length, usages.size());
   size_t kept = 0;

@@ -5,6 +5,8 @@ namespace velmora::transport {
 
 // Result of a channel command or exchange; the values are the protocol's own numbers (kept
 // for logs and tests through ResultNumber). Only Ok means success.
+// (kept by hand: the formatter misreads an attribute on an enum)
+// clang-format off
 enum class [[nodiscard]] CommandResult : int {
   Ok = 1,
   // Channel not open or suspended (nothing sent), or the last read failed or timed out.
@@ -24,6 +26,7 @@ enum class [[nodiscard]] CommandResult : int {
 
 // Result of one HID interface operation (listing, open, one report transfer).
 enum class [[nodiscard]] HidResult : int { Failed = 0, Done = 1 };
+// clang-format on
 
 constexpr bool Succeeded(CommandResult result) { return result == CommandResult::Ok; }
 constexpr bool Succeeded(HidResult result) { return result == HidResult::Done; }

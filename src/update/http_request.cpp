@@ -75,21 +75,23 @@ std::optional<std::string> UrlPart(CURLU* url, CURLUPart part) {
 // The URL's scheme when it splits into an http or https URL within the length limits.
 std::optional<std::string> CheckedScheme(const std::string& text) {
   const std::unique_ptr<CURLU, UrlCleanup> url(curl_url());
-  if (!url || curl_url_set(url.get(), CURLUPART_URL, text.c_str(), 0) != CURLUE_OK) return std::nullopt;
+  if (!url || curl_url_set(url.get(), CURLUPART_URL, text.c_str(), 0) != CURLUE_OK)
+    return std::nullopt;
   const auto scheme = UrlPart(url.get(), CURLUPART_SCHEME);
   const auto host = UrlPart(url.get(), CURLUPART_HOST);
   const std::string path = UrlPart(url.get(), CURLUPART_PATH).value_or("/");
   const auto query = UrlPart(url.get(), CURLUPART_QUERY);
   const size_t pathAndQuery = path.size() + (query ? query->size() + 1 : 0);
   if (!scheme || (*scheme != "http" && *scheme != "https")) return std::nullopt;
-  if (!host || host->size() > kMaxHostLength || pathAndQuery > kMaxPathAndQueryLength) return std::nullopt;
+  if (!host || host->size() > kMaxHostLength || pathAndQuery > kMaxPathAndQueryLength)
+    return std::nullopt;
   return scheme;
 }
 
 HeaderList HeaderBlock(size_t bodyLength) {
   const std::string lines[] = {
-      "Content-Length: " + std::to_string(bodyLength), "Content-Type: application/x-www-form-urlencoded",
-      "Accept:application/prs.Kivra.v1+json",
+      "Content-Length: " + std::to_string(bodyLength),
+      "Content-Type: application/x-www-form-urlencoded", "Accept:application/prs.Kivra.v1+json",
       "Expect:",  // no "100-continue" round trip before the body
   };
   curl_slist* head = nullptr;
@@ -111,17 +113,21 @@ void SetMethodAndBody(CURL* curl, const std::string& method, std::string_view bo
 }
 
 void SetProxy(CURL* curl, const HttpSettings& settings, const std::string& scheme, bool useProxy) {
-  if (useProxy && !settings.proxyServer.empty() && settings.proxyServer.size() <= kMaxProxyServerName) {
+  if (useProxy && !settings.proxyServer.empty() &&
+      settings.proxyServer.size() <= kMaxProxyServerName) {
     curl_easy_setopt(curl, CURLOPT_PROXY, settings.proxyServer.c_str());
-    if (!settings.proxyUser.empty()) curl_easy_setopt(curl, CURLOPT_PROXYUSERNAME, settings.proxyUser.c_str());
-    if (!settings.proxyPassword.empty()) curl_easy_setopt(curl, CURLOPT_PROXYPASSWORD, settings.proxyPassword.c_str());
+    if (!settings.proxyUser.empty())
+      curl_easy_setopt(curl, CURLOPT_PROXYUSERNAME, settings.proxyUser.c_str());
+    if (!settings.proxyPassword.empty())
+      curl_easy_setopt(curl, CURLOPT_PROXYPASSWORD, settings.proxyPassword.c_str());
     return;
   }
   // libcurl would read some of the variables itself, but not HTTP_PROXY; reading them here
   // gives every form the same meaning. The strings are copied by libcurl.
   const ProxyChoice choice = ProxyFromEnvironment(scheme);
   curl_easy_setopt(curl, CURLOPT_PROXY, choice.proxy.c_str());
-  curl_easy_setopt(curl, CURLOPT_NOPROXY, choice.noProxy.empty() ? nullptr : choice.noProxy.c_str());
+  curl_easy_setopt(curl, CURLOPT_NOPROXY,
+                   choice.noProxy.empty() ? nullptr : choice.noProxy.c_str());
 }
 
 void SetConnection(CURL* curl, const HttpSettings& settings) {
@@ -151,8 +157,8 @@ void StoreNoLinkServer(std::span<char> reply) {
 
 }  // namespace
 
-int HttpRequest(std::string_view method, const std::string& url, std::string_view body, std::span<char> reply,
-                bool useProxy) {
+int HttpRequest(std::string_view method, const std::string& url, std::string_view body,
+                std::span<char> reply, bool useProxy) {
   const std::optional<std::string> upper = UpperMethod(method);
   if (url.empty() || !upper) return kHttpRequestUnusable;
   static std::once_flag initialised;

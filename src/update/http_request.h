@@ -24,7 +24,7 @@ inline constexpr char kNoLinkServer[] = "NO_LINK_SERVER";
 // be sent (no connection, refused certificate, URL not http or https, host above 260 or path
 // with query above 1300 characters), "NO_LINK_SERVER" and its terminating zero are stored
 // and 0 is returned. An empty URL, another method, or a client that cannot start give -1.
-int HttpRequest(std::string_view method, const std::string& url, std::string_view body, std::span<char> reply,
-                bool useProxy);
+int HttpRequest(std::string_view method, const std::string& url, std::string_view body,
+                std::span<char> reply, bool useProxy);
 
 }  // namespace velmora::update

@@ -15,7 +15,8 @@ namespace {
 std::string_view ReplyText(std::span<const char> buffer) {
   if (buffer.empty()) return {};
   const void* zero = std::memchr(buffer.data(), '\0', buffer.size());
-  const size_t length = zero ? static_cast<size_t>(static_cast<const char*>(zero) - buffer.data()) : buffer.size();
+  const size_t length =
+      zero ? static_cast<size_t>(static_cast<const char*>(zero) - buffer.data()) : buffer.size();
   return {buffer.data(), length};
 }
 
@@ -52,7 +53,8 @@ std::string Formatted(const char* format, uint32_t value) {
 
 }  // namespace
 
-void ReadUpdateReply(std::span<const char> buffer, int32_t currentVersion, bool firmware, UpdateQueryResult& result) {
+void ReadUpdateReply(std::span<const char> buffer, int32_t currentVersion, bool firmware,
+                     UpdateQueryResult& result) {
   Json::Value root;
   if (!platform::ParseJsonText(ReplyText(buffer), root)) return;
   result.downloadPath = profiles::StringMember(root, "path");

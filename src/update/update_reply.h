@@ -33,6 +33,7 @@ struct UpdateQueryResult {
 // the version texts are "V%04x" and "V" + the reply's version for firmware, "V%d" and the
 // reply's version name for the application. A key that is absent or of another type reads as
 // empty or 0.
-void ReadUpdateReply(std::span<const char> buffer, int32_t currentVersion, bool firmware, UpdateQueryResult& result);
+void ReadUpdateReply(std::span<const char> buffer, int32_t currentVersion, bool firmware,
+                     UpdateQueryResult& result);
 
 }  // namespace velmora::update

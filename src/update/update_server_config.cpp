@@ -6,8 +6,8 @@ namespace velmora::update {
 namespace {
 
 // The environment variable when set and not empty, else the store's value, else fallback.
-std::string Configured(const char* variable, const platform::SettingsStore& store, const char* valueName,
-                       const std::string& fallback) {
+std::string Configured(const char* variable, const platform::SettingsStore& store,
+                       const char* valueName, const std::string& fallback) {
   if (const char* v = std::getenv(variable); v != nullptr && *v != '\0') return v;
   const auto stored = store.GetString(kUpdateSettingsKey, valueName);
   return (stored && !stored->empty()) ? *stored : fallback;

@@ -1,4 +1,5 @@
-// Where the update server is and which CA file vouches for it: environment, settings store, default.
+// Where the update server is and which CA file vouches for it: environment, settings store,
+// default.
 #pragma once
 
 #include <string>

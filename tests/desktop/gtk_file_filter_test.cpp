@@ -38,10 +38,10 @@ INSTANTIATE_TEST_SUITE_P(
         // An empty description ends the list, as the double bar does.
         FilterCase{"|*.shoot", {}},
         // A description without its pattern part at the end.
-        FilterCase{"Shoot Files(*.shoot)|*.shoot|Dangling", {{"Shoot Files(*.shoot)", {"*.shoot"}}}},
+        FilterCase{"Shoot Files(*.shoot)|*.shoot|Dangling",
+                   {{"Shoot Files(*.shoot)", {"*.shoot"}}}},
         // The double bar ends the list even when text follows.
-        FilterCase{"A|*.a||B|*.b", {{"A", {"*.a"}}}},
-        FilterCase{"", {}}, FilterCase{"||", {}}));
+        FilterCase{"A|*.a||B|*.b", {{"A", {"*.a"}}}}, FilterCase{"", {}}, FilterCase{"||", {}}));
 
 TEST(CaseInsensitiveGlobTest, LettersMatchEitherCaseAndEverythingElseStays) {
   EXPECT_EQ(CaseInsensitiveGlob("*.json"), "*.[jJ][sS][oO][nN]");

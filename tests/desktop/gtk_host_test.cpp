@@ -1,7 +1,7 @@
 #include "toolkit/hosts/gtk/gtk_host.h"
 
-#include <gtk/gtk.h>
 #include <gtest/gtest.h>
+#include <gtk/gtk.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -17,7 +17,8 @@ namespace {
 
 // What the file dialog showed, and how the simulated user answers it.
 struct DialogVisit {
-  std::function<void(GtkFileChooser*)> answer;  // runs on the open dialog, then the dialog is closed
+  std::function<void(GtkFileChooser*)>
+      answer;  // runs on the open dialog, then the dialog is closed
   bool accept = false;
   bool seen = false;
   int waits = 0;
@@ -73,7 +74,8 @@ gboolean AnswerDialog(gpointer data) {
   if (visit->answer) visit->answer(chooser);
   // The dialog checks an accepted name itself, so acceptance goes through its own button.
   if (visit->accept) {
-    gtk_button_clicked(GTK_BUTTON(gtk_dialog_get_widget_for_response(GTK_DIALOG(chooser), GTK_RESPONSE_ACCEPT)));
+    gtk_button_clicked(
+        GTK_BUTTON(gtk_dialog_get_widget_for_response(GTK_DIALOG(chooser), GTK_RESPONSE_ACCEPT)));
   } else {
     gtk_dialog_response(GTK_DIALOG(chooser), GTK_RESPONSE_CANCEL);
   }
@@ -112,12 +114,16 @@ class GtkHostTest : public ::testing::Test {
 TEST_F(GtkHostTest, SaveDialogOffersTheFiltersAndReturnsTheChosenPath) {
   DialogVisit visit;
   visit.accept = true;
-  visit.answer = [](GtkFileChooser* chooser) { gtk_file_chooser_set_current_name(chooser, "export.json"); };
+  visit.answer = [](GtkFileChooser* chooser) {
+    gtk_file_chooser_set_current_name(chooser, "export.json");
+  };
   std::string path = "unchanged";
-  EXPECT_TRUE(ShowDialog(FileDialogKind::Save, "Profile Files(*.json)|*.json;|All files (*.*)|*.*||", "profile.json",
+  EXPECT_TRUE(ShowDialog(FileDialogKind::Save,
+                         "Profile Files(*.json)|*.json;|All files (*.*)|*.*||", "profile.json",
                          visit, path));
   ASSERT_TRUE(visit.seen);
-  EXPECT_EQ(visit.filterNames, (std::vector<std::string>{"Profile Files(*.json)", "All files (*.*)"}));
+  EXPECT_EQ(visit.filterNames,
+            (std::vector<std::string>{"Profile Files(*.json)", "All files (*.*)"}));
   EXPECT_EQ(visit.upperCaseJsonShown, (std::vector<bool>{true, true}));
   EXPECT_EQ(visit.currentName, "profile.json");
   EXPECT_EQ(visit.currentFolder, folder_);
@@ -127,7 +133,8 @@ TEST_F(GtkHostTest, SaveDialogOffersTheFiltersAndReturnsTheChosenPath) {
 TEST_F(GtkHostTest, CancelledDialogLeavesThePathAndAPatternIsNoInitialName) {
   DialogVisit visit;
   std::string path = "unchanged";
-  EXPECT_FALSE(ShowDialog(FileDialogKind::Save, "(*.png) | *.png |(*.*)|*.*||", "*.png", visit, path));
+  EXPECT_FALSE(
+      ShowDialog(FileDialogKind::Save, "(*.png) | *.png |(*.*)|*.*||", "*.png", visit, path));
   ASSERT_TRUE(visit.seen);
   EXPECT_EQ(visit.filterNames, (std::vector<std::string>{"(*.png)", "(*.*)"}));
   EXPECT_EQ(visit.upperCaseJsonShown, (std::vector<bool>{false, true}));

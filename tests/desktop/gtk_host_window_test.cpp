@@ -50,7 +50,8 @@ class GtkHostWindowTest : public ::testing::Test {
   // Iterates the main loop until condition holds or a second has passed.
   static bool SpinUntil(const std::function<bool()>& condition) {
     auto end = std::chrono::steady_clock::now() + std::chrono::seconds(1);
-    while (!condition() && std::chrono::steady_clock::now() < end) g_main_context_iteration(nullptr, FALSE);
+    while (!condition() && std::chrono::steady_clock::now() < end)
+      g_main_context_iteration(nullptr, FALSE);
     return condition();
   }
 
@@ -72,7 +73,8 @@ class GtkHostWindowTest : public ::testing::Test {
 
   void SendKey(guint keyval) {
     GdkEvent* event = gdk_event_new(GDK_KEY_PRESS);
-    event->key.window = GDK_WINDOW(g_object_ref(gtk_widget_get_window(GTK_WIDGET(window_->Widget()))));
+    event->key.window =
+        GDK_WINDOW(g_object_ref(gtk_widget_get_window(GTK_WIDGET(window_->Widget()))));
     event->key.keyval = keyval;
     gtk_widget_event(GTK_WIDGET(window_->Widget()), event);
     gdk_event_free(event);
@@ -128,7 +130,8 @@ TEST_F(GtkHostWindowTest, SecondQuickPressIsADoubleClick) {
   SendButton(GDK_BUTTON_RELEASE, 1, 11, 20, 1150);
   SendButton(GDK_BUTTON_PRESS, 3, 50, 60, 5000);
   using T = HostInputType;
-  ASSERT_EQ(InputTypes(), (std::vector<T>{T::ButtonDown, T::ButtonUp, T::DoubleClick, T::ButtonUp, T::ButtonDown}));
+  ASSERT_EQ(InputTypes(), (std::vector<T>{T::ButtonDown, T::ButtonUp, T::DoubleClick, T::ButtonUp,
+                                          T::ButtonDown}));
   EXPECT_EQ(client_.inputs[0].x, 10);
   EXPECT_EQ(client_.inputs[0].y, 20);
   EXPECT_EQ(client_.inputs[0].button, HostMouseButton::Left);
@@ -179,7 +182,8 @@ TEST_F(GtkHostWindowTest, ClientMayDestroyTheWindowWhileHandlingInput) {
 TEST_F(GtkHostWindowTest, CloseRequestIsUpToTheClient) {
   ShowAndWaitForPaint();
   GdkEvent* event = gdk_event_new(GDK_DELETE);
-  event->any.window = GDK_WINDOW(g_object_ref(gtk_widget_get_window(GTK_WIDGET(window_->Widget()))));
+  event->any.window =
+      GDK_WINDOW(g_object_ref(gtk_widget_get_window(GTK_WIDGET(window_->Widget()))));
   gtk_widget_event(GTK_WIDGET(window_->Widget()), event);
   EXPECT_TRUE(window_->IsVisible());
   client_.allowClose = true;

@@ -26,7 +26,8 @@ TEST_P(DoubleClickTrackerTest, ReportsTheSecondPressOfAPairAsDoubleClick) {
   DoubleClickTracker tracker(kIntervalMs, kDistance);
   for (size_t i = 0; i < GetParam().presses.size(); ++i) {
     const Press& press = GetParam().presses[i];
-    EXPECT_EQ(tracker.Press(press.button, press.x, press.y, press.timeMs), press.expectDouble) << "press " << i;
+    EXPECT_EQ(tracker.Press(press.button, press.x, press.y, press.timeMs), press.expectDouble)
+        << "press " << i;
   }
 }
 
@@ -43,7 +44,10 @@ INSTANTIATE_TEST_SUITE_P(
         PressSequence{"OtherButton", {{L, 10, 10, 1000, false}, {R, 10, 10, 1100, false}}},
         // A third quick press starts a new pair; the fourth completes it.
         PressSequence{"Quadruple",
-                      {{L, 1, 1, 100, false}, {L, 1, 1, 200, true}, {L, 1, 1, 300, false}, {L, 1, 1, 400, true}}},
+                      {{L, 1, 1, 100, false},
+                       {L, 1, 1, 200, true},
+                       {L, 1, 1, 300, false},
+                       {L, 1, 1, 400, true}}},
         // The event clock of X wraps around after 49 days.
         PressSequence{"ClockWrap", {{L, 0, 0, 0xFFFFFF00u, false}, {L, 0, 0, 0x00000010u, true}}}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -68,7 +72,8 @@ TEST(WheelAccumulatorTest, SmoothScrollingIsSummedIntoWholeNotches) {
 TEST(GdkMappingTest, ModifiersAndButtons) {
   EXPECT_EQ(ModifiersFromGdkState(0), 0u);
   EXPECT_EQ(ModifiersFromGdkState(GDK_SHIFT_MASK | GDK_CONTROL_MASK), kModShift | kModControl);
-  EXPECT_EQ(ModifiersFromGdkState(GDK_MOD1_MASK | GDK_MOD4_MASK | GDK_LOCK_MASK), kModAlt | kModSuper);
+  EXPECT_EQ(ModifiersFromGdkState(GDK_MOD1_MASK | GDK_MOD4_MASK | GDK_LOCK_MASK),
+            kModAlt | kModSuper);
   EXPECT_EQ(ButtonFromGdk(1), HostMouseButton::Left);
   EXPECT_EQ(ButtonFromGdk(2), HostMouseButton::Middle);
   EXPECT_EQ(ButtonFromGdk(3), HostMouseButton::Right);

@@ -126,7 +126,10 @@ TEST_F(GtkMessageLoopTest, RunUntilReturnsWhenAnotherThreadSetsTheFlag) {
     std::this_thread::sleep_for(std::chrono::milliseconds(30));
     done = true;
   });
-  TimerHandle guard = loop_->StartTimer(5000, [&] { timedOut_ = true; loop_->Quit(-1); });
+  TimerHandle guard = loop_->StartTimer(5000, [&] {
+    timedOut_ = true;
+    loop_->Quit(-1);
+  });
   loop_->RunUntil(done);
   loop_->StopTimer(guard);
   setter.join();
@@ -162,7 +165,8 @@ TEST_F(GtkMessageLoopTest, ANestedLoopRunsTheQueuedWorkInOrder) {
   });
   loop_->Post([&] { order.push_back("queued before"); });
   EXPECT_EQ(RunWithTimeout(5000), 0);
-  EXPECT_EQ(order, (std::vector<std::string>{"modal opens", "queued before", "posted inside", "modal closed"}));
+  EXPECT_EQ(order, (std::vector<std::string>{"modal opens", "queued before", "posted inside",
+                                             "modal closed"}));
 }
 
 TEST_F(GtkMessageLoopTest, QuitBeforeRunReturnsAtOnceAndTheLoopCanRunAgain) {

@@ -7,7 +7,8 @@
 namespace velmora::testing {
 
 toolkit::GtkHost* TestGtkHost() {
-  static std::unique_ptr<toolkit::GtkHost> host = EnsureDisplay() ? toolkit::GtkHost::Create() : nullptr;
+  static std::unique_ptr<toolkit::GtkHost> host =
+      EnsureDisplay() ? toolkit::GtkHost::Create() : nullptr;
   return host.get();
 }
 

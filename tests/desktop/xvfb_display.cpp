@@ -35,7 +35,8 @@ bool StartServer() {
   int fds[2];
   if (pipe(fds) != 0) return false;
   std::string fd = std::to_string(fds[1]);
-  const char* argv[] = {"Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x800x24", "-nolisten", "tcp", nullptr};
+  const char* argv[] = {"Xvfb",        "-displayfd", fd.c_str(), "-screen", "0",
+                        "1280x800x24", "-nolisten",  "tcp",      nullptr};
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addclose(&actions, fds[0]);

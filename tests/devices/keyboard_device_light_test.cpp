@@ -6,8 +6,8 @@
 #include <thread>
 
 #include "devices/keyboard_device.h"
-#include "keyboard_rig.h"
 #include "devices/keyboard_layout.h"
+#include "keyboard_rig.h"
 #include "platform/clock.h"
 #include "profiles/json_file.h"
 
@@ -89,7 +89,7 @@ TEST_F(KeyboardDeviceLightTest, AudioTotalIsKeptOnlyOnceItReachesThePulseLevel) 
     platform::CriticalSectionLock lock(keyboard.FrameLock());
     return !keyboard.LightEngine().Buffers().wave.Empty();
   };
-  const std::vector<int32_t> loud(500, 2000);       // every band at level 0: adds 25
+  const std::vector<int32_t> loud(500, 2000);        // every band at level 0: adds 25
   const std::vector<int32_t> overdriven(500, 6000);  // level -1200: adds 25 + 50 = 75
   const std::vector<int32_t> quiet(500, 0);          // level 600: adds 0
   // Any mode takes the audio pulse; mode 1 leaves the grid alone, so a ripple stays visible.
@@ -133,9 +133,9 @@ TEST_F(KeyboardDeviceLightTest, BreathingAndStaticSlotsRunTheKeyboardsOwnEffects
     return Rgb{led.red, led.green, led.blue};
   };
   device.EffectStatic();  // multicolour: the key groups in their wheel colours
-  EXPECT_EQ(colourAt(GridKeyAt(0, 0)), ColourWheelAt(138));   // group 0
-  EXPECT_EQ(colourAt(GridKeyAt(0, 2)), ColourWheelAt(126));   // group 1
-  EXPECT_EQ(colourAt(GridKeyAt(5, 22)), ColourWheelAt(6));    // group 11
+  EXPECT_EQ(colourAt(GridKeyAt(0, 0)), ColourWheelAt(138));  // group 0
+  EXPECT_EQ(colourAt(GridKeyAt(0, 2)), ColourWheelAt(126));  // group 1
+  EXPECT_EQ(colourAt(GridKeyAt(5, 22)), ColourWheelAt(6));   // group 11
   device.EffectBreathing();  // multicolour: column c breathes in wheel colour 7c
   EXPECT_EQ(colourAt(GridKeyAt(0, 0)), ColourWheelAt(0));
   EXPECT_EQ(colourAt(GridKeyAt(3, 5)), ColourWheelAt(35));
@@ -208,17 +208,19 @@ TEST_F(KeyboardModeStartTest, AModeTakenFromTheKeyboardOrDocumentIsStarted) {
       SCOPED_TRACE(::testing::Message() << "source " << int(source) << " mode " << int(mode));
       COrvaneKeyboardDevice device;
       device.SetSettingsName("profile_under_test");
-      ASSERT_EQ(device.Channel().OpenInterface(
-                    transport::kConnectionCable,
-                    machine.Product(sim::ProductKind::Keyboard).CommandPath()),
-                transport::HidResult::Done);
+      ASSERT_EQ(
+          device.Channel().OpenInterface(transport::kConnectionCable,
+                                         machine.Product(sim::ProductKind::Keyboard).CommandPath()),
+          transport::HidResult::Done);
       if (source != ModeSource::kInitialise) {
         SetModeOnKeyboardAndInDocument(5);
         device.Initialise();
       }
       SetModeOnKeyboardAndInDocument(mode);
       switch (source) {
-        case ModeSource::kInitialise: device.Initialise(); break;
+        case ModeSource::kInitialise:
+          device.Initialise();
+          break;
         case ModeSource::kResynchronise:
           ProfileListChangedFlag() = true;
           device.Resynchronise();

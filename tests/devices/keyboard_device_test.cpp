@@ -213,7 +213,8 @@ class KeyboardKeyMapTest : public KeyboardRig {
       config["MacroInfo"][i]["MacroName"] = "macro " + std::to_string(i);
       config["MacroInfo"][i]["Guid"] = "2026_01_01_00_00_00_00" + std::to_string(i);
     }
-    ASSERT_EQ(profiles::WriteJsonFile(UserFolder() + "macro.config", config), profiles::WriteResult::Ok);
+    ASSERT_EQ(profiles::WriteJsonFile(UserFolder() + "macro.config", config),
+              profiles::WriteResult::Ok);
   }
 
   static profiles::KeyAssignEntry Assign(uint16_t position, uint8_t type, uint8_t first,
@@ -380,8 +381,8 @@ TEST(KeyboardParameterRecordTest, SoftwareDrivenModesAreKnownByTheirModeIndex) {
   values[12] = 29;  // a hardware mode whose list value happens to be 29
   values[29] = 12;
   values[30] = 40;
-  const ModeByteCase cases[] = {{29, kSoftwareModeByte}, {30, kSoftwareModeByte}, {12, 29},
-                                {5, 5},                  {31, 31}};
+  const ModeByteCase cases[] = {
+      {29, kSoftwareModeByte}, {30, kSoftwareModeByte}, {12, 29}, {5, 5}, {31, 31}};
   for (const ModeByteCase& c : cases) {
     EXPECT_EQ(ModeByteForIndex(c.modeIndex, values), c.stored) << c.modeIndex;
     EXPECT_EQ(IsSoftwareDrivenMode(c.modeIndex), c.stored == kSoftwareModeByte) << c.modeIndex;

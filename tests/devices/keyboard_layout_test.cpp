@@ -91,9 +91,9 @@ TEST(KeyboardLayoutTest, GridHoldsEveryKeyExactlyOnce) {
 }
 
 TEST(KeyboardLayoutTest, GridLookupOutsideTheGridIsEmpty) {
-  EXPECT_EQ(GridKeyAt(0, 0), 0);               // Esc, top left
-  EXPECT_EQ(GridKeyAt(5, 0), 105);             // left Ctrl, bottom left
-  EXPECT_EQ(GridKeyAt(3, 13), 75);             // Enter
+  EXPECT_EQ(GridKeyAt(0, 0), 0);    // Esc, top left
+  EXPECT_EQ(GridKeyAt(5, 0), 105);  // left Ctrl, bottom left
+  EXPECT_EQ(GridKeyAt(3, 13), 75);  // Enter
   EXPECT_EQ(GridKeyAt(kGridRows, 0), kNoKeyPosition);
   EXPECT_EQ(GridKeyAt(0, kGridColumns), kNoKeyPosition);
 }
@@ -163,8 +163,8 @@ TEST(KeyboardLayoutTest, RainListIsTheFullSizeAnsiKeySet) {
   EXPECT_EQ(rain.size(), kRainKeyCount);
   for (uint8_t position : rain) EXPECT_TRUE(IsKeyPositionUsed(position)) << int(position);
   // Fn, the device functions, the extra keys and the ISO/JIS/Korean/Brazilian keys stay out.
-  const uint8_t notAnsi[] = {16, 17, 62, 79, 80, 81, 82, 83, 100, 101, 102, 103, 110,
-                             120, 121, 122, 123, 124};
+  const uint8_t notAnsi[] = {16,  17,  62,  79,  80,  81,  82,  83,  100,
+                             101, 102, 103, 110, 120, 121, 122, 123, 124};
   for (uint8_t position : notAnsi) EXPECT_FALSE(rain.count(position)) << int(position);
   EXPECT_EQ(rain.size() + std::size(notAnsi), UsedPositions().size());
 }

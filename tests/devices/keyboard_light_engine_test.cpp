@@ -25,10 +25,10 @@ struct ThresholdCase {
 
 TEST(KeyboardLightPacingTest, ThresholdsPerModeAndSpeed) {
   const ThresholdCase cases[] = {
-      {1, 0, 5},  {1, 1, 4},  {1, 2, 3},  {1, 3, 2},  {1, 4, 1},  {12, 0, 5}, {24, 3, 2},
-      {16, 0, 4}, {16, 4, 4}, {18, 0, 4}, {18, 4, 4}, {30, 0, 1}, {30, 1, 0}, {30, 4, 0},
-      {26, 2, 3}, {27, 4, 1},
-      {1, 9, 1},  // a speed level beyond 4 is taken as 4
+      {1, 0, 5},  {1, 1, 4},  {1, 2, 3},  {1, 3, 2},  {1, 4, 1},  {12, 0, 5},
+      {24, 3, 2}, {16, 0, 4}, {16, 4, 4}, {18, 0, 4}, {18, 4, 4}, {30, 0, 1},
+      {30, 1, 0}, {30, 4, 0}, {26, 2, 3}, {27, 4, 1}, {1, 9, 1},  // a speed level beyond 4 is taken
+                                                                  // as 4
   };
   for (const ThresholdCase& c : cases) {
     EXPECT_EQ(StepThreshold(c.mode, c.speed), c.threshold)
@@ -166,7 +166,7 @@ struct DepthCase {
 
 TEST(KeyboardLightAudioTest, BandValuesBecomeDepthsAndBars) {
   const DepthCase cases[] = {
-      {0, 600, 0},  {1000, 300, 3}, {1999, 1, 5}, {2000, 0, 6},
+      {0, 600, 0},   {1000, 300, 3}, {1999, 1, 5}, {2000, 0, 6},
       {90000, 0, 6}, {-1, 600, 0},   {-4, 500, 1},
   };
   for (const DepthCase& c : cases) {
@@ -200,13 +200,10 @@ struct BlockLevelCase {
 
 TEST(KeyboardLightAudioTest, BlockLevelsCountBandsBeyondTheTopAsLouder) {
   const BlockLevelCase cases[] = {
-      {0, 600, 0},
-      {1000, 300, 13},
-      {2000, 0, 25},
-      {6000, -1200, 75},
+      {0, 600, 0},   {1000, 300, 13},
+      {2000, 0, 25}, {6000, -1200, 75},
       {-4, 500, 5},  // 25 - 500 * 25 / 600
-      {-1, 600, 0},
-      {INT32_MAX, -644244494, 26843545},
+      {-1, 600, 0},  {INT32_MAX, -644244494, 26843545},
   };
   for (const BlockLevelCase& c : cases) {
     EXPECT_EQ(AudioBandLevel(c.value), c.bandLevel) << c.value;
@@ -386,9 +383,9 @@ struct PlayerPaceCase {
 
 TEST(KeyboardLightPlayerTest, EachStepKindRunsOnItsOwnLoopThreshold) {
   const PlayerPaceCase cases[] = {
-      {0, 4, 7}, {0, 0, 28},  // breathing: the blink period value of the speed level
-      {4, 2, 18},             // spectrum: likewise
-      {5, 4, 1}, {5, 0, 5},   // column breathing: the keyboard thresholds
+      {0, 4, 7},  {0, 0, 28},  // breathing: the blink period value of the speed level
+      {4, 2, 18},              // spectrum: likewise
+      {5, 4, 1},  {5, 0, 5},   // column breathing: the keyboard thresholds
   };
   for (const PlayerPaceCase& c : cases) {
     EffectListFixture f;

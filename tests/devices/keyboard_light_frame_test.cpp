@@ -12,7 +12,7 @@ TEST(KeyboardLightFrameTest, EachKeyLandsAtItsLedScaledByBrightness) {
   std::vector<LedColor> leds(4);
   leds[0] = LedColor{255, 128, 2, 255};  // 255 * 255 >> 8 = 254, 128 -> 127, 2 -> 1
   leds[1] = LedColor{200, 100, 50, 128};
-  leds[2] = LedColor{90, 90, 90, 90};  // no LED
+  leds[2] = LedColor{90, 90, 90, 90};   // no LED
   leds[3] = LedColor{10, 20, 30, 255};  // its LED lies beyond the frame
   const std::array<uint8_t, 4> ledIndex = {1, 0, 255, 3};
   std::vector<uint8_t> frame(9, 0xEE);

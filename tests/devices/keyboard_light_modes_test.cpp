@@ -56,8 +56,8 @@ struct ColumnWaveCase {
 
 TEST(KeyboardLightModesTest, ColumnWavesColourEachColumnAfterAStep) {
   const ColumnWaveCase cases[] = {
-      {1, 1, 7, 2},    // phase 0 -> 1, column c at phase + 1 + 7c
-      {1, 0, 7, 0},    // phase 0 -> 191 (wraps down), column c at 192 + 7c
+      {1, 1, 7, 2},  // phase 0 -> 1, column c at phase + 1 + 7c
+      {1, 0, 7, 0},  // phase 0 -> 191 (wraps down), column c at 192 + 7c
       {2, 1, 2, 2},
   };
   for (const ColumnWaveCase& c : cases) {
@@ -254,11 +254,11 @@ TEST(KeyboardLightModesTest, Mode9FlashesTheKeyAndItsNeighboursOnce) {
   ASSERT_TRUE(FindGridCell(kKeyA, cell));
   f.engine.OnKeyEvent(9, kKeyA, kKeyPressed);
   f.Step();
-  for (const auto& [row, column] : {std::pair{cell.row, cell.column},
-                                    std::pair{uint8_t(cell.row - 1), cell.column},
-                                    std::pair{uint8_t(cell.row + 1), cell.column},
-                                    std::pair{cell.row, uint8_t(cell.column - 1)},
-                                    std::pair{cell.row, uint8_t(cell.column + 1)}}) {
+  for (const auto& [row, column] :
+       {std::pair{cell.row, cell.column}, std::pair{uint8_t(cell.row - 1), cell.column},
+        std::pair{uint8_t(cell.row + 1), cell.column},
+        std::pair{cell.row, uint8_t(cell.column - 1)},
+        std::pair{cell.row, uint8_t(cell.column + 1)}}) {
     EXPECT_EQ(f.FadeOf(GridKeyAt(row, column)), 255) << int(row) << "," << int(column);
   }
   EXPECT_EQ(f.FadeOf(GridKeyAt(cell.row + 1, cell.column + 1)), 0) << "diagonals stay dark";

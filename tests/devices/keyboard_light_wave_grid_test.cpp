@@ -35,7 +35,7 @@ TEST(WaveGridTest, FrontsLeaveAtTheEdgesWithoutWrapping) {
 
 TEST(WaveGridTest, OneSidedSeedsAndClear) {
   WaveGrid grid;
-  grid.SeedMovingRight(0, 0xFF);  // bits above the six rows are dropped
+  grid.SeedMovingRight(0, 0xFF);             // bits above the six rows are dropped
   grid.SeedMovingLeft(kGridColumns, kRow2);  // outside the grid: ignored
   EXPECT_EQ(grid.Front(0, 0), WaveGrid::kAllRows);
   EXPECT_EQ(grid.Front(1, 0), 0);

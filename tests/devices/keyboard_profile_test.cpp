@@ -188,7 +188,8 @@ TEST_F(KeyboardProfileTest, FirstStartCopiesTheDefaultConfigurationAndKeepsTheUs
   // Without a macro list of the user's, the shipped empty one is copied.
   std::filesystem::remove(UserFolder() + "macro.config");
   keyboard.OpenProfileFiles();
-  EXPECT_EQ(text(UserFolder() + "macro.config"), text(keyboard.DefaultDataFolder() + "macro.config"));
+  EXPECT_EQ(text(UserFolder() + "macro.config"),
+            text(keyboard.DefaultDataFolder() + "macro.config"));
 }
 
 TEST_F(KeyboardProfileTest, SettingsNameThatIsNotAPlainFileNameIsRefused) {

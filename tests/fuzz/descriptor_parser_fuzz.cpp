@@ -15,9 +15,12 @@ using namespace velmora::platform;
 
 uint16_t ReportLength(const HidpCaps& caps, HidReportType type) {
   switch (type) {
-    case HidReportType::Input: return caps.inputReportByteLength;
-    case HidReportType::Output: return caps.outputReportByteLength;
-    default: return caps.featureReportByteLength;
+    case HidReportType::Input:
+      return caps.inputReportByteLength;
+    case HidReportType::Output:
+      return caps.outputReportByteLength;
+    default:
+      return caps.featureReportByteLength;
   }
 }
 

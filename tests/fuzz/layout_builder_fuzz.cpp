@@ -23,7 +23,8 @@ constexpr int kWidth = 160, kHeight = 120;
 const velmora::fuzzing::ScratchFolder& Skin() {
   static const velmora::fuzzing::ScratchFolder folder;
   static const bool filled = [] {
-    folder.Write("row.xml", R"(<HorizontalLayout><Label text="row"/><Button text="b"/></HorizontalLayout>)");
+    folder.Write("row.xml",
+                 R"(<HorizontalLayout><Label text="row"/><Button text="b"/></HorizontalLayout>)");
     cairo_surface_t* dot = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 2, 2);
     cairo_surface_write_to_png(dot, (folder.Path() + "/dot.png").c_str());
     cairo_surface_destroy(dot);

@@ -27,12 +27,14 @@ TEST(DescribeDescriptor, DecodesCollectionsAndCapabilitiesInTheStableForm) {
        "  input button usage_page=0x0009 report_id=0 usages=0x0001-0x0005\n"
        "  input value usage_page=0x0001 usage=0x0030 report_id=0 bits=8 count=1 logical=-127..127\n"
        "  input value usage_page=0x0001 usage=0x0031 report_id=0 bits=8 count=1 logical=-127..127\n"
-       "  input value usage_page=0x0001 usage=0x0038 report_id=0 bits=8 count=1 logical=-127..127\n"},
+       "  input value usage_page=0x0001 usage=0x0038 report_id=0 bits=8 count=1 "
+       "logical=-127..127\n"},
       {"feature value with a report id",
-       {0x06, 0x00, 0xFF, 0x09, 0x01, 0xA1, 0x01, 0x85, 0x07, 0x09, 0x02, 0x15, 0x00, 0x26,
-        0xFF, 0x00, 0x75, 0x08, 0x95, 0x04, 0xB1, 0x02, 0xC0},
+       {0x06, 0x00, 0xFF, 0x09, 0x01, 0xA1, 0x01, 0x85, 0x07, 0x09, 0x02, 0x15,
+        0x00, 0x26, 0xFF, 0x00, 0x75, 0x08, 0x95, 0x04, 0xB1, 0x02, 0xC0},
        "collection 1 usage_page=0xff00 usage=0x0001 input_len=0 output_len=0 feature_len=5\n"
-       "  feature value usage_page=0xff00 usage=0x0002 report_id=7 bits=8 count=4 logical=0..255\n"},
+       "  feature value usage_page=0xff00 usage=0x0002 report_id=7 bits=8 count=4 "
+       "logical=0..255\n"},
   };
   for (const auto& c : cases) {
     std::string text;
@@ -52,13 +54,16 @@ TEST(DescribeDescriptor, ListsEveryTopLevelCollectionInDescriptorOrder) {
     if (line.rfind("collection ", 0) == 0) collectionLines.push_back(line);
     start = end + 1;
   }
-  EXPECT_EQ(collectionLines, (std::vector<std::string>{
-                                 "collection 1 usage_page=0x0001 usage=0x0006 input_len=16 output_len=0 feature_len=0",
-                                 "collection 2 usage_page=0x0001 usage=0x0080 input_len=2 output_len=0 feature_len=0",
-                                 "collection 3 usage_page=0x000c usage=0x0001 input_len=3 output_len=0 feature_len=0",
-                                 "collection 4 usage_page=0xff1c usage=0x0092 input_len=64 output_len=64 feature_len=0",
-                             }));
-  EXPECT_NE(text.find("  input button usage_page=0x000c report_id=3 usages=0x0000-0xffff\n"), std::string::npos);
+  EXPECT_EQ(
+      collectionLines,
+      (std::vector<std::string>{
+          "collection 1 usage_page=0x0001 usage=0x0006 input_len=16 output_len=0 feature_len=0",
+          "collection 2 usage_page=0x0001 usage=0x0080 input_len=2 output_len=0 feature_len=0",
+          "collection 3 usage_page=0x000c usage=0x0001 input_len=3 output_len=0 feature_len=0",
+          "collection 4 usage_page=0xff1c usage=0x0092 input_len=64 output_len=64 feature_len=0",
+      }));
+  EXPECT_NE(text.find("  input button usage_page=0x000c report_id=3 usages=0x0000-0xffff\n"),
+            std::string::npos);
 }
 
 TEST(DescribeDescriptor, RefusesMalformedDescriptors) {

@@ -27,15 +27,16 @@ class HidinfoProgram : public ::testing::Test {
  protected:
   std::string WriteFile(const std::string& name, const std::vector<uint8_t>& bytes) {
     const auto path = dir / name;
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
     return path.string();
   }
   void SetUp() override { std::filesystem::create_directories(dir); }
   void TearDown() override { std::filesystem::remove_all(dir); }
 
-  std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                              ("velmora-hidinfo-test-" + std::to_string(getpid()));
+  std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("velmora-hidinfo-test-" + std::to_string(getpid()));
 };
 
 TEST_F(HidinfoProgram, DescriptorFileIsDecodedToStdout) {
@@ -56,10 +57,13 @@ TEST_F(HidinfoProgram, UnreadableMalformedOrMisusedInputExitsWithTwo) {
   const Case cases[] = {
       {"missing file", "--descriptor " + (dir / "absent.bin").string(), "cannot read"},
       {"a folder", "--descriptor " + dir.string(), "cannot read"},
-      {"empty file", "--descriptor " + WriteFile("empty.bin", {}), "not a valid HID report descriptor"},
-      {"cut item", "--descriptor " + WriteFile("cut.bin", {0x05, 0x01, 0x09, 0x06, 0xA1, 0x01, 0x27, 0xFF}),
+      {"empty file", "--descriptor " + WriteFile("empty.bin", {}),
        "not a valid HID report descriptor"},
-      {"random bytes", "--descriptor " + WriteFile("noise.bin", {0xFE, 0x33, 0x00, 0x91, 0xC0, 0xC0, 0xFF}),
+      {"cut item",
+       "--descriptor " + WriteFile("cut.bin", {0x05, 0x01, 0x09, 0x06, 0xA1, 0x01, 0x27, 0xFF}),
+       "not a valid HID report descriptor"},
+      {"random bytes",
+       "--descriptor " + WriteFile("noise.bin", {0xFE, 0x33, 0x00, 0x91, 0xC0, 0xC0, 0xFF}),
        "not a valid HID report descriptor"},
       {"no file named", "--descriptor", "usage:"},
       {"unknown option", "--frobnicate", "usage:"},
@@ -75,17 +79,21 @@ TEST_F(HidinfoProgram, SimulateListsTheElevenSupportedInterfaces) {
   const ProgramRun run = RunProgram("--simulate");
   ASSERT_EQ(run.exitCode, 0) << run.output;
   for (int row = 0; row < 11; ++row) {
-    EXPECT_NE(run.output.find("supported=row " + std::to_string(row) + " ("), std::string::npos) << row;
+    EXPECT_NE(run.output.find("supported=row " + std::to_string(row) + " ("), std::string::npos)
+        << row;
   }
-  EXPECT_NE(run.output.find("# simulated: 26 interfaces, 11 supported"), std::string::npos) << run.output;
-  EXPECT_NE(run.output.find("#vid_320f&pid_505b&mi_01&col04 vendor=0x320f product=0x505b interface=1 "
-                            "collection=4 usage_page=0xff1c usage=0x0092 input_len=64 output_len=64 "
-                            "feature_len=0 access=read-write supported=row 0 (keyboard, command)"),
-            std::string::npos)
+  EXPECT_NE(run.output.find("# simulated: 26 interfaces, 11 supported"), std::string::npos)
       << run.output;
-  EXPECT_NE(run.output.find("#vid_0c76&pid_1630&mi_03 vendor=0x0c76 product=0x1630 interface=3 collection=0 "
-                            "usage_page=0x000c usage=0x0001 input_len=64 output_len=64 feature_len=0 "
-                            "access=read-write supported=row 10 (headset, command)"),
+  EXPECT_NE(
+      run.output.find("#vid_320f&pid_505b&mi_01&col04 vendor=0x320f product=0x505b interface=1 "
+                      "collection=4 usage_page=0xff1c usage=0x0092 input_len=64 output_len=64 "
+                      "feature_len=0 access=read-write supported=row 0 (keyboard, command)"),
+      std::string::npos)
+      << run.output;
+  EXPECT_NE(run.output.find(
+                "#vid_0c76&pid_1630&mi_03 vendor=0x0c76 product=0x1630 interface=3 collection=0 "
+                "usage_page=0x000c usage=0x0001 input_len=64 output_len=64 feature_len=0 "
+                "access=read-write supported=row 10 (headset, command)"),
             std::string::npos)
       << run.output;
 }

@@ -27,7 +27,8 @@ std::vector<std::string> RuleLines() {
 std::string ExpectedRule(uint16_t vendor, uint16_t product) {
   char rule[160];
   std::snprintf(rule, sizeof rule,
-                "KERNEL==\"hidraw*\", ATTRS{idVendor}==\"%04x\", ATTRS{idProduct}==\"%04x\", TAG+=\"uaccess\"",
+                "KERNEL==\"hidraw*\", ATTRS{idVendor}==\"%04x\", ATTRS{idProduct}==\"%04x\", "
+                "TAG+=\"uaccess\"",
                 vendor, product);
   return rule;
 }

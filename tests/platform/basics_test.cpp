@@ -63,9 +63,19 @@ TEST(Paths, JoinPathUsesExactlyOneSeparator) {
 }
 
 TEST(Paths, PlainFileNamesRefuseSeparatorsAndParentReferences) {
-  struct Case { const char* name; bool plain; } cases[] = {
-      {"2026_12_11_10_00_00_001", true}, {"{A1B2}.Json", true}, {"", false}, {".", false},
-      {"..", false}, {"../x", false}, {"a/b", false}, {"a\\b", false}, {"x..y", false},
+  struct Case {
+    const char* name;
+    bool plain;
+  } cases[] = {
+      {"2026_12_11_10_00_00_001", true},
+      {"{A1B2}.Json", true},
+      {"", false},
+      {".", false},
+      {"..", false},
+      {"../x", false},
+      {"a/b", false},
+      {"a\\b", false},
+      {"x..y", false},
   };
   for (const auto& c : cases) EXPECT_EQ(IsPlainFileName(c.name), c.plain) << c.name;
 }

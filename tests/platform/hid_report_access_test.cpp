@@ -25,7 +25,8 @@ UsagesResult GetUsages(const HidPreparsedData& pp, uint16_t page, std::vector<ui
                        uint32_t capacity = 16, uint16_t link = 0) {
   std::vector<uint16_t> list(capacity + 1, 0xBEEF);  // one guard entry past the capacity
   uint32_t length = capacity;
-  const HidpStatus status = HidpGetUsages(HidReportType::Input, page, link, list.data(), &length, pp, report);
+  const HidpStatus status =
+      HidpGetUsages(HidReportType::Input, page, link, list.data(), &length, pp, report);
   EXPECT_EQ(list[capacity], 0xBEEF) << "written past the usage list";
   list.resize(std::min(length, capacity));
   return {status, list};
@@ -42,12 +43,13 @@ TEST(HidUsagesTest, ReadsVariableBitsThenArraySelectors) {
 }
 
 TEST(HidUsagesTest, MapsSelectorsOfAnArrayWithSeveralRangesToTheirOwnRange) {
-  const std::vector<uint8_t> descriptor = {0x05, 0x0C, 0x09, 0x01, 0xA1, 0x01, 0x15, 0x01, 0x25, 0x06,
-                                           0x19, 0x01, 0x29, 0x03, 0x19, 0x10, 0x29, 0x12, 0x75, 0x08,
-                                           0x95, 0x02, 0x81, 0x00, 0xC0};
+  const std::vector<uint8_t> descriptor = {0x05, 0x0C, 0x09, 0x01, 0xA1, 0x01, 0x15, 0x01, 0x25,
+                                           0x06, 0x19, 0x01, 0x29, 0x03, 0x19, 0x10, 0x29, 0x12,
+                                           0x75, 0x08, 0x95, 0x02, 0x81, 0x00, 0xC0};
   const HidPreparsedData pp = ParseOne(descriptor);
   ASSERT_EQ(pp.ButtonCaps(HidReportType::Input).size(), 2u);
-  EXPECT_EQ(HidpMaxUsageListLength(HidReportType::Input, 0x0C, pp), 2u);  // shared selectors count once
+  EXPECT_EQ(HidpMaxUsageListLength(HidReportType::Input, 0x0C, pp),
+            2u);  // shared selectors count once
   const UsagesResult r = GetUsages(pp, 0x0C, {0, 5, 2});
   EXPECT_EQ(r.status, HidpStatus::Success);
   EXPECT_THAT(r.usages, ElementsAre(0x02, 0x11));
@@ -71,8 +73,8 @@ TEST_P(HidMixedUsagesTest, EachUsageAnswersForItsOwnPositions) {
   std::vector<uint8_t> descriptor = {0x05, 0x0C, 0x09, 0x01, 0xA1, 0x01};
   descriptor.insert(descriptor.end(), c.usages.begin(), c.usages.end());
   const std::vector<uint8_t> array = {0x15, 0x01, 0x25, 0x05, 0x75, 0x08, 0x95, 0x02, 0x81, 0x00};
-  const std::vector<uint8_t> variable = {0x15, 0x00, 0x25, 0x01, 0x75, 0x01, 0x95, 0x05, 0x81, 0x02,
-                                         0x75, 0x03, 0x95, 0x01, 0x81, 0x03};
+  const std::vector<uint8_t> variable = {0x15, 0x00, 0x25, 0x01, 0x75, 0x01, 0x95, 0x05,
+                                         0x81, 0x02, 0x75, 0x03, 0x95, 0x01, 0x81, 0x03};
   const auto& main = c.array ? array : variable;
   descriptor.insert(descriptor.end(), main.begin(), main.end());
   descriptor.push_back(0xC0);
@@ -164,30 +166,74 @@ TEST_P(HidValueTest, ReadsRawAndScaledValues) {
   const HidPreparsedData pp = ParseOne(LoadDescriptor(c.fixture));
   uint32_t raw = 0xDEAD;
   int32_t scaled = -12345;
-  EXPECT_EQ(HidpGetUsageValue(HidReportType::Input, c.page, 0, c.usage, &raw, pp, c.report), c.rawStatus);
+  EXPECT_EQ(HidpGetUsageValue(HidReportType::Input, c.page, 0, c.usage, &raw, pp, c.report),
+            c.rawStatus);
   if (c.rawStatus == HidpStatus::Success) {
     EXPECT_EQ(raw, c.raw);
   }
-  EXPECT_EQ(HidpGetScaledUsageValue(HidReportType::Input, c.page, 0, c.usage, &scaled, pp, c.report),
-            c.scaledStatus);
+  EXPECT_EQ(
+      HidpGetScaledUsageValue(HidReportType::Input, c.page, 0, c.usage, &scaled, pp, c.report),
+      c.scaledStatus);
   if (c.scaledStatus == HidpStatus::Success) {
     EXPECT_EQ(scaled, c.scaled);
   }
 }
 
 const ValueCase kValues[] = {
-    {"signed_negative", "wheel_mouse", 0x01, 0x30, {0, 1, 0xFF, 5, 0x81}, HidpStatus::Success, 0xFF,
-     HidpStatus::Success, -1},
-    {"signed_positive", "wheel_mouse", 0x01, 0x31, {0, 1, 0xFF, 5, 0x81}, HidpStatus::Success, 5,
-     HidpStatus::Success, 5},
-    {"signed_minimum", "wheel_mouse", 0x01, 0x38, {0, 1, 0xFF, 5, 0x81}, HidpStatus::Success, 0x81,
-     HidpStatus::Success, -127},
-    {"outside_logical_range", "wheel_mouse", 0x01, 0x38, {0, 0, 0, 0, 0x80}, HidpStatus::Success, 0x80,
-     HidpStatus::ValueOutOfRange, 0},
-    {"usage_absent", "wheel_mouse", 0x01, 0x32, {0, 0, 0, 0, 0}, HidpStatus::UsageNotFound, 0,
-     HidpStatus::UsageNotFound, 0},
-    {"report_cut_short", "wheel_mouse", 0x01, 0x38, {0, 0, 0, 0}, HidpStatus::InvalidReportLength, 0,
-     HidpStatus::InvalidReportLength, 0},
+    {"signed_negative",
+     "wheel_mouse",
+     0x01,
+     0x30,
+     {0, 1, 0xFF, 5, 0x81},
+     HidpStatus::Success,
+     0xFF,
+     HidpStatus::Success,
+     -1},
+    {"signed_positive",
+     "wheel_mouse",
+     0x01,
+     0x31,
+     {0, 1, 0xFF, 5, 0x81},
+     HidpStatus::Success,
+     5,
+     HidpStatus::Success,
+     5},
+    {"signed_minimum",
+     "wheel_mouse",
+     0x01,
+     0x38,
+     {0, 1, 0xFF, 5, 0x81},
+     HidpStatus::Success,
+     0x81,
+     HidpStatus::Success,
+     -127},
+    {"outside_logical_range",
+     "wheel_mouse",
+     0x01,
+     0x38,
+     {0, 0, 0, 0, 0x80},
+     HidpStatus::Success,
+     0x80,
+     HidpStatus::ValueOutOfRange,
+     0},
+    {"usage_absent",
+     "wheel_mouse",
+     0x01,
+     0x32,
+     {0, 0, 0, 0, 0},
+     HidpStatus::UsageNotFound,
+     0,
+     HidpStatus::UsageNotFound,
+     0},
+    {"report_cut_short",
+     "wheel_mouse",
+     0x01,
+     0x38,
+     {0, 0, 0, 0},
+     HidpStatus::InvalidReportLength,
+     0,
+     HidpStatus::InvalidReportLength,
+     0},
     {"value_array_first_element", "vendor_64", 0xFF1C, 0x01, Filled(6, 0x07, 65),
      HidpStatus::Success, 7, HidpStatus::Success, 7},
     {"value_wrong_report_id", "vendor_64", 0xFF1C, 0x01, Filled(5, 0x07, 65),
@@ -200,22 +246,24 @@ INSTANTIATE_TEST_SUITE_P(Cases, HidValueTest, ::testing::ValuesIn(kValues),
 TEST(HidValueTest, ScalesToThePhysicalRangeAndRefusesImpossibleRanges) {
   // X: logical 0..255 -> physical 0..1000. Y: logical 0..-1 (a one-byte 0xFF maximum reads
   // as -1), which cannot be scaled but still reads raw.
-  const std::vector<uint8_t> descriptor = {0x05, 0x01, 0x09, 0x04, 0xA1, 0x01, 0x15, 0x00, 0x26, 0xFF, 0x00,
-                                           0x35, 0x00, 0x46, 0xE8, 0x03, 0x75, 0x08, 0x95, 0x01, 0x09, 0x30,
-                                           0x81, 0x02, 0x25, 0xFF, 0x35, 0x00, 0x45, 0x00, 0x09, 0x31, 0x81,
-                                           0x02, 0xC0};
+  const std::vector<uint8_t> descriptor = {0x05, 0x01, 0x09, 0x04, 0xA1, 0x01, 0x15, 0x00, 0x26,
+                                           0xFF, 0x00, 0x35, 0x00, 0x46, 0xE8, 0x03, 0x75, 0x08,
+                                           0x95, 0x01, 0x09, 0x30, 0x81, 0x02, 0x25, 0xFF, 0x35,
+                                           0x00, 0x45, 0x00, 0x09, 0x31, 0x81, 0x02, 0xC0};
   const HidPreparsedData pp = ParseOne(descriptor);
   int32_t scaled = 0;
   uint32_t raw = 0;
   for (auto [input, expected] : {std::pair{255, 1000}, {51, 200}, {0, 0}}) {
     const std::vector<uint8_t> report = {0, static_cast<uint8_t>(input), 0};
-    ASSERT_EQ(HidpGetScaledUsageValue(HidReportType::Input, 1, 0, 0x30, &scaled, pp, report), HidpStatus::Success);
+    ASSERT_EQ(HidpGetScaledUsageValue(HidReportType::Input, 1, 0, 0x30, &scaled, pp, report),
+              HidpStatus::Success);
     EXPECT_EQ(scaled, expected) << input;
   }
   const std::vector<uint8_t> report = {0, 0, 0x9C};
   EXPECT_EQ(HidpGetScaledUsageValue(HidReportType::Input, 1, 0, 0x31, &scaled, pp, report),
             HidpStatus::BadLogPhyValues);
-  EXPECT_EQ(HidpGetUsageValue(HidReportType::Input, 1, 0, 0x31, &raw, pp, report), HidpStatus::Success);
+  EXPECT_EQ(HidpGetUsageValue(HidReportType::Input, 1, 0, 0x31, &raw, pp, report),
+            HidpStatus::Success);
   EXPECT_EQ(raw, 0x9Cu);
 }
 

@@ -13,7 +13,8 @@
 namespace velmora::platform::testing {
 
 inline std::vector<uint8_t> LoadDescriptor(const std::string& name) {
-  std::ifstream in(std::string(VELMORA_TEST_DATA) + "/descriptors/" + name + ".bin", std::ios::binary);
+  std::ifstream in(std::string(VELMORA_TEST_DATA) + "/descriptors/" + name + ".bin",
+                   std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
@@ -38,27 +39,30 @@ inline std::vector<std::string> Describe(const HidPreparsedData& pp, size_t inde
   const HidpCaps& c = pp.Caps();
   std::vector<std::string> lines;
   lines.push_back("collection " + std::to_string(index + 1) + " usage_page=" + Hex4(c.usagePage) +
-                  " usage=" + Hex4(c.usage) + " input_len=" + std::to_string(c.inputReportByteLength) +
+                  " usage=" + Hex4(c.usage) +
+                  " input_len=" + std::to_string(c.inputReportByteLength) +
                   " output_len=" + std::to_string(c.outputReportByteLength) +
                   " feature_len=" + std::to_string(c.featureReportByteLength) +
                   " links=" + std::to_string(c.numberLinkCollectionNodes));
   for (HidReportType type : {HidReportType::Input, HidReportType::Output, HidReportType::Feature}) {
     for (const HidpButtonCaps& b : pp.ButtonCaps(type)) {
-      lines.push_back(std::string("  ") + TypeName(type) + " button usage_page=" + Hex4(b.usagePage) +
-                      " report_id=" + std::to_string(b.reportId) + " usages=" + Hex4(b.usageMin) + "-" +
-                      Hex4(b.usageMax) + (b.isRange ? " range" : "") + " link=" + std::to_string(b.linkCollection) +
-                      " index=" + std::to_string(b.dataIndexMin) + "-" + std::to_string(b.dataIndexMax) +
-                      DescribeField(b.field));
+      lines.push_back(
+          std::string("  ") + TypeName(type) + " button usage_page=" + Hex4(b.usagePage) +
+          " report_id=" + std::to_string(b.reportId) + " usages=" + Hex4(b.usageMin) + "-" +
+          Hex4(b.usageMax) + (b.isRange ? " range" : "") +
+          " link=" + std::to_string(b.linkCollection) + " index=" + std::to_string(b.dataIndexMin) +
+          "-" + std::to_string(b.dataIndexMax) + DescribeField(b.field));
     }
     for (const HidpValueCaps& v : pp.ValueCaps(type)) {
-      lines.push_back(std::string("  ") + TypeName(type) + " value usage_page=" + Hex4(v.usagePage) +
-                      " usage=" + Hex4(v.usageMin) + (v.isRange ? "-" + Hex4(v.usageMax) : "") +
-                      " report_id=" + std::to_string(v.reportId) + " bits=" + std::to_string(v.bitSize) +
-                      " count=" + std::to_string(v.reportCount) + " logical=" + std::to_string(v.logicalMin) +
-                      ".." + std::to_string(v.logicalMax) + " physical=" + std::to_string(v.physicalMin) + ".." +
-                      std::to_string(v.physicalMax) + (v.isAbsolute ? "" : " relative") +
-                      " link=" + std::to_string(v.linkCollection) + " index=" + std::to_string(v.dataIndexMin) +
-                      " at=" + std::to_string(v.field.bitOffset));
+      lines.push_back(
+          std::string("  ") + TypeName(type) + " value usage_page=" + Hex4(v.usagePage) +
+          " usage=" + Hex4(v.usageMin) + (v.isRange ? "-" + Hex4(v.usageMax) : "") +
+          " report_id=" + std::to_string(v.reportId) + " bits=" + std::to_string(v.bitSize) +
+          " count=" + std::to_string(v.reportCount) + " logical=" + std::to_string(v.logicalMin) +
+          ".." + std::to_string(v.logicalMax) + " physical=" + std::to_string(v.physicalMin) +
+          ".." + std::to_string(v.physicalMax) + (v.isAbsolute ? "" : " relative") +
+          " link=" + std::to_string(v.linkCollection) + " index=" + std::to_string(v.dataIndexMin) +
+          " at=" + std::to_string(v.field.bitOffset));
     }
   }
   return lines;

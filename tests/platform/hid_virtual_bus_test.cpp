@@ -1,5 +1,3 @@
-#include "platform/virtual_hid.h"
-
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -9,6 +7,7 @@
 #include "hid_test_support.h"
 #include "platform/composite_hid_backend.h"
 #include "platform/event.h"
+#include "platform/virtual_hid.h"
 
 namespace velmora::platform {
 namespace {
@@ -19,7 +18,10 @@ using testing::LoadDescriptor;
 // The collections of the fixture descriptors the bus tests plug in.
 std::vector<VirtualCollection> FixtureCollections(const std::string& fixture) {
   if (fixture == "wheel_mouse") return {{0x01, 0x02, {{0, 5, 0}}}};
-  return {{0x01, 0x06, {{1, 9, 2}}}, {0x0C, 0x01, {{2, 2, 0}}}, {0x01, 0x80, {{3, 2, 0}}}, {0xFF1C, 0x92, {{4, 0, 0}}}};
+  return {{0x01, 0x06, {{1, 9, 2}}},
+          {0x0C, 0x01, {{2, 2, 0}}},
+          {0x01, 0x80, {{3, 2, 0}}},
+          {0xFF1C, 0x92, {{4, 0, 0}}}};
 }
 
 // A device whose firmware answers every output report on the bus with an input report
@@ -27,7 +29,10 @@ std::vector<VirtualCollection> FixtureCollections(const std::string& fixture) {
 class EchoDevice : public VirtualHidDevice {
  public:
   EchoDevice(VirtualHidBus& bus, std::string fixture, uint16_t product = 0x505B)
-      : bus_(bus), descriptor_(LoadDescriptor(fixture)), collections_(FixtureCollections(fixture)), product_(product) {}
+      : bus_(bus),
+        descriptor_(LoadDescriptor(fixture)),
+        collections_(FixtureCollections(fixture)),
+        product_(product) {}
 
   HidAttributes Attributes() const override { return {0x320F, product_, 0x0100}; }
   uint8_t InterfaceNumber() const override { return 1; }
@@ -60,10 +65,12 @@ class VirtualHidBusTest : public ::testing::Test {
   }
   std::string PathOf(int node, int collection) {
     char text[64];
-    std::snprintf(text, sizeof text, "virtual:%d#vid_320f&pid_505b&mi_01&col%02x", node, collection);
+    std::snprintf(text, sizeof text, "virtual:%d#vid_320f&pid_505b&mi_01&col%02x", node,
+                  collection);
     return text;
   }
-  static std::vector<uint8_t> ReadOne(HidConnection& c, uint32_t timeoutMs, HidIoStatus expected = HidIoStatus::Ok) {
+  static std::vector<uint8_t> ReadOne(HidConnection& c, uint32_t timeoutMs,
+                                      HidIoStatus expected = HidIoStatus::Ok) {
     std::vector<uint8_t> buffer(32);
     size_t transferred = 0;
     EXPECT_EQ(c.Read(buffer, transferred, timeoutMs), expected);
@@ -108,9 +115,11 @@ TEST_F(VirtualHidBusTest, PathsAndRoutingFollowTheDevicesTableWhateverTheHostPar
   EXPECT_THAT(paths, ElementsAre(PathOf(0, 1), PathOf(0, 2), PathOf(0, 3), PathOf(0, 4)));
   auto consumer = bus_.Open(PathOf(0, 2), {.read = true});
   ASSERT_TRUE(consumer);
-  EXPECT_EQ(consumer->PreparsedData().Caps().usagePage, 0) << "the host side shows its own parser's result";
+  EXPECT_EQ(consumer->PreparsedData().Caps().usagePage, 0)
+      << "the host side shows its own parser's result";
   EXPECT_TRUE(bus_.DeliverInput(0, std::vector<uint8_t>{2, 0x01}));
-  EXPECT_FALSE(bus_.DeliverInput(0, std::vector<uint8_t>{4, 0x01})) << "report 4 is no input report";
+  EXPECT_FALSE(bus_.DeliverInput(0, std::vector<uint8_t>{4, 0x01}))
+      << "report 4 is no input report";
   EXPECT_THAT(ReadOne(*consumer, 100), ElementsAre(2, 0x01));
 }
 
@@ -230,7 +239,9 @@ class ListingBackend : public HidBackend {
     opened.push_back(path);
     return nullptr;
   }
-  bool Exists(const std::string& path) override { return path == "/dev/hidraw0#vid_0c76&pid_1630&mi_03"; }
+  bool Exists(const std::string& path) override {
+    return path == "/dev/hidraw0#vid_0c76&pid_1630&mi_03";
+  }
   bool listing = true;
   std::vector<std::string> opened;
 };
@@ -243,7 +254,8 @@ TEST(CompositeHidBackendTest, RoutesVirtualPathsToTheBusAndOthersToTheRealBacken
   device->node = bus->Plug(device);
   std::vector<std::string> paths;
   ASSERT_TRUE(composite.EnumeratePaths(paths));
-  EXPECT_THAT(paths, ElementsAre("/dev/hidraw0#vid_0c76&pid_1630&mi_03", "virtual:0#vid_320f&pid_221c&mi_01"));
+  EXPECT_THAT(paths, ElementsAre("/dev/hidraw0#vid_0c76&pid_1630&mi_03",
+                                 "virtual:0#vid_320f&pid_221c&mi_01"));
   EXPECT_TRUE(composite.Open("virtual:0#vid_320f&pid_221c&mi_01", {.read = true}));
   EXPECT_FALSE(composite.Open("/dev/hidraw0#vid_0c76&pid_1630&mi_03", {.read = true}));
   EXPECT_THAT(real->opened, ElementsAre("/dev/hidraw0#vid_0c76&pid_1630&mi_03"));
@@ -257,9 +269,12 @@ TEST(CompositeHidBackendTest, RoutesVirtualPathsToTheBusAndOthersToTheRealBacken
 
 TEST(HidInterfacePathTest, FormsWindowsStylePaths) {
   const HidAttributes attributes{0x320F, 0x505B, 0};
-  EXPECT_EQ(MakeHidInterfacePath("/dev/hidraw3", attributes, 1, 4), "/dev/hidraw3#vid_320f&pid_505b&mi_01&col04");
-  EXPECT_EQ(MakeHidInterfacePath("/dev/hidraw3", attributes, 1, 0), "/dev/hidraw3#vid_320f&pid_505b&mi_01");
-  EXPECT_EQ(MakeHidInterfacePath("virtual:12", {0x0C76, 0x1630, 0}, 3, 11), "virtual:12#vid_0c76&pid_1630&mi_03&col0b");
+  EXPECT_EQ(MakeHidInterfacePath("/dev/hidraw3", attributes, 1, 4),
+            "/dev/hidraw3#vid_320f&pid_505b&mi_01&col04");
+  EXPECT_EQ(MakeHidInterfacePath("/dev/hidraw3", attributes, 1, 0),
+            "/dev/hidraw3#vid_320f&pid_505b&mi_01");
+  EXPECT_EQ(MakeHidInterfacePath("virtual:12", {0x0C76, 0x1630, 0}, 3, 11),
+            "virtual:12#vid_0c76&pid_1630&mi_03&col0b");
 }
 
 TEST(HidBackendInstallTest, ScopedBackendReplacesAndRestoresTheActiveOne) {

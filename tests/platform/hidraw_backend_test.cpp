@@ -1,12 +1,11 @@
 #include "platform/hidraw_backend.h"
 
 #include <fcntl.h>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <gmock/gmock.h>
-#include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
@@ -49,28 +48,35 @@ class FakeSystem {
     char hid[64], usbInterface[32];
     std::snprintf(hid, sizeof hid, "0003:%04X:%04X.%04X", vendor, product, number);
     std::snprintf(usbInterface, sizeof usbInterface, "1-%d:1.%d", number, interface);
-    const fs::path usbDevice = root_ / "sys/devices/pci0000:00/0000:00:14.0/usb1" / ("1-" + std::to_string(number));
+    const fs::path usbDevice =
+        root_ / "sys/devices/pci0000:00/0000:00:14.0/usb1" / ("1-" + std::to_string(number));
     const fs::path hidDir = usbDevice / usbInterface / hid;
     const std::string name = "hidraw" + std::to_string(number);
     WriteFile(usbDevice / "bcdDevice", std::string(bcd) + "\n");
-    WriteFile(usbDevice / usbInterface / "bInterfaceNumber", "0" + std::to_string(interface) + "\n");
+    WriteFile(usbDevice / usbInterface / "bInterfaceNumber",
+              "0" + std::to_string(interface) + "\n");
     char uevent[128];
-    std::snprintf(uevent, sizeof uevent, "DRIVER=hid-generic\nHID_ID=0003:%08X:%08X\nHID_NAME=Test\n", vendor,
-                  product);
+    std::snprintf(uevent, sizeof uevent,
+                  "DRIVER=hid-generic\nHID_ID=0003:%08X:%08X\nHID_NAME=Test\n", vendor, product);
     WriteFile(hidDir / "uevent", uevent);
-    if (descriptor) WriteFile(hidDir / "report_descriptor", std::string(descriptor->begin(), descriptor->end()));
+    if (descriptor)
+      WriteFile(hidDir / "report_descriptor", std::string(descriptor->begin(), descriptor->end()));
     fs::create_directories(hidDir / "hidraw" / name);
-    fs::create_directory_symlink("../../../" + std::string(hid), hidDir / "hidraw" / name / "device");
+    fs::create_directory_symlink("../../../" + std::string(hid),
+                                 hidDir / "hidraw" / name / "device");
     fs::create_directory_symlink(fs::relative(hidDir / "hidraw" / name, root_ / "sys/class/hidraw"),
                                  root_ / "sys/class/hidraw" / name);
     mkfifo((root_ / "dev" / name).c_str(), 0600);
   }
 
   void ReplaceDescriptor(int number, const std::vector<uint8_t>& descriptor) {
-    const fs::path device = fs::canonical(root_ / "sys/class/hidraw" / ("hidraw" + std::to_string(number)) / "device");
+    const fs::path device =
+        fs::canonical(root_ / "sys/class/hidraw" / ("hidraw" + std::to_string(number)) / "device");
     WriteFile(device / "report_descriptor", std::string(descriptor.begin(), descriptor.end()));
   }
-  void RemoveDevNode(int number) { fs::remove(root_ / "dev" / ("hidraw" + std::to_string(number))); }
+  void RemoveDevNode(int number) {
+    fs::remove(root_ / "dev" / ("hidraw" + std::to_string(number)));
+  }
 
  private:
   fs::path root_;
@@ -96,7 +102,8 @@ TEST_F(HidrawBackendTest, ListsOnePathPerTopLevelCollectionInNodeOrder) {
   fs::create_directories(fs::path(system_.Sys()) / "class/hidraw/hidrawX");  // not a node name
   std::vector<std::string> paths;
   ASSERT_TRUE(backend_.EnumeratePaths(paths));
-  EXPECT_THAT(paths, ElementsAre(Node(0) + "#vid_320f&pid_505b&mi_00", Node(3) + "#vid_320f&pid_505b&mi_01&col01",
+  EXPECT_THAT(paths, ElementsAre(Node(0) + "#vid_320f&pid_505b&mi_00",
+                                 Node(3) + "#vid_320f&pid_505b&mi_01&col01",
                                  Node(3) + "#vid_320f&pid_505b&mi_01&col02",
                                  Node(3) + "#vid_320f&pid_505b&mi_01&col03",
                                  Node(3) + "#vid_320f&pid_505b&mi_01&col04",
@@ -111,7 +118,8 @@ TEST_F(HidrawBackendTest, MachineWithoutHidrawListsNothing) {
 }
 
 TEST_F(HidrawBackendTest, OpensACollectionWithItsAttributesAndCapabilities) {
-  auto vendor = backend_.Open(Node(3) + "#vid_320f&pid_505b&mi_01&col04", {.read = true, .write = true});
+  auto vendor =
+      backend_.Open(Node(3) + "#vid_320f&pid_505b&mi_01&col04", {.read = true, .write = true});
   ASSERT_TRUE(vendor);
   EXPECT_EQ(vendor->Attributes().vendorId, 0x320F);
   EXPECT_EQ(vendor->Attributes().productId, 0x505B);
@@ -127,9 +135,10 @@ TEST_F(HidrawBackendTest, OpensACollectionWithItsAttributesAndCapabilities) {
 }
 
 TEST_F(HidrawBackendTest, RefusesPathsThatNameNoPresentInterface) {
-  for (const std::string& path : {Node(3) + "#vid_320f&pid_505b&mi_01&col05", Node(3) + "#vid_320f&pid_505b&mi_01",
-                                  Node(0) + "#vid_320f&pid_5088&mi_00", Node(7) + "#vid_320f&pid_505b&mi_00",
-                                  std::string("no-separator"), system_.Sys() + "/hidraw0#vid_320f&pid_505b&mi_00"}) {
+  for (const std::string& path :
+       {Node(3) + "#vid_320f&pid_505b&mi_01&col05", Node(3) + "#vid_320f&pid_505b&mi_01",
+        Node(0) + "#vid_320f&pid_5088&mi_00", Node(7) + "#vid_320f&pid_505b&mi_00",
+        std::string("no-separator"), system_.Sys() + "/hidraw0#vid_320f&pid_505b&mi_00"}) {
     EXPECT_FALSE(backend_.Open(path, {.read = true})) << path;
     EXPECT_FALSE(backend_.Exists(path)) << path;
   }
@@ -142,7 +151,8 @@ TEST_F(HidrawBackendTest, ExistsWhileTheNodeKeepsItsIdentity) {
   EXPECT_TRUE(backend_.Exists(col3));
   // Another device on the same node with three collections still has a col03, but it is
   // not the interface listed before.
-  std::vector<uint8_t> three(composite_.begin(), composite_.end() - 23);  // without the vendor collection
+  std::vector<uint8_t> three(composite_.begin(),
+                             composite_.end() - 23);  // without the vendor collection
   system_.ReplaceDescriptor(3, three);
   EXPECT_FALSE(backend_.Exists(col3));
   EXPECT_TRUE(backend_.Exists(Node(0) + "#vid_320f&pid_505b&mi_00"));
@@ -164,10 +174,12 @@ class HidrawConnectionTest : public ::testing::Test {
     peer_ = fds[1];
     std::vector<HidPreparsedData> collections;
     EXPECT_TRUE(ParseReportDescriptor(LoadDescriptor(fixture), collections));
-    return std::make_unique<HidrawConnection>(fds[0], HidAttributes{0x320F, 0x505B, 1}, collections.at(collection),
-                                              numbered);
+    return std::make_unique<HidrawConnection>(fds[0], HidAttributes{0x320F, 0x505B, 1},
+                                              collections.at(collection), numbered);
   }
-  void Send(std::vector<uint8_t> bytes) { ASSERT_EQ(write(peer_, bytes.data(), bytes.size()), ssize_t(bytes.size())); }
+  void Send(std::vector<uint8_t> bytes) {
+    ASSERT_EQ(write(peer_, bytes.data(), bytes.size()), ssize_t(bytes.size()));
+  }
   std::vector<uint8_t> Receive() {
     std::vector<uint8_t> bytes(256);
     const ssize_t n = read(peer_, bytes.data(), bytes.size());
@@ -193,7 +205,7 @@ class HidrawConnectionTest : public ::testing::Test {
 
 TEST_F(HidrawConnectionTest, ReadsOnlyTheCollectionsOwnReports) {
   auto consumer = Connect("composite", 1, true);  // report id 2
-  Send({1, 0, 0, 4, 0, 0, 0, 0, 0});               // the keyboard's
+  Send({1, 0, 0, 4, 0, 0, 0, 0, 0});              // the keyboard's
   Send({2, 0x05});
   std::vector<uint8_t> buffer(8, 0xEE);
   size_t transferred = 99;

@@ -96,7 +96,8 @@ TEST(SettingsStore, FailedWriteLeavesThePreviousFile) {
 }
 
 TEST(SettingsStore, UserStoreLivesUnderTheConfigFolder) {
-  EXPECT_EQ(SettingsStore::ForUser().Path(), JoinPath(ConfigHome(), "VELMORA Q7 PRO/registry.json"));
+  EXPECT_EQ(SettingsStore::ForUser().Path(),
+            JoinPath(ConfigHome(), "VELMORA Q7 PRO/registry.json"));
 }
 
 }  // namespace

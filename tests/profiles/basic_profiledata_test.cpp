@@ -194,8 +194,9 @@ TEST_F(BasicProfiledataTest, LightListNullElementsAreEmptyEntries) {
 
 TEST_F(BasicProfiledataTest, SavingKeepsTheOtherMembersAndNonAsciiNamesByteForByte) {
   const std::string name = "我的配置 «Über» 🎮";
-  WriteText(profilePath(), R"({"profilename": ")" + name +
-                               R"(", "profileUUID": "p1", "Device": [{"LightInfo": {}}, {"x": 1}]})");
+  WriteText(profilePath(),
+            R"({"profilename": ")" + name +
+                R"(", "profileUUID": "p1", "Device": [{"LightInfo": {}}, {"x": 1}]})");
   profile.ReadEntry(profilePath());
   profile.SetLightInfo(3, 0, 0, 0);
   ASSERT_EQ(profile.SaveCurrentEntry(), WriteResult::Ok);

@@ -26,8 +26,8 @@ std::string Shipped(const std::string& name) {
 TEST(DefaultDataTest, KeyboardProfileHoldsEverySectionTheKeyboardReads) {
   CKeyboardProfiledata profile;
   const Json::Value entry = profile.ReadEntry(Shipped("keyboard.Json"));
-  for (const char* section : {"LightInfo", "AudioLightInfo", "LightList", "KeyList",
-                              "SystemStages", "CustomLightMode"}) {
+  for (const char* section :
+       {"LightInfo", "AudioLightInfo", "LightList", "KeyList", "SystemStages", "CustomLightMode"}) {
     EXPECT_TRUE(entry.isMember(section)) << section;
   }
   EXPECT_EQ(profile.GetLightList().size(), 170u);

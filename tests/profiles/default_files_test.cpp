@@ -8,19 +8,19 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/paths.h"
 #include "platform/atomic_file.h"
+#include "platform/paths.h"
 #include "scratch_folder.h"
 
 namespace velmora::profiles {
 namespace {
 
-using testing::ReadText;
-using testing::ScratchFolder;
-using testing::WriteText;
 using platform::AtomicWriteStep;
 using platform::CreateFileAtomically;
 using platform::ScopedAtomicWriteFault;
+using testing::ReadText;
+using testing::ScratchFolder;
+using testing::WriteText;
 
 class DefaultFilesTest : public ::testing::Test {
  protected:
@@ -76,8 +76,8 @@ TEST_F(DefaultFilesTest, NamesThatAreNotPlainFileNamesAndMissingDefaultsCopyNoth
 }
 
 TEST_F(DefaultFilesTest, AFailedCopyLeavesNeitherAFileNorATemporaryOne) {
-  for (AtomicWriteStep step :
-       {AtomicWriteStep::kOpen, AtomicWriteStep::kWrite, AtomicWriteStep::kSync, AtomicWriteStep::kRename}) {
+  for (AtomicWriteStep step : {AtomicWriteStep::kOpen, AtomicWriteStep::kWrite,
+                               AtomicWriteStep::kSync, AtomicWriteStep::kRename}) {
     SCOPED_TRACE(static_cast<int>(step));
     ScopedAtomicWriteFault fault(step);
     EXPECT_EQ(CopyMissingDefaultFiles(defaults(), user(), kNames), 0);
@@ -94,7 +94,8 @@ TEST(CreateFileAtomicallyTest, NeverReplacesAFileThatIsThere) {
   EXPECT_FALSE(CreateFileAtomically(path, "second"));
   EXPECT_EQ(ReadText(path), "first");
   size_t files = 0;
-  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder.Path())) ++files;
+  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder.Path()))
+    ++files;
   EXPECT_EQ(files, 1u) << "no temporary file is left";
 }
 

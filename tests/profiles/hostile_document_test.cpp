@@ -6,11 +6,11 @@
 #include <filesystem>
 
 #include "platform/input_limits.h"
+#include "profile_fixture.h"
 #include "profiles/hd7720_profiledata.h"
 #include "profiles/json_file.h"
 #include "profiles/keyboard_profiledata.h"
 #include "profiles/mouse_profiledata.h"
-#include "profile_fixture.h"
 
 namespace velmora::profiles {
 namespace {
@@ -19,22 +19,28 @@ using testing::ParseText;
 using testing::ReadText;
 using testing::WriteText;
 
-const char* kSections[] = {"LightInfo",       "AudioLightInfo",     "LightList",
-                           "KeyList",         "SystemStages",       "CustomLightMode",
-                           "DPIStages",       "ReportStages",       "CorrectInfo",
-                           "SystemSetStages", "EQHzValueInfo",      "CustomEQNameInfo",
-                           "CustomEQHzValueInfo"};
+const char* kSections[] = {
+    "LightInfo",       "AudioLightInfo",   "LightList",          "KeyList",     "SystemStages",
+    "CustomLightMode", "DPIStages",        "ReportStages",       "CorrectInfo", "SystemSetStages",
+    "EQHzValueInfo",   "CustomEQNameInfo", "CustomEQHzValueInfo"};
 
 // Values of every JSON type, including containers holding the wrong types.
-const char* kHostileValues[] = {"null", "true", "-7", "1e300", "\"text\"", "[]",
-                                "[null, 3, \"x\", [[]]]", "{}", R"({"StageDPIs": 4,
+const char* kHostileValues[] = {"null",
+                                "true",
+                                "-7",
+                                "1e300",
+                                "\"text\"",
+                                "[]",
+                                "[null, 3, \"x\", [[]]]",
+                                "{}",
+                                R"({"StageDPIs": 4,
                                 "LightColorInfo": [7, [3]], "StageActive": "1"})"};
 
 void ExerciseAll(CKeyboardProfiledata& keyboard, CMouseProfiledata& mouse,
                  CHd7720Profiledata& headset) {
-  for (CBasicProfiledata* basic : {static_cast<CBasicProfiledata*>(&keyboard),
-                                   static_cast<CBasicProfiledata*>(&mouse),
-                                   static_cast<CBasicProfiledata*>(&headset)}) {
+  for (CBasicProfiledata* basic :
+       {static_cast<CBasicProfiledata*>(&keyboard), static_cast<CBasicProfiledata*>(&mouse),
+        static_cast<CBasicProfiledata*>(&headset)}) {
     basic->GetLightInfo();
     basic->GetAudioLight();
     basic->GetLightList();
@@ -76,9 +82,9 @@ TEST_F(HostileDocumentTest, WrongTypesNeverThrowAndWritersRepairTheSection) {
       CKeyboardProfiledata keyboard;
       CMouseProfiledata mouse;
       CHd7720Profiledata headset;
-      for (CBasicProfiledata* p : {static_cast<CBasicProfiledata*>(&keyboard),
-                                   static_cast<CBasicProfiledata*>(&mouse),
-                                   static_cast<CBasicProfiledata*>(&headset)}) {
+      for (CBasicProfiledata* p :
+           {static_cast<CBasicProfiledata*>(&keyboard), static_cast<CBasicProfiledata*>(&mouse),
+            static_cast<CBasicProfiledata*>(&headset)}) {
         p->ReadEntry(path());
       }
       ASSERT_NO_THROW(ExerciseAll(keyboard, mouse, headset));
@@ -92,8 +98,13 @@ TEST_F(HostileDocumentTest, WrongTypesNeverThrowAndWritersRepairTheSection) {
 }
 
 TEST_F(HostileDocumentTest, EntriesAndRootsOfTheWrongTypeNeverThrow) {
-  const char* documents[] = {"[]", "7", "\"x\"", R"({"Device": {}})", R"({"Device": [5]})",
-                             R"({"Device": [[1, 2]]})", R"({"Device": [null, {}]})"};
+  const char* documents[] = {"[]",
+                             "7",
+                             "\"x\"",
+                             R"({"Device": {}})",
+                             R"({"Device": [5]})",
+                             R"({"Device": [[1, 2]]})",
+                             R"({"Device": [null, {}]})"};
   for (const char* text : documents) {
     SCOPED_TRACE(text);
     WriteText(path(), text);

@@ -31,10 +31,8 @@ struct ReadCase {
 
 TEST(ReadJsonFileTest, NullForEveryUnusableFileAndTheRootOtherwise) {
   const ReadCase cases[] = {
-      {"missing", nullptr, true},
-      {"empty", "", true},
-      {"invalid", "{\"a\": ", true},
-      {"commented", "// profile\n{\"a\": 1 /* one */}\n", false},
+      {"missing", nullptr, true},      {"empty", "", true},
+      {"invalid", "{\"a\": ", true},   {"commented", "// profile\n{\"a\": 1 /* one */}\n", false},
       {"array root", "[1, 2]", false},
   };
   for (const ReadCase& c : cases) {
@@ -115,8 +113,8 @@ TEST(WriteJsonFileTest, ReplacedFileKeepsItsPermissions) {
   ScratchFolder folder;
   const std::string path = folder.File("private.Json");
   WriteText(path, "{}");
-  std::filesystem::permissions(path, std::filesystem::perms::owner_read |
-                                         std::filesystem::perms::owner_write);
+  std::filesystem::permissions(
+      path, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
   ASSERT_EQ(WriteJsonFile(path, Json::Value(Json::objectValue)), WriteResult::Ok);
   EXPECT_EQ(std::filesystem::status(path).permissions() & std::filesystem::perms::all,
             std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);

@@ -25,7 +25,8 @@ TEST_F(MouseProfiledataTest, FewerStagesLeaveTheLaterStoredStagesInPlace) {
   ASSERT_EQ(profile.GetDPIStages().size(), 5u);
   EXPECT_EQ(profile.GetActiveStage(), 4u);
 
-  LoadEntry(R"({"DPIStages": {"StageActive": 1, "StageDPIs": [{"StageDPIX": 9}, {"StageDPIX": 8}]}})");
+  LoadEntry(
+      R"({"DPIStages": {"StageActive": 1, "StageDPIs": [{"StageDPIX": 9}, {"StageDPIX": 8}]}})");
   const std::vector<DPIStageRecord> stages = profile.GetDPIStages();
   ASSERT_EQ(stages.size(), 5u);
   EXPECT_EQ(stages[0].dpiX, 9);

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "profiles/json_file.h"
 #include "scratch_folder.h"
 
 namespace velmora::profiles::testing {

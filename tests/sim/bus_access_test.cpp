@@ -26,12 +26,14 @@ TEST_F(BusTest, TransfersNeedTheAccessTheConnectionWasOpenedWith) {
       {"read and write", {.read = true, .write = true}, HidIoStatus::Ok, HidIoStatus::Ok, true},
   };
   SimulatedProduct& headset = machine.Product(ProductKind::Headset);
-  const std::array<uint8_t, HeadsetLightState::kReportSize> light{HeadsetLightState::kReportId, 0x22, 0xAA, 0, 9};
+  const std::array<uint8_t, HeadsetLightState::kReportSize> light{HeadsetLightState::kReportId,
+                                                                  0x22, 0xAA, 0, 9};
   for (const Case& c : cases) {
     machine.Log().Clear();
     auto connection = machine.Bus()->Open(headset.CommandPath(), c.flags);
     ASSERT_TRUE(connection) << c.name;
-    EXPECT_EQ(connection->PreparsedData().Caps().usagePage, 0x000C) << c.name << ": identity and caps stay visible";
+    EXPECT_EQ(connection->PreparsedData().Caps().usagePage, 0x000C)
+        << c.name << ": identity and caps stay visible";
     EXPECT_EQ(Write(*connection, Request(kCommandBeginConfig)), c.write) << c.name;
     ASSERT_TRUE(headset.SendNotification(0x401));
     HidIoStatus read;

@@ -30,7 +30,8 @@ TEST_F(BusFaultTest, ErrorStatusRepliesEchoTheCommandWithoutCarryingItOut) {
     EXPECT_EQ(reply[kPacketStatusOffset], status);
     EXPECT_NE(machine.Firmware(ProductKind::Keyboard).Snapshot(MemoryArea::KeyMap)[0], 0x55);
   }
-  EXPECT_EQ(Exchange(*keyboard, Request(kCommandWriteKeyMap, 1, 0, {0x55}))[kPacketStatusOffset], kStatusOk);
+  EXPECT_EQ(Exchange(*keyboard, Request(kCommandWriteKeyMap, 1, 0, {0x55}))[kPacketStatusOffset],
+            kStatusOk);
 }
 
 TEST_F(BusFaultTest, StrayRepliesComeBeforeTheRealOne) {
@@ -54,7 +55,8 @@ TEST_F(BusFaultTest, NoReplyLeavesTheReadToTimeOut) {
   HidIoStatus status;
   Read(*keyboard, &status);
   EXPECT_EQ(status, HidIoStatus::TimedOut);
-  EXPECT_EQ(machine.Log().Commands(ProductKind::Keyboard), std::vector<uint8_t>({kCommandBeginConfig}));
+  EXPECT_EQ(machine.Log().Commands(ProductKind::Keyboard),
+            std::vector<uint8_t>({kCommandBeginConfig}));
 }
 
 TEST_F(BusFaultTest, WriteFaultsFailOrStallTheWrite) {
@@ -62,7 +64,8 @@ TEST_F(BusFaultTest, WriteFaultsFailOrStallTheWrite) {
     Fault fault;
     HidIoStatus status;
   };
-  for (const Case& c : {Case{Fault::FailWrite(), HidIoStatus::Failed}, Case{Fault::StallWrite(), HidIoStatus::TimedOut}}) {
+  for (const Case& c : {Case{Fault::FailWrite(), HidIoStatus::Failed},
+                        Case{Fault::StallWrite(), HidIoStatus::TimedOut}}) {
     Product().Faults().Inject(c.fault);
     EXPECT_EQ(Write(*keyboard, Request(kCommandBeginConfig)), c.status);
     HidIoStatus status;

@@ -30,7 +30,9 @@ TEST_F(BusTest, MemoryRoundTripThroughTheCableAndTheReceiverReachesOneKeyboard) 
   auto cable = OpenCommand(ProductKind::Keyboard);
   auto receiver = OpenCommand(ProductKind::KeyboardReceiver);
   ASSERT_TRUE(cable && receiver);
-  EXPECT_EQ(Exchange(*cable, Request(kCommandWriteKeyMap, 3, 21, {0x70, 0x02, 0x00}))[kPacketStatusOffset], kStatusOk);
+  EXPECT_EQ(Exchange(*cable,
+                     Request(kCommandWriteKeyMap, 3, 21, {0x70, 0x02, 0x00}))[kPacketStatusOffset],
+            kStatusOk);
   const Packet reply = Exchange(*receiver, Request(kCommandReadKeyMap, 3, 21));
   EXPECT_EQ(DataOf(reply, 3), std::vector<uint8_t>({0x70, 0x02, 0x00}));
   EXPECT_EQ(machine.Firmware(ProductKind::Keyboard).Snapshot(MemoryArea::KeyMap)[21], 0x70);
@@ -40,7 +42,8 @@ TEST_F(BusTest, UnlinkedReceiverRepliesWith0xAAAndQueryLinkShowsTheLink) {
   auto receiver = OpenCommand(ProductKind::MouseReceiver);
   ASSERT_TRUE(receiver);
   machine.Product(ProductKind::MouseReceiver).SetLinked(false);
-  EXPECT_EQ(Exchange(*receiver, Request(kCommandReadParams, 1, 0))[kPacketCommandOffset], kReplyReceiverUnreachable);
+  EXPECT_EQ(Exchange(*receiver, Request(kCommandReadParams, 1, 0))[kPacketCommandOffset],
+            kReplyReceiverUnreachable);
   EXPECT_EQ(Exchange(*receiver, Request(kCommandQueryLink))[kPacketDataOffset], 0x00);
   machine.Product(ProductKind::MouseReceiver).SetLinked(true);
   const Packet linked = Exchange(*receiver, Request(kCommandQueryLink));
@@ -84,7 +87,8 @@ TEST_F(BusTest, ProfileSwitchedOnTheDeviceIsStoredAndReported) {
   size_t transferred = 0;
   ASSERT_EQ(notifications->Read(report, transferred, kReadTimeoutMs), HidIoStatus::Ok);
   EXPECT_EQ(report, (std::array<uint8_t, 3>{3, 0x03, 0x10}));
-  EXPECT_EQ(Exchange(*cable, Request(kCommandReadParams, 1, 0))[kPacketDataOffset], 3) << "one keyboard behind both";
+  EXPECT_EQ(Exchange(*cable, Request(kCommandReadParams, 1, 0))[kPacketDataOffset], 3)
+      << "one keyboard behind both";
   machine.Unplug(ProductKind::MousePad);
   EXPECT_FALSE(machine.SwitchProfileOnDevice(ProductKind::MousePad, 1));
 }
@@ -119,7 +123,8 @@ TEST_F(BusTest, TrafficLogKeepsEveryPacketInArrivalOrder) {
   EXPECT_EQ(entries[0].bytes, std::vector<uint8_t>(first.begin(), first.end()));
   EXPECT_EQ(entries[1].product, ProductKind::MousePad);
   EXPECT_EQ(entries[1].bytes, std::vector<uint8_t>(second.begin(), second.end()));
-  EXPECT_EQ(machine.Log().Commands(ProductKind::Keyboard), std::vector<uint8_t>({kCommandBeginConfig, kCommandEndConfig}));
+  EXPECT_EQ(machine.Log().Commands(ProductKind::Keyboard),
+            std::vector<uint8_t>({kCommandBeginConfig, kCommandEndConfig}));
   EXPECT_EQ(machine.Log().BadChecksumCount(), 0u);
 }
 
@@ -128,14 +133,17 @@ TEST_F(BusTest, ConcurrentWritersAreAllLoggedAndAnswered) {
   auto run = [this](ProductKind kind) {
     auto c = OpenCommand(kind);
     for (int i = 0; i < kPerThread; ++i) {
-      if (!c || Exchange(*c, Request(kCommandReadStatus, 6, 0))[kPacketCommandOffset] != kCommandReadStatus) return;
+      if (!c || Exchange(*c, Request(kCommandReadStatus, 6, 0))[kPacketCommandOffset] !=
+                    kCommandReadStatus)
+        return;
     }
   };
   std::thread a(run, ProductKind::Keyboard), b(run, ProductKind::Mouse);
   a.join();
   b.join();
   EXPECT_EQ(machine.Log().Commands(ProductKind::Keyboard).size(), size_t{kPerThread});
-  EXPECT_EQ(machine.Firmware(ProductKind::Mouse).CommandCount(kCommandReadStatus), uint32_t{kPerThread});
+  EXPECT_EQ(machine.Firmware(ProductKind::Mouse).CommandCount(kCommandReadStatus),
+            uint32_t{kPerThread});
 }
 
 }  // namespace

@@ -39,7 +39,9 @@ TEST_F(ChannelTest, ArgumentlessCommandsSendTheirBarePacket) {
     if (c.command == kCommandEndConfig) {
       EXPECT_FALSE(machine.Firmware(ProductKind::Keyboard).InConfig());
     }
-    EXPECT_TRUE(SentExactly(ProductKind::Keyboard, std::vector<testing::PacketBytes>{ExpectedBare(c.command)})) << c.name;
+    EXPECT_TRUE(SentExactly(ProductKind::Keyboard,
+                            std::vector<testing::PacketBytes>{ExpectedBare(c.command)}))
+        << c.name;
   }
   machine.Log().Clear();
   ASSERT_EQ(cable.BeginConfig(), CommandResult::Ok);
@@ -65,7 +67,8 @@ TEST_F(ChannelTest, DeviceInformationIsOneChunkOnTheCableAndTwoThroughTheReceive
     ASSERT_EQ(c.channel->ReadDeviceInfo(info), CommandResult::Ok);
     EXPECT_EQ(info.Byte(kInfoKeyCountByte), kKeyboardKeyCount);
     EXPECT_EQ(info.Word(32), 0x0102);
-    EXPECT_TRUE(SentExactly(c.product, ExpectedChunks(kCommandReadDeviceInfo, kInformationSize, c.chunk, 0)));
+    EXPECT_TRUE(SentExactly(c.product,
+                            ExpectedChunks(kCommandReadDeviceInfo, kInformationSize, c.chunk, 0)));
     EXPECT_EQ(Sent(c.product).size(), c.packets);
   }
 }
@@ -78,8 +81,10 @@ TEST_F(ChannelTest, ParameterRecordRoundTripAtAProfileOffset) {
   ASSERT_EQ(receiver.ReadParams(back, base), CommandResult::Ok);
   EXPECT_EQ(back, record);
   EXPECT_EQ(Memory(MemoryArea::Parameters, base, record.size()), record);
-  EXPECT_TRUE(SentExactly(ProductKind::Keyboard, ExpectedChunks(kCommandWriteParams, record.size(), kCableChunk, base, record)));
-  EXPECT_TRUE(SentExactly(ProductKind::KeyboardReceiver, ExpectedChunks(kCommandReadParams, record.size(), kReceiverChunk, base)));
+  EXPECT_TRUE(SentExactly(ProductKind::Keyboard, ExpectedChunks(kCommandWriteParams, record.size(),
+                                                                kCableChunk, base, record)));
+  EXPECT_TRUE(SentExactly(ProductKind::KeyboardReceiver,
+                          ExpectedChunks(kCommandReadParams, record.size(), kReceiverChunk, base)));
 }
 
 TEST_F(ChannelTest, KeyMapOf510BytesTakesTenCablePacketsAndReadsBackThroughTheReceiver) {
@@ -88,14 +93,16 @@ TEST_F(ChannelTest, KeyMapOf510BytesTakesTenCablePacketsAndReadsBackThroughTheRe
   ASSERT_EQ(receiver.SetDataSize(510), CommandResult::Ok);
   ASSERT_EQ(cable.WriteKeyMap(keyMap, 0), CommandResult::Ok);
   const auto sent = Sent(ProductKind::Keyboard);
-  EXPECT_TRUE(SentExactly(ProductKind::Keyboard, ExpectedChunks(kCommandWriteKeyMap, 510, kCableChunk, 0, keyMap)));
+  EXPECT_TRUE(SentExactly(ProductKind::Keyboard,
+                          ExpectedChunks(kCommandWriteKeyMap, 510, kCableChunk, 0, keyMap)));
   ASSERT_EQ(sent.size(), 10u);
   EXPECT_EQ(sent.back()[kPacketLengthOffset], 6);
   EXPECT_EQ(sent.back()[kPacketAddressOffset] | (sent.back()[kPacketAddressOffset + 1] << 8), 504);
   std::vector<uint8_t> back(512);
   ASSERT_EQ(receiver.ReadKeyMap(back), CommandResult::Ok);
   EXPECT_EQ(std::vector<uint8_t>(back.begin(), back.begin() + 510), keyMap);
-  EXPECT_TRUE(SentExactly(ProductKind::KeyboardReceiver, ExpectedChunks(kCommandReadKeyMap, 510, kReceiverChunk, 0)));
+  EXPECT_TRUE(SentExactly(ProductKind::KeyboardReceiver,
+                          ExpectedChunks(kCommandReadKeyMap, 510, kReceiverChunk, 0)));
 }
 
 TEST_F(ChannelTest, KeyMapBankOtherThanZeroIsRefusedBeforeSending) {
@@ -108,21 +115,24 @@ TEST_F(ChannelTest, LedMapReadsADataSizeThirdOfTheKeyMapSize) {
   std::vector<uint8_t> leds(170);
   ASSERT_EQ(cable.ReadLedMap(leds), CommandResult::Ok);
   EXPECT_EQ(leds, Memory(MemoryArea::LedMap, 0, 170));
-  EXPECT_TRUE(SentExactly(ProductKind::Keyboard, ExpectedChunks(kCommandReadLedMap, 170, kCableChunk, 0)));
+  EXPECT_TRUE(
+      SentExactly(ProductKind::Keyboard, ExpectedChunks(kCommandReadLedMap, 170, kCableChunk, 0)));
 }
 
 TEST_F(ChannelTest, ColourTableLandsAtItsTableOffset) {
   const auto table = Pattern(510, 0x42);
   ASSERT_EQ(cable.WriteColorTable(table, 2, kColorTableSize), CommandResult::Ok);
   EXPECT_EQ(Memory(MemoryArea::ColorTables, 2 * kColorTableSize, table.size()), table);
-  EXPECT_TRUE(SentExactly(ProductKind::Keyboard, ExpectedChunks(kCommandWriteColorTable, 510, kCableChunk, 1024, table)));
+  EXPECT_TRUE(SentExactly(ProductKind::Keyboard,
+                          ExpectedChunks(kCommandWriteColorTable, 510, kCableChunk, 1024, table)));
 }
 
 TEST_F(ChannelTest, LightFrameStreamsOnTheCableAndIsNeverSentThroughTheReceiver) {
   const auto frame = Pattern(510, 0x07);
   ASSERT_EQ(cable.StreamLightFrame(frame), CommandResult::Ok);
   EXPECT_EQ(Memory(MemoryArea::LightFrame, 0, frame.size()), frame);
-  EXPECT_TRUE(SentExactly(ProductKind::Keyboard, ExpectedChunks(kCommandStreamLightFrame, 510, kCableChunk, 0, frame)));
+  EXPECT_TRUE(SentExactly(ProductKind::Keyboard,
+                          ExpectedChunks(kCommandStreamLightFrame, 510, kCableChunk, 0, frame)));
   EXPECT_EQ(receiver.StreamLightFrame(frame), CommandResult::Ok);
   EXPECT_TRUE(Sent(ProductKind::KeyboardReceiver).empty());
 }
@@ -131,7 +141,8 @@ TEST_F(ChannelTest, MacroImageLandsInTheMacroArea) {
   const auto image = Pattern(300, 0xAA);
   ASSERT_EQ(receiver.WriteMacroData(image), CommandResult::Ok);
   EXPECT_EQ(Memory(MemoryArea::Macro, 0, image.size()), image);
-  EXPECT_TRUE(SentExactly(ProductKind::KeyboardReceiver, ExpectedChunks(kCommandWriteMacroData, 300, kReceiverChunk, 0, image)));
+  EXPECT_TRUE(SentExactly(ProductKind::KeyboardReceiver,
+                          ExpectedChunks(kCommandWriteMacroData, 300, kReceiverChunk, 0, image)));
 }
 
 TEST_F(ChannelTest, ShootingImageGoesIn56ByteChunksOnBothConnections) {
@@ -153,7 +164,8 @@ TEST_F(ChannelTest, StatusIsReadInOnePacketFromItsOffset) {
   std::vector<uint8_t> status(6);
   ASSERT_EQ(cable.ReadStatus(status, 0), CommandResult::Ok);
   EXPECT_EQ(status, Memory(MemoryArea::Status, 0, 6));
-  EXPECT_TRUE(SentExactly(ProductKind::Keyboard, ExpectedChunks(kCommandReadStatus, 6, kCableChunk, 0)));
+  EXPECT_TRUE(
+      SentExactly(ProductKind::Keyboard, ExpectedChunks(kCommandReadStatus, 6, kCableChunk, 0)));
   CDeviceChannel headset;
   ASSERT_TRUE(Open(headset, ProductKind::Headset));
   ASSERT_EQ(headset.ReadStatus(status, 0), CommandResult::Ok);

@@ -30,7 +30,8 @@ TEST_F(ChannelFaultTest, ErrorStatusRepliesBecomeTheirResultCodes) {
     uint8_t status;
     CommandResult result;
   };
-  for (const Case c : {Case{0xFF, transport::CommandResult::ReplyStatusFF}, Case{0xFE, transport::CommandResult::ReplyStatusFE}}) {
+  for (const Case c : {Case{0xFF, transport::CommandResult::ReplyStatusFF},
+                       Case{0xFE, transport::CommandResult::ReplyStatusFE}}) {
     Faults().Inject(Fault::ErrorStatus(c.status).Times(2));
     EXPECT_EQ(cable.BeginConfig(), c.result) << int(c.status);
     std::vector<uint8_t> record(27);
@@ -66,21 +67,23 @@ TEST_F(ChannelFaultTest, ALateReplyIsNeverTakenForTheNextCommandsReply) {
   machine.Bus()->SetTimeouts(platform::VirtualTimeouts::Instant);
   const auto params = Memory(MemoryArea::Parameters, 0, 27);
   ASSERT_NE(params, std::vector<uint8_t>(27, 0)) << "the late reply must differ from the real one";
-  for (const Case& c :
-       {Case{ProductKind::Keyboard, &cable, 1000}, Case{ProductKind::KeyboardReceiver, &receiver, 5000}}) {
+  for (const Case& c : {Case{ProductKind::Keyboard, &cable, 1000},
+                        Case{ProductKind::KeyboardReceiver, &receiver, 5000}}) {
     const std::string name(IdentityOf(c.kind).name);
     machine.Product(c.kind).Faults().Inject(Fault::LateReply().OnCommand(kCommandBeginConfig));
     const size_t spentBefore = machine.Bus()->SpentTimeouts().size();
     EXPECT_EQ(c.channel->BeginConfig(), transport::CommandResult::NotDone) << name;
     const auto spent = machine.Bus()->SpentTimeouts();
-    EXPECT_EQ(std::vector<uint32_t>(spent.begin() + static_cast<std::ptrdiff_t>(spentBefore), spent.end()),
+    EXPECT_EQ(std::vector<uint32_t>(spent.begin() + static_cast<std::ptrdiff_t>(spentBefore),
+                                    spent.end()),
               std::vector<uint32_t>(2, c.timeoutMs))
         << name << ": two reads, each with the connection's time-out";
     std::vector<uint8_t> record(27);
     EXPECT_EQ(c.channel->ReadParams(record, 0), CommandResult::Ok) << name;
     EXPECT_EQ(record, params) << name;
     EXPECT_EQ(c.channel->EndConfig(), CommandResult::Ok) << name;
-    EXPECT_EQ(machine.Bus()->SpentTimeouts().size(), spent.size()) << name << ": nothing left to wait for";
+    EXPECT_EQ(machine.Bus()->SpentTimeouts().size(), spent.size())
+        << name << ": nothing left to wait for";
   }
 }
 
@@ -89,7 +92,8 @@ TEST_F(ChannelFaultTest, OneStrayReplyIsAbsorbedByTheEchoCheck) {
   std::vector<uint8_t> record(27);
   ASSERT_EQ(ReadFirstParams(record), CommandResult::Ok);
   EXPECT_EQ(record, Memory(MemoryArea::Parameters, 0, 27));
-  EXPECT_EQ(machine.Log().Commands(ProductKind::Keyboard), std::vector<uint8_t>({kCommandReadParams}));
+  EXPECT_EQ(machine.Log().Commands(ProductKind::Keyboard),
+            std::vector<uint8_t>({kCommandReadParams}));
 }
 
 TEST_F(ChannelFaultTest, TwoStrayRepliesYieldTheSecondReadAndLeaveTheRealReplyForTheNextCommand) {
@@ -109,7 +113,8 @@ TEST_F(ChannelFaultTest, AChunkedTransferStopsAtTheFirstFailingChunk) {
   EXPECT_EQ(cable.WriteKeyMap(keyMap, 0), transport::CommandResult::ReplyStatusFE);
   EXPECT_EQ(machine.Log().Commands(ProductKind::Keyboard).size(), 4u);
   const auto after = Memory(MemoryArea::KeyMap, 0, 510);
-  EXPECT_TRUE(std::equal(keyMap.begin(), keyMap.begin() + 168, after.begin())) << "chunks sent stay written";
+  EXPECT_TRUE(std::equal(keyMap.begin(), keyMap.begin() + 168, after.begin()))
+      << "chunks sent stay written";
   EXPECT_TRUE(std::equal(before.begin() + 168, before.end(), after.begin() + 168));
 }
 
@@ -148,7 +153,8 @@ TEST_F(ChannelFaultTest, ConcurrentLightFramesAndConfigurationKeepEveryPacketWel
   });
   const auto& firmware = machine.Firmware(ProductKind::Keyboard);
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-  while (firmware.CommandCount(kCommandStreamLightFrame) == 0 && std::chrono::steady_clock::now() < deadline) {
+  while (firmware.CommandCount(kCommandStreamLightFrame) == 0 &&
+         std::chrono::steady_clock::now() < deadline) {
     std::this_thread::yield();
   }
   int succeeded = 0;

@@ -32,7 +32,9 @@ inline std::vector<PacketBytes> ExpectedChunks(uint8_t command, size_t total, si
     p[kPacketLengthOffset] = static_cast<uint8_t>(length);
     p[kPacketAddressOffset] = static_cast<uint8_t>(offset & 0xFF);
     p[kPacketAddressOffset + 1] = static_cast<uint8_t>((offset >> 8) & 0xFF);
-    if (!data.empty()) std::copy_n(data.begin() + static_cast<std::ptrdiff_t>(position), length, p.begin() + kPacketDataOffset);
+    if (!data.empty())
+      std::copy_n(data.begin() + static_cast<std::ptrdiff_t>(position), length,
+                  p.begin() + kPacketDataOffset);
     SealPacket(p);
     packets.emplace_back(p.begin(), p.end());
   }
@@ -67,24 +69,27 @@ class ChannelTest : public ::testing::Test {
   void TearDown() override { EXPECT_EQ(machine.Log().BadChecksumCount(), 0u); }
 
   bool Open(transport::CDeviceChannel& channel, ProductKind kind) {
-    const int connection = IsReceiver(kind) ? transport::kConnectionReceiver : transport::kConnectionCable;
+    const int connection =
+        IsReceiver(kind) ? transport::kConnectionReceiver : transport::kConnectionCable;
     return Succeeded(channel.OpenInterface(connection, machine.Product(kind).CommandPath()));
   }
   std::vector<PacketBytes> Sent(ProductKind kind) { return machine.Log().CommandPackets(kind); }
   // The product received exactly these command packets, in this order; a mismatch names the
   // first differing packet in hexadecimal.
-  ::testing::AssertionResult SentExactly(ProductKind kind, const std::vector<PacketBytes>& expected) {
+  ::testing::AssertionResult SentExactly(ProductKind kind,
+                                         const std::vector<PacketBytes>& expected) {
     const auto sent = Sent(kind);
     for (size_t i = 0; i < std::max(sent.size(), expected.size()); ++i) {
       if (i < sent.size() && i < expected.size() && sent[i] == expected[i]) continue;
       return ::testing::AssertionFailure()
-             << "packet " << i << " of " << sent.size() << " sent (" << expected.size() << " expected)\n  sent:     "
-             << (i < sent.size() ? HexBytes(sent[i]) : "none") << "\n  expected: "
-             << (i < expected.size() ? HexBytes(expected[i]) : "none");
+             << "packet " << i << " of " << sent.size() << " sent (" << expected.size()
+             << " expected)\n  sent:     " << (i < sent.size() ? HexBytes(sent[i]) : "none")
+             << "\n  expected: " << (i < expected.size() ? HexBytes(expected[i]) : "none");
     }
     return ::testing::AssertionSuccess();
   }
-  std::vector<uint8_t> Memory(MemoryArea area, size_t offset, size_t length, ProductKind kind = ProductKind::Keyboard) {
+  std::vector<uint8_t> Memory(MemoryArea area, size_t offset, size_t length,
+                              ProductKind kind = ProductKind::Keyboard) {
     const auto all = machine.Firmware(kind).Snapshot(area);
     return {all.begin() + static_cast<std::ptrdiff_t>(offset),
             all.begin() + static_cast<std::ptrdiff_t>(offset + length)};

@@ -18,9 +18,8 @@ uint16_t ReadNotificationCode(transport::CHidDevice& device) {
   if (!Succeeded(device.ReadReport(report, &transferred, 1000))) return 0;
   auto items = device.InputItems();
   if (items.empty() ||
-      !Succeeded(device.UnpackInputReport(report.first(transferred),
-                                          platform::HidReportType::Input, items,
-                                          device.PreparsedData()))) {
+      !Succeeded(device.UnpackInputReport(report.first(transferred), platform::HidReportType::Input,
+                                          items, device.PreparsedData()))) {
     return 0;
   }
   return items[0].button.usages.empty() ? 0 : items[0].button.usages[0];
@@ -32,8 +31,9 @@ TEST_F(ChannelTest, NotificationCodesReachTheNotificationReaderOfEachProduct) {
     uint16_t code;
   };
   const Case cases[] = {
-      {ProductKind::Keyboard, 0x401}, {ProductKind::Keyboard, 0x402}, {ProductKind::KeyboardReceiver, 0x1123},
-      {ProductKind::Mouse, 0x1131},   {ProductKind::MouseReceiver, 0x1005}, {ProductKind::MousePad, 0x401},
+      {ProductKind::Keyboard, 0x401},          {ProductKind::Keyboard, 0x402},
+      {ProductKind::KeyboardReceiver, 0x1123}, {ProductKind::Mouse, 0x1131},
+      {ProductKind::MouseReceiver, 0x1005},    {ProductKind::MousePad, 0x401},
       {ProductKind::Headset, 0x401},
   };
   for (const auto& c : cases) {

@@ -32,7 +32,10 @@ TEST(SimulatedDescriptors, ParseIntoTheExpectedTopLevelCollections) {
       {"boot mouse", BootMouseDescriptor(), {{0x0001, 0x0002, 5, 0}}},
       {"command interface",
        CommandInterfaceDescriptor(),
-       {{0x0001, 0x0006, 16, 0}, {0x0001, 0x0080, 2, 0}, {0x000C, 0x0001, 3, 0}, {0xFF1C, 0x0092, 64, 64}}},
+       {{0x0001, 0x0006, 16, 0},
+        {0x0001, 0x0080, 2, 0},
+        {0x000C, 0x0001, 3, 0},
+        {0xFF1C, 0x0092, 64, 64}}},
       {"headset", HeadsetDescriptor(), {{0x000C, 0x0001, 64, 64}}},
   };
   for (const auto& c : cases) {
@@ -43,8 +46,10 @@ TEST(SimulatedDescriptors, ParseIntoTheExpectedTopLevelCollections) {
       const auto& caps = parsed[i].Caps();
       EXPECT_EQ(caps.usagePage, c.collections[i].page) << c.name << " collection " << i + 1;
       EXPECT_EQ(caps.usage, c.collections[i].usage) << c.name << " collection " << i + 1;
-      EXPECT_EQ(caps.inputReportByteLength, c.collections[i].inputLength) << c.name << " collection " << i + 1;
-      EXPECT_EQ(caps.outputReportByteLength, c.collections[i].outputLength) << c.name << " collection " << i + 1;
+      EXPECT_EQ(caps.inputReportByteLength, c.collections[i].inputLength)
+          << c.name << " collection " << i + 1;
+      EXPECT_EQ(caps.outputReportByteLength, c.collections[i].outputLength)
+          << c.name << " collection " << i + 1;
     }
   }
 }
@@ -98,10 +103,12 @@ TEST(SimulatedDescriptors, NotificationArrayYieldsTheCodeAsItsFirstUsage) {
   EXPECT_EQ(buttons[0].usageMin, 0x0000);
   EXPECT_EQ(buttons[0].usageMax, 0xFFFF);
   for (const uint16_t code : {0x1123, 0xFFF0}) {
-    const uint8_t report[] = {kNotificationReportId, static_cast<uint8_t>(code), static_cast<uint8_t>(code >> 8)};
+    const uint8_t report[] = {kNotificationReportId, static_cast<uint8_t>(code),
+                              static_cast<uint8_t>(code >> 8)};
     uint16_t usages[4] = {};
     uint32_t count = 4;
-    ASSERT_EQ(platform::HidpGetUsages(platform::HidReportType::Input, 0x000C, 0, usages, &count, consumer, report),
+    ASSERT_EQ(platform::HidpGetUsages(platform::HidReportType::Input, 0x000C, 0, usages, &count,
+                                      consumer, report),
               platform::HidpStatus::Success);
     ASSERT_GE(count, 1u);
     EXPECT_EQ(usages[0], code);
@@ -131,7 +138,8 @@ TEST_F(BusTest, ProductPathsAreTheOnesTheBusLists) {
   ASSERT_TRUE(machine.Bus()->EnumeratePaths(paths));
   const std::set<std::string> listed(paths.begin(), paths.end());
   for (ProductKind kind : kAllProducts) {
-    EXPECT_TRUE(listed.count(machine.Product(kind).CommandPath())) << machine.Product(kind).CommandPath();
+    EXPECT_TRUE(listed.count(machine.Product(kind).CommandPath()))
+        << machine.Product(kind).CommandPath();
     EXPECT_TRUE(listed.count(machine.Product(kind).NotificationPath())) << IdentityOf(kind).name;
   }
   const std::string keyboard = machine.Product(ProductKind::Keyboard).CommandPath();

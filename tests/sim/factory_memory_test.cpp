@@ -32,7 +32,8 @@ TEST(KeyboardFactoryMemory, EveryKeyPositionFindsItsKeyAndADistinctLed) {
     EXPECT_NE(ledMap[key], 0xFF) << position;
     EXPECT_TRUE(leds.insert(ledMap[key]).second) << "LED shared by position " << position;
   }
-  EXPECT_EQ(memory.Area(MemoryArea::Macro).size(), info[kInfoMacroCapacityByte] * kMacroCapacityUnit);
+  EXPECT_EQ(memory.Area(MemoryArea::Macro).size(),
+            info[kInfoMacroCapacityByte] * kMacroCapacityUnit);
 }
 
 TEST(MouseFactoryMemory, InformationDescribesButtonsAndDpiScale) {
@@ -42,7 +43,8 @@ TEST(MouseFactoryMemory, InformationDescribesButtonsAndDpiScale) {
   EXPECT_EQ(info[9] | (info[10] << 8), 0x3325);
   EXPECT_EQ(info[11], 100);
   const auto& keyMap = memory.Area(MemoryArea::KeyMap);
-  EXPECT_EQ(std::vector<uint8_t>(keyMap.begin(), keyMap.begin() + 3), std::vector<uint8_t>({0x10, 0x01, 0x00}));
+  EXPECT_EQ(std::vector<uint8_t>(keyMap.begin(), keyMap.begin() + 3),
+            std::vector<uint8_t>({0x10, 0x01, 0x00}));
   // Every profile's 71-byte record fits its 128-byte block and names its own profile.
   const auto& params = memory.Area(MemoryArea::Parameters);
   for (int p = 1; p < kProfileCount; ++p) EXPECT_EQ(params[p * kMouseRecordStride], p);

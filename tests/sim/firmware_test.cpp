@@ -1,8 +1,7 @@
-#include "sim/device_firmware.h"
-
 #include <gtest/gtest.h>
 
 #include "packet_builder.h"
+#include "sim/device_firmware.h"
 #include "sim/factory_memory.h"
 
 namespace velmora::sim {
@@ -41,9 +40,12 @@ TEST_F(FirmwareTest, StatusOfEachKindOfRequest) {
       {"information past its end", Request(kCommandReadDeviceInfo, 10, 30), kReplyStatusFF},
       {"chunk longer than a packet holds", Request(kCommandReadKeyMap, 57, 0), kReplyStatusFF},
       {"key map write at its last bytes", Request(kCommandWriteKeyMap, 2, 510, {1, 2}), kStatusOk},
-      {"key map write past its end", Request(kCommandWriteKeyMap, 3, 510, {1, 2, 3}), kReplyStatusFF},
-      {"colour table 7 of 8", Request(kCommandWriteColorTable, 4, 7 * 512, {1, 2, 3, 4}), kStatusOk},
-      {"colour table 8 of 8", Request(kCommandWriteColorTable, 4, 8 * 512, {1, 2, 3, 4}), kReplyStatusFF},
+      {"key map write past its end", Request(kCommandWriteKeyMap, 3, 510, {1, 2, 3}),
+       kReplyStatusFF},
+      {"colour table 7 of 8", Request(kCommandWriteColorTable, 4, 7 * 512, {1, 2, 3, 4}),
+       kStatusOk},
+      {"colour table 8 of 8", Request(kCommandWriteColorTable, 4, 8 * 512, {1, 2, 3, 4}),
+       kReplyStatusFF},
       {"status", Request(kCommandReadStatus, 6, 0), kStatusOk},
       {"unknown command", Request(0x42), kReplyStatusFE},
   };
@@ -56,7 +58,8 @@ TEST_F(FirmwareTest, WritesStoreTheChunkAndReadsReturnIt) {
   keyboard.Respond(Request(kCommandWriteParams, 4, 25, {0xDE, 0xAD, 0xBE, 0xEF}));
   const Packet reply = keyboard.Respond(Request(kCommandReadParams, 6, 24));
   const auto stored = keyboard.Snapshot(MemoryArea::Parameters);
-  EXPECT_EQ(DataOf(reply, 6), std::vector<uint8_t>({stored[24], 0xDE, 0xAD, 0xBE, 0xEF, stored[29]}));
+  EXPECT_EQ(DataOf(reply, 6),
+            std::vector<uint8_t>({stored[24], 0xDE, 0xAD, 0xBE, 0xEF, stored[29]}));
   EXPECT_EQ(stored[25], 0xDE);
 }
 
@@ -91,8 +94,11 @@ TEST_F(FirmwareTest, QueryLinkOnTheDeviceItselfAnswersLinked) {
 
 TEST(FirmwareAreas, AProductWithoutAnAreaRefusesItsCommands) {
   DeviceFirmware headset{HeadsetFactoryMemory()};
-  EXPECT_EQ(headset.Respond(Request(kCommandReadKeyMap, 3, 0))[kPacketStatusOffset], kReplyStatusFF);
-  EXPECT_EQ(headset.Respond(Request(kCommandStreamLightFrame, 3, 0, {1, 2, 3}))[kPacketStatusOffset], kReplyStatusFF);
+  EXPECT_EQ(headset.Respond(Request(kCommandReadKeyMap, 3, 0))[kPacketStatusOffset],
+            kReplyStatusFF);
+  EXPECT_EQ(
+      headset.Respond(Request(kCommandStreamLightFrame, 3, 0, {1, 2, 3}))[kPacketStatusOffset],
+      kReplyStatusFF);
   EXPECT_EQ(headset.Respond(Request(kCommandReadParams, 27, 50))[kPacketStatusOffset], kStatusOk);
 }
 

@@ -1,13 +1,14 @@
-#include "sim/headset_light_state.h"
-
 #include <gtest/gtest.h>
 
 #include <array>
 
+#include "sim/headset_light_state.h"
+
 namespace velmora::sim {
 namespace {
 
-std::array<uint8_t, 17> LightReport(uint8_t bank, uint8_t reg, std::initializer_list<uint8_t> values) {
+std::array<uint8_t, 17> LightReport(uint8_t bank, uint8_t reg,
+                                    std::initializer_list<uint8_t> values) {
   std::array<uint8_t, 17> r{};
   r[0] = 0xFF;
   r[1] = bank;

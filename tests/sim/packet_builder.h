@@ -24,7 +24,8 @@ inline Packet Request(uint8_t command, uint8_t length = 0, uint16_t offset = 0,
 }
 
 inline std::vector<uint8_t> DataOf(const Packet& reply, size_t length) {
-  return {reply.begin() + kPacketDataOffset, reply.begin() + kPacketDataOffset + static_cast<std::ptrdiff_t>(length)};
+  return {reply.begin() + kPacketDataOffset,
+          reply.begin() + kPacketDataOffset + static_cast<std::ptrdiff_t>(length)};
 }
 
 }  // namespace velmora::sim::testing

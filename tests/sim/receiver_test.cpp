@@ -1,5 +1,3 @@
-#include "sim/receiver_firmware.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -7,6 +5,7 @@
 #include "packet_builder.h"
 #include "sim/device_firmware.h"
 #include "sim/factory_memory.h"
+#include "sim/receiver_firmware.h"
 
 namespace velmora::sim {
 namespace {
@@ -15,7 +14,8 @@ using testing::Request;
 
 class ReceiverTest : public ::testing::Test {
  protected:
-  std::shared_ptr<DeviceFirmware> keyboard = std::make_shared<DeviceFirmware>(KeyboardFactoryMemory());
+  std::shared_ptr<DeviceFirmware> keyboard =
+      std::make_shared<DeviceFirmware>(KeyboardFactoryMemory());
   ReceiverFirmware receiver{keyboard};
 };
 
@@ -28,7 +28,8 @@ TEST_F(ReceiverTest, LinkedReceiverPassesRequestsToItsDevice) {
 
 TEST_F(ReceiverTest, UnlinkedReceiverAnswersEveryCommandWith0xAAAndReachesNothing) {
   receiver.SetLinked(false);
-  for (uint8_t command : {kCommandBeginConfig, kCommandReadDeviceInfo, kCommandWriteParams, kCommandStreamLightFrame}) {
+  for (uint8_t command : {kCommandBeginConfig, kCommandReadDeviceInfo, kCommandWriteParams,
+                          kCommandStreamLightFrame}) {
     const Packet reply = receiver.Respond(Request(command, 1, 0, {7}));
     EXPECT_EQ(reply[kPacketCommandOffset], kReplyReceiverUnreachable) << int(command);
     EXPECT_TRUE(ChecksumMatches(reply));

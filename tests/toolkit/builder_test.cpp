@@ -64,7 +64,7 @@ TEST(DialogBuilder, BuildsTheTreeWithItsAttributes) {
   auto* button = static_cast<CButtonUI*>(manager.FindControl("minbtn")->GetInterface("Button"));
   ASSERT_NE(button, nullptr);
   EXPECT_EQ(button->GetFixedWidth(), 20);
-  EXPECT_EQ(button->GetFixedHeight(), 24);          // the element's own value beats the default
+  EXPECT_EQ(button->GetFixedHeight(), 24);         // the element's own value beats the default
   EXPECT_EQ(button->GetTextColor(), 0xFF123456u);  // from the class default
   EXPECT_EQ(button->GetNormalImage(), "file='min.png'");
   EXPECT_EQ(button->GetUserData(), "u1");
@@ -119,9 +119,11 @@ TEST(DialogBuilder, LooksUpControlsByNameClassAndScope) {
   EXPECT_EQ(manager.FindControl("no_such_control"), nullptr);
   EXPECT_EQ(manager.FindSubControlByName(nullptr, "minbtn"), nullptr);
   EXPECT_EQ(manager.FindSubControlByClass(manager.GetRoot(), "Container", 0), manager.GetRoot());
-  EXPECT_EQ(manager.FindSubControlByClass(manager.GetRoot(), "ButtonUI", 0), manager.FindControl("minbtn"));
+  EXPECT_EQ(manager.FindSubControlByClass(manager.GetRoot(), "ButtonUI", 0),
+            manager.FindControl("minbtn"));
   // The option is a button too; asked by interface it is the second one.
-  EXPECT_EQ(manager.FindSubControlByClass(manager.GetRoot(), "Button", 1), manager.FindControl("opt_a"));
+  EXPECT_EQ(manager.FindSubControlByClass(manager.GetRoot(), "Button", 1),
+            manager.FindControl("opt_a"));
   EXPECT_EQ(manager.FindSubControlByClass(manager.GetRoot(), "Button", 2), nullptr);
   FontTable::ResetSharedFonts();
 }
@@ -130,7 +132,8 @@ TEST(DialogBuilder, NameLookupsFollowRenamesAndRemovals) {
   CPaintManagerUI manager;
   CDialogBuilder builder;
   manager.AttachDialog(builder.Create(R"(<VerticalLayout name="root"><HorizontalLayout name="row">
-      <Label name="cell"/></HorizontalLayout><Label name="other"/></VerticalLayout>)", "", nullptr, &manager));
+      <Label name="cell"/></HorizontalLayout><Label name="other"/></VerticalLayout>)",
+                                      "", nullptr, &manager));
   CControlUI* cell = manager.FindControl("cell");
   ASSERT_NE(cell, nullptr);
   EXPECT_EQ(manager.FindControl("CELL"), cell);  // a second lookup is answered from the cache
@@ -153,8 +156,10 @@ TEST(DialogBuilder, NameLookupsFollowRenamesAndRemovals) {
 
 TEST(DialogBuilder, IncludesFilesAndChildLayouts) {
   SkinFolder skin;
-  skin.Write("parts/row.xml", R"(<HorizontalLayout name="row"><Label name="cell" text="c"/></HorizontalLayout>)");
-  skin.Write("parts/page.xml", R"(<VerticalLayout name="page_root"><Button name="page_btn"/></VerticalLayout>)");
+  skin.Write("parts/row.xml",
+             R"(<HorizontalLayout name="row"><Label name="cell" text="c"/></HorizontalLayout>)");
+  skin.Write("parts/page.xml",
+             R"(<VerticalLayout name="page_root"><Button name="page_btn"/></VerticalLayout>)");
   skin.Write("main.xml", R"(<Window><VerticalLayout name="root">
       <Include source="parts/row.xml" count="3"/>
       <ChildLayout name="child" xmlfile="parts\page.xml"/>
@@ -174,7 +179,9 @@ TEST(DialogBuilder, IncludesFilesAndChildLayouts) {
 TEST(DialogBuilder, ResolvesLayoutIdsFromTheResourceTable) {
   SkinFolder skin;
   skin.Write("XML/main_window.xml", R"(<Window><Label name="root" text="from id"/></Window>)");
-  skin.Write("res.xml", R"(<Res><Xml id="XML_MAIN" file="XML/main_window.xml"/><Image name="logo" file="a.png"/></Res>)");
+  skin.Write(
+      "res.xml",
+      R"(<Res><Xml id="XML_MAIN" file="XML/main_window.xml"/><Image name="logo" file="a.png"/></Res>)");
   ASSERT_TRUE(CResourceManager::GetInstance().LoadResource("res.xml"));
   EXPECT_EQ(CResourceManager::GetInstance().GetImagePath("LOGO"), "a.png");
   CDialogBuilder builder;
@@ -240,8 +247,10 @@ class Gauge : public CControlUI {
   explicit Gauge(std::string origin) : origin_(std::move(origin)) {}
   std::string GetClass() const override { return "GaugeUI"; }
   void SetAttribute(const std::string& name, const std::string& value) override {
-    if (name == "needle") needle = value;
-    else CControlUI::SetAttribute(name, value);
+    if (name == "needle")
+      needle = value;
+    else
+      CControlUI::SetAttribute(name, value);
   }
   std::string origin_;
   std::string needle;
@@ -256,7 +265,8 @@ class GaugeCallback : public IDialogBuilderCallback {
 
 TEST(DialogBuilder, DetachedSubtreesAnswerLookupsThemselves) {
   CDialogBuilder builder;
-  std::unique_ptr<CControlUI> page(builder.Create(R"(<VerticalLayout name="page"><TabLayout name="tabs">
+  std::unique_ptr<CControlUI> page(
+      builder.Create(R"(<VerticalLayout name="page"><TabLayout name="tabs">
       <Container name="tab0"/><HorizontalLayout name="tab1"><Button name="deep_btn"/></HorizontalLayout>
     </TabLayout></VerticalLayout>)"));
   ASSERT_NE(page, nullptr);
@@ -269,7 +279,8 @@ TEST(DialogBuilder, DetachedSubtreesAnswerLookupsThemselves) {
 }
 
 TEST(DialogBuilder, CreatesCustomControlsThroughCallbackAndFactory) {
-  CControlFactory::GetInstance().RegistControl("CFactoryGaugeUI", [] { return new Gauge("factory"); });
+  CControlFactory::GetInstance().RegistControl("CFactoryGaugeUI",
+                                               [] { return new Gauge("factory"); });
   GaugeCallback callback;
   CDialogBuilder builder;
   std::unique_ptr<CControlUI> root(builder.Create(R"(<HorizontalLayout>
@@ -291,7 +302,8 @@ TEST(DialogBuilder, CreatesCustomControlsThroughCallbackAndFactory) {
 
 TEST(Container, KeepsChildOrderAndOwnership) {
   CDialogBuilder builder;
-  std::unique_ptr<CControlUI> root(builder.Create(R"(<VerticalLayout><Label name="a"/><Label name="b"/></VerticalLayout>)"));
+  std::unique_ptr<CControlUI> root(
+      builder.Create(R"(<VerticalLayout><Label name="a"/><Label name="b"/></VerticalLayout>)"));
   auto* container = static_cast<CContainerUI*>(root->GetInterface("Container"));
   auto* c = new CLabelUI();
   c->SetName("c");

@@ -65,8 +65,9 @@ TEST_F(HostileSkin, IncludeCopiesAreCapped) {
   for (const char* count : {"200000", "2147483647"}) {
     SCOPED_TRACE(count);
     CDialogBuilder builder;
-    std::unique_ptr<CControlUI> root(builder.Create(
-        std::string(R"(<VerticalLayout><Include source="row.xml" count=")") + count + "\"/></VerticalLayout>"));
+    std::unique_ptr<CControlUI> root(
+        builder.Create(std::string(R"(<VerticalLayout><Include source="row.xml" count=")") + count +
+                       "\"/></VerticalLayout>"));
     ASSERT_NE(root, nullptr);
     EXPECT_EQ(ShapeOf(root.get()).controls, 1 + platform::kMaxIncludeCount);
   }
@@ -75,9 +76,12 @@ TEST_F(HostileSkin, IncludeCopiesAreCapped) {
 // A file that includes itself three times would make 3^16 trees; one build reads a bounded
 // number of files, through includes and child layouts alike.
 TEST_F(HostileSkin, FilesMultiplyingThemselvesStopAtTheBuildBudget) {
-  skin_.Write("self.xml", R"(<VerticalLayout><Include source="self.xml"/><Include source="self.xml"/>
+  skin_.Write("self.xml",
+              R"(<VerticalLayout><Include source="self.xml"/><Include source="self.xml"/>
       <Include source="self.xml"/></VerticalLayout>)");
-  skin_.Write("child.xml", R"(<VerticalLayout><ChildLayout xmlfile="child.xml"/><ChildLayout xmlfile="child.xml"/>
+  skin_.Write(
+      "child.xml",
+      R"(<VerticalLayout><ChildLayout xmlfile="child.xml"/><ChildLayout xmlfile="child.xml"/>
       <ChildLayout xmlfile="child.xml"/></VerticalLayout>)");
   {
     platform::DebugCapture capture;
@@ -117,15 +121,20 @@ TEST_F(HostileSkin, DocumentsOutsideTheSkinOrNotPlainFilesAreNotRead) {
   skin_.Write("skin/sub/part.xml", R"(<Control name="sub_part"/>)");
   skin_.Write("skin/res.xml", R"(<Res><Xml id="XML_OUTSIDE" file="../outside.xml"/></Res>)");
   ASSERT_TRUE(CResourceManager::GetInstance().LoadResource("res.xml"));
-  skin_.Write("skin/huge.xml", "<Control name=\"huge\"/>" + std::string(platform::kMaxDocumentBytes, ' '));
+  skin_.Write("skin/huge.xml",
+              "<Control name=\"huge\"/>" + std::string(platform::kMaxDocumentBytes, ' '));
   struct Case {
     const char* layout;
     int controls;  // the root, the plain include beside, and an empty child layout
   } cases[] = {
-      {R"(<Include source="../outside.xml"/>)", 2},      {R"(<Include source="..\outside.xml"/>)", 2},
-      {R"(<Include source="sub/../sub/part.xml"/>)", 2}, {R"(<Include source="XML_OUTSIDE"/>)", 2},
-      {R"(<Include source="/dev/zero"/>)", 2},           {R"(<Include source="huge.xml"/>)", 2},
-      {R"(<ChildLayout xmlfile="../outside.xml"/>)", 3}, {R"(<ChildLayout xmlfile="XML_OUTSIDE"/>)", 3},
+      {R"(<Include source="../outside.xml"/>)", 2},
+      {R"(<Include source="..\outside.xml"/>)", 2},
+      {R"(<Include source="sub/../sub/part.xml"/>)", 2},
+      {R"(<Include source="XML_OUTSIDE"/>)", 2},
+      {R"(<Include source="/dev/zero"/>)", 2},
+      {R"(<Include source="huge.xml"/>)", 2},
+      {R"(<ChildLayout xmlfile="../outside.xml"/>)", 3},
+      {R"(<ChildLayout xmlfile="XML_OUTSIDE"/>)", 3},
       {R"(<ChildLayout xmlfile="/dev/zero"/>)", 3},
   };
   for (const Case& c : cases) {
@@ -159,15 +168,20 @@ TEST_F(HostileSkin, HugeControlsPaintWithinBoundedWork) {
   } cases[] = {
       {R"(<ColorPalette float="true" pos="0,0,32768,20"/>)", 96, {2, 0}},
       {R"(<ColorPalette float="true" pos="0,0,9999,9999"/>)", 192, {2, 2}},
-      {R"(<ColorPalette float="true" pos="0,0,100,10" barheight="40"/>)", 96, {2, 6}},  // no palette rows
+      {R"(<ColorPalette float="true" pos="0,0,100,10" barheight="40"/>)",
+       96,
+       {2, 6}},  // no palette rows
       {R"(<Control float="true" pos="0,0,9999,9999" bkimage="file='dot.png' xtiled='true' ytiled='true'"/>)",
        96,
        {2, 2}},
-      {R"(<Control float="true" pos="0,0,9999,9999" bkimage="file='dot.png' xtiled='true'"/>)", 96, {2, 2}},
+      {R"(<Control float="true" pos="0,0,9999,9999" bkimage="file='dot.png' xtiled='true'"/>)",
+       96,
+       {2, 2}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.layout);
-    Open(std::string("<Window><Container bkcolor=\"#FFFFFFFF\">") + c.layout + "</Container></Window>");
+    Open(std::string("<Window><Container bkcolor=\"#FFFFFFFF\">") + c.layout +
+         "</Container></Window>");
     window_->GetPaintManager().SetDPI(c.dpi);
     for (int repaint = 0; repaint < 3; ++repaint) {
       Snapshot shot(Screen());
@@ -215,7 +229,8 @@ TEST_F(HostileSkin, LongTextsAreLaidOutOnlyUpToTheTextLimit) {
   Snapshot shot(Screen());
   CPaintManagerUI* manager = &w.GetPaintManager();
   EXPECT_EQ(CRenderEngine::MeasureText(manager, huge, -1, DT_SINGLELINE, 0),
-            CRenderEngine::MeasureText(manager, huge.substr(0, platform::kMaxTextBytes), -1, DT_SINGLELINE, 0));
+            CRenderEngine::MeasureText(manager, huge.substr(0, platform::kMaxTextBytes), -1,
+                                       DT_SINGLELINE, 0));
 }
 
 }  // namespace

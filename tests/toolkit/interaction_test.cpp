@@ -204,7 +204,8 @@ TEST_F(Interaction, EditTypesFiltersLimitsAndReportsFocus) {
 }
 
 TEST_F(Interaction, EditSelectionClipboardAndWideCharacters) {
-  TestWindow& w = Open(R"(<VerticalLayout><Edit name="e" height="24"/><Control/></VerticalLayout>)");
+  TestWindow& w =
+      Open(R"(<VerticalLayout><Edit name="e" height="24"/><Control/></VerticalLayout>)");
   auto* edit = w.FindAs<CEditUI>("e", "Edit");
   w.Click("e");
   Screen().TypeText("ab\xE4\xB8\xAD");  // "ab中"
@@ -224,7 +225,8 @@ TEST_F(Interaction, EditSelectionClipboardAndWideCharacters) {
   Screen().KeyPress('x', kModControl);
   EXPECT_EQ(edit->GetText(), "");
   EXPECT_EQ(host_.ClipboardText(), "bab");
-  Screen().TypeText("\xE0\xB8\xAA\xE0\xB8\xA7\xE0\xB8\xB1\xE0\xB8\xAA\xE0\xB8\x94\xE0\xB8\xB5");  // Thai
+  Screen().TypeText(
+      "\xE0\xB8\xAA\xE0\xB8\xA7\xE0\xB8\xB1\xE0\xB8\xAA\xE0\xB8\x94\xE0\xB8\xB5");  // Thai
   EXPECT_EQ(Utf8Length(edit->GetText()), 6u);
   const HostRect caret = Screen().Client().HostCaretRect();
   EXPECT_GT(caret.Height(), 0);
@@ -232,7 +234,8 @@ TEST_F(Interaction, EditSelectionClipboardAndWideCharacters) {
 }
 
 TEST_F(Interaction, EditPlacesTheCaretWhereClicked) {
-  TestWindow& w = Open(R"(<VerticalLayout><Edit name="e" height="24" text="abcdefgh"/><Control/></VerticalLayout>)");
+  TestWindow& w = Open(
+      R"(<VerticalLayout><Edit name="e" height="24" text="abcdefgh"/><Control/></VerticalLayout>)");
   auto* edit = w.FindAs<CEditUI>("e", "Edit");
   Screen().Click(edit->GetPos().left + 1, 12);
   Screen().TypeText("X");
@@ -243,7 +246,8 @@ TEST_F(Interaction, EditPlacesTheCaretWhereClicked) {
 }
 
 TEST_F(Interaction, TabMovesTheFocusThroughVisibleEnabledStops) {
-  TestWindow& w = Open(R"(<VerticalLayout><Edit name="r" height="24"/><Label name="passive" height="24"/>
+  TestWindow& w =
+      Open(R"(<VerticalLayout><Edit name="r" height="24"/><Label name="passive" height="24"/>
       <Edit name="off" height="24" enabled="false"/><Container height="24" visible="false"><Edit name="hidden"/></Container>
       <Button name="g" height="24"/><Edit name="b" height="24"/><Control/></VerticalLayout>)");
   auto focusName = [&w] {
@@ -264,7 +268,8 @@ TEST_F(Interaction, TabMovesTheFocusThroughVisibleEnabledStops) {
 }
 
 TEST_F(Interaction, RichEditWrapsAndTakesLineBreaks) {
-  TestWindow& w = Open(R"(<VerticalLayout><RichEdit name="r" height="80" wantreturn="true" tipvalue="Type here"/>
+  TestWindow& w = Open(
+      R"(<VerticalLayout><RichEdit name="r" height="80" wantreturn="true" tipvalue="Type here"/>
       <RichEdit name="plain" height="40"/><Control/></VerticalLayout>)");
   auto* rich = w.FindAs<CRichEditUI>("r", "RichEdit");
   EXPECT_EQ(rich->GetTipValue(), "Type here");
@@ -281,8 +286,10 @@ TEST_F(Interaction, RichEditWrapsAndTakesLineBreaks) {
 
 TEST_F(Interaction, ListSelectsByClickKeysAndActivates) {
   std::string body = R"(<List name="list" height="100" itemselectedbkcolor="#FF00FF00">)";
-  for (int i = 0; i < 8; ++i) body += "<ListLabelElement name=\"row" + std::to_string(i) + "\" text=\"Row\" height=\"25\"/>";
-  body += R"(<ListContainerElement name="rich_row" height="25"><Label name="rich_label" text="x"/></ListContainerElement>)";
+  for (int i = 0; i < 8; ++i)
+    body += "<ListLabelElement name=\"row" + std::to_string(i) + "\" text=\"Row\" height=\"25\"/>";
+  body +=
+      R"(<ListContainerElement name="rich_row" height="25"><Label name="rich_label" text="x"/></ListContainerElement>)";
   body += "</List>";
   TestWindow& w = Open("<VerticalLayout>" + body + "<Control/></VerticalLayout>");
   auto* list = w.FindAs<CListUI>("list", "List");
@@ -337,7 +344,8 @@ TEST_F(Interaction, MenuSendsItsCommandToTheOwner) {
 
   menu = CMenuWnd::CreateMenu(menuXml, {10, 10}, &w.GetPaintManager(), &checks);
   ASSERT_NE(menu, nullptr);
-  auto* light = static_cast<CMenuElementUI*>(menu->GetMenuRoot()->GetItemAt(1)->GetInterface("MenuElement"));
+  auto* light =
+      static_cast<CMenuElementUI*>(menu->GetMenuRoot()->GetItemAt(1)->GetInterface("MenuElement"));
   EXPECT_TRUE(light->IsChecked());  // the check map carried the state over
   host_.TopWindow()->ClickCentre(menu->GetMenuRoot()->GetItemAt(0)->GetPos());
   host_.Loop().RunPending();
@@ -354,8 +362,8 @@ TEST_F(Interaction, MenuSendsItsCommandToTheOwner) {
 
 TEST_F(Interaction, MenuCommandsNotCollectedByTheOwnerAreReleasedWithIt) {
   TestWindow& w = Open(R"(<VerticalLayout/>)");
-  CMenuWnd* menu = CMenuWnd::CreateMenu("<Menu><MenuElement name=\"x\" height=\"20\"/></Menu>", {5, 5},
-                                        &w.GetPaintManager());
+  CMenuWnd* menu = CMenuWnd::CreateMenu("<Menu><MenuElement name=\"x\" height=\"20\"/></Menu>",
+                                        {5, 5}, &w.GetPaintManager());
   ASSERT_NE(menu, nullptr);
   host_.TopWindow()->ClickCentre(menu->GetMenuRoot()->GetItemAt(0)->GetPos());
   host_.Loop().RunPending();
@@ -394,7 +402,8 @@ TEST_F(Interaction, QueuedNotificationsOfADeletedControlAreDropped) {
 }
 
 TEST_F(Interaction, AControlRemovedByItsOwnClickHandlerSurvivesTheEvent) {
-  TestWindow& w = Open(R"(<VerticalLayout name="root"><Button name="self_removing" height="30"/></VerticalLayout>)");
+  TestWindow& w = Open(
+      R"(<VerticalLayout name="root"><Button name="self_removing" height="30"/></VerticalLayout>)");
   w.BindNotify(kNotifyClick, "self_removing", [&](TNotifyUI& msg) {
     static_cast<CContainerUI*>(w.Find("root"))->Remove(msg.pSender);
   });
@@ -405,9 +414,7 @@ TEST_F(Interaction, AControlRemovedByItsOwnClickHandlerSurvivesTheEvent) {
 
 class MainPagePump : public CNotifyPump {
  public:
-  MainPagePump() {
-    BindNotify(kNotifyClick, &MainPagePump::OnClick);
-  }
+  MainPagePump() { BindNotify(kNotifyClick, &MainPagePump::OnClick); }
   void OnClick(TNotifyUI& msg) { clicked.push_back(msg.pSender->GetName()); }
   std::vector<std::string> clicked;
 };
@@ -421,7 +428,8 @@ TEST_F(Interaction, NotifyPumpRoutesByVirtualWindowAndControlName) {
   EXPECT_FALSE(w.AddVirtualWnd("MAINPAGE", &page));
   std::vector<std::string> general, special;
   w.BindNotify(kNotifyClick, [&](TNotifyUI& msg) { general.push_back(msg.pSender->GetName()); });
-  w.BindNotify(kNotifyClick, "special", [&](TNotifyUI& msg) { special.push_back(msg.pSender->GetName()); });
+  w.BindNotify(kNotifyClick, "special",
+               [&](TNotifyUI& msg) { special.push_back(msg.pSender->GetName()); });
   w.Click("page_btn");
   w.Click("plain");
   w.Click("special");
@@ -448,7 +456,8 @@ TEST_F(Interaction, CaptionDragMovesTheWindowButNotFromButtons) {
 }
 
 TEST_F(Interaction, HoverShowsTheToolTipAfterADelay) {
-  TestWindow& w = Open(R"(<VerticalLayout><Button name="tipped" height="30" tooltip="Settings"/><Control/></VerticalLayout>)");
+  TestWindow& w = Open(
+      R"(<VerticalLayout><Button name="tipped" height="30" tooltip="Settings"/><Control/></VerticalLayout>)");
   const UiPoint p = w.Centre("tipped");
   Screen().MouseMove(p.x, p.y);
   EXPECT_EQ(Screen().ToolTip(), "");
@@ -505,9 +514,11 @@ TEST_F(Interaction, OverlappingControlsGiveTheClickToTheUpperOne) {
   };
   const Case cases[] = {
       {R"(<Button name="lower" float="true" pos="10,10,110,60"/>
-          <Button name="upper" float="true" pos="50,30,150,80"/>)", "upper"},
+          <Button name="upper" float="true" pos="50,30,150,80"/>)",
+       "upper"},
       {R"(<Button name="upper" float="true" pos="0,0,200,100"/>
-          <Button name="lower" height="100"/>)", "upper"},
+          <Button name="lower" height="100"/>)",
+       "upper"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.layout);
@@ -519,7 +530,8 @@ TEST_F(Interaction, OverlappingControlsGiveTheClickToTheUpperOne) {
 }
 
 TEST_F(Interaction, ColourPalettePicksHueSaturationAndBrightness) {
-  TestWindow& w = Open(R"(<VerticalLayout><ColorPalette name="pallet" width="361" height="120" barheight="16"/>
+  TestWindow& w =
+      Open(R"(<VerticalLayout><ColorPalette name="pallet" width="361" height="120" barheight="16"/>
       <Control/></VerticalLayout>)");
   auto* palette = w.FindAs<CColorPaletteUI>("pallet", "ColorPalette");
   ASSERT_NE(palette, nullptr);

@@ -71,11 +71,11 @@ TEST_F(LayoutFixture, PaddingAlignmentAndFloatPositions) {
       </HorizontalLayout>
     </VerticalLayout>)");
   EXPECT_EQ(Pos("padded"), (UiRect{5, 6, 393, 46}));
-  EXPECT_EQ(Pos("narrow"), (UiRect{150, 54, 250, 74}));      // centred across
-  EXPECT_EQ(Pos("floating"), (UiRect{20, 30, 120, 80}));     // takes no room in the flow
+  EXPECT_EQ(Pos("narrow"), (UiRect{150, 54, 250, 74}));   // centred across
+  EXPECT_EQ(Pos("floating"), (UiRect{20, 30, 120, 80}));  // takes no room in the flow
   EXPECT_EQ(Pos("row"), (UiRect{0, 74, 400, 124}));
-  EXPECT_EQ(Pos("short"), (UiRect{0, 94, 10, 104}));         // centred vertically in the row
-  EXPECT_EQ(Pos("nested_float"), (UiRect{5, 79, 15, 89}));   // relative to its parent
+  EXPECT_EQ(Pos("short"), (UiRect{0, 94, 10, 104}));        // centred vertically in the row
+  EXPECT_EQ(Pos("nested_float"), (UiRect{5, 79, 15, 89}));  // relative to its parent
 }
 
 TEST_F(LayoutFixture, TabLayoutShowsOnlyTheSelectedPage) {
@@ -99,7 +99,8 @@ TEST_F(LayoutFixture, TabLayoutShowsOnlyTheSelectedPage) {
 }
 
 TEST_F(LayoutFixture, HiddenChildrenTakeNoRoom) {
-  Build(R"(<VerticalLayout name="root"><Control name="a" height="100" visible="false"/><Control name="b"/></VerticalLayout>)");
+  Build(
+      R"(<VerticalLayout name="root"><Control name="a" height="100" visible="false"/><Control name="b"/></VerticalLayout>)");
   EXPECT_EQ(Pos("b"), (UiRect{0, 0, 400, 300}));
   manager_.FindControl("a")->SetVisible(true);
   manager_.UpdateLayout();
@@ -108,7 +109,8 @@ TEST_F(LayoutFixture, HiddenChildrenTakeNoRoom) {
 
 TEST_F(LayoutFixture, ScrollingMovesTheContentWithinItsRange) {
   std::string xml = R"(<VerticalLayout name="root" vscrollbar="true">)";
-  for (int i = 0; i < 10; ++i) xml += "<Control name=\"row" + std::to_string(i) + "\" height=\"50\"/>";
+  for (int i = 0; i < 10; ++i)
+    xml += "<Control name=\"row" + std::to_string(i) + "\" height=\"50\"/>";
   xml += "</VerticalLayout>";
   Build(xml, 200, 200);
   auto* list = static_cast<CContainerUI*>(manager_.GetRoot()->GetInterface("Container"));
@@ -165,7 +167,8 @@ TEST(TextMeasure, WrapsAtTheWidthAndGrowsWithLines) {
   CPaintManagerUI manager;
   const std::string text = "one two three four five six seven eight nine ten";
   const UiSize single = CRenderEngine::MeasureText(&manager, text, -1, DT_SINGLELINE, 0);
-  const UiSize wrapped = CRenderEngine::MeasureText(&manager, text, -1, DT_WORDBREAK, single.cx / 3);
+  const UiSize wrapped =
+      CRenderEngine::MeasureText(&manager, text, -1, DT_WORDBREAK, single.cx / 3);
   EXPECT_LE(wrapped.cx, single.cx / 3);
   EXPECT_GE(wrapped.cy, single.cy * 3);
   UiRect calc{10, 10, 10 + single.cx / 3, 10};

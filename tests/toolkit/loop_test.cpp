@@ -20,7 +20,8 @@ TEST(HeadlessLoop, TimersFireInOrderAtTheirVirtualTimes) {
   const TimerHandle fast = loop.StartTimer(30, [&] { fired.emplace_back('f', loop.NowMs()); });
   loop.StartTimer(50, [&] { fired.emplace_back('s', loop.NowMs()); });
   loop.AdvanceBy(100);
-  const std::vector<std::pair<char, uint64_t>> expected = {{'f', 30}, {'s', 50}, {'f', 60}, {'f', 90}, {'s', 100}};
+  const std::vector<std::pair<char, uint64_t>> expected = {
+      {'f', 30}, {'s', 50}, {'f', 60}, {'f', 90}, {'s', 100}};
   EXPECT_EQ(fired, expected);
   EXPECT_EQ(loop.NowMs(), 100u);
   loop.StopTimer(fast);
@@ -141,9 +142,12 @@ TEST(WindowMessages, WindowTimersDeliverWmTimerUntilKilled) {
 // A dialog closing itself from a timer a while after it was shown.
 class TimedDialog : public TestWindow {
  public:
-  TimedDialog(int code, uint32_t afterMs) : TestWindow(R"(<Window><VerticalLayout name="root"/></Window>)"),
-                                            code_(code), afterMs_(afterMs) {
-    BindNotify(kNotifyWindowInit, [this](TNotifyUI&) { m_pm.SetTimer(m_pm.GetRoot(), 1, afterMs_); });
+  TimedDialog(int code, uint32_t afterMs)
+      : TestWindow(R"(<Window><VerticalLayout name="root"/></Window>)"),
+        code_(code),
+        afterMs_(afterMs) {
+    BindNotify(kNotifyWindowInit,
+               [this](TNotifyUI&) { m_pm.SetTimer(m_pm.GetRoot(), 1, afterMs_); });
     BindNotify(kNotifyTimer, [this](TNotifyUI&) {
       m_pm.KillTimer(m_pm.GetRoot(), 1);
       if (onTimer) onTimer();

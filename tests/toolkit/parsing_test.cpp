@@ -17,9 +17,15 @@ TEST(ParseColor, AcceptsTheNotationsLayoutsUse) {
     const char* text;
     UiColor expected;
   } cases[] = {
-      {"#FF112233", 0xFF112233}, {"#80ABCDEF", 0x80ABCDEF}, {"#112233", 0xFF112233},
-      {"0xFF00FF00", 0xFF00FF00}, {"0x00000000", 0x00000000}, {"FFFFFFFF", 0xFFFFFFFF},
-      {" #ff0000ff ", 0xFF0000FF}, {"", 0}, {"#zz", 0},
+      {"#FF112233", 0xFF112233},
+      {"#80ABCDEF", 0x80ABCDEF},
+      {"#112233", 0xFF112233},
+      {"0xFF00FF00", 0xFF00FF00},
+      {"0x00000000", 0x00000000},
+      {"FFFFFFFF", 0xFFFFFFFF},
+      {" #ff0000ff ", 0xFF0000FF},
+      {"", 0},
+      {"#zz", 0},
   };
   for (const Case& c : cases) EXPECT_EQ(ParseColor(c.text), c.expected) << c.text;
 }
@@ -60,9 +66,10 @@ TEST(Utf8, StepsWholeCharacters) {
 
 TEST(ImageString, ParsesEveryAttributeAndModifyOverrides) {
   TDrawInfo info;
-  ASSERT_TRUE(ParseImageString("file='common/bk.png' source='0,0,20,10' corner='2,3,4,5' dest='1,1,9,9' fade='300' "
-                               "xtiled='true' hole='true'",
-                               info));
+  ASSERT_TRUE(ParseImageString(
+      "file='common/bk.png' source='0,0,20,10' corner='2,3,4,5' dest='1,1,9,9' fade='300' "
+      "xtiled='true' hole='true'",
+      info));
   EXPECT_EQ(info.file, "common/bk.png");
   EXPECT_FALSE(info.fromResource);
   EXPECT_EQ(info.source, (UiRect{0, 0, 20, 10}));
@@ -105,10 +112,18 @@ TEST(PlaceMenu, AlignedEdgeSitsAtThePointAndStaysOnScreen) {
     UiRect expected;
   } cases[] = {
       {eMenuAlignment_Left | eMenuAlignment_Top, {100, 100}, {100, 100, 260, 300}},
-      {eMenuAlignment_Right | eMenuAlignment_Bottom, {1900, 1020}, {1740, 820, 1900, 1020}},  // alignment 24
-      {eMenuAlignment_Right | eMenuAlignment_Top, {1900, 41}, {1740, 41, 1900, 241}},          // alignment 12
-      {eMenuAlignment_Left | eMenuAlignment_Bottom, {61, 900}, {61, 700, 221, 900}},           // alignment 18
-      {eMenuAlignment_Left | eMenuAlignment_Top, {1900, 1000}, {1760, 840, 1920, 1040}},       // pushed back on screen
+      {eMenuAlignment_Right | eMenuAlignment_Bottom,
+       {1900, 1020},
+       {1740, 820, 1900, 1020}},  // alignment 24
+      {eMenuAlignment_Right | eMenuAlignment_Top,
+       {1900, 41},
+       {1740, 41, 1900, 241}},  // alignment 12
+      {eMenuAlignment_Left | eMenuAlignment_Bottom,
+       {61, 900},
+       {61, 700, 221, 900}},  // alignment 18
+      {eMenuAlignment_Left | eMenuAlignment_Top,
+       {1900, 1000},
+       {1760, 840, 1920, 1040}},  // pushed back on screen
   };
   for (const Case& c : cases) {
     EXPECT_EQ(PlaceMenu(c.point, {160, 200}, c.alignment, work), c.expected) << c.alignment;
@@ -117,7 +132,8 @@ TEST(PlaceMenu, AlignedEdgeSitsAtThePointAndStaysOnScreen) {
 }
 
 TEST(ColorModel, HsbRoundTripsPrimaryAndMixedColours) {
-  const UiColor colors[] = {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFFFF, 0xFF000000, 0xFF336699, 0xFFFFA500};
+  const UiColor colors[] = {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFFFF,
+                            0xFF000000, 0xFF336699, 0xFFFFA500};
   for (UiColor color : colors) {
     double h, s, b;
     ColorToHsb(color, h, s, b);

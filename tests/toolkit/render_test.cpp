@@ -43,7 +43,7 @@ TEST_F(Render, BackgroundColoursAndBorders) {
   Snapshot shot(Screen());
   EXPECT_EQ(shot.At(5, 5), 0xFF102030u);
   EXPECT_EQ(shot.At(30, 30), kRed);
-  EXPECT_EQ(shot.At(10, 30), kBlue);    // border, inside the control's edge
+  EXPECT_EQ(shot.At(10, 30), kBlue);  // border, inside the control's edge
   EXPECT_EQ(shot.At(11, 30), kBlue);
   EXPECT_EQ(shot.At(12, 30), kRed);
   EXPECT_EQ(shot.At(130, 40), kGreen);
@@ -77,12 +77,12 @@ TEST_F(Render, ImageStringAttributesChooseWhatIsDrawnWhere) {
       <Control float="true" pos="200,0,240,40" bkimage="file='missing.png'"/>
     </VerticalLayout>)");
   Snapshot shot(Screen());
-  EXPECT_EQ(shot.At(5, 5), kBlue);      // only the right half of the image, stretched
+  EXPECT_EQ(shot.At(5, 5), kBlue);  // only the right half of the image, stretched
   EXPECT_EQ(shot.At(35, 35), kBlue);
-  EXPECT_EQ(shot.At(70, 20), kWhite);   // fully faded
-  EXPECT_EQ(shot.At(105, 5), kRed);     // drawn into the top-left 20x20 only
+  EXPECT_EQ(shot.At(70, 20), kWhite);  // fully faded
+  EXPECT_EQ(shot.At(105, 5), kRed);    // drawn into the top-left 20x20 only
   EXPECT_EQ(shot.At(130, 30), kWhite);
-  EXPECT_EQ(shot.At(155, 20), kRed);    // resolved through res.xml
+  EXPECT_EQ(shot.At(155, 20), kRed);  // resolved through res.xml
   EXPECT_EQ(shot.At(185, 20), kBlue);
   EXPECT_EQ(shot.At(220, 20), kWhite);  // a missing image draws nothing
 }
@@ -95,16 +95,17 @@ TEST_F(Render, CornersStayUnscaledAndTilesRepeat) {
       <Control float="true" pos="110,0,210,100" bkimage="file='frame.png'"/>
       <Control float="true" pos="0,110,100,150" bkimage="file='frame.png' corner='5,5,5,5' hole='true'"/>
       <Control float="true" pos="110,110,150,120" bkimage="file='stripe.png' xtiled='true'"/>
-    </VerticalLayout>)", 300, 200);
+    </VerticalLayout>)",
+       300, 200);
   Snapshot shot(Screen());
-  EXPECT_EQ(shot.At(2, 50), kRed);     // edge kept 5 pixels wide
+  EXPECT_EQ(shot.At(2, 50), kRed);  // edge kept 5 pixels wide
   EXPECT_EQ(shot.At(8, 50), kBlue);
   EXPECT_EQ(shot.At(97, 97), kRed);
   EXPECT_EQ(shot.At(50, 50), kBlue);
-  EXPECT_EQ(shot.At(118, 50), kRed);   // plainly stretched, the edge grows to 16 pixels
-  EXPECT_EQ(shot.At(50, 130), kWhite); // the hole leaves the middle out
+  EXPECT_EQ(shot.At(118, 50), kRed);    // plainly stretched, the edge grows to 16 pixels
+  EXPECT_EQ(shot.At(50, 130), kWhite);  // the hole leaves the middle out
   EXPECT_EQ(shot.At(2, 130), kRed);
-  for (int x : {112, 122, 132, 142}) EXPECT_EQ(shot.At(x, 115), kRed) << x;   // ten-pixel stripes
+  for (int x : {112, 122, 132, 142}) EXPECT_EQ(shot.At(x, 115), kRed) << x;  // ten-pixel stripes
   for (int x : {117, 127, 137, 147}) EXPECT_EQ(shot.At(x, 115), kBlue) << x;
 }
 
@@ -123,11 +124,13 @@ TEST_F(Render, TextIsDrawnInsideItsLabelInEveryScript) {
   }
   EXPECT_EQ(shot.CountNot(window_->Find("empty")->GetPos(), kWhite), 0);
   EXPECT_GT(shot.CountNot(window_->Find("clipped")->GetPos(), kWhite), 20);
-  EXPECT_EQ(shot.CountNot(window_->Find("beside")->GetPos(), kWhite), 0);  // ellipsised, not spilled
+  EXPECT_EQ(shot.CountNot(window_->Find("beside")->GetPos(), kWhite),
+            0);  // ellipsised, not spilled
 }
 
 TEST_F(Render, ProgressFillsUpToItsValue) {
-  TestWindow& w = Open(R"(<VerticalLayout bkcolor="#FFFFFFFF"><Progress name="p" height="20" width="200"
+  TestWindow& w =
+      Open(R"(<VerticalLayout bkcolor="#FFFFFFFF"><Progress name="p" height="20" width="200"
       min="0" max="100" value="50" forecolor="#FF00FF00"/><Control/></VerticalLayout>)");
   {
     Snapshot shot(Screen());
@@ -172,7 +175,8 @@ TEST_F(Render, ScrolledListDrawsThePartlyVisibleFirstRow) {
   const int firstRow = list->GetScrollPos().cy / 25;
   Snapshot shot(Screen());
   EXPECT_EQ(shot.At(inner.left + 10, inner.top + 1), firstRow % 2 == 0 ? kRed : kBlue);
-  EXPECT_EQ(shot.At(inner.left + 10, inner.bottom - 2), ((list->GetScrollPos().cy + 98) / 25) % 2 == 0 ? kRed : kBlue);
+  EXPECT_EQ(shot.At(inner.left + 10, inner.bottom - 2),
+            ((list->GetScrollPos().cy + 98) / 25) % 2 == 0 ? kRed : kBlue);
 }
 
 TEST_F(Render, SaveSnapshotWritesAPng) {
@@ -198,11 +202,14 @@ class QueryHook : public IQueryControlText {
 TEST_F(Render, LanguageReloadChangesTheShownTexts) {
   skin_.Write("lang/en.xml", R"(<Language name="English"><Text id="title" value="Hi"/>
       <Text id="tip">Hint</Text></Language>)");
-  skin_.Write("lang/de.xml", R"(<Language name="Deutsch"><Text id="title" value="Guten Tag, willkommen"/></Language>)");
+  skin_.Write(
+      "lang/de.xml",
+      R"(<Language name="Deutsch"><Text id="title" value="Guten Tag, willkommen"/></Language>)");
   CResourceManager& resources = CResourceManager::GetInstance();
   ASSERT_TRUE(resources.LoadLanguage("lang/en.xml"));
   resources.SetLanguage("English");
-  TestWindow& w = Open(R"(<VerticalLayout bkcolor="#FFFFFFFF"><Label name="title" height="30" text="%[title]"
+  TestWindow& w =
+      Open(R"(<VerticalLayout bkcolor="#FFFFFFFF"><Label name="title" height="30" text="%[title]"
       tooltip="%[tip]" textcolor="#FF000000" autocalcwidth="true"/><Label name="keyed" height="30" text="hooked"
       resourcetext="true"/><Label name="unknown" height="30" text="%[nothing]"/><Control/></VerticalLayout>)");
   QueryHook hook;

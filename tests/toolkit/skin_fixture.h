@@ -48,19 +48,21 @@ class SkinFolder {
     std::filesystem::create_directories(std::filesystem::path(File(name)).parent_path());
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
     cairo_t* cr = cairo_create(surface);
-    cairo_set_source_rgba(cr, ((argb >> 16) & 0xFF) / 255.0, ((argb >> 8) & 0xFF) / 255.0, (argb & 0xFF) / 255.0,
-                          ((argb >> 24) & 0xFF) / 255.0);
+    cairo_set_source_rgba(cr, ((argb >> 16) & 0xFF) / 255.0, ((argb >> 8) & 0xFF) / 255.0,
+                          (argb & 0xFF) / 255.0, ((argb >> 24) & 0xFF) / 255.0);
     cairo_paint(cr);
     cairo_destroy(cr);
     cairo_surface_write_to_png(surface, File(name).c_str());
     cairo_surface_destroy(surface);
   }
   // A square PNG: a frame of width edge in one colour around a centre of another.
-  void WriteFramedPng(const std::string& name, int size, int edge, uint32_t frame, uint32_t centre) const {
+  void WriteFramedPng(const std::string& name, int size, int edge, uint32_t frame,
+                      uint32_t centre) const {
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, size, size);
     cairo_t* cr = cairo_create(surface);
     auto set = [cr](uint32_t c) {
-      cairo_set_source_rgb(cr, ((c >> 16) & 0xFF) / 255.0, ((c >> 8) & 0xFF) / 255.0, (c & 0xFF) / 255.0);
+      cairo_set_source_rgb(cr, ((c >> 16) & 0xFF) / 255.0, ((c >> 8) & 0xFF) / 255.0,
+                           (c & 0xFF) / 255.0);
     };
     set(frame);
     cairo_paint(cr);
@@ -72,11 +74,13 @@ class SkinFolder {
     cairo_surface_destroy(surface);
   }
   // A PNG whose left half is one colour and right half another.
-  void WriteSplitPng(const std::string& name, int width, int height, uint32_t left, uint32_t right) const {
+  void WriteSplitPng(const std::string& name, int width, int height, uint32_t left,
+                     uint32_t right) const {
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
     cairo_t* cr = cairo_create(surface);
     auto set = [cr](uint32_t c) {
-      cairo_set_source_rgb(cr, ((c >> 16) & 0xFF) / 255.0, ((c >> 8) & 0xFF) / 255.0, (c & 0xFF) / 255.0);
+      cairo_set_source_rgb(cr, ((c >> 16) & 0xFF) / 255.0, ((c >> 8) & 0xFF) / 255.0,
+                           (c & 0xFF) / 255.0);
     };
     set(left);
     cairo_rectangle(cr, 0, 0, width / 2, height);

@@ -31,13 +31,15 @@ class TestWindow : public WindowImplBase {
 
   std::string GetSkinFile() override { return skin_; }
   void Notify(TNotifyUI& msg) override {
-    notes.push_back({msg.sType, msg.pSender != nullptr ? msg.pSender->GetName() : std::string(), msg.wParam, msg.lParam});
+    notes.push_back({msg.sType, msg.pSender != nullptr ? msg.pSender->GetName() : std::string(),
+                     msg.wParam, msg.lParam});
     WindowImplBase::Notify(msg);
   }
   CControlUI* CreateControl(const std::string& className) override {
     return creator ? creator(className) : nullptr;
   }
-  UiLResult HandleCustomMessage(uint32_t msg, UiWParam wParam, UiLParam lParam, bool& handled) override {
+  UiLResult HandleCustomMessage(uint32_t msg, UiWParam wParam, UiLParam lParam,
+                                bool& handled) override {
     if (msg >= WM_USER || msg == WM_TIMER) {
       messages.push_back({msg, wParam, lParam});
       if (onMessage) onMessage(msg, wParam, lParam);

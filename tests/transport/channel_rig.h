@@ -19,8 +19,10 @@ inline constexpr const char* kReceiverPath = "virtual:1#vid_320f&pid_5088&mi_01&
 // A command packet whose bytes 1-2 do not hold the checksum of bytes 3-63.
 inline bool HasBadChecksum(const Bytes& written) {
   if (written.size() != kPacketSize || written[0] != kCommandReportId) return false;
-  const uint16_t sum = PacketChecksum(std::span<const uint8_t, kPacketSize>(written.data(), kPacketSize));
-  return written[kPacketChecksumOffset] != (sum & 0xFF) || written[kPacketChecksumOffset + 1] != (sum >> 8);
+  const uint16_t sum =
+      PacketChecksum(std::span<const uint8_t, kPacketSize>(written.data(), kPacketSize));
+  return written[kPacketChecksumOffset] != (sum & 0xFF) ||
+         written[kPacketChecksumOffset + 1] != (sum >> 8);
 }
 
 // A command channel on scripted wired and receiver connections, installed as the process's
@@ -40,7 +42,8 @@ struct ChannelRig {
   ~ChannelRig() {
     if (rawRequests) return;
     for (const auto& connection : {wired, receiver}) {
-      for (const Bytes& packet : connection->Written()) EXPECT_FALSE(HasBadChecksum(packet)) << "bad checksum sent";
+      for (const Bytes& packet : connection->Written())
+        EXPECT_FALSE(HasBadChecksum(packet)) << "bad checksum sent";
     }
   }
 

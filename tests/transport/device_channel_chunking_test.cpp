@@ -63,45 +63,100 @@ TEST(DeviceChannelFraming, ChunkLayoutPerCommandAndConnection) {
   const LayoutCase cases[] = {
       {"BeginConfig", kConnectionCable, [](auto& c) { return c.BeginConfig(); }, {{0x01, 0, 0}}},
       {"EndConfig", kConnectionReceiver, [](auto& c) { return c.EndConfig(); }, {{0x02, 0, 0}}},
-      {"AnnounceLightControl", kConnectionCable,
-       [](auto& c) { return c.AnnounceLightControl(); }, {{0x1C, 0, 0}}},
-      {"ReadDeviceInfo cable", kConnectionCable,
-       [](auto& c) { DeviceInfoRecord r; return c.ReadDeviceInfo(r); }, {{0x03, 34, 0}}},
-      {"ReadDeviceInfo receiver", kConnectionReceiver,
-       [](auto& c) { DeviceInfoRecord r; return c.ReadDeviceInfo(r); },
+      {"AnnounceLightControl",
+       kConnectionCable,
+       [](auto& c) { return c.AnnounceLightControl(); },
+       {{0x1C, 0, 0}}},
+      {"ReadDeviceInfo cable",
+       kConnectionCable,
+       [](auto& c) {
+         DeviceInfoRecord r;
+         return c.ReadDeviceInfo(r);
+       },
+       {{0x03, 34, 0}}},
+      {"ReadDeviceInfo receiver",
+       kConnectionReceiver,
+       [](auto& c) {
+         DeviceInfoRecord r;
+         return c.ReadDeviceInfo(r);
+       },
        {{0x03, 24, 0}, {0x03, 10, 24}}},
-      {"WriteKeyMap 510 cable", kConnectionCable,
-       [&](auto& c) { EXPECT_EQ(c.SetDataSize(510), CommandResult::Ok); return c.WriteKeyMap(data510, 0); },
-       {{9, 56, 0}, {9, 56, 56}, {9, 56, 112}, {9, 56, 168}, {9, 56, 224}, {9, 56, 280},
-        {9, 56, 336}, {9, 56, 392}, {9, 56, 448}, {9, 6, 504}}},
-      {"ReadKeyMap 100 receiver", kConnectionReceiver,
-       [](auto& c) { Bytes out(100); EXPECT_EQ(c.SetDataSize(100), CommandResult::Ok); return c.ReadKeyMap(out); },
+      {"WriteKeyMap 510 cable",
+       kConnectionCable,
+       [&](auto& c) {
+         EXPECT_EQ(c.SetDataSize(510), CommandResult::Ok);
+         return c.WriteKeyMap(data510, 0);
+       },
+       {{9, 56, 0},
+        {9, 56, 56},
+        {9, 56, 112},
+        {9, 56, 168},
+        {9, 56, 224},
+        {9, 56, 280},
+        {9, 56, 336},
+        {9, 56, 392},
+        {9, 56, 448},
+        {9, 6, 504}}},
+      {"ReadKeyMap 100 receiver",
+       kConnectionReceiver,
+       [](auto& c) {
+         Bytes out(100);
+         EXPECT_EQ(c.SetDataSize(100), CommandResult::Ok);
+         return c.ReadKeyMap(out);
+       },
        {{7, 24, 0}, {7, 24, 24}, {7, 24, 48}, {7, 24, 72}, {7, 4, 96}}},
-      {"ReadLedMap is a third of the data size", kConnectionCable,
-       [](auto& c) { Bytes out(170); EXPECT_EQ(c.SetDataSize(510), CommandResult::Ok); return c.ReadLedMap(out); },
+      {"ReadLedMap is a third of the data size",
+       kConnectionCable,
+       [](auto& c) {
+         Bytes out(170);
+         EXPECT_EQ(c.SetDataSize(510), CommandResult::Ok);
+         return c.ReadLedMap(out);
+       },
        {{0x1B, 56, 0}, {0x1B, 56, 56}, {0x1B, 56, 112}, {0x1B, 2, 168}}},
-      {"ReadParams from a base", kConnectionReceiver,
-       [](auto& c) { Bytes out(71); return c.ReadParams(out, 128); },
+      {"ReadParams from a base",
+       kConnectionReceiver,
+       [](auto& c) {
+         Bytes out(71);
+         return c.ReadParams(out, 128);
+       },
        {{5, 24, 128}, {5, 24, 152}, {5, 23, 176}}},
-      {"WriteParams exact multiple", kConnectionCable,
+      {"WriteParams exact multiple",
+       kConnectionCable,
        [&](auto& c) { return c.WriteParams(std::span(data510).first(112), 0); },
        {{6, 56, 0}, {6, 56, 56}}},
-      {"WriteColorTable offset from table index", kConnectionCable,
+      {"WriteColorTable offset from table index",
+       kConnectionCable,
        [&](auto& c) { return c.WriteColorTable(data60, 2, 512); },
        {{0x0B, 56, 1024}, {0x0B, 4, 1080}}},
-      {"WriteMacroData receiver", kConnectionReceiver,
-       [&](auto& c) { return c.WriteMacroData(data30); }, {{0x15, 24, 0}, {0x15, 6, 24}}},
-      {"WriteShootData 56 on the receiver too", kConnectionReceiver,
-       [&](auto& c) { return c.WriteShootData(data100); }, {{0x17, 56, 0}, {0x17, 44, 56}}},
-      {"ReadStatus length argument", kConnectionCable,
-       [](auto& c) { Bytes out(6); return c.ReadStatus(out, 0); }, {{0x1A, 6, 0}}},
-      {"StreamLightFrame cable", kConnectionCable,
-       [&](auto& c) { return c.StreamLightFrame(data60); }, {{0x12, 56, 0}, {0x12, 4, 56}}},
-      {"StreamLightFrame receiver sends nothing", kConnectionReceiver,
-       [&](auto& c) { return c.StreamLightFrame(data60); }, {}},
-      {"QueryLink on a cable sends nothing", kConnectionCable,
-       [](auto& c) { return c.QueryLink() ? CommandResult::Ok : CommandResult::NotDone; }, {}},
-      {"QueryLink through a receiver", kConnectionReceiver,
+      {"WriteMacroData receiver",
+       kConnectionReceiver,
+       [&](auto& c) { return c.WriteMacroData(data30); },
+       {{0x15, 24, 0}, {0x15, 6, 24}}},
+      {"WriteShootData 56 on the receiver too",
+       kConnectionReceiver,
+       [&](auto& c) { return c.WriteShootData(data100); },
+       {{0x17, 56, 0}, {0x17, 44, 56}}},
+      {"ReadStatus length argument",
+       kConnectionCable,
+       [](auto& c) {
+         Bytes out(6);
+         return c.ReadStatus(out, 0);
+       },
+       {{0x1A, 6, 0}}},
+      {"StreamLightFrame cable",
+       kConnectionCable,
+       [&](auto& c) { return c.StreamLightFrame(data60); },
+       {{0x12, 56, 0}, {0x12, 4, 56}}},
+      {"StreamLightFrame receiver sends nothing",
+       kConnectionReceiver,
+       [&](auto& c) { return c.StreamLightFrame(data60); },
+       {}},
+      {"QueryLink on a cable sends nothing",
+       kConnectionCable,
+       [](auto& c) { return c.QueryLink() ? CommandResult::Ok : CommandResult::NotDone; },
+       {}},
+      {"QueryLink through a receiver",
+       kConnectionReceiver,
        [](auto& c) {
          // The link answer of the echoing connection is not the point here, only the packet.
          std::ignore = c.QueryLink();

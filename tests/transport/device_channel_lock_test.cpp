@@ -110,7 +110,8 @@ TEST(CommandLock, NoForeignPacketComesBetweenTheChunksOfAKeyMapWrite) {
   ASSERT_EQ(rig.channel.SetDataSize(510), CommandResult::Ok);
   const Bytes keyMap(510, 0x5A);
   CommandResult result = CommandResult::NotDone;
-  const std::vector<Bytes> packets = RunAgainstStatusReader(rig, [&] { result = rig.channel.WriteKeyMap(keyMap, 0); });
+  const std::vector<Bytes> packets =
+      RunAgainstStatusReader(rig, [&] { result = rig.channel.WriteKeyMap(keyMap, 0); });
   EXPECT_EQ(result, CommandResult::Ok);
   size_t statusPackets = 0;
   EXPECT_FALSE(StatusPacketInside(packets, statusPackets));

@@ -70,7 +70,10 @@ TEST(PacketLog, WhatIsLoggedPerOutcome) {
   const Case cases[] = {
       {"write fails: command only", kConnectionCable, {}, true, {"命令"}},
       {"no reply: command and empty reply", kConnectionCable, {}, false, {"命令", "返回"}},
-      {"unreachable: command and reply", kConnectionReceiver, {MakeReply(0xAA)}, false,
+      {"unreachable: command and reply",
+       kConnectionReceiver,
+       {MakeReply(0xAA)},
+       false,
        {"命令", "返回"}},
   };
   for (const Case& tc : cases) {

@@ -48,28 +48,79 @@ TEST(DeviceChannelResults, ReplyScriptsGiveTheirResultCodes) {
   const Bytes stray = MakeReply(0x12);
   const ReplyCase cases[] = {
       {"matching echo", kConnectionCable, {match}, HidIoStatus::Ok, CommandResult::Ok, 1},
-      {"status FE although the command matched", kConnectionCable, {MakeReply(0x01, 0xFE)},
-       HidIoStatus::Ok, CommandResult::ReplyStatusFE, 1},
-      {"status FF", kConnectionReceiver, {MakeReply(0x01, 0xFF)}, HidIoStatus::Ok,
-       CommandResult::ReplyStatusFF, 1},
-      {"other status bytes pass", kConnectionCable, {MakeReply(0x01, 0x01)}, HidIoStatus::Ok,
-       CommandResult::Ok, 1},
-      {"stray reply then match", kConnectionCable, {stray, match}, HidIoStatus::Ok, CommandResult::Ok, 2},
-      {"two non-matching replies: result of the second read", kConnectionCable,
-       {stray, stray, match}, HidIoStatus::Ok, CommandResult::Ok, 2},
-      {"non-matching then silence", kConnectionCable, {stray}, HidIoStatus::Ok, CommandResult::NotDone, 1},
+      {"status FE although the command matched",
+       kConnectionCable,
+       {MakeReply(0x01, 0xFE)},
+       HidIoStatus::Ok,
+       CommandResult::ReplyStatusFE,
+       1},
+      {"status FF",
+       kConnectionReceiver,
+       {MakeReply(0x01, 0xFF)},
+       HidIoStatus::Ok,
+       CommandResult::ReplyStatusFF,
+       1},
+      {"other status bytes pass",
+       kConnectionCable,
+       {MakeReply(0x01, 0x01)},
+       HidIoStatus::Ok,
+       CommandResult::Ok,
+       1},
+      {"stray reply then match",
+       kConnectionCable,
+       {stray, match},
+       HidIoStatus::Ok,
+       CommandResult::Ok,
+       2},
+      {"two non-matching replies: result of the second read",
+       kConnectionCable,
+       {stray, stray, match},
+       HidIoStatus::Ok,
+       CommandResult::Ok,
+       2},
+      {"non-matching then silence",
+       kConnectionCable,
+       {stray},
+       HidIoStatus::Ok,
+       CommandResult::NotDone,
+       1},
       {"no reply at all", kConnectionCable, {}, HidIoStatus::Ok, CommandResult::NotDone, 0},
-      {"status is only looked at after a read result of 1", kConnectionCable,
-       {MakeReply(0x12, 0xFF)}, HidIoStatus::Ok, CommandResult::NotDone, 1},
-      {"write fails", kConnectionCable, {match}, HidIoStatus::Failed, CommandResult::WriteFailed, 0},
-      {"write times out", kConnectionReceiver, {match}, HidIoStatus::TimedOut,
-       CommandResult::WriteFailed, 0},
-      {"receiver answers 0xAA", kConnectionReceiver, {MakeReply(0xAA), match}, HidIoStatus::Ok,
-       CommandResult::ReceiverUnreachable, 1},
-      {"0xAA on a cable is just a stray reply", kConnectionCable, {MakeReply(0xAA), match},
-       HidIoStatus::Ok, CommandResult::Ok, 2},
-      {"receiver: stray then 0xAA", kConnectionReceiver, {stray, MakeReply(0xAA)},
-       HidIoStatus::Ok, CommandResult::ReceiverUnreachable, 2},
+      {"status is only looked at after a read result of 1",
+       kConnectionCable,
+       {MakeReply(0x12, 0xFF)},
+       HidIoStatus::Ok,
+       CommandResult::NotDone,
+       1},
+      {"write fails",
+       kConnectionCable,
+       {match},
+       HidIoStatus::Failed,
+       CommandResult::WriteFailed,
+       0},
+      {"write times out",
+       kConnectionReceiver,
+       {match},
+       HidIoStatus::TimedOut,
+       CommandResult::WriteFailed,
+       0},
+      {"receiver answers 0xAA",
+       kConnectionReceiver,
+       {MakeReply(0xAA), match},
+       HidIoStatus::Ok,
+       CommandResult::ReceiverUnreachable,
+       1},
+      {"0xAA on a cable is just a stray reply",
+       kConnectionCable,
+       {MakeReply(0xAA), match},
+       HidIoStatus::Ok,
+       CommandResult::Ok,
+       2},
+      {"receiver: stray then 0xAA",
+       kConnectionReceiver,
+       {stray, MakeReply(0xAA)},
+       HidIoStatus::Ok,
+       CommandResult::ReceiverUnreachable,
+       2},
   };
   for (const ReplyCase& tc : cases) {
     SCOPED_TRACE(tc.name);
@@ -184,19 +235,51 @@ std::vector<CommandCase> AllCommands() {
   return {
       {"BeginConfig", [](auto& c) { return c.BeginConfig(); }, NotDone, NotDone},
       {"EndConfig", [](auto& c) { return c.EndConfig(); }, NotDone, NotDone},
-      {"ReadDeviceInfo", [](auto& c) { DeviceInfoRecord r; return c.ReadDeviceInfo(r); }, NotDone, NotDone},
-      {"ReadParams", [](auto& c) { Bytes o(10); return c.ReadParams(o, 0); }, NotDone, NotDone},
+      {"ReadDeviceInfo",
+       [](auto& c) {
+         DeviceInfoRecord r;
+         return c.ReadDeviceInfo(r);
+       },
+       NotDone, NotDone},
+      {"ReadParams",
+       [](auto& c) {
+         Bytes o(10);
+         return c.ReadParams(o, 0);
+       },
+       NotDone, NotDone},
       {"WriteParams", [](auto& c) { return c.WriteParams(data, 0); }, NotDone, NotDone},
-      {"ReadKeyMap", [](auto& c) { Bytes o(512); return c.ReadKeyMap(o); }, NotDone, NotDone},
-      {"WriteKeyMap", [](auto& c) { Bytes d(512); return c.WriteKeyMap(d, 0); }, NotDone, NotDone},
-      {"WriteColorTable", [](auto& c) { return c.WriteColorTable(data, 0, 512); }, NotDone, NotDone},
+      {"ReadKeyMap",
+       [](auto& c) {
+         Bytes o(512);
+         return c.ReadKeyMap(o);
+       },
+       NotDone, NotDone},
+      {"WriteKeyMap",
+       [](auto& c) {
+         Bytes d(512);
+         return c.WriteKeyMap(d, 0);
+       },
+       NotDone, NotDone},
+      {"WriteColorTable", [](auto& c) { return c.WriteColorTable(data, 0, 512); }, NotDone,
+       NotDone},
       {"StreamLightFrame", [](auto& c) { return c.StreamLightFrame(data); }, NotDone, Ok},
       {"WriteMacroData", [](auto& c) { return c.WriteMacroData(data); }, NotDone, NotDone},
       {"WriteShootData", [](auto& c) { return c.WriteShootData(data); }, NotDone, NotDone},
-      {"ReadStatus", [](auto& c) { Bytes o(6); return c.ReadStatus(o, 0); }, NotDone, NotDone},
-      {"ReadLedMap", [](auto& c) { Bytes o(170); return c.ReadLedMap(o); }, NotDone, NotDone},
+      {"ReadStatus",
+       [](auto& c) {
+         Bytes o(6);
+         return c.ReadStatus(o, 0);
+       },
+       NotDone, NotDone},
+      {"ReadLedMap",
+       [](auto& c) {
+         Bytes o(170);
+         return c.ReadLedMap(o);
+       },
+       NotDone, NotDone},
       {"AnnounceLightControl", [](auto& c) { return c.AnnounceLightControl(); }, NotDone, NotDone},
-      {"QueryLink", [](auto& c) { return c.QueryLink() ? CommandResult::Ok : CommandResult::NotDone; }, Ok,
+      {"QueryLink",
+       [](auto& c) { return c.QueryLink() ? CommandResult::Ok : CommandResult::NotDone; }, Ok,
        NotDone},
   };
 }
@@ -207,8 +290,10 @@ TEST(DeviceChannelResults, ClosedOrSuspendedChannelSendsAndLogsNothing) {
       for (const CommandCase& tc : AllCommands()) {
         SCOPED_TRACE(std::string(state) + " " + tc.name + " kind " + std::to_string(kind));
         ChannelRig rig(kind);
-        if (std::string(state) == "closed") rig.channel.SetOpen(false);
-        else rig.channel.SetSuspended(true);
+        if (std::string(state) == "closed")
+          rig.channel.SetOpen(false);
+        else
+          rig.channel.SetSuspended(true);
         platform::DebugCapture capture;
         EXPECT_EQ(tc.command(rig.channel),
                   kind == kConnectionCable ? tc.closedCable : tc.closedReceiver);
@@ -242,7 +327,8 @@ TEST(DeviceChannelResults, OpenInterfaceSelectsTheConnection) {
   EXPECT_FALSE(fresh.IsOpen());
   EXPECT_FALSE(fresh.IsWireless());
   EXPECT_EQ(fresh.PayloadPerPacket(), 24);
-  EXPECT_EQ(fresh.OpenInterface(kConnectionCable, "virtual:9#vid_0000&pid_0000&mi_00"), HidResult::Failed);
+  EXPECT_EQ(fresh.OpenInterface(kConnectionCable, "virtual:9#vid_0000&pid_0000&mi_00"),
+            HidResult::Failed);
   EXPECT_FALSE(fresh.IsOpen());
   EXPECT_EQ(fresh.OpenInterface(kConnectionCable, kWiredPath), HidResult::Done);
   EXPECT_TRUE(fresh.IsOpen());
@@ -311,9 +397,8 @@ TEST(DeviceChannelResults, ExchangeQuietUsesTheCableAndSkipsTheEchoCheck) {
   rig.rawRequests = true;  // hand-made requests, unsealed
   ASSERT_EQ(rig.channel.OpenInterface(kConnectionCable, kWiredPath), HidResult::Done);
   rig.channel.SetConnection(kConnectionReceiver);
-  rig.wired->SetResponder([](std::span<const uint8_t>) {
-    return std::vector<Bytes>{MakeReply(0x55, 0)};
-  });
+  rig.wired->SetResponder(
+      [](std::span<const uint8_t>) { return std::vector<Bytes>{MakeReply(0x55, 0)}; });
   platform::DebugCapture capture;
   const Bytes request = {4, 0, 0, 0x12};
   Bytes reply(64);

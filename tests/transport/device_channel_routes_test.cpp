@@ -46,8 +46,10 @@ std::vector<RouteCase> Routes() {
          Bytes d(512);
          return c.WriteKeyMap(d, 0);
        }},
-      {"WriteColorTable", 0x0B, Lock::LightStream, [](auto& c) { return c.WriteColorTable(data, 0, 512); }},
-      {"StreamLightFrame", 0x12, Lock::LightStream, [](auto& c) { return c.StreamLightFrame(data); }},
+      {"WriteColorTable", 0x0B, Lock::LightStream,
+       [](auto& c) { return c.WriteColorTable(data, 0, 512); }},
+      {"StreamLightFrame", 0x12, Lock::LightStream,
+       [](auto& c) { return c.StreamLightFrame(data); }},
       {"WriteMacroData", 0x15, Lock::Command, [](auto& c) { return c.WriteMacroData(data); }},
       {"WriteShootData", 0x17, Lock::Command, [](auto& c) { return c.WriteShootData(data); }},
       {"ReadStatus", 0x1A, Lock::Command,
@@ -60,8 +62,10 @@ std::vector<RouteCase> Routes() {
          Bytes o(170);
          return c.ReadLedMap(o);
        }},
-      {"AnnounceLightControl", 0x1C, Lock::Command, [](auto& c) { return c.AnnounceLightControl(); }},
-      {"QueryLink", 0xAA, Lock::Command, [](auto& c) { return c.QueryLink() ? CommandResult::Ok : CommandResult::NotDone; }},
+      {"AnnounceLightControl", 0x1C, Lock::Command,
+       [](auto& c) { return c.AnnounceLightControl(); }},
+      {"QueryLink", 0xAA, Lock::Command,
+       [](auto& c) { return c.QueryLink() ? CommandResult::Ok : CommandResult::NotDone; }},
   };
 }
 
@@ -111,8 +115,8 @@ TEST(CommandRoutes, WritesAndReadsWaitOneSecondOnACableAndFiveThroughAReceiver) 
       if (tc.code != 0x12) rig.active->QueueReply(MakeReply(0x77));
       // The time-outs the command's transfers use are the point here, not its result.
       std::ignore = tc.command(rig.channel);
-      const bool sends =
-          !(kind == kConnectionCable && tc.code == 0xAA) && !(kind == kConnectionReceiver && tc.code == 0x12);
+      const bool sends = !(kind == kConnectionCable && tc.code == 0xAA) &&
+                         !(kind == kConnectionReceiver && tc.code == 0x12);
       ASSERT_EQ(rig.active->WriteTimeouts().empty(), !sends);
       for (uint32_t t : rig.active->WriteTimeouts()) {
         EXPECT_EQ(t, expected);

@@ -1,11 +1,12 @@
 // Opening an interface by path, its capabilities and items, and single transfers.
+#include "transport/hid_device.h"
+
 #include <gtest/gtest.h>
 
-#include "platform/hid_backend.h"
 #include "../command_result_print.h"
+#include "platform/hid_backend.h"
 #include "scripted_hid.h"
 #include "test_descriptors.h"
-#include "transport/hid_device.h"
 
 namespace velmora::transport::testing {
 namespace {
@@ -63,8 +64,8 @@ TEST_F(HidDeviceTest, CloseFreesCapabilitiesButKeepsPathAndFlags) {
   EXPECT_TRUE(device.OpenFlags().read);
   EXPECT_FALSE(device.OpenFlags().write);
   // Reopen uses the stored path and flags (the backend hands out a fresh connection).
-  backend->Add(kMousePath, std::make_shared<ScriptedConnection>(
-                               ParseFirstCollection(kTwoReportDescriptor)));
+  backend->Add(kMousePath,
+               std::make_shared<ScriptedConnection>(ParseFirstCollection(kTwoReportDescriptor)));
   EXPECT_EQ(device.Reopen(), HidResult::Done);
   EXPECT_EQ(device.InputItems().size(), 7u);
 }
@@ -91,8 +92,8 @@ TEST_F(HidDeviceTest, PathsThatDoNotFitThePathBufferAreRefused) {
     size_t length;
     HidResult expected;
   };
-  for (const Case tc : {Case{259, HidResult::Done}, Case{260, HidResult::Failed},
-                        Case{4000, HidResult::Failed}}) {
+  for (const Case tc :
+       {Case{259, HidResult::Done}, Case{260, HidResult::Failed}, Case{4000, HidResult::Failed}}) {
     SCOPED_TRACE(tc.length);
     std::string path = kMousePath;
     path.resize(tc.length, 'x');
@@ -108,7 +109,8 @@ TEST_F(HidDeviceTest, PathsThatDoNotFitThePathBufferAreRefused) {
 
 TEST_F(HidDeviceTest, FailedOpenLeavesTheObjectClosed) {
   ASSERT_EQ(device.Open(kMousePath, true, true, true, false), HidResult::Done);
-  EXPECT_EQ(device.Open("virtual:9#vid_0000&pid_0000&mi_05", true, true, true, false), HidResult::Failed);
+  EXPECT_EQ(device.Open("virtual:9#vid_0000&pid_0000&mi_05", true, true, true, false),
+            HidResult::Failed);
   EXPECT_FALSE(device.IsOpen());
   EXPECT_TRUE(device.InputItems().empty());
   EXPECT_EQ(device.InterfaceNumber(), 0u);

@@ -45,8 +45,8 @@ TEST(HidPathList, GrowsByDoublingAndKeepsEveryPath) {
     size_t paths;
     size_t capacity;
   };
-  for (const Case tc : {Case{0, 0}, Case{1, 8}, Case{8, 8}, Case{9, 16}, Case{16, 16},
-                        Case{17, 32}, Case{40, 64}}) {
+  for (const Case tc : {Case{0, 0}, Case{1, 8}, Case{8, 8}, Case{9, 16}, Case{16, 16}, Case{17, 32},
+                        Case{40, 64}}) {
     SCOPED_TRACE(tc.paths);
     const auto paths = NumberedPaths(tc.paths);
     HidPathList list;

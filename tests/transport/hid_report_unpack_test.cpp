@@ -31,8 +31,8 @@ TEST_F(ReportItemsTest, ItemsFollowCapabilityOrderAndExpandValueRanges) {
     uint32_t last;   // usage max (buttons)
   };
   const Expected expected[] = {
-      {1, 1, 0x09, 1, 3}, {1, 1, 0x09, 4, 8}, {0, 1, 0x01, 0x30, 0},
-      {0, 2, 0x01, 0x38, 0}, {0, 2, 0x01, 0x30, 0}, {0, 2, 0x01, 0x31, 0}, {0, 2, 0x01, 0x32, 0},
+      {1, 1, 0x09, 1, 3},    {1, 1, 0x09, 4, 8},    {0, 1, 0x01, 0x30, 0}, {0, 2, 0x01, 0x38, 0},
+      {0, 2, 0x01, 0x30, 0}, {0, 2, 0x01, 0x31, 0}, {0, 2, 0x01, 0x32, 0},
   };
   for (size_t i = 0; i < items.size(); ++i) {
     SCOPED_TRACE(i);

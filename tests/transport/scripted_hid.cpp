@@ -141,8 +141,8 @@ bool ScriptedBackend::EnumeratePaths(std::vector<std::string>& paths) {
   return true;
 }
 
-std::shared_ptr<platform::HidConnection> ScriptedBackend::Open(const std::string& path,
-                                                               const platform::HidOpenFlags& flags) {
+std::shared_ptr<platform::HidConnection> ScriptedBackend::Open(
+    const std::string& path, const platform::HidOpenFlags& flags) {
   opened_.push_back(path);
   openedFlags_.push_back(flags);
   auto it = connections_.find(path);

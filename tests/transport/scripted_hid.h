@@ -30,8 +30,9 @@ class ScriptedConnection : public platform::HidConnection {
   using Responder = std::function<std::vector<Bytes>(std::span<const uint8_t> written)>;
 
   // By default the connection carries a vendor command collection (see test_descriptors.h).
-  explicit ScriptedConnection(platform::HidPreparsedData preparsed = ParseFirstCollection(kCommandDescriptor),
-                              platform::HidAttributes attributes = {});
+  explicit ScriptedConnection(
+      platform::HidPreparsedData preparsed = ParseFirstCollection(kCommandDescriptor),
+      platform::HidAttributes attributes = {});
 
   void QueueReply(Bytes reply);
   void SetResponder(Responder responder);

@@ -18,7 +18,8 @@ using testing::UpdateScratch;
 using test_support::ProgramRun;
 
 ProgramRun RunCheck(const std::string& arguments) {
-  return test_support::RunCommand(std::string(VELMORA_UPDATE_CHECK) + " " + arguments + " 2>/dev/null");
+  return test_support::RunCommand(std::string(VELMORA_UPDATE_CHECK) + " " + arguments +
+                                  " 2>/dev/null");
 }
 
 TEST(UpdateCheckProgram, PrintsTheResultAndExitsByWhetherAReplyWasRead) {
@@ -27,19 +28,25 @@ TEST(UpdateCheckProgram, PrintsTheResultAndExitsByWhetherAReplyWasRead) {
   std::ofstream(scratch.folder.File("replies/KIVRA_2_RX52M66B_1_J40_1.json"))
       << R"({"name": "J40", "version_name": "2.0", "version": "0200", "path": "p", "device_id": 3})";
   {
-    ServerProcess server(scratch.folder.File("server.log"), {"--replies", scratch.folder.File("replies")});
+    ServerProcess server(scratch.folder.File("server.log"),
+                         {"--replies", scratch.folder.File("replies")});
     ASSERT_NE(server.port(), 0);
-    scratch.env.Set("VELMORA_UPDATE_URL", "http://127.0.0.1:" + std::to_string(server.port()) + "/api");
+    scratch.env.Set("VELMORA_UPDATE_URL",
+                    "http://127.0.0.1:" + std::to_string(server.port()) + "/api");
     const ProgramRun found = RunCheck("--firmware KIVRA_2_RX52M66B_1_J40_1 0x01ff");
     EXPECT_EQ(found.exitCode, 0);
-    EXPECT_EQ(found.output, "status=1\ndevice_id=3\nname=J40\ncurrent=V01ff\nnew=V0200\nversion_name=2.0\npath=p\n");
+    EXPECT_EQ(
+        found.output,
+        "status=1\ndevice_id=3\nname=J40\ncurrent=V01ff\nnew=V0200\nversion_name=2.0\npath=p\n");
     ASSERT_EQ(server.Requests().size(), 1u);
-    EXPECT_EQ(server.Requests()[0]["body"].asString(), "app_key=KIVRA_2_RX52M66B_1_J40_1&version=1ff");
+    EXPECT_EQ(server.Requests()[0]["body"].asString(),
+              "app_key=KIVRA_2_RX52M66B_1_J40_1&version=1ff");
   }
   const ProgramRun unreachable = RunCheck("APP 12");
   EXPECT_EQ(unreachable.exitCode, 1);
   EXPECT_NE(unreachable.output.find("name=NO_LINK_SERVER\n"), std::string::npos);
-  for (const char* bad : {"", "APP", "APP 0x", "APP 12a", "--firmware APP", "APP 4294967296", "APP 1 2"}) {
+  for (const char* bad :
+       {"", "APP", "APP 0x", "APP 12a", "--firmware APP", "APP 4294967296", "APP 1 2"}) {
     EXPECT_EQ(RunCheck(bad).exitCode, 2) << bad;
   }
 }

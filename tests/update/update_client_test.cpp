@@ -27,8 +27,9 @@ TEST(InstalledVersion, DotsRemovedAndTheRestReadAsDecimal) {
   const struct {
     const char* text;
     int32_t number;
-  } cases[] = {{"1.0.3", 103},          {"1.2", 12}, {"", 0}, {"v1.2", 0}, {"2.1-rc1", 21}, {"..7.", 7},
-               {"99999999999", INT_MAX}};
+  } cases[] = {
+      {"1.0.3", 103},          {"1.2", 12}, {"", 0}, {"v1.2", 0}, {"2.1-rc1", 21}, {"..7.", 7},
+      {"99999999999", INT_MAX}};
   for (const auto& c : cases) EXPECT_EQ(VersionNumberFromText(c.text), c.number) << c.text;
   EXPECT_GT(ReadInstalledVersion(), 0);
 }
@@ -44,10 +45,12 @@ TEST(UpdateServerConfig, EnvironmentBeforeStoreBeforeDefault) {
     const char* ca;
   } cases[] = {
       {"nothing set", nullptr, nullptr, nullptr, nullptr, kDefaultUpdateBaseUrl, ""},
-      {"store", nullptr, "http://store:81/api/", nullptr, "/store/ca.pem", "http://store:81/api/", "/store/ca.pem"},
-      {"store without slash", nullptr, "http://store:81/api", nullptr, nullptr, "http://store:81/api/", ""},
-      {"environment wins", "http://env:82/api/", "http://store:81/api/", "/env/ca.pem", "/store/ca.pem",
-       "http://env:82/api/", "/env/ca.pem"},
+      {"store", nullptr, "http://store:81/api/", nullptr, "/store/ca.pem", "http://store:81/api/",
+       "/store/ca.pem"},
+      {"store without slash", nullptr, "http://store:81/api", nullptr, nullptr,
+       "http://store:81/api/", ""},
+      {"environment wins", "http://env:82/api/", "http://store:81/api/", "/env/ca.pem",
+       "/store/ca.pem", "http://env:82/api/", "/env/ca.pem"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.label);
@@ -76,8 +79,16 @@ TEST(ProxyEnvironment, OwnSchemeThenUpperCaseThenAllProxy) {
       {"none", {}, "https", "", ""},
       {"upper-case http", {{"HTTP_PROXY", "http://p:1"}}, "http", "http://p:1", ""},
       {"http proxy is not for https", {{"http_proxy", "http://p:1"}}, "https", "", ""},
-      {"lower before upper", {{"https_proxy", "http://l:1"}, {"HTTPS_PROXY", "http://u:1"}}, "https", "http://l:1", ""},
-      {"empty counts as unset", {{"https_proxy", ""}, {"HTTPS_PROXY", "http://u:1"}}, "https", "http://u:1", ""},
+      {"lower before upper",
+       {{"https_proxy", "http://l:1"}, {"HTTPS_PROXY", "http://u:1"}},
+       "https",
+       "http://l:1",
+       ""},
+      {"empty counts as unset",
+       {{"https_proxy", ""}, {"HTTPS_PROXY", "http://u:1"}},
+       "https",
+       "http://u:1",
+       ""},
       {"all_proxy last", {{"ALL_PROXY", "socks5://a:1"}}, "http", "socks5://a:1", ""},
       {"no_proxy forms", {{"NO_PROXY", "127.0.0.1,.lan"}}, "http", "", "127.0.0.1,.lan"},
   };
@@ -95,7 +106,8 @@ TEST(HttpRequestArguments, AgainstTheLocalServer) {
   UpdateScratch scratch;
   platform::MakeDirectories(scratch.folder.File("replies"));
   std::ofstream(scratch.folder.File("replies/K.json")) << "{}";
-  ServerProcess server(scratch.folder.File("server.log"), {"--replies", scratch.folder.File("replies")});
+  ServerProcess server(scratch.folder.File("server.log"),
+                       {"--replies", scratch.folder.File("replies")});
   ASSERT_NE(server.port(), 0);
   const std::string host = "127.0.0.1:" + std::to_string(server.port());
   const std::string longest = "/" + std::string(1299, 'p');  // path and query at the limit

@@ -17,8 +17,9 @@ namespace velmora::update::testing {
 class ScopedEnvironment {
  public:
   ScopedEnvironment() {
-    for (const char* name : {"http_proxy", "HTTP_PROXY", "https_proxy", "HTTPS_PROXY", "all_proxy", "ALL_PROXY",
-                             "no_proxy", "NO_PROXY", "VELMORA_UPDATE_URL", "VELMORA_UPDATE_CA"}) {
+    for (const char* name :
+         {"http_proxy", "HTTP_PROXY", "https_proxy", "HTTPS_PROXY", "all_proxy", "ALL_PROXY",
+          "no_proxy", "NO_PROXY", "VELMORA_UPDATE_URL", "VELMORA_UPDATE_CA"}) {
       Set(name, std::nullopt);
     }
   }

@@ -59,7 +59,8 @@ struct QueryCase {
 };
 
 const UpdateTarget kFirmware{1, 1, 0x0102, "KIVRA", "RX52M31B", " CC", " CC", ""};
-const UpdateTarget kApplication{0, 1, VersionNumberFromText("1.2"), "KIVRA", "ALL", "CC", "AP", "V0102"};
+const UpdateTarget kApplication{0,    1,      VersionNumberFromText("1.2"), "KIVRA", "ALL", "CC",
+                                "AP", "V0102"};
 const UpdateTarget kUnknown{0, 1, 0, "KIVRA", "ALL", "CC", "AP", ""};
 const UpdateTarget kPlainTextKey{1, 1, 0x0102, "KIVRA+%41", "RX52M04B", "MS", "MS", ""};
 
@@ -67,7 +68,8 @@ constexpr const char* kFirmwareReply =
     R"({"path": "https://dl.example/j40.bin", "name": "J40 firmware", "version_name": "1.03",
         "version": "0103", "device_id": 12})";
 constexpr const char* kFirmwareBody = "app_key=KIVRA_1_RX52M31B_ CC_1&version=102";
-constexpr Expected kFirmwareNewer{1, "J40 firmware", "V0102", "V0103", "1.03", 12, "https://dl.example/j40.bin"};
+constexpr Expected kFirmwareNewer{
+    1, "J40 firmware", "V0102", "V0103", "1.03", 12, "https://dl.example/j40.bin"};
 constexpr Expected kNoDocument{0, "", "", "", "", 0, ""};
 constexpr Expected kNoLink{0, "NO_LINK_SERVER", "", "", "", 0, ""};
 
@@ -115,7 +117,14 @@ const QueryCase kCases[] = {
      kBoth,
      "app_key=KIVRA+%41_1_RX52M04B_MS_1&version=102",
      kFirmwareNewer},
-    {"reply not json", kFirmware, kFirmwareReply, {"--fault", "garbage"}, true, kBoth, kFirmwareBody, kNoDocument},
+    {"reply not json",
+     kFirmware,
+     kFirmwareReply,
+     {"--fault", "garbage"},
+     true,
+     kBoth,
+     kFirmwareBody,
+     kNoDocument},
     {"json without the keys",
      kFirmware,
      kFirmwareReply,
@@ -132,7 +141,14 @@ const QueryCase kCases[] = {
      kBoth,
      kFirmwareBody,
      kNoDocument},
-    {"connection dropped", kFirmware, kFirmwareReply, {"--fault", "drop"}, true, kBoth, kFirmwareBody, kNoDocument},
+    {"connection dropped",
+     kFirmware,
+     kFirmwareReply,
+     {"--fault", "drop"},
+     true,
+     kBoth,
+     kFirmwareBody,
+     kNoDocument},
     {"slow server waited for",
      kFirmware,
      kFirmwareReply,
@@ -142,7 +158,14 @@ const QueryCase kCases[] = {
      kFirmwareBody,
      kFirmwareNewer},
     {"nothing listening", kFirmware, nullptr, {}, false, kBoth, nullptr, kNoLink},
-    {"self-signed without a CA refused", kFirmware, kFirmwareReply, {}, true, {Route::kHttpsNoCa}, nullptr, kNoLink},
+    {"self-signed without a CA refused",
+     kFirmware,
+     kFirmwareReply,
+     {},
+     true,
+     {Route::kHttpsNoCa},
+     nullptr,
+     kNoLink},
     {"CA from the settings store",
      kFirmware,
      kFirmwareReply,
@@ -170,7 +193,9 @@ const QueryCase kCases[] = {
 };
 
 bool IsHttps(Route route) { return route != Route::kHttp && route != Route::kHttpUpperProxy; }
-bool IsProxied(Route route) { return route == Route::kHttpsProxy || route == Route::kHttpUpperProxy; }
+bool IsProxied(Route route) {
+  return route == Route::kHttpsProxy || route == Route::kHttpUpperProxy;
+}
 
 // A loopback port nobody listens on (bound, read and closed again).
 int ClosedPort() {
@@ -232,13 +257,14 @@ class UpdateQueryTest : public ::testing::Test {
     const std::string scheme = IsHttps(route) ? "https" : "http";
     env.Set("VELMORA_UPDATE_URL", scheme + "://127.0.0.1:" + std::to_string(port) + "/api/");
     if (route == Route::kHttpsStoreCa) {
-      platform::SettingsStore::ForUser().SetString(kUpdateSettingsKey, kCaFileValue, scratch.Cert());
+      platform::SettingsStore::ForUser().SetString(kUpdateSettingsKey, kCaFileValue,
+                                                   scratch.Cert());
     } else if (IsHttps(route) && route != Route::kHttpsNoCa) {
       env.Set("VELMORA_UPDATE_CA", scratch.Cert());
     }
     if (!IsProxied(route) && route != Route::kProxyBypassed) return nullptr;
-    auto proxy =
-        std::make_unique<ServerProcess>(scratch.folder.File(run + "-proxy.log"), std::vector<std::string>{"--proxy"});
+    auto proxy = std::make_unique<ServerProcess>(scratch.folder.File(run + "-proxy.log"),
+                                                 std::vector<std::string>{"--proxy"});
     const std::string address = "http://127.0.0.1:" + std::to_string(proxy->port());
     if (route == Route::kHttpsProxy) env.Set("https_proxy", address);
     if (route == Route::kHttpUpperProxy) env.Set("HTTP_PROXY", address);
@@ -251,7 +277,8 @@ class UpdateQueryTest : public ::testing::Test {
 
   void RunCase(const QueryCase& c, Route route, const std::string& run) {
     const std::string appKey = MakeAppKey(c.target);
-    if (c.reply != nullptr) std::ofstream(scratch.folder.File("replies/" + appKey + ".json")) << c.reply;
+    if (c.reply != nullptr)
+      std::ofstream(scratch.folder.File("replies/" + appKey + ".json")) << c.reply;
     std::vector<std::string> args = {"--replies", scratch.folder.File("replies")};
     if (IsHttps(route)) args.insert(args.end(), {"--cert", scratch.Cert(), "--key", scratch.Key()});
     args.insert(args.end(), c.serverArgs.begin(), c.serverArgs.end());
@@ -261,10 +288,12 @@ class UpdateQueryTest : public ::testing::Test {
       ASSERT_NE(server->port(), 0);
     }
     testing::ScopedEnvironment env;  // clears the proxies and the CA for this run
-    std::unique_ptr<ServerProcess> proxy = Prepare(route, server ? server->port() : ClosedPort(), env, run);
+    std::unique_ptr<ServerProcess> proxy =
+        Prepare(route, server ? server->port() : ClosedPort(), env, run);
     ASSERT_TRUE(!proxy || proxy->port() != 0);
 
-    ExpectResult(QueryUpdate(appKey, c.target.currentVersion, c.target.kind != kApplicationTarget), c.expected);
+    ExpectResult(QueryUpdate(appKey, c.target.currentVersion, c.target.kind != kApplicationTarget),
+                 c.expected);
     if (server) ExpectRequest(server->Requests(), c.body);
     if (proxy) {
       EXPECT_EQ(proxy->Requests().size(), IsProxied(route) ? 1u : 0u);

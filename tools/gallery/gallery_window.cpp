@@ -40,7 +40,8 @@ void GalleryWindow::PrintLayout() {
 }
 
 void GalleryWindow::InitWindow() {
-  if (auto* combo = dynamic_cast<toolkit::CComboUI*>(m_pm.FindControl("gallery_combo"))) combo->SelectItem(0, false, false);
+  if (auto* combo = dynamic_cast<toolkit::CComboUI*>(m_pm.FindControl("gallery_combo")))
+    combo->SelectItem(0, false, false);
   const std::string icon = toolkit::CPaintManagerUI::GetResourcePath() + "images/icon.png";
   if (!tray_.CreateTrayIcon(this, icon, "VELMORA gallery")) PrintLine("tray none");
 }
@@ -73,7 +74,7 @@ void GalleryWindow::SelectTab(int index) {
 }
 
 toolkit::UiLResult GalleryWindow::HandleCustomMessage(uint32_t msg, toolkit::UiWParam wParam,
-                                                     toolkit::UiLParam lParam, bool& handled) {
+                                                      toolkit::UiLParam lParam, bool& handled) {
   handled = true;
   if (msg == toolkit::WM_MENUCLICK) {
     OnMenuCommand(reinterpret_cast<toolkit::MenuCmd*>(wParam));
@@ -90,7 +91,8 @@ void GalleryWindow::OpenMenu(CControlUI* button) {
   const toolkit::UiRect window = GetWindowRect();
   const toolkit::UiRect& pos = button->GetPos();
   toolkit::UiPoint point{window.left + pos.left, window.top + pos.bottom};
-  if (toolkit::CMenuWnd::CreateMenu("menu.xml", point, &m_pm, &menuChecks_) == nullptr) PrintLine("menu failed");
+  if (toolkit::CMenuWnd::CreateMenu("menu.xml", point, &m_pm, &menuChecks_) == nullptr)
+    PrintLine("menu failed");
 }
 
 void GalleryWindow::OnMenuCommand(toolkit::MenuCmd* command) {

@@ -21,8 +21,8 @@ class GalleryWindow : public toolkit::WindowImplBase {
   std::string GetWindowClassName() const override { return "VelmoraGallery"; }
   void InitWindow() override;
   void Notify(toolkit::TNotifyUI& msg) override;
-  toolkit::UiLResult HandleCustomMessage(uint32_t msg, toolkit::UiWParam wParam, toolkit::UiLParam lParam,
-                                         bool& handled) override;
+  toolkit::UiLResult HandleCustomMessage(uint32_t msg, toolkit::UiWParam wParam,
+                                         toolkit::UiLParam lParam, bool& handled) override;
 
  protected:
   void OnFinalMessage() override;

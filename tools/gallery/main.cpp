@@ -34,7 +34,9 @@ bool ParseOptions(int argc, char** argv, GalleryOptions& options) {
     } else if ((arg == "--skin" || arg == "--screenshot") && i + 1 < argc) {
       (arg == "--skin" ? options.skinFolder : options.screenshot) = argv[++i];
     } else {
-      std::fprintf(stderr, "usage: velmora-gallery [--host=gtk|headless] [--skin DIR] [--screenshot FILE.png]\n");
+      std::fprintf(
+          stderr,
+          "usage: velmora-gallery [--host=gtk|headless] [--skin DIR] [--screenshot FILE.png]\n");
       return false;
     }
   }
@@ -67,7 +69,8 @@ int main(int argc, char** argv) {
   velmora::toolkit::CPaintManagerUI::SetResourcePath(options.skinFolder);
   velmora::gallery::GalleryWindow window(stdout);
   if (!window.Create(*host, nullptr, "VELMORA gallery")) {
-    std::fprintf(stderr, "velmora-gallery: cannot build %sgallery.xml\n", options.skinFolder.c_str());
+    std::fprintf(stderr, "velmora-gallery: cannot build %sgallery.xml\n",
+                 options.skinFolder.c_str());
     return 1;
   }
   window.CenterWindow();

@@ -12,8 +12,8 @@ std::string NotificationLine(const toolkit::TNotifyUI& msg) {
 
 std::string LayoutLine(const toolkit::CControlUI& control) {
   const toolkit::UiRect& rc = control.GetPos();
-  return "layout " + control.GetName() + " " + std::to_string(rc.left) + " " + std::to_string(rc.top) + " " +
-         std::to_string(rc.right) + " " + std::to_string(rc.bottom);
+  return "layout " + control.GetName() + " " + std::to_string(rc.left) + " " +
+         std::to_string(rc.top) + " " + std::to_string(rc.right) + " " + std::to_string(rc.bottom);
 }
 
 }  // namespace velmora::gallery

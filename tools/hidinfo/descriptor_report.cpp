@@ -13,9 +13,12 @@ constexpr HidReportType kReportTypes[] = {HidReportType::Input, HidReportType::O
 
 const char* TypeName(HidReportType type) {
   switch (type) {
-    case HidReportType::Input: return "input";
-    case HidReportType::Output: return "output";
-    case HidReportType::Feature: return "feature";
+    case HidReportType::Input:
+      return "input";
+    case HidReportType::Output:
+      return "output";
+    case HidReportType::Feature:
+      return "feature";
   }
   return "?";
 }
@@ -47,9 +50,10 @@ std::string ValueLine(HidReportType type, const platform::HidpValueCaps& cap) {
 
 std::string DescribeCollection(int number, const platform::HidPreparsedData& collection) {
   const auto& caps = collection.Caps();
-  std::string text = Format("collection %d usage_page=0x%04x usage=0x%04x input_len=%u output_len=%u feature_len=%u\n",
-                            number, caps.usagePage, caps.usage, caps.inputReportByteLength,
-                            caps.outputReportByteLength, caps.featureReportByteLength);
+  std::string text = Format(
+      "collection %d usage_page=0x%04x usage=0x%04x input_len=%u output_len=%u feature_len=%u\n",
+      number, caps.usagePage, caps.usage, caps.inputReportByteLength, caps.outputReportByteLength,
+      caps.featureReportByteLength);
   for (HidReportType type : kReportTypes) {
     for (const auto& cap : collection.ButtonCaps(type)) text += ButtonLine(type, cap);
   }

@@ -32,7 +32,8 @@ InterfaceInfo Inspect(platform::HidBackend& backend, const std::string& path) {
   info.supportedRow = devices::FindSupportedInterface(
       info.attributes.vendorId, info.attributes.productId, info.interfaceNumber,
       info.collectionNumber, info.caps.usagePage, info.caps.usage);
-  info.readWrite = backend.Open(path, platform::HidOpenFlags{.read = true, .write = true}) != nullptr;
+  info.readWrite =
+      backend.Open(path, platform::HidOpenFlags{.read = true, .write = true}) != nullptr;
   return info;
 }
 

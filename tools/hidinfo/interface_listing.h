@@ -16,7 +16,7 @@ struct InterfaceInfo {
   uint16_t interfaceNumber = 0;   // from "&mi_" in the path
   uint16_t collectionNumber = 0;  // from "&col" in the path, 0 without
   platform::HidpCaps caps;
-  int supportedRow = -1;  // the supported-interface table row it matches, -1 for none
+  int supportedRow = -1;   // the supported-interface table row it matches, -1 for none
   bool readWrite = false;  // the program may open it for reading and writing
 };
 

@@ -33,7 +33,8 @@ bool ReadWholeFile(const char* file, std::vector<uint8_t>& bytes) {
   if (!in) return false;
   uint8_t chunk[4096];
   size_t n;
-  while ((n = std::fread(chunk, 1, sizeof chunk, in)) > 0) bytes.insert(bytes.end(), chunk, chunk + n);
+  while ((n = std::fread(chunk, 1, sizeof chunk, in)) > 0)
+    bytes.insert(bytes.end(), chunk, chunk + n);
   const bool failed = std::ferror(in) != 0;
   const int error = errno;
   std::fclose(in);
@@ -71,8 +72,9 @@ int PrintInterfaces(velmora::platform::HidBackend& backend, const char* source) 
   }
   std::printf("# %s: %zu interfaces, %d supported\n", source, interfaces.size(), supported);
   if (velmora::hidinfo::SupportedInterfaceDenied(interfaces)) {
-    std::printf("# a supported device cannot be opened for reading and writing: install the udev rule\n"
-                "# 70-velmora-q7-pro.rules (make install does), then unplug and replug the device\n");
+    std::printf(
+        "# a supported device cannot be opened for reading and writing: install the udev rule\n"
+        "# 70-velmora-q7-pro.rules (make install does), then unplug and replug the device\n");
   }
   return supported;
 }

@@ -63,7 +63,8 @@ int ConnectTo(const std::string& hostPort) {
   addrinfo hints{};
   hints.ai_socktype = SOCK_STREAM;
   addrinfo* found = nullptr;
-  if (::getaddrinfo(host.c_str(), hostPort.substr(colon + 1).c_str(), &hints, &found) != 0) return -1;
+  if (::getaddrinfo(host.c_str(), hostPort.substr(colon + 1).c_str(), &hints, &found) != 0)
+    return -1;
   int fd = ::socket(found->ai_family, found->ai_socktype | SOCK_CLOEXEC, found->ai_protocol);
   if (fd >= 0 && ::connect(fd, found->ai_addr, found->ai_addrlen) != 0) {
     ::close(fd);
@@ -116,7 +117,8 @@ void Serve(int clientFd, RequestLog* log) {
     SendAll(client.fd, "HTTP/1.1 502 Bad Gateway\r\nContent-Length: 0\r\n\r\n");
     return;
   }
-  const std::string rest = tunnel ? head->substr(head->find("\r\n\r\n") + 4) : head->substr(head->find("\r\n"));
+  const std::string rest =
+      tunnel ? head->substr(head->find("\r\n\r\n") + 4) : head->substr(head->find("\r\n"));
   const bool ok = tunnel ? SendAll(client.fd, "HTTP/1.1 200 Connection established\r\n\r\n")
                          : SendAll(upstream.fd, method + " " + path + " " + version);
   if (ok && SendAll(upstream.fd, rest)) Relay(client.fd, upstream.fd);
@@ -133,7 +135,8 @@ int RunConnectProxy(const ServerOptions& options) {
   const int yes = 1;
   ::setsockopt(listener.fd, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
   socklen_t length = sizeof address;
-  if (!log.IsOpen() || listener.fd < 0 || ::inet_pton(AF_INET, options.host.c_str(), &address.sin_addr) != 1 ||
+  if (!log.IsOpen() || listener.fd < 0 ||
+      ::inet_pton(AF_INET, options.host.c_str(), &address.sin_addr) != 1 ||
       ::bind(listener.fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
       ::listen(listener.fd, 16) != 0 ||
       ::getsockname(listener.fd, reinterpret_cast<sockaddr*>(&address), &length) != 0) {

@@ -50,7 +50,8 @@ bool ApplyValue(const std::string& option, const std::string& value, ServerOptio
 
 }  // namespace
 
-std::optional<ServerOptions> ParseServerOptions(const std::vector<std::string>& args, std::string& error) {
+std::optional<ServerOptions> ParseServerOptions(const std::vector<std::string>& args,
+                                                std::string& error) {
   ServerOptions options;
   for (size_t i = 0; i < args.size(); ++i) {
     if (args[i] == "--proxy") {

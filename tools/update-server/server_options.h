@@ -35,6 +35,7 @@ inline constexpr const char* kServerUsage =
     "       velmora-update-server --proxy [--host ADDR] [--port N] [--log FILE]\n";
 
 // nullopt, with a reason in error, when the arguments cannot be used.
-std::optional<ServerOptions> ParseServerOptions(const std::vector<std::string>& args, std::string& error);
+std::optional<ServerOptions> ParseServerOptions(const std::vector<std::string>& args,
+                                                std::string& error);
 
 }  // namespace velmora::update_server

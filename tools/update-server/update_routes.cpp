@@ -63,23 +63,26 @@ std::string AppKeyOfBody(const std::string& body) {
   const std::string field = "app_key=";
   for (size_t pos = 0; pos <= body.size();) {
     const size_t end = std::min(body.find('&', pos), body.size());
-    if (body.compare(pos, field.size(), field) == 0) return body.substr(pos + field.size(), end - pos - field.size());
+    if (body.compare(pos, field.size(), field) == 0)
+      return body.substr(pos + field.size(), end - pos - field.size());
     pos = end + 1;
   }
   return {};
 }
 
 void InstallUpdateRoutes(httplib::Server& server, const ServerOptions& options, RequestLog& log) {
-  server.Post("/api/updates", [&options, &log](const httplib::Request& request, httplib::Response& response) {
-    log.Write(Logged(request));
-    if (options.delayMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(options.delayMs));
-    std::string reply;
-    if (!ReadReply(options.repliesDir, AppKeyOfBody(request.body), reply)) {
-      response.status = 404;
-      return;
-    }
-    Answer(options, reply, response);
-  });
+  server.Post("/api/updates",
+              [&options, &log](const httplib::Request& request, httplib::Response& response) {
+                log.Write(Logged(request));
+                if (options.delayMs > 0)
+                  std::this_thread::sleep_for(std::chrono::milliseconds(options.delayMs));
+                std::string reply;
+                if (!ReadReply(options.repliesDir, AppKeyOfBody(request.body), reply)) {
+                  response.status = 404;
+                  return;
+                }
+                Answer(options, reply, response);
+              });
   // Every other request is logged too, and answered 404.
   const auto other = [&log](const httplib::Request& request, httplib::Response& response) {
     log.Write(Logged(request));
@@ -100,7 +103,8 @@ int RunUpdateServer(const ServerOptions& options) {
   if (options.certFile.empty()) {
     server = std::make_unique<httplib::Server>();
   } else {
-    server = std::make_unique<httplib::SSLServer>(options.certFile.c_str(), options.keyFile.c_str());
+    server =
+        std::make_unique<httplib::SSLServer>(options.certFile.c_str(), options.keyFile.c_str());
   }
   if (!server->is_valid()) {
     std::fprintf(stderr, "cannot use the certificate %s or the key %s\n", options.certFile.c_str(),
@@ -108,8 +112,9 @@ int RunUpdateServer(const ServerOptions& options) {
     return 2;
   }
   InstallUpdateRoutes(*server, options, log);
-  const int port = options.port == 0 ? server->bind_to_any_port(options.host)
-                                     : (server->bind_to_port(options.host, options.port) ? options.port : -1);
+  const int port = options.port == 0
+                       ? server->bind_to_any_port(options.host)
+                       : (server->bind_to_port(options.host, options.port) ? options.port : -1);
   if (port <= 0) {
     std::fprintf(stderr, "cannot listen on %s:%d\n", options.host.c_str(), options.port);
     return 2;

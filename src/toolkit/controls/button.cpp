@@ -16,7 +16,9 @@ void* CButtonUI::GetInterface(std::string_view name) {
   return CLabelUI::GetInterface(name);
 }
 
-uint32_t CButtonUI::GetControlFlags() const { return (IsKeyboardEnabled() ? UIFLAG_TABSTOP : 0) | UIFLAG_SETCURSOR; }
+uint32_t CButtonUI::GetControlFlags() const {
+  return (IsKeyboardEnabled() ? UIFLAG_TABSTOP : 0) | UIFLAG_SETCURSOR;
+}
 
 bool CButtonUI::Activate() {
   if (!CControlUI::Activate()) return false;
@@ -117,19 +119,32 @@ void CButtonUI::SetFocusedTextColor(UiColor color) {
 
 void CButtonUI::SetAttribute(const std::string& name, const std::string& value) {
   const std::string key = ToLowerAscii(name);
-  if (key == "normalimage") SetNormalImage(value);
-  else if (key == "hotimage") SetHotImage(value);
-  else if (key == "pushedimage") SetPushedImage(value);
-  else if (key == "focusedimage") SetFocusedImage(value);
-  else if (key == "disabledimage") SetDisabledImage(value);
-  else if (key == "hotforeimage") hotForeImage_ = value;
-  else if (key == "pushedforeimage") pushedForeImage_ = value;
-  else if (key == "hotbkcolor") SetHotBkColor(ParseColor(value));
-  else if (key == "pushedbkcolor") pushedBkColor_ = ParseColor(value);
-  else if (key == "hottextcolor") SetHotTextColor(ParseColor(value));
-  else if (key == "pushedtextcolor") SetPushedTextColor(ParseColor(value));
-  else if (key == "focusedtextcolor") SetFocusedTextColor(ParseColor(value));
-  else CLabelUI::SetAttribute(name, value);
+  if (key == "normalimage")
+    SetNormalImage(value);
+  else if (key == "hotimage")
+    SetHotImage(value);
+  else if (key == "pushedimage")
+    SetPushedImage(value);
+  else if (key == "focusedimage")
+    SetFocusedImage(value);
+  else if (key == "disabledimage")
+    SetDisabledImage(value);
+  else if (key == "hotforeimage")
+    hotForeImage_ = value;
+  else if (key == "pushedforeimage")
+    pushedForeImage_ = value;
+  else if (key == "hotbkcolor")
+    SetHotBkColor(ParseColor(value));
+  else if (key == "pushedbkcolor")
+    pushedBkColor_ = ParseColor(value);
+  else if (key == "hottextcolor")
+    SetHotTextColor(ParseColor(value));
+  else if (key == "pushedtextcolor")
+    SetPushedTextColor(ParseColor(value));
+  else if (key == "focusedtextcolor")
+    SetFocusedTextColor(ParseColor(value));
+  else
+    CLabelUI::SetAttribute(name, value);
 }
 
 }  // namespace velmora::toolkit

@@ -1,8 +1,8 @@
 #include "toolkit/controls/color_palette.h"
 
 #include <algorithm>
-#include <cstddef>
 #include <cmath>
+#include <cstddef>
 #include <functional>
 
 #include "platform/input_limits.h"
@@ -68,26 +68,49 @@ UiColor HsbToColor(double hue, double saturation, double brightness) {
   const double m = brightness - c;
   double r = 0, g = 0, b = 0;
   switch (static_cast<int>(hue / 60.0)) {
-    case 0: r = c; g = x; break;
-    case 1: r = x; g = c; break;
-    case 2: g = c; b = x; break;
-    case 3: g = x; b = c; break;
-    case 4: r = x; b = c; break;
-    default: r = c; b = x; break;
+    case 0:
+      r = c;
+      g = x;
+      break;
+    case 1:
+      r = x;
+      g = c;
+      break;
+    case 2:
+      g = c;
+      b = x;
+      break;
+    case 3:
+      g = x;
+      b = c;
+      break;
+    case 4:
+      r = x;
+      b = c;
+      break;
+    default:
+      r = c;
+      b = x;
+      break;
   }
   auto channel = [m](double v) { return static_cast<uint32_t>(std::lround((v + m) * 255.0)); };
   return 0xFF000000u | (channel(r) << 16) | (channel(g) << 8) | channel(b);
 }
 
 void ColorToHsb(UiColor color, double& hue, double& saturation, double& brightness) {
-  const double r = ((color >> 16) & 0xFF) / 255.0, g = ((color >> 8) & 0xFF) / 255.0, b = (color & 0xFF) / 255.0;
+  const double r = ((color >> 16) & 0xFF) / 255.0, g = ((color >> 8) & 0xFF) / 255.0,
+               b = (color & 0xFF) / 255.0;
   const double high = std::max({r, g, b}), low = std::min({r, g, b}), delta = high - low;
   brightness = high;
   saturation = high > 0 ? delta / high : 0;
-  if (delta == 0) hue = 0;
-  else if (high == r) hue = 60 * std::fmod((g - b) / delta + 6, 6.0);
-  else if (high == g) hue = 60 * ((b - r) / delta + 2);
-  else hue = 60 * ((r - g) / delta + 4);
+  if (delta == 0)
+    hue = 0;
+  else if (high == r)
+    hue = 60 * std::fmod((g - b) / delta + 6, 6.0);
+  else if (high == g)
+    hue = 60 * ((b - r) / delta + 2);
+  else
+    hue = 60 * ((r - g) / delta + 4);
 }
 
 CColorPaletteUI::CColorPaletteUI() = default;
@@ -104,7 +127,9 @@ void* CColorPaletteUI::GetInterface(std::string_view name) {
   return CControlUI::GetInterface(name);
 }
 
-UiColor CColorPaletteUI::GetSelectColor() const { return HsbToColor(hue_, saturation_, brightness_); }
+UiColor CColorPaletteUI::GetSelectColor() const {
+  return HsbToColor(hue_, saturation_, brightness_);
+}
 
 void CColorPaletteUI::SetSelectColor(UiColor color) {
   ColorToHsb(color, hue_, saturation_, brightness_);
@@ -116,7 +141,8 @@ int CColorPaletteUI::GetBarHeight() const { return Scale(barHeight_); }
 
 UiRect CColorPaletteUI::PaletteRect() const {
   UiRect rc = m_rcItem;
-  const int bottom = palletHeight_ > 0 ? rc.top + GetPalletHeight() : rc.bottom - GetBarHeight() - Scale(kGap);
+  const int bottom =
+      palletHeight_ > 0 ? rc.top + GetPalletHeight() : rc.bottom - GetBarHeight() - Scale(kGap);
   rc.bottom = std::clamp(bottom, rc.top, m_rcItem.bottom);
   return rc;
 }
@@ -131,12 +157,16 @@ void CColorPaletteUI::PickAt(UiPoint point) {
   const UiColor before = GetSelectColor();
   if (dragging_ == Region::Palette) {
     const UiRect rc = PaletteRect();
-    hue_ = 360.0 * std::clamp(static_cast<double>(point.x - rc.left) / std::max(1, rc.Width() - 1), 0.0, 1.0);
-    saturation_ = 1.0 - std::clamp(static_cast<double>(point.y - rc.top) / std::max(1, rc.Height() - 1), 0.0, 1.0);
+    hue_ = 360.0 * std::clamp(static_cast<double>(point.x - rc.left) / std::max(1, rc.Width() - 1),
+                              0.0, 1.0);
+    saturation_ =
+        1.0 -
+        std::clamp(static_cast<double>(point.y - rc.top) / std::max(1, rc.Height() - 1), 0.0, 1.0);
     if (hue_ >= 360.0) hue_ = 359.999;
   } else if (dragging_ == Region::Bar) {
     const UiRect rc = BarRect();
-    brightness_ = std::clamp(static_cast<double>(point.x - rc.left) / std::max(1, rc.Width() - 1), 0.0, 1.0);
+    brightness_ =
+        std::clamp(static_cast<double>(point.x - rc.left) / std::max(1, rc.Width() - 1), 0.0, 1.0);
   }
   Invalidate();
   if (GetSelectColor() != before) Notify(kNotifyColorChanged, GetSelectColor());
@@ -146,9 +176,12 @@ void CColorPaletteUI::DoEvent(TEventUI& event) {
   switch (event.Type) {
     case UiEventType::ButtonDown:
       if (!IsEnabled()) return;
-      if (PaletteRect().Contains(event.ptMouse)) dragging_ = Region::Palette;
-      else if (BarRect().Contains(event.ptMouse)) dragging_ = Region::Bar;
-      else return;
+      if (PaletteRect().Contains(event.ptMouse))
+        dragging_ = Region::Palette;
+      else if (BarRect().Contains(event.ptMouse))
+        dragging_ = Region::Bar;
+      else
+        return;
       PickAt(event.ptMouse);
       return;
     case UiEventType::MouseMove:
@@ -170,7 +203,8 @@ void CColorPaletteUI::RebuildSurfaces() {
     const int w = SurfaceSide(palette.Width()), h = SurfaceSide(palette.Height());
     const double b = brightness_;
     palette_ = Fill(w, h, [w, h, b](int x, int y) {
-      return HsbToColor(359.999 * x / std::max(1, w - 1), 1.0 - static_cast<double>(y) / std::max(1, h - 1), b);
+      return HsbToColor(359.999 * x / std::max(1, w - 1),
+                        1.0 - static_cast<double>(y) / std::max(1, h - 1), b);
     });
     builtPalette_ = palette;
     builtBrightness_ = brightness_;
@@ -214,10 +248,14 @@ void CColorPaletteUI::PaintBkImage(cairo_t* cr) {
 
 void CColorPaletteUI::SetAttribute(const std::string& name, const std::string& value) {
   const std::string key = ToLowerAscii(name);
-  if (key == "palletheight") palletHeight_ = std::max(0, ParseCoordinate(value));
-  else if (key == "barheight") barHeight_ = std::max(0, ParseCoordinate(value));
-  else if (key == "selectcolor" || key == "color") SetSelectColor(ParseColor(value));
-  else if (key == "thumbimage") AddCustomAttribute(name, value);
+  if (key == "palletheight")
+    palletHeight_ = std::max(0, ParseCoordinate(value));
+  else if (key == "barheight")
+    barHeight_ = std::max(0, ParseCoordinate(value));
+  else if (key == "selectcolor" || key == "color")
+    SetSelectColor(ParseColor(value));
+  else if (key == "thumbimage")
+    AddCustomAttribute(name, value);
   else {
     CControlUI::SetAttribute(name, value);
     return;

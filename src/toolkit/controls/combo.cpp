@@ -83,9 +83,12 @@ void CComboUI::OnItemClicked(int) {
 void CComboUI::DoOwnerEvent(TEventUI& event) {
   if (event.Type == UiEventType::KeyDown) {
     int step = 0;
-    if (event.chKey == keys::kUp) step = -1;
-    else if (event.chKey == keys::kDown) step = 1;
-    else if (event.chKey == keys::kReturn || event.chKey == keys::kEscape) CloseDropDown();
+    if (event.chKey == keys::kUp)
+      step = -1;
+    else if (event.chKey == keys::kDown)
+      step = 1;
+    else if (event.chKey == keys::kReturn || event.chKey == keys::kEscape)
+      CloseDropDown();
     for (int i = curSel_ + step; step != 0 && i >= 0 && i < GetCount(); i += step) {
       if (GetItemAt(i)->IsEnabled() && AsListItem(GetItemAt(i)) != nullptr) {
         SelectItem(i);
@@ -94,7 +97,8 @@ void CComboUI::DoOwnerEvent(TEventUI& event) {
     }
     return;
   }
-  if (event.Type == UiEventType::ScrollWheel && dropWindow_ != nullptr && dropWindow_->GetLayout() != nullptr) {
+  if (event.Type == UiEventType::ScrollWheel && dropWindow_ != nullptr &&
+      dropWindow_->GetLayout() != nullptr) {
     dropWindow_->GetLayout()->DoEvent(event);
   }
 }
@@ -159,14 +163,20 @@ void CComboUI::DoEvent(TEventUI& event) {
   }
 }
 
-bool CComboUI::DoPaint(cairo_t* cr, const UiRect& rcPaint) { return CControlUI::DoPaint(cr, rcPaint); }
+bool CComboUI::DoPaint(cairo_t* cr, const UiRect& rcPaint) {
+  return CControlUI::DoPaint(cr, rcPaint);
+}
 
 void CComboUI::PaintStatusImage(cairo_t* cr) {
   std::string image = normalImage_;
-  if (!IsEnabled() && !disabledImage_.empty()) image = disabledImage_;
-  else if ((buttonState_ & UISTATE_PUSHED) != 0 && !pushedImage_.empty()) image = pushedImage_;
-  else if ((buttonState_ & UISTATE_HOT) != 0 && !hotImage_.empty()) image = hotImage_;
-  else if (IsFocused() && !focusedImage_.empty()) image = focusedImage_;
+  if (!IsEnabled() && !disabledImage_.empty())
+    image = disabledImage_;
+  else if ((buttonState_ & UISTATE_PUSHED) != 0 && !pushedImage_.empty())
+    image = pushedImage_;
+  else if ((buttonState_ & UISTATE_HOT) != 0 && !hotImage_.empty())
+    image = hotImage_;
+  else if (IsFocused() && !focusedImage_.empty())
+    image = focusedImage_;
   if (!image.empty()) DrawImage(cr, image);
 }
 
@@ -176,23 +186,35 @@ void CComboUI::PaintText(cairo_t* cr) {
   if (color == 0 && m_pManager != nullptr) {
     color = IsEnabled() ? m_pManager->GetDefaultFontColor() : m_pManager->GetDefaultDisabledColor();
   }
-  CRenderEngine::DrawText(cr, m_pManager, rc, GetText(), color, font_, DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS);
+  CRenderEngine::DrawText(cr, m_pManager, rc, GetText(), color, font_,
+                          DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS);
 }
 
 void CComboUI::SetAttribute(const std::string& name, const std::string& value) {
   if (listInfo_.SetAttribute(name, value)) return;
   const std::string key = ToLowerAscii(name);
-  if (key == "normalimage") normalImage_ = value;
-  else if (key == "hotimage") hotImage_ = value;
-  else if (key == "pushedimage") pushedImage_ = value;
-  else if (key == "focusedimage") focusedImage_ = value;
-  else if (key == "disabledimage") disabledImage_ = value;
-  else if (key == "textpadding") textPadding_ = ParseRect(value);
-  else if (key == "font") font_ = ParseInt(value);
-  else if (key == "textcolor") textColor_ = ParseColor(value);
-  else if (key == "disabledtextcolor") disabledTextColor_ = ParseColor(value);
-  else if (key == "dropboxsize") dropBoxSize_ = ParseSize(value);
-  else if (key == "dropbox") dropBoxAttributes_ = value;
+  if (key == "normalimage")
+    normalImage_ = value;
+  else if (key == "hotimage")
+    hotImage_ = value;
+  else if (key == "pushedimage")
+    pushedImage_ = value;
+  else if (key == "focusedimage")
+    focusedImage_ = value;
+  else if (key == "disabledimage")
+    disabledImage_ = value;
+  else if (key == "textpadding")
+    textPadding_ = ParseRect(value);
+  else if (key == "font")
+    font_ = ParseInt(value);
+  else if (key == "textcolor")
+    textColor_ = ParseColor(value);
+  else if (key == "disabledtextcolor")
+    disabledTextColor_ = ParseColor(value);
+  else if (key == "dropboxsize")
+    dropBoxSize_ = ParseSize(value);
+  else if (key == "dropbox")
+    dropBoxAttributes_ = value;
   else {
     CContainerUI::SetAttribute(name, value);
     return;

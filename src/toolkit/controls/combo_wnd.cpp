@@ -23,7 +23,8 @@ int ContentHeight(CComboUI* owner, int width, int inset) {
 
 CComboWnd* CComboWnd::Open(CComboUI* owner) {
   CPaintManagerUI* manager = owner->GetManager();
-  if (manager == nullptr || manager->GetHost() == nullptr || manager->GetOwnerWindow() == nullptr) return nullptr;
+  if (manager == nullptr || manager->GetHost() == nullptr || manager->GetOwnerWindow() == nullptr)
+    return nullptr;
   CWindowWnd* ownerWindow = manager->GetOwnerWindow();
   Host* host = manager->GetHost();
   const UiRect window = ownerWindow->GetWindowRect();
@@ -34,9 +35,11 @@ CComboWnd* CComboWnd::Open(CComboUI* owner) {
                                           ContentHeight(owner, width, manager->ScaleValue(2))));
   int top = window.top + combo.bottom;
   const HostRect work = host->ScreenWorkArea();
-  if (top + height > work.bottom && window.top + combo.top - height >= work.top) top = window.top + combo.top - height;
+  if (top + height > work.bottom && window.top + combo.top - height >= work.top)
+    top = window.top + combo.top - height;
   auto* popup = new CComboWnd(owner);
-  if (!popup->Create(*host, ownerWindow, "ComboWnd", kWindowToolWindow, window.left + combo.left, top, width, height)) {
+  if (!popup->Create(*host, ownerWindow, "ComboWnd", kWindowToolWindow, window.left + combo.left,
+                     top, width, height)) {
     delete popup;
     return nullptr;
   }
@@ -45,7 +48,8 @@ CComboWnd* CComboWnd::Open(CComboUI* owner) {
 }
 
 std::string CComboWnd::GetSkinFile() {
-  return "<Window><VerticalLayout name=\"combo_drop_list\" vscrollbar=\"true\" bkcolor=\"#FFFFFFFF\" "
+  return "<Window><VerticalLayout name=\"combo_drop_list\" vscrollbar=\"true\" "
+         "bkcolor=\"#FFFFFFFF\" "
          "bordersize=\"1\" bordercolor=\"#FF999999\" inset=\"1,1,1,1\"/></Window>";
 }
 
@@ -55,17 +59,20 @@ void CComboWnd::InitWindow() {
   m_pm.SetDefaultFontColor(ownerManager->GetDefaultFontColor());
   layout_ = static_cast<CVerticalLayoutUI*>(m_pm.GetRoot());
   layout_->SetAutoDestroy(false);
-  if (!owner_->GetDropBoxAttributeList().empty()) layout_->ApplyAttributeList(owner_->GetDropBoxAttributeList());
+  if (!owner_->GetDropBoxAttributeList().empty())
+    layout_->ApplyAttributeList(owner_->GetDropBoxAttributeList());
   for (int i = 0; i < owner_->GetCount(); ++i) layout_->Add(owner_->GetItemAt(i));
   m_pm.UpdateLayout();
-  if (CControlUI* selected = owner_->GetItemAt(owner_->GetCurSel())) layout_->EnsureVisible(selected);
+  if (CControlUI* selected = owner_->GetItemAt(owner_->GetCurSel()))
+    layout_->EnsureVisible(selected);
 }
 
 void CComboWnd::ReturnItems() {
   if (itemsReturned_ || layout_ == nullptr) return;
   itemsReturned_ = true;
   while (layout_->GetCount() > 0) layout_->RemoveAt(layout_->GetCount() - 1, true);
-  for (int i = 0; i < owner_->GetCount(); ++i) owner_->GetItemAt(i)->SetManager(owner_->GetManager(), owner_, false);
+  for (int i = 0; i < owner_->GetCount(); ++i)
+    owner_->GetItemAt(i)->SetManager(owner_->GetManager(), owner_, false);
 }
 
 void CComboWnd::Dismiss() {

@@ -38,7 +38,9 @@ void* CEditUI::GetInterface(std::string_view name) {
   return CLabelUI::GetInterface(name);
 }
 
-uint32_t CEditUI::GetControlFlags() const { return IsEnabled() ? (UIFLAG_TABSTOP | UIFLAG_SETCURSOR) : 0; }
+uint32_t CEditUI::GetControlFlags() const {
+  return IsEnabled() ? (UIFLAG_TABSTOP | UIFLAG_SETCURSOR) : 0;
+}
 
 void CEditUI::SetText(const std::string& text) {
   CLabelUI::SetText(text);
@@ -105,7 +107,9 @@ void CEditUI::DeleteSelection() {
 bool CEditUI::InsertText(const std::string& raw) {
   std::string text = numberOnly_ ? DigitsOnly(raw) : raw;
   if ((textStyle_ & DT_SINGLELINE) != 0) {
-    text.erase(std::remove_if(text.begin(), text.end(), [](char c) { return c == '\r' || c == '\n'; }), text.end());
+    text.erase(
+        std::remove_if(text.begin(), text.end(), [](char c) { return c == '\r' || c == '\n'; }),
+        text.end());
   }
   // Input with nothing this edit accepts (letters pasted into a number field) leaves the
   // selection as it was rather than deleting it.
@@ -171,15 +175,16 @@ UiPoint CEditUI::TextOrigin() const {
 
 size_t CEditUI::OffsetAtPoint(UiPoint point) const {
   const UiPoint origin = TextOrigin();
-  const size_t display = CRenderEngine::HitTestText(m_pManager, DisplayText(), font_, LayoutStyle(), LayoutWidth(),
-                                                    {point.x - origin.x, point.y - origin.y});
+  const size_t display =
+      CRenderEngine::HitTestText(m_pManager, DisplayText(), font_, LayoutStyle(), LayoutWidth(),
+                                 {point.x - origin.x, point.y - origin.y});
   return FromDisplayOffset(display);
 }
 
 UiRect CEditUI::GetCaretRect() const {
   const UiPoint origin = TextOrigin();
-  const UiRect caret = CRenderEngine::CaretRectAt(m_pManager, DisplayText(), font_, LayoutStyle(), LayoutWidth(),
-                                                  ToDisplayOffset(caret_));
+  const UiRect caret = CRenderEngine::CaretRectAt(m_pManager, DisplayText(), font_, LayoutStyle(),
+                                                  LayoutWidth(), ToDisplayOffset(caret_));
   return caret.Offset(origin.x, origin.y);
 }
 
@@ -187,18 +192,30 @@ bool CEditUI::HandleKey(const TEventUI& event) {
   const bool shift = (event.wKeyState & kModShift) != 0;
   const bool control = (event.wKeyState & kModControl) != 0;
   switch (event.chKey) {
-    case keys::kLeft: MoveCaret(Utf8PrevBoundary(m_sText, caret_), shift); return true;
-    case keys::kRight: MoveCaret(Utf8NextBoundary(m_sText, caret_), shift); return true;
-    case keys::kHome: MoveCaret(0, shift); return true;
-    case keys::kEnd: MoveCaret(m_sText.size(), shift); return true;
+    case keys::kLeft:
+      MoveCaret(Utf8PrevBoundary(m_sText, caret_), shift);
+      return true;
+    case keys::kRight:
+      MoveCaret(Utf8NextBoundary(m_sText, caret_), shift);
+      return true;
+    case keys::kHome:
+      MoveCaret(0, shift);
+      return true;
+    case keys::kEnd:
+      MoveCaret(m_sText.size(), shift);
+      return true;
     case keys::kReturn:
-    case keys::kKeypadEnter: Notify(kNotifyReturn); return true;
+    case keys::kKeypadEnter:
+      Notify(kNotifyReturn);
+      return true;
     case keys::kBackSpace:
     case keys::kDelete:
       if (readOnly_) return true;
       if (!HasSelection()) {
-        if (event.chKey == keys::kBackSpace) anchor_ = Utf8PrevBoundary(m_sText, caret_);
-        else anchor_ = Utf8NextBoundary(m_sText, caret_);
+        if (event.chKey == keys::kBackSpace)
+          anchor_ = Utf8PrevBoundary(m_sText, caret_);
+        else
+          anchor_ = Utf8NextBoundary(m_sText, caret_);
       }
       if (!HasSelection()) return true;
       DeleteSelection();
@@ -209,17 +226,24 @@ bool CEditUI::HandleKey(const TEventUI& event) {
   }
   if (!control) return false;
   switch (event.chKey) {
-    case 'a': case 'A': SetSelAll(); return true;
-    case 'c': case 'C':
-      if (!password_ && HasSelection() && m_pManager != nullptr) m_pManager->SetClipboardText(GetSelText());
+    case 'a':
+    case 'A':
+      SetSelAll();
       return true;
-    case 'x': case 'X':
+    case 'c':
+    case 'C':
+      if (!password_ && HasSelection() && m_pManager != nullptr)
+        m_pManager->SetClipboardText(GetSelText());
+      return true;
+    case 'x':
+    case 'X':
       if (password_ || readOnly_ || !HasSelection()) return true;
       if (m_pManager != nullptr) m_pManager->SetClipboardText(GetSelText());
       DeleteSelection();
       TextEdited();
       return true;
-    case 'v': case 'V':
+    case 'v':
+    case 'V':
       if (!readOnly_ && m_pManager != nullptr) ReplaceSel(m_pManager->GetClipboardText());
       return true;
     default:
@@ -265,9 +289,12 @@ void CEditUI::DoEvent(TEventUI& event) {
 
 void CEditUI::PaintStatusImage(cairo_t* cr) {
   std::string image = normalImage_;
-  if (!IsEnabled() && !disabledImage_.empty()) image = disabledImage_;
-  else if (IsFocused() && !focusedImage_.empty()) image = focusedImage_;
-  else if ((buttonState_ & UISTATE_HOT) != 0 && !hotImage_.empty()) image = hotImage_;
+  if (!IsEnabled() && !disabledImage_.empty())
+    image = disabledImage_;
+  else if (IsFocused() && !focusedImage_.empty())
+    image = focusedImage_;
+  else if ((buttonState_ & UISTATE_HOT) != 0 && !hotImage_.empty())
+    image = hotImage_;
   if (!image.empty()) DrawImage(cr, image);
 }
 
@@ -276,8 +303,10 @@ void CEditUI::PaintText(cairo_t* cr) {
   // Keep the caret inside the visible area.
   if (IsFocused() && LayoutWidth() == 0) {
     const UiRect caret = GetCaretRect();
-    if (caret.right > area.right) scrollX_ += caret.right - area.right;
-    else if (caret.left < area.left) scrollX_ = std::max(0, scrollX_ - (area.left - caret.left));
+    if (caret.right > area.right)
+      scrollX_ += caret.right - area.right;
+    else if (caret.left < area.left)
+      scrollX_ = std::max(0, scrollX_ - (area.left - caret.left));
   }
   cairo_save(cr);
   cairo_rectangle(cr, area.left, area.top, area.Width(), area.Height());
@@ -289,11 +318,15 @@ void CEditUI::PaintText(cairo_t* cr) {
     CRenderEngine::DrawText(cr, m_pManager, rc, GetTipValue(), tipValueColor_, font_, textStyle_);
   }
   if (HasSelection() && IsFocused()) {
-    const size_t lo = ToDisplayOffset(std::min(caret_, anchor_)), hi = ToDisplayOffset(std::max(caret_, anchor_));
-    const UiRect a = CRenderEngine::CaretRectAt(m_pManager, display, font_, LayoutStyle(), LayoutWidth(), lo);
-    const UiRect b = CRenderEngine::CaretRectAt(m_pManager, display, font_, LayoutStyle(), LayoutWidth(), hi);
+    const size_t lo = ToDisplayOffset(std::min(caret_, anchor_)),
+                 hi = ToDisplayOffset(std::max(caret_, anchor_));
+    const UiRect a =
+        CRenderEngine::CaretRectAt(m_pManager, display, font_, LayoutStyle(), LayoutWidth(), lo);
+    const UiRect b =
+        CRenderEngine::CaretRectAt(m_pManager, display, font_, LayoutStyle(), LayoutWidth(), hi);
     if (a.top == b.top) {
-      CRenderEngine::DrawColor(cr, UiRect{a.left, a.top, b.left, a.bottom}.Offset(origin.x, origin.y), 0xFF99C9EF);
+      CRenderEngine::DrawColor(
+          cr, UiRect{a.left, a.top, b.left, a.bottom}.Offset(origin.x, origin.y), 0xFF99C9EF);
     }
   }
   if (!display.empty()) {
@@ -307,20 +340,34 @@ void CEditUI::PaintText(cairo_t* cr) {
 
 void CEditUI::SetAttribute(const std::string& name, const std::string& value) {
   const std::string key = ToLowerAscii(name);
-  if (key == "maxchar") SetMaxChar(ParseInt(value));
-  else if (key == "readonly") SetReadOnly(ParseBool(value));
-  else if (key == "password") SetPasswordMode(ParseBool(value));
-  else if (key == "numberonly") SetNumberOnly(ParseBool(value));
-  else if (key == "minvalue") SetMinValue(ParseInt(value));
-  else if (key == "maxvalue") SetMaxValue(ParseInt(value));
-  else if (key == "tipvalue") SetTipValue(value);
-  else if (key == "tipvaluecolor") tipValueColor_ = ParseColor(value);
-  else if (key == "normalimage") normalImage_ = value;
-  else if (key == "hotimage") hotImage_ = value;
-  else if (key == "focusedimage") focusedImage_ = value;
-  else if (key == "disabledimage") disabledImage_ = value;
-  else if (key == "nativebkcolor") SetBkColor(ParseColor(value));
-  else CLabelUI::SetAttribute(name, value);
+  if (key == "maxchar")
+    SetMaxChar(ParseInt(value));
+  else if (key == "readonly")
+    SetReadOnly(ParseBool(value));
+  else if (key == "password")
+    SetPasswordMode(ParseBool(value));
+  else if (key == "numberonly")
+    SetNumberOnly(ParseBool(value));
+  else if (key == "minvalue")
+    SetMinValue(ParseInt(value));
+  else if (key == "maxvalue")
+    SetMaxValue(ParseInt(value));
+  else if (key == "tipvalue")
+    SetTipValue(value);
+  else if (key == "tipvaluecolor")
+    tipValueColor_ = ParseColor(value);
+  else if (key == "normalimage")
+    normalImage_ = value;
+  else if (key == "hotimage")
+    hotImage_ = value;
+  else if (key == "focusedimage")
+    focusedImage_ = value;
+  else if (key == "disabledimage")
+    disabledImage_ = value;
+  else if (key == "nativebkcolor")
+    SetBkColor(ParseColor(value));
+  else
+    CLabelUI::SetAttribute(name, value);
 }
 
 }  // namespace velmora::toolkit

@@ -12,7 +12,8 @@ uint32_t ParseTextAlign(const std::string& value, uint32_t& mask) {
   size_t start = 0;
   while (start <= value.size()) {
     size_t end = value.find_first_of(", ", start);
-    const std::string token = value.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    const std::string token =
+        value.substr(start, end == std::string::npos ? std::string::npos : end - start);
     if (EqualsNoCase(token, "left")) {
       mask |= DT_CENTER | DT_RIGHT;
     } else if (EqualsNoCase(token, "center")) {
@@ -79,7 +80,8 @@ UiSize CLabelUI::EstimateSize(UiSize available) {
   UiSize size = CControlUI::EstimateSize(available);
   if (autoCalcWidth_) {
     const UiRect padding = GetTextPadding();
-    const UiSize text = CRenderEngine::MeasureText(m_pManager, GetText(), font_, textStyle_ & ~DT_WORDBREAK, 0, showHtml_);
+    const UiSize text = CRenderEngine::MeasureText(m_pManager, GetText(), font_,
+                                                   textStyle_ & ~DT_WORDBREAK, 0, showHtml_);
     size.cx = text.cx + padding.left + padding.right;
   }
   return size;
@@ -109,7 +111,8 @@ void CLabelUI::SetAttribute(const std::string& name, const std::string& value) {
     const uint32_t bits = ParseTextAlign(value, mask);
     SetTextStyle((textStyle_ & ~mask) | bits);
   } else if (key == "endellipsis") {
-    SetTextStyle(ParseBool(value) ? (textStyle_ | DT_END_ELLIPSIS) : (textStyle_ & ~DT_END_ELLIPSIS));
+    SetTextStyle(ParseBool(value) ? (textStyle_ | DT_END_ELLIPSIS)
+                                  : (textStyle_ & ~DT_END_ELLIPSIS));
   } else if (key == "wordbreak" || key == "multiline") {
     SetTextStyle(ParseBool(value) ? ((textStyle_ | DT_WORDBREAK) & ~DT_SINGLELINE)
                                   : ((textStyle_ & ~DT_WORDBREAK) | DT_SINGLELINE));

@@ -85,14 +85,23 @@ void CListUI::DoOwnerEvent(TEventUI& event) {
   if (event.Type == UiEventType::KeyDown) {
     int target = -1;
     switch (event.chKey) {
-      case keys::kUp: target = FindSelectable(curSel_ - 1, -1); break;
-      case keys::kDown: target = FindSelectable(curSel_ + 1, 1); break;
-      case keys::kHome: target = FindSelectable(0, 1); break;
-      case keys::kEnd: target = FindSelectable(GetCount() - 1, -1); break;
+      case keys::kUp:
+        target = FindSelectable(curSel_ - 1, -1);
+        break;
+      case keys::kDown:
+        target = FindSelectable(curSel_ + 1, 1);
+        break;
+      case keys::kHome:
+        target = FindSelectable(0, 1);
+        break;
+      case keys::kEnd:
+        target = FindSelectable(GetCount() - 1, -1);
+        break;
       case keys::kReturn:
         if (CControlUI* item = GetItemAt(curSel_)) item->Activate();
         return;
-      default: return;
+      default:
+        return;
     }
     if (target >= 0) SelectItem(target, true);
     return;

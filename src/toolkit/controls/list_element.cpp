@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "toolkit/core/container.h"
-
 #include "toolkit/core/paint_manager.h"
 #include "toolkit/core/render_engine.h"
 #include "toolkit/core/ui_string.h"
@@ -11,7 +10,8 @@
 namespace velmora::toolkit {
 
 IListItemUI* AsListItem(CControlUI* control) {
-  return control != nullptr ? static_cast<IListItemUI*>(control->GetInterface("ListItem")) : nullptr;
+  return control != nullptr ? static_cast<IListItemUI*>(control->GetInterface("ListItem"))
+                            : nullptr;
 }
 
 bool ListItemCore::HandleEvent(CControlUI& self, TEventUI& event) {
@@ -25,7 +25,8 @@ bool ListItemCore::HandleEvent(CControlUI& self, TEventUI& event) {
       }
       return true;
     case UiEventType::ButtonUp:
-      if (self.IsEnabled() && owner != nullptr && self.GetPos().Contains(event.ptMouse)) owner->OnItemClicked(index);
+      if (self.IsEnabled() && owner != nullptr && self.GetPos().Contains(event.ptMouse))
+        owner->OnItemClicked(index);
       return true;
     case UiEventType::DblClick:
       if (self.IsEnabled()) self.Activate();
@@ -54,12 +55,15 @@ void ListItemCore::PaintBackground(CControlUI& self, cairo_t* cr, const UiRect& 
   if (owner == nullptr) return;
   const TListInfoUI* info = owner->GetListInfo();
   UiColor color = info->bkColor;
-  if (selected && info->selectedBkColor != 0) color = info->selectedBkColor;
-  else if (hot && self.IsEnabled() && info->hotBkColor != 0) color = info->hotBkColor;
+  if (selected && info->selectedBkColor != 0)
+    color = info->selectedBkColor;
+  else if (hot && self.IsEnabled() && info->hotBkColor != 0)
+    color = info->hotBkColor;
   if (color != 0) CRenderEngine::DrawColor(cr, rcPaint, color);
   if (info->lineColor != 0) {
     const UiRect& rc = self.GetPos();
-    CRenderEngine::DrawLine(cr, {rc.left, rc.bottom - 1}, {rc.right, rc.bottom - 1}, 1, info->lineColor);
+    CRenderEngine::DrawLine(cr, {rc.left, rc.bottom - 1}, {rc.right, rc.bottom - 1}, 1,
+                            info->lineColor);
   }
 }
 
@@ -86,8 +90,8 @@ UiSize CListLabelElementUI::EstimateSize(UiSize available) {
   if (size.cy == 0 && core_.owner != nullptr) {
     // An element without a height takes the height of its text plus padding.
     const TListInfoUI* info = core_.owner->GetListInfo();
-    const UiSize text = CRenderEngine::MeasureText(m_pManager, GetText().empty() ? "Ag" : GetText(), info->font,
-                                                   info->textStyle, 0, info->showHtml);
+    const UiSize text = CRenderEngine::MeasureText(m_pManager, GetText().empty() ? "Ag" : GetText(),
+                                                   info->font, info->textStyle, 0, info->showHtml);
     size.cy = text.cy + Scale(info->textPadding.top + info->textPadding.bottom) + Scale(8);
   }
   return size;
@@ -97,8 +101,8 @@ void CListLabelElementUI::PaintText(cairo_t* cr) {
   if (core_.owner == nullptr) return;
   const TListInfoUI* info = core_.owner->GetListInfo();
   UiRect rc = m_rcItem.Deflate(Scale(info->textPadding));
-  CRenderEngine::DrawText(cr, m_pManager, rc, GetText(), core_.TextColor(*this), info->font, info->textStyle,
-                          info->showHtml);
+  CRenderEngine::DrawText(cr, m_pManager, rc, GetText(), core_.TextColor(*this), info->font,
+                          info->textStyle, info->showHtml);
 }
 
 std::string CListContainerElementUI::GetClass() const { return "ListContainerElementUI"; }
@@ -128,15 +132,18 @@ void Reindex(CContainerUI& container, int from) {
 
 }  // namespace
 
-void OnListItemAdded(CContainerUI& container, IListOwnerUI* owner, CControlUI* control, int index, int& curSel) {
+void OnListItemAdded(CContainerUI& container, IListOwnerUI* owner, CControlUI* control, int index,
+                     int& curSel) {
   if (IListItemUI* item = AsListItem(control)) item->SetOwner(owner);
   if (curSel >= index) ++curSel;
   Reindex(container, index);
 }
 
 void OnListItemRemoved(CContainerUI& container, int index, int& curSel) {
-  if (index == curSel) curSel = -1;
-  else if (index < curSel) --curSel;
+  if (index == curSel)
+    curSel = -1;
+  else if (index < curSel)
+    --curSel;
   Reindex(container, index);
 }
 
@@ -145,7 +152,8 @@ bool MoveListSelection(CContainerUI& container, int& curSel, int index) {
   CControlUI* control = container.GetItemAt(index);
   IListItemUI* item = AsListItem(control);
   if (index != -1 && (item == nullptr || !control->IsEnabled())) return false;
-  if (IListItemUI* previous = AsListItem(container.GetItemAt(curSel))) previous->SetSelectedState(false);
+  if (IListItemUI* previous = AsListItem(container.GetItemAt(curSel)))
+    previous->SetSelectedState(false);
   curSel = index;
   if (item != nullptr) item->SetSelectedState(true);
   return true;

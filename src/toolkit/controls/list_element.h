@@ -90,7 +90,8 @@ IListItemUI* AsListItem(CControlUI* control);
 
 // Bookkeeping shared by the owners (list, combo) whose children are their items.
 // After an item was added at index: owner and indices set, the selection index kept on its item.
-void OnListItemAdded(CContainerUI& container, IListOwnerUI* owner, CControlUI* control, int index, int& curSel);
+void OnListItemAdded(CContainerUI& container, IListOwnerUI* owner, CControlUI* control, int index,
+                     int& curSel);
 // After the item at index was removed.
 void OnListItemRemoved(CContainerUI& container, int index, int& curSel);
 // Moves the selection from curSel to index (-1 clears it); false, and nothing changes, when

@@ -48,25 +48,32 @@ void CMenuElementUI::SetChecked(bool checked) {
 
 void CMenuElementUI::PaintText(cairo_t* cr) {
   if (checkable_ && checked_) {
-    UiRect mark{m_rcItem.left, m_rcItem.top, m_rcItem.left + Scale(kCheckMarkWidth), m_rcItem.bottom};
-    CRenderEngine::DrawText(cr, m_pManager, mark, "\xE2\x9C\x93", 0xFF000000, -1, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+    UiRect mark{m_rcItem.left, m_rcItem.top, m_rcItem.left + Scale(kCheckMarkWidth),
+                m_rcItem.bottom};
+    CRenderEngine::DrawText(cr, m_pManager, mark, "\xE2\x9C\x93", 0xFF000000, -1,
+                            DT_CENTER | DT_VCENTER | DT_SINGLELINE);
   }
   CListLabelElementUI::PaintText(cr);
 }
 
 void CMenuElementUI::SetAttribute(const std::string& name, const std::string& value) {
   const std::string key = ToLowerAscii(name);
-  if (key == "checkable") checkable_ = ParseBool(value);
-  else if (key == "checked") SetChecked(ParseBool(value));
-  else CListLabelElementUI::SetAttribute(name, value);
+  if (key == "checkable")
+    checkable_ = ParseBool(value);
+  else if (key == "checked")
+    SetChecked(ParseBool(value));
+  else
+    CListLabelElementUI::SetAttribute(name, value);
 }
 
-CMenuWnd* CMenuWnd::CreateMenu(const std::string& xml, UiPoint point, CPaintManagerUI* owner, MenuCheckMap* checks,
-                               uint32_t alignment) {
-  if (owner == nullptr || owner->GetHost() == nullptr || owner->GetOwnerWindow() == nullptr) return nullptr;
+CMenuWnd* CMenuWnd::CreateMenu(const std::string& xml, UiPoint point, CPaintManagerUI* owner,
+                               MenuCheckMap* checks, uint32_t alignment) {
+  if (owner == nullptr || owner->GetHost() == nullptr || owner->GetOwnerWindow() == nullptr)
+    return nullptr;
   auto* menu = new CMenuWnd(xml, owner, checks, point, alignment);
   menu->ownerAlive_ = owner->WeakSelf();
-  if (!menu->Create(*owner->GetHost(), owner->GetOwnerWindow(), "MenuWnd", kWindowToolWindow, point.x, point.y, 1, 1)) {
+  if (!menu->Create(*owner->GetHost(), owner->GetOwnerWindow(), "MenuWnd", kWindowToolWindow,
+                    point.x, point.y, 1, 1)) {
     delete menu;
     return nullptr;
   }
@@ -91,14 +98,16 @@ void CMenuWnd::InitWindow() {
   }
   menu_->SetItemClickHandler([this](int index) {
     auto* element = static_cast<CMenuElementUI*>(
-        menu_->GetItemAt(index) != nullptr ? menu_->GetItemAt(index)->GetInterface("MenuElement") : nullptr);
+        menu_->GetItemAt(index) != nullptr ? menu_->GetItemAt(index)->GetInterface("MenuElement")
+                                           : nullptr);
     if (element != nullptr) Choose(element);
   });
   Place();
 }
 
 void CMenuWnd::Place() {
-  int width = menu_->GetFixedWidth() > 0 ? menu_->GetFixedWidth() : m_pm.ScaleValue(kDefaultMenuWidth);
+  int width =
+      menu_->GetFixedWidth() > 0 ? menu_->GetFixedWidth() : m_pm.ScaleValue(kDefaultMenuWidth);
   const UiRect inset = menu_->GetInset();
   int height = inset.top + inset.bottom;
   for (int i = 0; i < menu_->GetCount(); ++i) {
@@ -107,7 +116,8 @@ void CMenuWnd::Place() {
   }
   if (menu_->GetFixedHeight() > 0) height = menu_->GetFixedHeight();
   const HostRect work = GetHost()->ScreenWorkArea();
-  MoveWindow(PlaceMenu(point_, {width, std::max(1, height)}, alignment_, {work.left, work.top, work.right, work.bottom}));
+  MoveWindow(PlaceMenu(point_, {width, std::max(1, height)}, alignment_,
+                       {work.left, work.top, work.right, work.bottom}));
 }
 
 void CMenuWnd::Choose(CMenuElementUI* element) {

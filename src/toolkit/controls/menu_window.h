@@ -1,7 +1,8 @@
 #pragma once
 
 // A pop-up menu built from a layout file:
-//   <Menu> <MenuElement name="exit" text="Exit" userdata="…" checkable="true" checked="false"/> … </Menu>
+//   <Menu> <MenuElement name="exit" text="Exit" userdata="…" checkable="true" checked="false"/> …
+//   </Menu>
 // Clicking an element closes the menu and posts WM_MENUCLICK to the owner window with a
 // MenuCmd (name, user data, text, check state) allocated in the owner's paint manager, which
 // the owner releases with DeletePtr. A check map keeps checkable elements' states between
@@ -34,7 +35,9 @@ class CMenuUI : public CListUI {
   void* GetInterface(std::string_view name) override;
   // Called when a click on an element is complete (button released on it).
   void OnItemClicked(int index) override;
-  void SetItemClickHandler(std::function<void(int)> handler) { onItemClicked_ = std::move(handler); }
+  void SetItemClickHandler(std::function<void(int)> handler) {
+    onItemClicked_ = std::move(handler);
+  }
 
  private:
   std::function<void(int)> onItemClicked_;
@@ -61,7 +64,8 @@ class CMenuWnd : public WindowImplBase {
   // Opens the menu at point (screen coordinates). owner is the paint manager of the window
   // that receives the command; checks may be null. Null when the menu cannot be built.
   static CMenuWnd* CreateMenu(const std::string& xml, UiPoint point, CPaintManagerUI* owner,
-                              MenuCheckMap* checks = nullptr, uint32_t alignment = eMenuAlignment_Left | eMenuAlignment_Top);
+                              MenuCheckMap* checks = nullptr,
+                              uint32_t alignment = eMenuAlignment_Left | eMenuAlignment_Top);
 
   std::string GetSkinFile() override { return xml_; }
   std::string GetWindowClassName() const override { return "MenuWnd"; }
@@ -76,8 +80,13 @@ class CMenuWnd : public WindowImplBase {
   void OnFinalMessage() override { delete this; }
 
  private:
-  CMenuWnd(std::string xml, CPaintManagerUI* owner, MenuCheckMap* checks, UiPoint point, uint32_t alignment)
-      : xml_(std::move(xml)), owner_(owner), checks_(checks), point_(point), alignment_(alignment) {}
+  CMenuWnd(std::string xml, CPaintManagerUI* owner, MenuCheckMap* checks, UiPoint point,
+           uint32_t alignment)
+      : xml_(std::move(xml)),
+        owner_(owner),
+        checks_(checks),
+        point_(point),
+        alignment_(alignment) {}
   void Place();
   void Choose(CMenuElementUI* element);
 

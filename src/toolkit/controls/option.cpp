@@ -18,7 +18,8 @@ void* COptionUI::GetInterface(std::string_view name) {
 }
 
 void COptionUI::SetManager(CPaintManagerUI* manager, CControlUI* parent, bool init) {
-  if (m_pManager != nullptr && m_pManager != manager && !group_.empty()) m_pManager->RemoveOptionGroup(group_, this);
+  if (m_pManager != nullptr && m_pManager != manager && !group_.empty())
+    m_pManager->RemoveOptionGroup(group_, this);
   CButtonUI::SetManager(manager, parent, init);
   if (manager != nullptr && !group_.empty()) manager->AddOptionGroup(group_, this);
   // An option built as selected clears the group's earlier selection, quietly.
@@ -39,10 +40,12 @@ void COptionUI::Selected(bool selected, bool triggerEvent) {
   if (selected && m_pManager != nullptr && !group_.empty()) {
     // Copy: a handler of the notifications below may change the group.
     const auto* members = m_pManager->GetOptionGroup(group_);
-    const std::vector<CControlUI*> others = members != nullptr ? *members : std::vector<CControlUI*>();
+    const std::vector<CControlUI*> others =
+        members != nullptr ? *members : std::vector<CControlUI*>();
     for (CControlUI* other : others) {
       auto* option = static_cast<COptionUI*>(other->GetInterface("Option"));
-      if (option != nullptr && option != this && option->IsSelected()) option->Selected(false, triggerEvent);
+      if (option != nullptr && option != this && option->IsSelected())
+        option->Selected(false, triggerEvent);
     }
   }
   if (!changed) return;
@@ -88,8 +91,10 @@ void COptionUI::PaintBkColor(cairo_t* cr) {
 void COptionUI::PaintStatusImage(cairo_t* cr) {
   if (selected_) {
     std::string image = selectedImage_;
-    if ((buttonState_ & UISTATE_PUSHED) != 0 && !selectedPushedImage_.empty()) image = selectedPushedImage_;
-    else if ((buttonState_ & UISTATE_HOT) != 0 && !selectedHotImage_.empty()) image = selectedHotImage_;
+    if ((buttonState_ & UISTATE_PUSHED) != 0 && !selectedPushedImage_.empty())
+      image = selectedPushedImage_;
+    else if ((buttonState_ & UISTATE_HOT) != 0 && !selectedHotImage_.empty())
+      image = selectedHotImage_;
     if (!IsEnabled() && !disabledImage_.empty()) image = disabledImage_;
     if (!image.empty() && DrawImage(cr, image)) {
       if (!selectedForeImage_.empty()) DrawImage(cr, selectedForeImage_);
@@ -106,15 +111,24 @@ UiColor COptionUI::CurrentTextColor() const {
 
 void COptionUI::SetAttribute(const std::string& name, const std::string& value) {
   const std::string key = ToLowerAscii(name);
-  if (key == "group") SetGroup(value);
-  else if (key == "selected") Selected(ParseBool(value), false);
-  else if (key == "selectedimage") SetSelectedImage(value);
-  else if (key == "selectedhotimage") SetSelectedHotImage(value);
-  else if (key == "selectedpushedimage") selectedPushedImage_ = value;
-  else if (key == "selectedforeimage") selectedForeImage_ = value;
-  else if (key == "selectedbkcolor") SetSelectedBkColor(ParseColor(value));
-  else if (key == "selectedtextcolor") SetSelectedTextColor(ParseColor(value));
-  else CButtonUI::SetAttribute(name, value);
+  if (key == "group")
+    SetGroup(value);
+  else if (key == "selected")
+    Selected(ParseBool(value), false);
+  else if (key == "selectedimage")
+    SetSelectedImage(value);
+  else if (key == "selectedhotimage")
+    SetSelectedHotImage(value);
+  else if (key == "selectedpushedimage")
+    selectedPushedImage_ = value;
+  else if (key == "selectedforeimage")
+    selectedForeImage_ = value;
+  else if (key == "selectedbkcolor")
+    SetSelectedBkColor(ParseColor(value));
+  else if (key == "selectedtextcolor")
+    SetSelectedTextColor(ParseColor(value));
+  else
+    CButtonUI::SetAttribute(name, value);
 }
 
 std::string CCheckBoxUI::GetClass() const { return "CheckBoxUI"; }

@@ -69,13 +69,20 @@ void CProgressUI::PaintStatusImage(cairo_t* cr) {
 
 void CProgressUI::SetAttribute(const std::string& name, const std::string& value) {
   const std::string key = ToLowerAscii(name);
-  if (key == "hor" || key == "horizontal") SetHorizontal(ParseBool(value));
-  else if (key == "min") SetMinValue(ParseInt(value));
-  else if (key == "max") SetMaxValue(ParseInt(value));
-  else if (key == "value") SetValue(ParseInt(value));
-  else if (key == "isstretchfore") stretchFore_ = ParseBool(value);
-  else if (key == "forecolor") foreColor_ = ParseColor(value);
-  else CLabelUI::SetAttribute(name, value);
+  if (key == "hor" || key == "horizontal")
+    SetHorizontal(ParseBool(value));
+  else if (key == "min")
+    SetMinValue(ParseInt(value));
+  else if (key == "max")
+    SetMaxValue(ParseInt(value));
+  else if (key == "value")
+    SetValue(ParseInt(value));
+  else if (key == "isstretchfore")
+    stretchFore_ = ParseBool(value);
+  else if (key == "forecolor")
+    foreColor_ = ParseColor(value);
+  else
+    CLabelUI::SetAttribute(name, value);
 }
 
 }  // namespace velmora::toolkit

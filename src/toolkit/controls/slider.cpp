@@ -29,11 +29,13 @@ UiRect CSliderUI::GetThumbRect() const {
   const UiSize thumb = GetThumbSize();
   const double fraction = max_ > min_ ? static_cast<double>(value_ - min_) / (max_ - min_) : 0.0;
   if (horizontal_) {
-    const int left = m_rcItem.left + static_cast<int>(std::lround((m_rcItem.Width() - thumb.cx) * fraction));
+    const int left =
+        m_rcItem.left + static_cast<int>(std::lround((m_rcItem.Width() - thumb.cx) * fraction));
     const int top = (m_rcItem.top + m_rcItem.bottom - thumb.cy) / 2;
     return {left, top, left + thumb.cx, top + thumb.cy};
   }
-  const int top = m_rcItem.bottom - thumb.cy - static_cast<int>(std::lround((m_rcItem.Height() - thumb.cy) * fraction));
+  const int top = m_rcItem.bottom - thumb.cy -
+                  static_cast<int>(std::lround((m_rcItem.Height() - thumb.cy) * fraction));
   const int left = (m_rcItem.left + m_rcItem.right - thumb.cx) / 2;
   return {left, top, left + thumb.cx, top + thumb.cy};
 }
@@ -91,8 +93,10 @@ void CSliderUI::DoEvent(TEventUI& event) {
       return;
     case UiEventType::KeyDown: {
       int delta = 0;
-      if (event.chKey == keys::kRight || event.chKey == keys::kUp) delta = step_;
-      else if (event.chKey == keys::kLeft || event.chKey == keys::kDown) delta = -step_;
+      if (event.chKey == keys::kRight || event.chKey == keys::kUp)
+        delta = step_;
+      else if (event.chKey == keys::kLeft || event.chKey == keys::kDown)
+        delta = -step_;
       const int before = value_;
       if (delta != 0 && IsEnabled()) SetValue(value_ + delta);
       if (value_ != before) Notify(kNotifyValueChanged);
@@ -106,8 +110,10 @@ void CSliderUI::DoEvent(TEventUI& event) {
 void CSliderUI::PaintStatusImage(cairo_t* cr) {
   CProgressUI::PaintStatusImage(cr);
   std::string image = thumbImage_;
-  if ((buttonState_ & UISTATE_PUSHED) != 0 && !thumbPushedImage_.empty()) image = thumbPushedImage_;
-  else if ((buttonState_ & UISTATE_HOT) != 0 && !thumbHotImage_.empty()) image = thumbHotImage_;
+  if ((buttonState_ & UISTATE_PUSHED) != 0 && !thumbPushedImage_.empty())
+    image = thumbPushedImage_;
+  else if ((buttonState_ & UISTATE_HOT) != 0 && !thumbHotImage_.empty())
+    image = thumbHotImage_;
   if (image.empty()) return;
   const UiRect thumb = GetThumbRect();
   CRenderEngine::DrawImageString(cr, m_pManager, thumb, m_rcPaint.Intersect(thumb), image);
@@ -115,11 +121,16 @@ void CSliderUI::PaintStatusImage(cairo_t* cr) {
 
 void CSliderUI::SetAttribute(const std::string& name, const std::string& value) {
   const std::string key = ToLowerAscii(name);
-  if (key == "step") SetChangeStep(ParseInt(value));
-  else if (key == "thumbsize") SetThumbSize(ParseSize(value));
-  else if (key == "thumbimage") thumbImage_ = value;
-  else if (key == "thumbhotimage") thumbHotImage_ = value;
-  else if (key == "thumbpushedimage") thumbPushedImage_ = value;
+  if (key == "step")
+    SetChangeStep(ParseInt(value));
+  else if (key == "thumbsize")
+    SetThumbSize(ParseSize(value));
+  else if (key == "thumbimage")
+    thumbImage_ = value;
+  else if (key == "thumbhotimage")
+    thumbHotImage_ = value;
+  else if (key == "thumbpushedimage")
+    thumbPushedImage_ = value;
   else if (key == "sendmove" || key == "imm") {
     // Moves are always reported while dragging.
   } else {

@@ -125,7 +125,9 @@ void CContainerUI::EnableScrollBar(bool vertical, bool horizontal) {
   NeedUpdate();
 }
 
-int CContainerUI::GetScrollStepSize() const { return Scale(scrollStep_ > 0 ? scrollStep_ : kDefaultScrollStep); }
+int CContainerUI::GetScrollStepSize() const {
+  return Scale(scrollStep_ > 0 ? scrollStep_ : kDefaultScrollStep);
+}
 
 void CContainerUI::SetScrollPos(UiSize pos) {
   pos.cx = std::clamp(pos.cx, 0, scrollRange_.cx);
@@ -138,9 +140,15 @@ void CContainerUI::SetScrollPos(UiSize pos) {
 }
 
 void CContainerUI::LineUp() { SetScrollPos({scrollPos_.cx, scrollPos_.cy - GetScrollStepSize()}); }
-void CContainerUI::LineDown() { SetScrollPos({scrollPos_.cx, scrollPos_.cy + GetScrollStepSize()}); }
-void CContainerUI::PageUp() { SetScrollPos({scrollPos_.cx, scrollPos_.cy - GetInnerRect().Height()}); }
-void CContainerUI::PageDown() { SetScrollPos({scrollPos_.cx, scrollPos_.cy + GetInnerRect().Height()}); }
+void CContainerUI::LineDown() {
+  SetScrollPos({scrollPos_.cx, scrollPos_.cy + GetScrollStepSize()});
+}
+void CContainerUI::PageUp() {
+  SetScrollPos({scrollPos_.cx, scrollPos_.cy - GetInnerRect().Height()});
+}
+void CContainerUI::PageDown() {
+  SetScrollPos({scrollPos_.cx, scrollPos_.cy + GetInnerRect().Height()});
+}
 void CContainerUI::HomeUp() { SetScrollPos({scrollPos_.cx, 0}); }
 void CContainerUI::EndDown() { SetScrollPos({scrollPos_.cx, scrollRange_.cy}); }
 
@@ -149,10 +157,14 @@ void CContainerUI::EnsureVisible(CControlUI* control) {
   const UiRect inner = GetInnerRect();
   const UiRect item = control->GetPos();
   UiSize pos = scrollPos_;
-  if (item.top < inner.top) pos.cy -= inner.top - item.top;
-  else if (item.bottom > inner.bottom) pos.cy += item.bottom - inner.bottom;
-  if (item.left < inner.left) pos.cx -= inner.left - item.left;
-  else if (item.right > inner.right) pos.cx += item.right - inner.right;
+  if (item.top < inner.top)
+    pos.cy -= inner.top - item.top;
+  else if (item.bottom > inner.bottom)
+    pos.cy += item.bottom - inner.bottom;
+  if (item.left < inner.left)
+    pos.cx -= inner.left - item.left;
+  else if (item.right > inner.right)
+    pos.cx += item.right - inner.right;
   SetScrollPos(pos);
 }
 
@@ -272,7 +284,8 @@ bool CContainerUI::DoPaint(cairo_t* cr, const UiRect& rcPaint) {
   cairo_rectangle(cr, paint.left, paint.top, paint.Width(), paint.Height());
   cairo_clip(cr);
   for (CControlUI* item : items_) {
-    if (item->IsVisible() && item->IsFloat() && item->GetPos().Intersects(paint)) item->DoPaint(cr, paint);
+    if (item->IsVisible() && item->IsFloat() && item->GetPos().Intersects(paint))
+      item->DoPaint(cr, paint);
   }
   cairo_restore(cr);
   PaintScrollBars(cr);
@@ -287,8 +300,8 @@ void CContainerUI::PaintScrollBars(cairo_t* cr) {
   const int thumb = std::max(Scale(16), track * track / std::max(1, content));
   const int top = inner.top + (track - thumb) * scrollPos_.cy / std::max(1, scrollRange_.cy);
   const int width = Scale(kScrollBarWidth);
-  CRenderEngine::FillRoundRect(cr, {inner.right - width, top, inner.right, top + thumb}, width, width,
-                               scrollThumbColor_);
+  CRenderEngine::FillRoundRect(cr, {inner.right - width, top, inner.right, top + thumb}, width,
+                               width, scrollThumbColor_);
 }
 
 void CContainerUI::SetAttribute(const std::string& name, const std::string& value) {

@@ -14,7 +14,8 @@ bool IsLanguageKey(const std::string& text) {
 }
 
 std::string ResolveText(const std::string& text, bool resourceText) {
-  if (IsLanguageKey(text)) return CResourceManager::GetInstance().GetText(text.substr(2, text.size() - 3));
+  if (IsLanguageKey(text))
+    return CResourceManager::GetInstance().GetText(text.substr(2, text.size() - 3));
   if (resourceText && !text.empty()) return CResourceManager::GetInstance().GetText(text);
   return text;
 }
@@ -31,7 +32,8 @@ int ParseCursorName(const std::string& value) {
 }  // namespace
 
 bool IsInteractiveControl(CControlUI* control) {
-  static const char* const kInterfaces[] = {"Button", "Edit", "Combo", "Slider", "List", "ListItem", "ColorPalette"};
+  static const char* const kInterfaces[] = {"Button", "Edit",     "Combo",       "Slider",
+                                            "List",   "ListItem", "ColorPalette"};
   for (const char* name : kInterfaces) {
     if (control->GetInterface(name) != nullptr) return true;
   }
@@ -71,14 +73,16 @@ CControlUI* CControlUI::FindControl(const FindPredicate& match, uint32_t flags) 
 
 CControlUI* CControlUI::FindSubControl(const std::string& name) {
   if (name.empty()) return nullptr;
-  return FindControl([&name](CControlUI* c) { return EqualsNoCase(c->GetName(), name); }, UIFIND_ME_FIRST);
+  return FindControl([&name](CControlUI* c) { return EqualsNoCase(c->GetName(), name); },
+                     UIFIND_ME_FIRST);
 }
 
 CControlUI* CControlUI::FindSubControlByClass(const std::string& className, int index) {
   int seen = 0;
   return FindControl(
       [&](CControlUI* c) {
-        if (!EqualsNoCase(c->GetClass(), className) && c->GetInterface(className) == nullptr) return false;
+        if (!EqualsNoCase(c->GetClass(), className) && c->GetInterface(className) == nullptr)
+          return false;
         return seen++ == index;
       },
       UIFIND_ME_FIRST);
@@ -310,8 +314,8 @@ void CControlUI::SetAttribute(const std::string& name, const std::string& value)
   } else if (key == "virtualwnd") {
     SetVirtualWnd(value);
   } else {
-    platform::DebugOutputF("toolkit: unknown attribute '%s' on %s '%s'", name.c_str(), GetClass().c_str(),
-                           m_sName.c_str());
+    platform::DebugOutputF("toolkit: unknown attribute '%s' on %s '%s'", name.c_str(),
+                           GetClass().c_str(), m_sName.c_str());
   }
 }
 
@@ -417,7 +421,8 @@ bool CControlUI::TrackPress(const TEventUI& event, uint32_t& state) {
       if ((state & UISTATE_CAPTURED) != 0) {
         state &= ~(UISTATE_PUSHED | UISTATE_CAPTURED);
         Invalidate();
-        if (m_rcItem.Contains(event.ptMouse)) Activate();  // last: the handler may remove this control
+        if (m_rcItem.Contains(event.ptMouse))
+          Activate();  // last: the handler may remove this control
       }
       return true;
     default:
@@ -464,7 +469,8 @@ void CControlUI::PaintText(cairo_t*) {}
 void CControlUI::PaintBorder(cairo_t* cr) {
   const int size = GetBorderSize();
   if (size <= 0) return;
-  const UiColor color = (m_bFocused && m_dwFocusBorderColor != 0) ? m_dwFocusBorderColor : m_dwBorderColor;
+  const UiColor color =
+      (m_bFocused && m_dwFocusBorderColor != 0) ? m_dwFocusBorderColor : m_dwBorderColor;
   if (color == 0) return;
   const UiSize round = GetBorderRound();
   if (round.cx > 0 || round.cy > 0) {
@@ -485,7 +491,9 @@ bool CControlUI::OnNotify(TNotifyUI& msg) {
   return false;
 }
 
-int CControlUI::Scale(int value) const { return m_pManager != nullptr ? m_pManager->ScaleValue(value) : value; }
+int CControlUI::Scale(int value) const {
+  return m_pManager != nullptr ? m_pManager->ScaleValue(value) : value;
+}
 
 UiRect CControlUI::Scale(const UiRect& rect) const {
   return {Scale(rect.left), Scale(rect.top), Scale(rect.right), Scale(rect.bottom)};

@@ -120,7 +120,7 @@ class CControlUI {
   virtual void SetPos(const UiRect& rc, bool needInvalidate = true);
   bool IsFloat() const { return m_bFloat; }
   void SetFloat(bool isFloat = true);
-  UiSize GetFixedXY() const;            // the float position (pos left, top)
+  UiSize GetFixedXY() const;  // the float position (pos left, top)
   void SetFixedXY(UiSize xy);
   int GetFixedWidth() const;
   void SetFixedWidth(int cx);
@@ -185,7 +185,9 @@ class CControlUI {
   // Draws an image string in this control's rectangle; false when the image is unavailable.
   bool DrawImage(cairo_t* cr, const std::string& image, const std::string& modify = std::string());
 
-  void AddNotifyListener(NotifyListener listener) { m_notifyListeners.push_back(std::move(listener)); }
+  void AddNotifyListener(NotifyListener listener) {
+    m_notifyListeners.push_back(std::move(listener));
+  }
   // Called by the paint manager before the window sees a notification this control sent.
   bool OnNotify(TNotifyUI& msg);
 

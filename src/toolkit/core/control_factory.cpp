@@ -14,7 +14,9 @@ void CControlFactory::RegistControl(const std::string& name, Creator creator) {
   creators_[ToLowerAscii(name)] = std::move(creator);
 }
 
-void CControlFactory::UnregistControl(const std::string& name) { creators_.erase(ToLowerAscii(name)); }
+void CControlFactory::UnregistControl(const std::string& name) {
+  creators_.erase(ToLowerAscii(name));
+}
 
 const CControlFactory::Creator* CControlFactory::Find(const std::string& name) const {
   auto it = creators_.find(ToLowerAscii(name));

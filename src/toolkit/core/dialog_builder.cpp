@@ -29,8 +29,10 @@ void ApplyFontElement(const XmlElement& node, CPaintManagerUI* manager) {
   const int size = sizeText != nullptr ? ParseInt(*sizeText) : 12;
   const bool bold = BoolAttribute(node, "bold"), underline = BoolAttribute(node, "underline");
   const bool italic = BoolAttribute(node, "italic"), shared = BoolAttribute(node, "shared");
-  if (const std::string* id = node.Attribute("id")) manager->AddFont(ParseInt(*id), face, size, bold, underline, italic, shared);
-  if (BoolAttribute(node, "default")) manager->SetDefaultFont(face, size, bold, underline, italic, shared);
+  if (const std::string* id = node.Attribute("id"))
+    manager->AddFont(ParseInt(*id), face, size, bold, underline, italic, shared);
+  if (BoolAttribute(node, "default"))
+    manager->SetDefaultFont(face, size, bold, underline, italic, shared);
 }
 
 // The document text for a layout given as text, res.xml id or file; empty when unreadable,
@@ -51,7 +53,9 @@ std::optional<XmlElement> LoadLayout(const std::string& xml, bool insideSkin, st
   }
   std::string parseError;
   auto document = ParseXml(text, &parseError);
-  if (!document) error = "layout '" + (text.empty() || text[0] == '<' ? std::string("<text>") : source) + "' is not XML: " + parseError;
+  if (!document)
+    error = "layout '" + (text.empty() || text[0] == '<' ? std::string("<text>") : source) +
+            "' is not XML: " + parseError;
   return document;
 }
 
@@ -91,8 +95,9 @@ CLayoutBuildScope::~CLayoutBuildScope() {
 bool CLayoutBuildScope::TakeLayoutFile() { return Take(&BuildBudget::layoutFiles); }
 bool CLayoutBuildScope::TakeControl() { return Take(&BuildBudget::controls); }
 
-CControlUI* CDialogBuilder::Create(const std::string& xml, const std::string&, IDialogBuilderCallback* callback,
-                                   CPaintManagerUI* manager, CControlUI* parent) {
+CControlUI* CDialogBuilder::Create(const std::string& xml, const std::string&,
+                                   IDialogBuilderCallback* callback, CPaintManagerUI* manager,
+                                   CControlUI* parent) {
   CLayoutBuildScope scope;
   error_.clear();
   document_.reset();
@@ -108,12 +113,14 @@ CControlUI* CDialogBuilder::Create(const std::string& xml, const std::string&, I
   return Build(callback, manager, parent);
 }
 
-CControlUI* CDialogBuilder::Create(IDialogBuilderCallback* callback, CPaintManagerUI* manager, CControlUI* parent) {
+CControlUI* CDialogBuilder::Create(IDialogBuilderCallback* callback, CPaintManagerUI* manager,
+                                   CControlUI* parent) {
   CLayoutBuildScope scope;
   return Build(callback, manager, parent);
 }
 
-CControlUI* CDialogBuilder::Build(IDialogBuilderCallback* callback, CPaintManagerUI* manager, CControlUI* parent) {
+CControlUI* CDialogBuilder::Build(IDialogBuilderCallback* callback, CPaintManagerUI* manager,
+                                  CControlUI* parent) {
   if (!document_) return nullptr;
   callback_ = callback;
   const int depth = parentDepth_ >= 0 ? parentDepth_ : TreeDepth(parent);
@@ -135,45 +142,49 @@ void CDialogBuilder::ApplyWindowElement(const XmlElement& window, CPaintManagerU
     if (EqualsNoCase(child.name, "Font")) {
       ApplyFontElement(child, manager);
     } else if (EqualsNoCase(child.name, "Default")) {
-      manager->AddDefaultAttributeList(StringAttribute(child, "name"), StringAttribute(child, "value"),
+      manager->AddDefaultAttributeList(StringAttribute(child, "name"),
+                                       StringAttribute(child, "value"),
                                        BoolAttribute(child, "shared"));
     }
   }
 }
 
-CControlUI* CDialogBuilder::ParseChildren(const XmlElement& node, CControlUI* parent, CPaintManagerUI* manager,
-                                          int depth) {
+CControlUI* CDialogBuilder::ParseChildren(const XmlElement& node, CControlUI* parent,
+                                          CPaintManagerUI* manager, int depth) {
   CControlUI* first = nullptr;
   for (const XmlElement& child : node.children) {
-    if (EqualsNoCase(child.name, "Font") || EqualsNoCase(child.name, "Default") || EqualsNoCase(child.name, "Image") ||
-        EqualsNoCase(child.name, "Style")) {
+    if (EqualsNoCase(child.name, "Font") || EqualsNoCase(child.name, "Default") ||
+        EqualsNoCase(child.name, "Image") || EqualsNoCase(child.name, "Style")) {
       if (!EqualsNoCase(node.name, "Window")) {
         platform::DebugOutputF("toolkit: '%s' belongs under Window; skipped", child.name.c_str());
       }
       continue;
     }
-    CControlUI* control = EqualsNoCase(child.name, "Include") ? ParseInclude(child, parent, manager, depth)
-                                                                : ParseControl(child, parent, manager, depth);
+    CControlUI* control = EqualsNoCase(child.name, "Include")
+                              ? ParseInclude(child, parent, manager, depth)
+                              : ParseControl(child, parent, manager, depth);
     if (control == nullptr) continue;
     if (first == nullptr) {
       first = control;
     } else if (parent == nullptr) {
-      platform::DebugOutputF("toolkit: a second top-level control '%s' has no parent; skipped", child.name.c_str());
+      platform::DebugOutputF("toolkit: a second top-level control '%s' has no parent; skipped",
+                             child.name.c_str());
       delete control;
     }
   }
   return first;
 }
 
-CControlUI* CDialogBuilder::ParseInclude(const XmlElement& node, CControlUI* parent, CPaintManagerUI* manager,
-                                         int depth) {
+CControlUI* CDialogBuilder::ParseInclude(const XmlElement& node, CControlUI* parent,
+                                         CPaintManagerUI* manager, int depth) {
   const std::string source = StringAttribute(node, "source");
   if (includeDepth_ + 1 > platform::kMaxIncludeDepth) {
     platform::DebugOutputF("toolkit: include of '%s' nests too deep; skipped", source.c_str());
     return nullptr;
   }
   const std::string* countText = node.Attribute("count");
-  const int count = std::min(countText != nullptr ? ParseInt(*countText) : 1, platform::kMaxIncludeCount);
+  const int count =
+      std::min(countText != nullptr ? ParseInt(*countText) : 1, platform::kMaxIncludeCount);
   CDialogBuilder nested;
   nested.includeDepth_ = includeDepth_ + 1;
   nested.parentDepth_ = depth;
@@ -184,7 +195,8 @@ CControlUI* CDialogBuilder::ParseInclude(const XmlElement& node, CControlUI* par
     CControlUI* control = i == 0 ? nested.Create(source, std::string(), callback_, manager, parent)
                                  : nested.Build(callback_, manager, parent);
     if (first == nullptr) first = control;
-    if (parent == nullptr || !nested.document_) break;  // without a parent only one copy can be kept
+    if (parent == nullptr || !nested.document_)
+      break;  // without a parent only one copy can be kept
   }
   return first;
 }
@@ -197,11 +209,13 @@ CControlUI* CDialogBuilder::NewControl(const std::string& tag) {
   return CControlFactory::GetInstance().CreateControl(tag);
 }
 
-CControlUI* CDialogBuilder::ParseControl(const XmlElement& node, CControlUI* parent, CPaintManagerUI* manager,
-                                         int depth) {
-  CContainerUI* container = parent != nullptr ? static_cast<CContainerUI*>(parent->GetInterface("IContainer")) : nullptr;
+CControlUI* CDialogBuilder::ParseControl(const XmlElement& node, CControlUI* parent,
+                                         CPaintManagerUI* manager, int depth) {
+  CContainerUI* container =
+      parent != nullptr ? static_cast<CContainerUI*>(parent->GetInterface("IContainer")) : nullptr;
   if (parent != nullptr && container == nullptr) {
-    platform::DebugOutputF("toolkit: '%s' cannot hold child '%s'; skipped", parent->GetName().c_str(), node.name.c_str());
+    platform::DebugOutputF("toolkit: '%s' cannot hold child '%s'; skipped",
+                           parent->GetName().c_str(), node.name.c_str());
     return nullptr;
   }
   if (depth + 1 > platform::kMaxControlDepth) {
@@ -209,7 +223,8 @@ CControlUI* CDialogBuilder::ParseControl(const XmlElement& node, CControlUI* par
     return nullptr;
   }
   if (!CLayoutBuildScope::TakeControl()) {
-    platform::DebugOutputF("toolkit: too many controls in one build; '%s' skipped", node.name.c_str());
+    platform::DebugOutputF("toolkit: too many controls in one build; '%s' skipped",
+                           node.name.c_str());
     return nullptr;
   }
   CControlUI* control = NewControl(node.name);
@@ -218,7 +233,8 @@ CControlUI* CDialogBuilder::ParseControl(const XmlElement& node, CControlUI* par
     return nullptr;
   }
   if (manager != nullptr) {
-    if (const std::string* defaults = manager->GetDefaultAttributeList(node.name)) control->ApplyAttributeList(*defaults);
+    if (const std::string* defaults = manager->GetDefaultAttributeList(node.name))
+      control->ApplyAttributeList(*defaults);
   }
   for (const auto& [name, value] : node.attributes) control->SetAttribute(name, value);
   if (!node.children.empty()) {

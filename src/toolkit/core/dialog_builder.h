@@ -64,9 +64,12 @@ class CDialogBuilder {
   CControlUI* Build(IDialogBuilderCallback* callback, CPaintManagerUI* manager, CControlUI* parent);
   void ApplyWindowElement(const XmlElement& window, CPaintManagerUI* manager);
   // depth: how deep in the whole control tree parent sits (the root control is at depth 1).
-  CControlUI* ParseChildren(const XmlElement& node, CControlUI* parent, CPaintManagerUI* manager, int depth);
-  CControlUI* ParseControl(const XmlElement& node, CControlUI* parent, CPaintManagerUI* manager, int depth);
-  CControlUI* ParseInclude(const XmlElement& node, CControlUI* parent, CPaintManagerUI* manager, int depth);
+  CControlUI* ParseChildren(const XmlElement& node, CControlUI* parent, CPaintManagerUI* manager,
+                            int depth);
+  CControlUI* ParseControl(const XmlElement& node, CControlUI* parent, CPaintManagerUI* manager,
+                           int depth);
+  CControlUI* ParseInclude(const XmlElement& node, CControlUI* parent, CPaintManagerUI* manager,
+                           int depth);
   CControlUI* NewControl(const std::string& tag);
 
   std::optional<XmlElement> document_;

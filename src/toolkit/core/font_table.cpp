@@ -81,7 +81,9 @@ const TFontInfo& FontTable::GetFontInfo(int id) const {
   return GetDefaultFontInfo();
 }
 
-bool FontTable::HasFont(int id) const { return own_.count(id) != 0 || Shared().fonts.count(id) != 0; }
+bool FontTable::HasFont(int id) const {
+  return own_.count(id) != 0 || Shared().fonts.count(id) != 0;
+}
 
 void FontTable::RemoveAllFonts(bool shared) {
   if (shared) {
@@ -107,12 +109,15 @@ PangoFontDescription* FontTable::Describe(int id, int dpi) {
   if (cached != cache_.end()) return cached->second;
   const TFontInfo& info = key == kDefaultKey ? GetDefaultFontInfo() : GetFontInfo(id);
   PangoFontDescription* description = pango_font_description_new();
-  std::string families = info.face.empty() ? std::string(kFallbackFaces) : info.face + ", " + kFallbackFaces;
+  std::string families =
+      info.face.empty() ? std::string(kFallbackFaces) : info.face + ", " + kFallbackFaces;
   pango_font_description_set_family(description, families.c_str());
   const double pixels = static_cast<double>(info.size) * dpi / 96.0;
   pango_font_description_set_absolute_size(description, pixels * PANGO_SCALE);
-  pango_font_description_set_weight(description, info.bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
-  pango_font_description_set_style(description, info.italic ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
+  pango_font_description_set_weight(description,
+                                    info.bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
+  pango_font_description_set_style(description,
+                                   info.italic ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
   cache_[key] = description;
   return description;
 }

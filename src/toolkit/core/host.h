@@ -24,9 +24,17 @@ struct HostRect {
 enum class HostMouseButton { None, Left, Right, Middle };
 
 enum class HostInputType {
-  MouseMove, MouseLeave, ButtonDown, ButtonUp, DoubleClick, Wheel,
-  KeyDown, KeyUp, TextInput,  // TextInput: committed text from the input method (UTF-8)
-  FocusIn, FocusOut,
+  MouseMove,
+  MouseLeave,
+  ButtonDown,
+  ButtonUp,
+  DoubleClick,
+  Wheel,
+  KeyDown,
+  KeyUp,
+  TextInput,  // TextInput: committed text from the input method (UTF-8)
+  FocusIn,
+  FocusOut,
 };
 
 // Modifier bits of HostInputEvent::modifiers.
@@ -34,12 +42,12 @@ enum HostModifier : uint32_t { kModShift = 1, kModControl = 2, kModAlt = 4, kMod
 
 struct HostInputEvent {
   HostInputType type = HostInputType::MouseMove;
-  int x = 0, y = 0;                 // window coordinates in device pixels
+  int x = 0, y = 0;  // window coordinates in device pixels
   HostMouseButton button = HostMouseButton::None;
-  int wheelDelta = 0;               // +120 per notch away from the user
-  uint32_t keySym = 0;              // X keysym for key events
+  int wheelDelta = 0;   // +120 per notch away from the user
+  uint32_t keySym = 0;  // X keysym for key events
   uint32_t modifiers = 0;
-  std::string text;                 // TextInput
+  std::string text;  // TextInput
 };
 
 enum class HostCursor { Arrow, Hand, IBeam, SizeWE, SizeNS, Wait };
@@ -62,8 +70,8 @@ struct HostWindowOptions {
   std::string title;
   int width = 640, height = 480;
   bool resizable = true;
-  bool decorated = false;           // skin windows draw their own caption
-  bool toolWindow = false;          // pop-ups such as combo lists and menus
+  bool decorated = false;   // skin windows draw their own caption
+  bool toolWindow = false;  // pop-ups such as combo lists and menus
   class HostWindow* parent = nullptr;
 };
 
@@ -115,16 +123,20 @@ struct HostTrayCallbacks {
 class Host {
  public:
   virtual ~Host() = default;
-  virtual std::unique_ptr<HostWindow> CreateHostWindow(HostClient& client, const HostWindowOptions& options) = 0;
+  virtual std::unique_ptr<HostWindow> CreateHostWindow(HostClient& client,
+                                                       const HostWindowOptions& options) = 0;
   virtual MessageLoop& Loop() = 0;
   virtual void SetClipboardText(const std::string& text) = 0;
   virtual std::string ClipboardText() = 0;
   // Modal file dialogs; false when cancelled.
-  virtual bool OpenFileDialog(HostWindow* owner, const FileDialogOptions& options, std::string& path) = 0;
-  virtual bool SaveFileDialog(HostWindow* owner, const FileDialogOptions& options, std::string& path) = 0;
+  virtual bool OpenFileDialog(HostWindow* owner, const FileDialogOptions& options,
+                              std::string& path) = 0;
+  virtual bool SaveFileDialog(HostWindow* owner, const FileDialogOptions& options,
+                              std::string& path) = 0;
   // Null when the host has no tray (the program then works without one).
-  virtual std::unique_ptr<HostTrayIcon> CreateTrayIcon(const std::string& iconPath, const std::string& tooltip,
-                                                      HostTrayCallbacks callbacks) = 0;
+  virtual std::unique_ptr<HostTrayIcon> CreateTrayIcon(const std::string& iconPath,
+                                                       const std::string& tooltip,
+                                                       HostTrayCallbacks callbacks) = 0;
   virtual HostRect ScreenWorkArea() = 0;
   virtual int ScreenDpi() = 0;
 };

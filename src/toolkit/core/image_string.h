@@ -17,9 +17,9 @@ namespace velmora::toolkit {
 
 struct TDrawInfo {
   std::string file;
-  bool fromResource = false;   // given as res='…'
-  UiRect source;               // empty: the whole image
-  UiRect dest;                 // empty: the whole control
+  bool fromResource = false;  // given as res='…'
+  UiRect source;              // empty: the whole image
+  UiRect dest;                // empty: the whole control
   UiRect corner;
   int fade = 255;
   bool hole = false;

@@ -23,7 +23,8 @@ struct Axis {
   int MinCross(CControlUI* c) const { return vertical ? c->GetMinWidth() : c->GetMinHeight(); }
   int MaxCross(CControlUI* c) const { return vertical ? c->GetMaxWidth() : c->GetMaxHeight(); }
   UiRect Make(int mainLead, int mainSize, int crossLead, int crossSize) const {
-    const int mainEnd = SaturatedAdd(mainLead, mainSize), crossEnd = SaturatedAdd(crossLead, crossSize);
+    const int mainEnd = SaturatedAdd(mainLead, mainSize),
+              crossEnd = SaturatedAdd(crossLead, crossSize);
     if (vertical) return {crossLead, mainLead, crossEnd, mainEnd};
     return {mainLead, crossLead, mainEnd, crossEnd};
   }
@@ -33,13 +34,15 @@ struct Slot {
   CControlUI* control;
   UiSize estimate;
   UiRect padding;
-  int main = 0;        // resolved main size
+  int main = 0;  // resolved main size
   bool stretch = false;
 };
 
 // Sums along the main axis are kept in 64 bits (many large children could overflow int) and
 // cut to int where a position or size is handed on.
-int ToInt(long long value) { return static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX)); }
+int ToInt(long long value) {
+  return static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX));
+}
 
 int ClampSize(int value, int minimum, int maximum) {
   return std::max(minimum, std::min(value, std::max(minimum, maximum)));
@@ -51,15 +54,18 @@ int ClampSize(int value, int minimum, int maximum) {
 void ResolveStretch(std::vector<Slot>& slots, const Axis& axis, long long space) {
   std::vector<Slot*> open;
   for (Slot& slot : slots) {
-    if (slot.stretch) open.push_back(&slot);
-    else space -= slot.main;
+    if (slot.stretch)
+      open.push_back(&slot);
+    else
+      space -= slot.main;
   }
   bool changed = true;
   while (changed && !open.empty()) {
     changed = false;
     const int share = ToInt(std::max(0LL, space) / static_cast<long long>(open.size()));
     for (auto it = open.begin(); it != open.end(); ++it) {
-      const int clamped = ClampSize(share, axis.MinMain((*it)->control), axis.MaxMain((*it)->control));
+      const int clamped =
+          ClampSize(share, axis.MinMain((*it)->control), axis.MaxMain((*it)->control));
       if (clamped != share) {
         (*it)->main = clamped;
         space -= clamped;
@@ -71,7 +77,8 @@ void ResolveStretch(std::vector<Slot>& slots, const Axis& axis, long long space)
   }
   if (open.empty()) return;
   const int share = ToInt(std::max(0LL, space) / static_cast<long long>(open.size()));
-  const int remainder = ToInt(std::max(0LL, space) - static_cast<long long>(share) * static_cast<long long>(open.size()));
+  const int remainder = ToInt(std::max(0LL, space) -
+                              static_cast<long long>(share) * static_cast<long long>(open.size()));
   for (Slot* slot : open) {
     slot->main = share;
     if (slot == open.back()) slot->main += remainder;  // the last stretched child fills up
@@ -80,7 +87,8 @@ void ResolveStretch(std::vector<Slot>& slots, const Axis& axis, long long space)
 
 }  // namespace
 
-UiSize ArrangeLinear(const std::vector<CControlUI*>& items, const UiRect& rc, const LinearLayoutParams& params) {
+UiSize ArrangeLinear(const std::vector<CControlUI*>& items, const UiRect& rc,
+                     const LinearLayoutParams& params) {
   const Axis axis{params.vertical};
   const int mainSpace = axis.MainTrail(rc) - axis.MainLead(rc);
   const int crossSpace = axis.CrossTrail(rc) - axis.CrossLead(rc);
@@ -96,7 +104,8 @@ UiSize ArrangeLinear(const std::vector<CControlUI*>& items, const UiRect& rc, co
     used += axis.MainLead(slot.padding) + axis.MainTrail(slot.padding);
     slots.push_back(slot);
   }
-  if (!slots.empty()) used += static_cast<long long>(params.childPadding) * static_cast<long long>(slots.size() - 1);
+  if (!slots.empty())
+    used += static_cast<long long>(params.childPadding) * static_cast<long long>(slots.size() - 1);
   ResolveStretch(slots, axis, mainSpace - used);
 
   long long total = used;
@@ -105,8 +114,10 @@ UiSize ArrangeLinear(const std::vector<CControlUI*>& items, const UiRect& rc, co
   if (total < mainSpace) {
     const uint32_t centre = params.vertical ? DT_VCENTER : DT_CENTER;
     const uint32_t trail = params.vertical ? DT_BOTTOM : DT_RIGHT;
-    if (params.mainAlign == centre) position += (mainSpace - total) / 2;
-    else if (params.mainAlign == trail) position += mainSpace - total;
+    if (params.mainAlign == centre)
+      position += (mainSpace - total) / 2;
+    else if (params.mainAlign == trail)
+      position += mainSpace - total;
   }
 
   int crossExtent = 0;
@@ -119,8 +130,10 @@ UiSize ArrangeLinear(const std::vector<CControlUI*>& items, const UiRect& rc, co
     int crossLead = axis.CrossLead(rc) + padLead - axis.Cross(params.scrollPos);
     const uint32_t centre = params.vertical ? DT_CENTER : DT_VCENTER;
     const uint32_t trail = params.vertical ? DT_RIGHT : DT_BOTTOM;
-    if (params.crossAlign == centre) crossLead += (room - cross) / 2;
-    else if (params.crossAlign == trail) crossLead += room - cross;
+    if (params.crossAlign == centre)
+      crossLead += (room - cross) / 2;
+    else if (params.crossAlign == trail)
+      crossLead += room - cross;
     crossExtent = std::max(crossExtent, padLead + cross + padTrail);
 
     position += axis.MainLead(slot.padding);

@@ -21,6 +21,7 @@ struct LinearLayoutParams {
 };
 
 // Positions the visible non-float items inside rc; returns the size of the content.
-UiSize ArrangeLinear(const std::vector<CControlUI*>& items, const UiRect& rc, const LinearLayoutParams& params);
+UiSize ArrangeLinear(const std::vector<CControlUI*>& items, const UiRect& rc,
+                     const LinearLayoutParams& params);
 
 }  // namespace velmora::toolkit

@@ -9,7 +9,8 @@ void CNotifyPump::BindNotify(const std::string& eventName, Handler handler) {
   BindNotify(eventName, std::string(), std::move(handler));
 }
 
-void CNotifyPump::BindNotify(const std::string& eventName, const std::string& controlName, Handler handler) {
+void CNotifyPump::BindNotify(const std::string& eventName, const std::string& controlName,
+                             Handler handler) {
   for (Binding& binding : bindings_) {
     if (binding.eventName == eventName && EqualsNoCase(binding.controlName, controlName)) {
       binding.handler = std::move(handler);

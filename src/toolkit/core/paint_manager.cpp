@@ -71,11 +71,17 @@ void CPaintManagerUI::Init(Host* host, HostWindow* window, const std::string& na
   name_ = name;
 }
 
-MessageLoop* CPaintManagerUI::GetLoop() const { return host_ != nullptr ? &host_->Loop() : nullptr; }
+MessageLoop* CPaintManagerUI::GetLoop() const {
+  return host_ != nullptr ? &host_->Loop() : nullptr;
+}
 
-void CPaintManagerUI::SetInstancePath(const std::string& path) { InstancePath() = WithTrailingSlash(path); }
+void CPaintManagerUI::SetInstancePath(const std::string& path) {
+  InstancePath() = WithTrailingSlash(path);
+}
 const std::string& CPaintManagerUI::GetInstancePath() { return InstancePath(); }
-void CPaintManagerUI::SetResourcePath(const std::string& path) { ResourcePath() = WithTrailingSlash(path); }
+void CPaintManagerUI::SetResourcePath(const std::string& path) {
+  ResourcePath() = WithTrailingSlash(path);
+}
 const std::string& CPaintManagerUI::GetResourcePath() { return ResourcePath(); }
 
 std::string& CPaintManagerUI::ResourceZip() {
@@ -130,9 +136,12 @@ void CPaintManagerUI::OnControlRenamed(CControlUI* control, const std::string& o
   if (cached != nameCache_.end() && cached->second == control) nameCache_.erase(cached);
 }
 
-CControlUI* CPaintManagerUI::FindControl(UiPoint point) const { return FindSubControlByPoint(root_, point); }
+CControlUI* CPaintManagerUI::FindControl(UiPoint point) const {
+  return FindSubControlByPoint(root_, point);
+}
 
-CControlUI* CPaintManagerUI::FindSubControlByName(CControlUI* parent, const std::string& name) const {
+CControlUI* CPaintManagerUI::FindSubControlByName(CControlUI* parent,
+                                                  const std::string& name) const {
   return parent != nullptr ? parent->FindSubControl(name) : nullptr;
 }
 
@@ -142,7 +151,8 @@ CControlUI* CPaintManagerUI::FindSubControlByPoint(CControlUI* parent, UiPoint p
                              UIFIND_VISIBLE | UIFIND_HITTEST | UIFIND_TOP_FIRST);
 }
 
-CControlUI* CPaintManagerUI::FindSubControlByClass(CControlUI* parent, const std::string& className, int index) const {
+CControlUI* CPaintManagerUI::FindSubControlByClass(CControlUI* parent, const std::string& className,
+                                                   int index) const {
   return parent != nullptr ? parent->FindSubControlByClass(className, index) : nullptr;
 }
 
@@ -157,9 +167,10 @@ void CPaintManagerUI::ReapObjects(CControlUI* control) {
     if (window_ != nullptr) window_->SetMouseCapture(false);
   }
   KillTimer(control);
-  asyncNotify_.erase(std::remove_if(asyncNotify_.begin(), asyncNotify_.end(),
-                                    [control](const TNotifyUI& msg) { return msg.pSender == control; }),
-                     asyncNotify_.end());
+  asyncNotify_.erase(
+      std::remove_if(asyncNotify_.begin(), asyncNotify_.end(),
+                     [control](const TNotifyUI& msg) { return msg.pSender == control; }),
+      asyncNotify_.end());
   for (auto& [group, members] : optionGroups_) {
     members.erase(std::remove(members.begin(), members.end(), control), members.end());
   }
@@ -187,7 +198,8 @@ void CPaintManagerUI::ProcessDelayedCleanup() {
 }
 
 void CPaintManagerUI::AddNotifier(INotifyUI* notifier) {
-  if (notifier != nullptr && std::find(notifiers_.begin(), notifiers_.end(), notifier) == notifiers_.end()) {
+  if (notifier != nullptr &&
+      std::find(notifiers_.begin(), notifiers_.end(), notifier) == notifiers_.end()) {
     notifiers_.push_back(notifier);
   }
 }
@@ -196,8 +208,8 @@ void CPaintManagerUI::RemoveNotifier(INotifyUI* notifier) {
   notifiers_.erase(std::remove(notifiers_.begin(), notifiers_.end(), notifier), notifiers_.end());
 }
 
-void CPaintManagerUI::SendNotify(CControlUI* control, const std::string& type, UiWParam wParam, UiLParam lParam,
-                                 bool async) {
+void CPaintManagerUI::SendNotify(CControlUI* control, const std::string& type, UiWParam wParam,
+                                 UiLParam lParam, bool async) {
   TNotifyUI msg;
   msg.sType = type;
   msg.pSender = control;
@@ -209,7 +221,8 @@ void CPaintManagerUI::SendNotify(CControlUI* control, const std::string& type, U
 void CPaintManagerUI::SendNotify(TNotifyUI& msg, bool async) {
   msg.ptMouse = mousePos_;
   if (GetLoop() != nullptr) msg.dwTimestamp = GetLoop()->NowMs();
-  if (msg.pSender != nullptr && msg.sVirtualWnd.empty()) msg.sVirtualWnd = msg.pSender->GetVirtualWnd();
+  if (msg.pSender != nullptr && msg.sVirtualWnd.empty())
+    msg.sVirtualWnd = msg.pSender->GetVirtualWnd();
   if (!async) {
     DeliverNotify(msg);
     return;
@@ -234,7 +247,8 @@ void CPaintManagerUI::DeliverNotify(TNotifyUI& msg) {
   // A notifier may remove itself or others while it runs.
   std::vector<INotifyUI*> notifiers = notifiers_;
   for (INotifyUI* notifier : notifiers) {
-    if (std::find(notifiers_.begin(), notifiers_.end(), notifier) != notifiers_.end()) notifier->Notify(msg);
+    if (std::find(notifiers_.begin(), notifiers_.end(), notifier) != notifiers_.end())
+      notifier->Notify(msg);
   }
 }
 
@@ -293,7 +307,8 @@ void CPaintManagerUI::RemoveAllTimers() {
 
 void CPaintManagerUI::SetFocus(CControlUI* control) {
   if (control == focus_) return;
-  if (control != nullptr && (control->GetManager() != this || !control->IsVisible() || !control->IsEnabled())) {
+  if (control != nullptr &&
+      (control->GetManager() != this || !control->IsVisible() || !control->IsEnabled())) {
     return;
   }
   if (focus_ != nullptr) {
@@ -343,14 +358,14 @@ void CPaintManagerUI::RemoveOptionGroup(const std::string& group, CControlUI* co
 
 void CPaintManagerUI::RemoveAllOptionGroups() { optionGroups_.clear(); }
 
-void CPaintManagerUI::AddFont(int id, const std::string& face, int size, bool bold, bool underline, bool italic,
-                              bool shared) {
+void CPaintManagerUI::AddFont(int id, const std::string& face, int size, bool bold, bool underline,
+                              bool italic, bool shared) {
   fonts_.AddFont(id, {face, size, bold, underline, italic, shared});
   Invalidate();
 }
 
-void CPaintManagerUI::SetDefaultFont(const std::string& face, int size, bool bold, bool underline, bool italic,
-                                     bool shared) {
+void CPaintManagerUI::SetDefaultFont(const std::string& face, int size, bool bold, bool underline,
+                                     bool italic, bool shared) {
   fonts_.SetDefaultFont({face, size, bold, underline, italic, shared});
   Invalidate();
 }
@@ -362,7 +377,8 @@ void CPaintManagerUI::RemoveAllFonts(bool shared) {
 
 PangoFontDescription* CPaintManagerUI::GetFont(int id) { return fonts_.Describe(id, dpi_); }
 
-void CPaintManagerUI::AddDefaultAttributeList(const std::string& controlName, const std::string& list, bool shared) {
+void CPaintManagerUI::AddDefaultAttributeList(const std::string& controlName,
+                                              const std::string& list, bool shared) {
   auto& table = shared ? SharedDefaultAttributes() : defaultAttributes_;
   table[ToLowerAscii(controlName)] = list;
 }
@@ -379,19 +395,29 @@ void CPaintManagerUI::RemoveAllDefaultAttributeList(bool shared) {
   (shared ? SharedDefaultAttributes() : defaultAttributes_).clear();
 }
 
-UiSize CPaintManagerUI::GetInitSize() const { return {ScaleValue(initSize_.cx), ScaleValue(initSize_.cy)}; }
+UiSize CPaintManagerUI::GetInitSize() const {
+  return {ScaleValue(initSize_.cx), ScaleValue(initSize_.cy)};
+}
 
 UiRect CPaintManagerUI::GetCaptionRect() const {
-  return {ScaleValue(caption_.left), ScaleValue(caption_.top), ScaleValue(caption_.right), ScaleValue(caption_.bottom)};
+  return {ScaleValue(caption_.left), ScaleValue(caption_.top), ScaleValue(caption_.right),
+          ScaleValue(caption_.bottom)};
 }
 
 UiRect CPaintManagerUI::GetSizeBox() const {
-  return {ScaleValue(sizeBox_.left), ScaleValue(sizeBox_.top), ScaleValue(sizeBox_.right), ScaleValue(sizeBox_.bottom)};
+  return {ScaleValue(sizeBox_.left), ScaleValue(sizeBox_.top), ScaleValue(sizeBox_.right),
+          ScaleValue(sizeBox_.bottom)};
 }
 
-UiSize CPaintManagerUI::GetMinInfo() const { return {ScaleValue(minInfo_.cx), ScaleValue(minInfo_.cy)}; }
-UiSize CPaintManagerUI::GetMaxInfo() const { return {ScaleValue(maxInfo_.cx), ScaleValue(maxInfo_.cy)}; }
-UiSize CPaintManagerUI::GetRoundCorner() const { return {ScaleValue(roundCorner_.cx), ScaleValue(roundCorner_.cy)}; }
+UiSize CPaintManagerUI::GetMinInfo() const {
+  return {ScaleValue(minInfo_.cx), ScaleValue(minInfo_.cy)};
+}
+UiSize CPaintManagerUI::GetMaxInfo() const {
+  return {ScaleValue(maxInfo_.cx), ScaleValue(maxInfo_.cy)};
+}
+UiSize CPaintManagerUI::GetRoundCorner() const {
+  return {ScaleValue(roundCorner_.cx), ScaleValue(roundCorner_.cy)};
+}
 
 bool CPaintManagerUI::SetWindowAttribute(const std::string& name, const std::string& value) {
   const std::string key = ToLowerAscii(name);
@@ -419,8 +445,8 @@ bool CPaintManagerUI::SetWindowAttribute(const std::string& name, const std::str
     SetDefaultSelectedBkColor(ParseColor(value));
   } else if (key == "dpi") {
     SetDPI(ParseInt(value));
-  } else if (key == "showdirty" || key == "bktrans" || key == "alpha" || key == "layered" || key == "opacity" ||
-             key == "shadow" || key == "gdiplustext" || key == "trans") {
+  } else if (key == "showdirty" || key == "bktrans" || key == "alpha" || key == "layered" ||
+             key == "opacity" || key == "shadow" || key == "gdiplustext" || key == "trans") {
     // Accepted for compatibility with existing layouts; they do not change rendering here.
   } else {
     return false;
@@ -478,7 +504,8 @@ void CPaintManagerUI::UpdateLayout() {
 void CPaintManagerUI::Invalidate() { Invalidate({0, 0, clientSize_.cx, clientSize_.cy}); }
 
 void CPaintManagerUI::Invalidate(const UiRect& rc) {
-  if (window_ != nullptr && !rc.IsEmpty()) window_->Invalidate({rc.left, rc.top, rc.right, rc.bottom});
+  if (window_ != nullptr && !rc.IsEmpty())
+    window_->Invalidate({rc.left, rc.top, rc.right, rc.bottom});
 }
 
 void CPaintManagerUI::Paint(cairo_t* cr, const UiRect& dirty) {
@@ -502,16 +529,19 @@ MenuCmd* CPaintManagerUI::CreateMenuCmd() {
 }
 
 void CPaintManagerUI::DeletePtr(void* ptr) {
-  menuCmds_.erase(std::remove_if(menuCmds_.begin(), menuCmds_.end(),
-                                 [ptr](const std::unique_ptr<MenuCmd>& cmd) { return cmd.get() == ptr; }),
-                  menuCmds_.end());
+  menuCmds_.erase(
+      std::remove_if(menuCmds_.begin(), menuCmds_.end(),
+                     [ptr](const std::unique_ptr<MenuCmd>& cmd) { return cmd.get() == ptr; }),
+      menuCmds_.end());
 }
 
 void CPaintManagerUI::SetClipboardText(const std::string& text) {
   if (host_ != nullptr) host_->SetClipboardText(text);
 }
 
-std::string CPaintManagerUI::GetClipboardText() { return host_ != nullptr ? host_->ClipboardText() : std::string(); }
+std::string CPaintManagerUI::GetClipboardText() {
+  return host_ != nullptr ? host_->ClipboardText() : std::string();
+}
 
 void CPaintManagerUI::SetCursor(HostCursor cursor) {
   if (window_ != nullptr) window_->SetCursor(cursor);

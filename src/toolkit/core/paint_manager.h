@@ -70,7 +70,8 @@ class CPaintManagerUI {
   CControlUI* FindSubControlByName(CControlUI* parent, const std::string& name) const;
   CControlUI* FindSubControlByPoint(CControlUI* parent, UiPoint point) const;
   // The index-th control of the class under parent (class name or interface name).
-  CControlUI* FindSubControlByClass(CControlUI* parent, const std::string& className, int index = 0) const;
+  CControlUI* FindSubControlByClass(CControlUI* parent, const std::string& className,
+                                    int index = 0) const;
   // Forgets every reference to a control that is going away (focus, hover, capture, timers,
   // queued notifications, option groups, the name cache).
   void ReapObjects(CControlUI* control);
@@ -83,8 +84,8 @@ class CPaintManagerUI {
   void AddNotifier(INotifyUI* notifier);
   void RemoveNotifier(INotifyUI* notifier);
   void SendNotify(TNotifyUI& msg, bool async = false);
-  void SendNotify(CControlUI* control, const std::string& type, UiWParam wParam = 0, UiLParam lParam = 0,
-                  bool async = false);
+  void SendNotify(CControlUI* control, const std::string& type, UiWParam wParam = 0,
+                  UiLParam lParam = 0, bool async = false);
   // Delivers the queued (async) notifications now.
   void ProcessAsyncNotifications();
 
@@ -124,7 +125,8 @@ class CPaintManagerUI {
   PangoFontDescription* GetFont(int id);
 
   // Attribute lists applied to every control of a class before its own attributes.
-  void AddDefaultAttributeList(const std::string& controlName, const std::string& list, bool shared = false);
+  void AddDefaultAttributeList(const std::string& controlName, const std::string& list,
+                               bool shared = false);
   const std::string* GetDefaultAttributeList(const std::string& controlName) const;
   void RemoveAllDefaultAttributeList(bool shared = false);
 
@@ -239,7 +241,8 @@ class CPaintManagerUI {
   std::vector<std::unique_ptr<MenuCmd>> menuCmds_;
   UiSize initSize_, minInfo_, maxInfo_, roundCorner_, clientSize_;
   UiRect caption_, sizeBox_;
-  UiColor defaultFontColor_ = 0xFF000000, defaultDisabledColor_ = 0xFFA7A6AA, defaultSelectedBkColor_ = 0xFFBAE4FF;
+  UiColor defaultFontColor_ = 0xFF000000, defaultDisabledColor_ = 0xFFA7A6AA,
+          defaultSelectedBkColor_ = 0xFFBAE4FF;
   int dpi_ = 96;
   bool updateNeeded_ = true;
   bool firstLayout_ = true;

@@ -1,10 +1,9 @@
 // CPaintManagerUI: turning host input into control events.
 
-#include "toolkit/core/paint_manager.h"
-
 #include <algorithm>
 
 #include "toolkit/core/key_codes.h"
+#include "toolkit/core/paint_manager.h"
 
 namespace velmora::toolkit {
 namespace {
@@ -13,7 +12,8 @@ constexpr uint32_t kToolTipDelayMs = 400;
 
 }  // namespace
 
-TEventUI CPaintManagerUI::MakeEvent(UiEventType type, CControlUI* sender, const HostInputEvent& input) const {
+TEventUI CPaintManagerUI::MakeEvent(UiEventType type, CControlUI* sender,
+                                    const HostInputEvent& input) const {
   TEventUI event;
   event.Type = type;
   event.pSender = sender;
@@ -124,7 +124,8 @@ void CPaintManagerUI::StartToolTipTimer() {
     if (self->hover_ == nullptr) return;
     self->toolTip_ = self->hover_->GetToolTip();
     const UiRect& rc = self->hover_->GetPos();
-    if (self->window_ != nullptr) self->window_->ShowToolTip(self->toolTip_, {rc.left, rc.top, rc.right, rc.bottom});
+    if (self->window_ != nullptr)
+      self->window_->ShowToolTip(self->toolTip_, {rc.left, rc.top, rc.right, rc.bottom});
   });
 }
 
@@ -166,7 +167,8 @@ void CPaintManagerUI::HandleButtonUp(const HostInputEvent& input) {
     control->DoEvent(up);
     if (FindControl(mousePos_) != control) return;
     TEventUI menu = MakeEvent(UiEventType::ContextMenu, control, input);
-    menu.lParam = static_cast<UiLParam>((static_cast<uint32_t>(input.y) << 16) | (static_cast<uint32_t>(input.x) & 0xFFFF));
+    menu.lParam = static_cast<UiLParam>((static_cast<uint32_t>(input.y) << 16) |
+                                        (static_cast<uint32_t>(input.x) & 0xFFFF));
     control->DoEvent(menu);
     return;
   }
@@ -202,12 +204,14 @@ void CPaintManagerUI::MoveFocusByTab(bool forward) {
 
 void CPaintManagerUI::HandleKey(const HostInputEvent& input) {
   const bool tab = input.keySym == keys::kTab || input.keySym == keys::kLeftTab;
-  if (tab && input.type == HostInputType::KeyDown && (input.modifiers & (kModControl | kModAlt)) == 0) {
+  if (tab && input.type == HostInputType::KeyDown &&
+      (input.modifiers & (kModControl | kModAlt)) == 0) {
     MoveFocusByTab(input.keySym == keys::kTab && (input.modifiers & kModShift) == 0);
     return;
   }
   if (focus_ == nullptr) return;
-  const UiEventType type = input.type == HostInputType::KeyDown ? UiEventType::KeyDown : UiEventType::KeyUp;
+  const UiEventType type =
+      input.type == HostInputType::KeyDown ? UiEventType::KeyDown : UiEventType::KeyUp;
   TEventUI event = MakeEvent(type, focus_, input);
   focus_->DoEvent(event);
 }
@@ -220,6 +224,8 @@ void CPaintManagerUI::HandleWheel(const HostInputEvent& input) {
   control->DoEvent(event);
 }
 
-UiRect CPaintManagerUI::GetCaretRect() const { return focus_ != nullptr ? focus_->GetCaretRect() : UiRect{}; }
+UiRect CPaintManagerUI::GetCaretRect() const {
+  return focus_ != nullptr ? focus_->GetCaretRect() : UiRect{};
+}
 
 }  // namespace velmora::toolkit

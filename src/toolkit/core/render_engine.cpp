@@ -25,7 +25,9 @@
 #endif
 #endif
 #if defined(VELMORA_ADDRESS_SANITIZER)
-extern "C" __attribute__((weak)) const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+extern "C" __attribute__((weak)) const char* __lsan_default_suppressions() {
+  return "leak:libfontconfig.so\n";
+}
 #endif
 
 namespace velmora::toolkit {
@@ -37,18 +39,21 @@ void ClipTo(cairo_t* cr, const UiRect& rc) {
 }
 
 // Draws src of the image scaled into dst.
-void DrawImagePart(cairo_t* cr, cairo_surface_t* image, const UiRect& src, const UiRect& dst, double alpha) {
+void DrawImagePart(cairo_t* cr, cairo_surface_t* image, const UiRect& src, const UiRect& dst,
+                   double alpha) {
   if (src.IsEmpty() || dst.IsEmpty()) return;
   cairo_save(cr);
   ClipTo(cr, dst);
   cairo_translate(cr, dst.left, dst.top);
-  cairo_scale(cr, static_cast<double>(dst.Width()) / src.Width(), static_cast<double>(dst.Height()) / src.Height());
+  cairo_scale(cr, static_cast<double>(dst.Width()) / src.Width(),
+              static_cast<double>(dst.Height()) / src.Height());
   cairo_set_source_surface(cr, image, -src.left, -src.top);
   cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
   // Cairo's default filter convolves every down-scaled paint, which made a full repaint of a
   // skin page several times slower; a plain copy where nothing scales, bilinear elsewhere.
   const bool unscaled = src.Width() == dst.Width() && src.Height() == dst.Height();
-  cairo_pattern_set_filter(cairo_get_source(cr), unscaled ? CAIRO_FILTER_NEAREST : CAIRO_FILTER_BILINEAR);
+  cairo_pattern_set_filter(cairo_get_source(cr),
+                           unscaled ? CAIRO_FILTER_NEAREST : CAIRO_FILTER_BILINEAR);
   cairo_paint_with_alpha(cr, alpha);
   cairo_restore(cr);
 }
@@ -57,8 +62,8 @@ void DrawImagePart(cairo_t* cr, cairo_surface_t* image, const UiRect& src, const
 // from the image around src, as an unrepeated drawing would smooth with), so that a repeating
 // pattern stretched along those axes does not smooth with the opposite edge.
 cairo_surface_t* TilePiece(cairo_surface_t* image, const UiRect& src, int padX, int padY) {
-  cairo_surface_t* piece =
-      cairo_image_surface_create(CAIRO_FORMAT_ARGB32, src.Width() + 2 * padX, src.Height() + 2 * padY);
+  cairo_surface_t* piece = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, src.Width() + 2 * padX,
+                                                      src.Height() + 2 * padY);
   cairo_t* cr = cairo_create(piece);
   cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
   cairo_set_source_surface(cr, image, padX - src.left, padY - src.top);
@@ -70,8 +75,8 @@ cairo_surface_t* TilePiece(cairo_surface_t* image, const UiRect& src, int padX, 
 
 // Repeats src unscaled across dst along the tiled axes (stretching along the others). One
 // repeating pattern paints it, so the cost follows the painted area, not the tile count.
-void DrawTiled(cairo_t* cr, cairo_surface_t* image, const UiRect& src, const UiRect& dst, bool xtiled, bool ytiled,
-               double alpha) {
+void DrawTiled(cairo_t* cr, cairo_surface_t* image, const UiRect& src, const UiRect& dst,
+               bool xtiled, bool ytiled, double alpha) {
   if (src.IsEmpty() || dst.IsEmpty()) return;
   const int padX = xtiled ? 0 : 1, padY = ytiled ? 0 : 1;
   cairo_surface_t* piece = TilePiece(image, src, padX, padY);
@@ -82,15 +87,16 @@ void DrawTiled(cairo_t* cr, cairo_surface_t* image, const UiRect& src, const UiR
               ytiled ? 1.0 : static_cast<double>(dst.Height()) / src.Height());
   cairo_set_source_surface(cr, piece, -padX, -padY);
   cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_REPEAT);
-  cairo_pattern_set_filter(cairo_get_source(cr), xtiled && ytiled ? CAIRO_FILTER_NEAREST : CAIRO_FILTER_BILINEAR);
+  cairo_pattern_set_filter(cairo_get_source(cr),
+                           xtiled && ytiled ? CAIRO_FILTER_NEAREST : CAIRO_FILTER_BILINEAR);
   cairo_paint_with_alpha(cr, alpha);
   cairo_restore(cr);
   cairo_surface_destroy(piece);
 }
 
 // Nine-part drawing: corners unscaled, edges stretched along one axis, the middle both ways.
-void DrawNinePart(cairo_t* cr, cairo_surface_t* image, const UiRect& src, const UiRect& dst, const UiRect& srcCorner,
-                  const UiRect& dstCorner, bool hole, double alpha) {
+void DrawNinePart(cairo_t* cr, cairo_surface_t* image, const UiRect& src, const UiRect& dst,
+                  const UiRect& srcCorner, const UiRect& dstCorner, bool hole, double alpha) {
   const int sx[4] = {src.left, src.left + srcCorner.left, src.right - srcCorner.right, src.right};
   const int sy[4] = {src.top, src.top + srcCorner.top, src.bottom - srcCorner.bottom, src.bottom};
   const int dx[4] = {dst.left, dst.left + dstCorner.left, dst.right - dstCorner.right, dst.right};
@@ -113,10 +119,13 @@ std::string ImagePath(const TDrawInfo& info) {
   return ResolveSkinPath(file);
 }
 
-int ScaleBy(CPaintManagerUI* manager, int value) { return manager != nullptr ? manager->ScaleValue(value) : value; }
+int ScaleBy(CPaintManagerUI* manager, int value) {
+  return manager != nullptr ? manager->ScaleValue(value) : value;
+}
 
 UiRect ScaleBy(CPaintManagerUI* manager, const UiRect& rc) {
-  return {ScaleBy(manager, rc.left), ScaleBy(manager, rc.top), ScaleBy(manager, rc.right), ScaleBy(manager, rc.bottom)};
+  return {ScaleBy(manager, rc.left), ScaleBy(manager, rc.top), ScaleBy(manager, rc.right),
+          ScaleBy(manager, rc.bottom)};
 }
 
 // A context for measuring text when no painting context is at hand.
@@ -133,8 +142,8 @@ size_t ShownLength(const std::string& text) {
   return Utf8PrevBoundary(text, platform::kMaxTextBytes + 1);
 }
 
-PangoLayout* CreateTextLayout(cairo_t* cr, CPaintManagerUI* manager, const std::string& text, int font,
-                              uint32_t style, int width, int height, bool html) {
+PangoLayout* CreateTextLayout(cairo_t* cr, CPaintManagerUI* manager, const std::string& text,
+                              int font, uint32_t style, int width, int height, bool html) {
   PangoLayout* layout = pango_cairo_create_layout(cr);
   PangoFontDescription* ownDescription = nullptr;
   PangoFontDescription* description = nullptr;
@@ -156,7 +165,8 @@ PangoLayout* CreateTextLayout(cairo_t* cr, CPaintManagerUI* manager, const std::
   if (!html || !ApplyTextMarkup(layout, shown)) pango_layout_set_text(layout, shown.c_str(), -1);
   if (underline) {
     PangoAttrList* attributes = pango_layout_get_attributes(layout);
-    PangoAttrList* list = attributes != nullptr ? pango_attr_list_copy(attributes) : pango_attr_list_new();
+    PangoAttrList* list =
+        attributes != nullptr ? pango_attr_list_copy(attributes) : pango_attr_list_new();
     pango_attr_list_insert_before(list, pango_attr_underline_new(PANGO_UNDERLINE_SINGLE));
     pango_layout_set_attributes(layout, list);
     pango_attr_list_unref(list);
@@ -164,8 +174,10 @@ PangoLayout* CreateTextLayout(cairo_t* cr, CPaintManagerUI* manager, const std::
   if (width > 0 && (style & DT_WORDBREAK) != 0) {
     pango_layout_set_width(layout, width * PANGO_SCALE);
     pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
-    if ((style & DT_CENTER) != 0) pango_layout_set_alignment(layout, PANGO_ALIGN_CENTER);
-    else if ((style & DT_RIGHT) != 0) pango_layout_set_alignment(layout, PANGO_ALIGN_RIGHT);
+    if ((style & DT_CENTER) != 0)
+      pango_layout_set_alignment(layout, PANGO_ALIGN_CENTER);
+    else if ((style & DT_RIGHT) != 0)
+      pango_layout_set_alignment(layout, PANGO_ALIGN_RIGHT);
     if ((style & DT_END_ELLIPSIS) != 0 && height > 0) {
       pango_layout_set_height(layout, height * PANGO_SCALE);
       pango_layout_set_ellipsize(layout, PANGO_ELLIPSIZE_END);
@@ -180,8 +192,8 @@ PangoLayout* CreateTextLayout(cairo_t* cr, CPaintManagerUI* manager, const std::
 }  // namespace
 
 void CRenderEngine::SetSourceColor(cairo_t* cr, UiColor color) {
-  cairo_set_source_rgba(cr, ((color >> 16) & 0xFF) / 255.0, ((color >> 8) & 0xFF) / 255.0, (color & 0xFF) / 255.0,
-                        ((color >> 24) & 0xFF) / 255.0);
+  cairo_set_source_rgba(cr, ((color >> 16) & 0xFF) / 255.0, ((color >> 8) & 0xFF) / 255.0,
+                        (color & 0xFF) / 255.0, ((color >> 24) & 0xFF) / 255.0);
 }
 
 void CRenderEngine::DrawColor(cairo_t* cr, const UiRect& rc, UiColor color) {
@@ -193,13 +205,15 @@ void CRenderEngine::DrawColor(cairo_t* cr, const UiRect& rc, UiColor color) {
   cairo_restore(cr);
 }
 
-void CRenderEngine::DrawGradient(cairo_t* cr, const UiRect& rc, UiColor first, UiColor second, bool vertical) {
+void CRenderEngine::DrawGradient(cairo_t* cr, const UiRect& rc, UiColor first, UiColor second,
+                                 bool vertical) {
   if (rc.IsEmpty()) return;
   cairo_pattern_t* pattern = vertical ? cairo_pattern_create_linear(0, rc.top, 0, rc.bottom)
                                       : cairo_pattern_create_linear(rc.left, 0, rc.right, 0);
   auto stop = [pattern](double offset, UiColor c) {
-    cairo_pattern_add_color_stop_rgba(pattern, offset, ((c >> 16) & 0xFF) / 255.0, ((c >> 8) & 0xFF) / 255.0,
-                                      (c & 0xFF) / 255.0, ((c >> 24) & 0xFF) / 255.0);
+    cairo_pattern_add_color_stop_rgba(pattern, offset, ((c >> 16) & 0xFF) / 255.0,
+                                      ((c >> 8) & 0xFF) / 255.0, (c & 0xFF) / 255.0,
+                                      ((c >> 24) & 0xFF) / 255.0);
   };
   stop(0, first);
   stop(1, second);
@@ -244,20 +258,23 @@ void CRenderEngine::RoundRectPath(cairo_t* cr, const UiRect& rc, int width, int 
   cairo_close_path(cr);
 }
 
-void CRenderEngine::DrawRoundRect(cairo_t* cr, const UiRect& rc, int size, int width, int height, UiColor color) {
+void CRenderEngine::DrawRoundRect(cairo_t* cr, const UiRect& rc, int size, int width, int height,
+                                  UiColor color) {
   if (rc.IsEmpty() || size <= 0) return;
   cairo_save(cr);
   const double half = size / 2.0;
   const UiRect inner{rc.left, rc.top, rc.right, rc.bottom};
   cairo_translate(cr, half, half);
-  RoundRectPath(cr, {inner.left, inner.top, inner.right - size, inner.bottom - size}, width, height);
+  RoundRectPath(cr, {inner.left, inner.top, inner.right - size, inner.bottom - size}, width,
+                height);
   SetSourceColor(cr, color);
   cairo_set_line_width(cr, size);
   cairo_stroke(cr);
   cairo_restore(cr);
 }
 
-void CRenderEngine::FillRoundRect(cairo_t* cr, const UiRect& rc, int width, int height, UiColor color) {
+void CRenderEngine::FillRoundRect(cairo_t* cr, const UiRect& rc, int width, int height,
+                                  UiColor color) {
   if (rc.IsEmpty()) return;
   cairo_save(cr);
   RoundRectPath(cr, rc, width, height);
@@ -276,18 +293,20 @@ void CRenderEngine::DrawLine(cairo_t* cr, UiPoint from, UiPoint to, int size, Ui
   cairo_restore(cr);
 }
 
-UiSize CRenderEngine::MeasureText(CPaintManagerUI* manager, const std::string& text, int font, uint32_t style,
-                                  int width, bool html) {
-  PangoLayout* layout = CreateTextLayout(MeasuringContext(), manager, text, font, style, width, 0, html);
+UiSize CRenderEngine::MeasureText(CPaintManagerUI* manager, const std::string& text, int font,
+                                  uint32_t style, int width, bool html) {
+  PangoLayout* layout =
+      CreateTextLayout(MeasuringContext(), manager, text, font, style, width, 0, html);
   int w = 0, h = 0;
   pango_layout_get_pixel_size(layout, &w, &h);
   g_object_unref(layout);
   return {w, h};
 }
 
-size_t CRenderEngine::HitTestText(CPaintManagerUI* manager, const std::string& text, int font, uint32_t style,
-                                  int width, UiPoint point) {
-  PangoLayout* layout = CreateTextLayout(MeasuringContext(), manager, text, font, style, width, 0, false);
+size_t CRenderEngine::HitTestText(CPaintManagerUI* manager, const std::string& text, int font,
+                                  uint32_t style, int width, UiPoint point) {
+  PangoLayout* layout =
+      CreateTextLayout(MeasuringContext(), manager, text, font, style, width, 0, false);
   int index = 0, trailing = 0;
   pango_layout_xy_to_index(layout, point.x * PANGO_SCALE, point.y * PANGO_SCALE, &index, &trailing);
   g_object_unref(layout);
@@ -295,16 +314,19 @@ size_t CRenderEngine::HitTestText(CPaintManagerUI* manager, const std::string& t
   // trailing counts characters past the one hit: step over that many UTF-8 characters.
   for (int i = 0; i < trailing && offset < text.size(); ++i) {
     ++offset;
-    while (offset < text.size() && (static_cast<unsigned char>(text[offset]) & 0xC0) == 0x80) ++offset;
+    while (offset < text.size() && (static_cast<unsigned char>(text[offset]) & 0xC0) == 0x80)
+      ++offset;
   }
   return offset;
 }
 
-UiRect CRenderEngine::CaretRectAt(CPaintManagerUI* manager, const std::string& text, int font, uint32_t style,
-                                  int width, size_t offset) {
-  PangoLayout* layout = CreateTextLayout(MeasuringContext(), manager, text, font, style, width, 0, false);
+UiRect CRenderEngine::CaretRectAt(CPaintManagerUI* manager, const std::string& text, int font,
+                                  uint32_t style, int width, size_t offset) {
+  PangoLayout* layout =
+      CreateTextLayout(MeasuringContext(), manager, text, font, style, width, 0, false);
   PangoRectangle strong{}, weak{};
-  pango_layout_get_cursor_pos(layout, static_cast<int>(std::min(offset, ShownLength(text))), &strong, &weak);
+  pango_layout_get_cursor_pos(layout, static_cast<int>(std::min(offset, ShownLength(text))),
+                              &strong, &weak);
   int h = 0;
   if (text.empty()) pango_layout_get_pixel_size(layout, nullptr, &h);
   g_object_unref(layout);
@@ -313,8 +335,9 @@ UiRect CRenderEngine::CaretRectAt(CPaintManagerUI* manager, const std::string& t
   return {x, y, x + 1, y + height};
 }
 
-void CRenderEngine::DrawText(cairo_t* cr, CPaintManagerUI* manager, UiRect& rc, const std::string& text,
-                             UiColor color, int font, uint32_t style, bool html) {
+void CRenderEngine::DrawText(cairo_t* cr, CPaintManagerUI* manager, UiRect& rc,
+                             const std::string& text, UiColor color, int font, uint32_t style,
+                             bool html) {
   if ((style & DT_CALCRECT) != 0) {
     const UiSize size = MeasureText(manager, text, font, style, rc.Width(), html);
     rc.right = rc.left + size.cx;
@@ -322,17 +345,22 @@ void CRenderEngine::DrawText(cairo_t* cr, CPaintManagerUI* manager, UiRect& rc, 
     return;
   }
   if (text.empty() || rc.IsEmpty() || cr == nullptr) return;
-  PangoLayout* layout = CreateTextLayout(cr, manager, text, font, style, rc.Width(), rc.Height(), html);
+  PangoLayout* layout =
+      CreateTextLayout(cr, manager, text, font, style, rc.Width(), rc.Height(), html);
   int w = 0, h = 0;
   pango_layout_get_pixel_size(layout, &w, &h);
   double x = rc.left;
   if (pango_layout_get_width(layout) < 0) {  // not wrapped: align by hand
-    if ((style & DT_CENTER) != 0) x += (rc.Width() - w) / 2;
-    else if ((style & DT_RIGHT) != 0) x += rc.Width() - w;
+    if ((style & DT_CENTER) != 0)
+      x += (rc.Width() - w) / 2;
+    else if ((style & DT_RIGHT) != 0)
+      x += rc.Width() - w;
   }
   double y = rc.top;
-  if ((style & DT_VCENTER) != 0) y += (rc.Height() - h) / 2;
-  else if ((style & DT_BOTTOM) != 0) y += rc.Height() - h;
+  if ((style & DT_VCENTER) != 0)
+    y += (rc.Height() - h) / 2;
+  else if ((style & DT_BOTTOM) != 0)
+    y += rc.Height() - h;
   cairo_save(cr);
   ClipTo(cr, rc);
   SetSourceColor(cr, color == 0 ? 0xFF000000 : color);
@@ -343,7 +371,8 @@ void CRenderEngine::DrawText(cairo_t* cr, CPaintManagerUI* manager, UiRect& rc, 
 }
 
 bool CRenderEngine::DrawImageString(cairo_t* cr, CPaintManagerUI* manager, const UiRect& rcItem,
-                                    const UiRect& rcPaint, const std::string& image, const std::string& modify) {
+                                    const UiRect& rcPaint, const std::string& image,
+                                    const std::string& modify) {
   if (image.empty() || cr == nullptr) return false;
   TDrawInfo info;
   ParseImageString(image, info);
@@ -351,10 +380,12 @@ bool CRenderEngine::DrawImageString(cairo_t* cr, CPaintManagerUI* manager, const
   if (info.file.empty()) return false;
   cairo_surface_t* surface = ImageCache::Instance().Get(ImagePath(info));
   if (surface == nullptr) return false;
-  const UiRect whole{0, 0, cairo_image_surface_get_width(surface), cairo_image_surface_get_height(surface)};
+  const UiRect whole{0, 0, cairo_image_surface_get_width(surface),
+                     cairo_image_surface_get_height(surface)};
   const UiRect source = info.source.IsEmpty() ? whole : info.source.Intersect(whole);
   UiRect dest = rcItem;
-  if (!info.dest.IsEmpty()) dest = ScaleBy(manager, info.dest).Offset(rcItem.left, rcItem.top).Intersect(rcItem);
+  if (!info.dest.IsEmpty())
+    dest = ScaleBy(manager, info.dest).Offset(rcItem.left, rcItem.top).Intersect(rcItem);
   const UiRect visible = dest.Intersect(rcPaint);
   if (source.IsEmpty() || visible.IsEmpty()) return true;
   const double alpha = info.fade / 255.0;
@@ -365,7 +396,8 @@ bool CRenderEngine::DrawImageString(cairo_t* cr, CPaintManagerUI* manager, const
   } else if (info.corner == UiRect{} && !info.hole) {
     DrawImagePart(cr, surface, source, dest, alpha);
   } else {
-    DrawNinePart(cr, surface, source, dest, info.corner, ScaleBy(manager, info.corner), info.hole, alpha);
+    DrawNinePart(cr, surface, source, dest, info.corner, ScaleBy(manager, info.corner), info.hole,
+                 alpha);
   }
   cairo_restore(cr);
   return true;

@@ -31,10 +31,12 @@ class CRenderEngine {
  public:
   static void SetSourceColor(cairo_t* cr, UiColor color);
   static void DrawColor(cairo_t* cr, const UiRect& rc, UiColor color);
-  static void DrawGradient(cairo_t* cr, const UiRect& rc, UiColor first, UiColor second, bool vertical);
+  static void DrawGradient(cairo_t* cr, const UiRect& rc, UiColor first, UiColor second,
+                           bool vertical);
   // A border of the given width drawn inside rc.
   static void DrawRect(cairo_t* cr, const UiRect& rc, int size, UiColor color);
-  static void DrawRoundRect(cairo_t* cr, const UiRect& rc, int size, int width, int height, UiColor color);
+  static void DrawRoundRect(cairo_t* cr, const UiRect& rc, int size, int width, int height,
+                            UiColor color);
   static void FillRoundRect(cairo_t* cr, const UiRect& rc, int width, int height, UiColor color);
   // Adds a rounded-rectangle path (corner ellipse width x height) to cr.
   static void RoundRectPath(cairo_t* cr, const UiRect& rc, int width, int height);
@@ -43,24 +45,25 @@ class CRenderEngine {
   // Draws text in rc with the manager's font (-1: default) and the DT_* style. With html,
   // the text may carry <b>, <i>, <u>, <s>, <c #color>, <f id> and <n> tags.
   // With DT_CALCRECT nothing is drawn and rc becomes the rectangle the text needs.
-  static void DrawText(cairo_t* cr, CPaintManagerUI* manager, UiRect& rc, const std::string& text, UiColor color,
-                       int font, uint32_t style, bool html = false);
+  static void DrawText(cairo_t* cr, CPaintManagerUI* manager, UiRect& rc, const std::string& text,
+                       UiColor color, int font, uint32_t style, bool html = false);
   // The size the text needs; width > 0 wraps (DT_WORDBREAK) at that width.
-  static UiSize MeasureText(CPaintManagerUI* manager, const std::string& text, int font, uint32_t style, int width,
-                            bool html = false);
+  static UiSize MeasureText(CPaintManagerUI* manager, const std::string& text, int font,
+                            uint32_t style, int width, bool html = false);
 
   // Hit testing and caret placement in text laid out as DrawText would (rc's origin at 0,0,
   // width = the layout width for wrapped styles): the byte offset of the character boundary
   // nearest to point, and the caret rectangle at a byte offset.
-  static size_t HitTestText(CPaintManagerUI* manager, const std::string& text, int font, uint32_t style, int width,
-                            UiPoint point);
-  static UiRect CaretRectAt(CPaintManagerUI* manager, const std::string& text, int font, uint32_t style, int width,
-                            size_t offset);
+  static size_t HitTestText(CPaintManagerUI* manager, const std::string& text, int font,
+                            uint32_t style, int width, UiPoint point);
+  static UiRect CaretRectAt(CPaintManagerUI* manager, const std::string& text, int font,
+                            uint32_t style, int width, size_t offset);
 
   // Draws an image string (see image_string.h) in rcItem, clipped to rcPaint. modify's
   // attributes override the string's. False when the image cannot be loaded.
-  static bool DrawImageString(cairo_t* cr, CPaintManagerUI* manager, const UiRect& rcItem, const UiRect& rcPaint,
-                              const std::string& image, const std::string& modify = std::string());
+  static bool DrawImageString(cairo_t* cr, CPaintManagerUI* manager, const UiRect& rcItem,
+                              const UiRect& rcPaint, const std::string& image,
+                              const std::string& modify = std::string());
 };
 
 }  // namespace velmora::toolkit

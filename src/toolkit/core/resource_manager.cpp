@@ -20,7 +20,8 @@ std::optional<XmlElement> ParseSkinDocument(const std::string& xmlOrPath) {
   }
   std::string error;
   auto document = ParseXml(text, &error);
-  if (!document) platform::DebugOutputF("toolkit: '%s' is not XML: %s", xmlOrPath.c_str(), error.c_str());
+  if (!document)
+    platform::DebugOutputF("toolkit: '%s' is not XML: %s", xmlOrPath.c_str(), error.c_str());
   return document;
 }
 
@@ -30,7 +31,8 @@ bool IsDocumentText(const std::string& xmlOrPath) {
   return start != std::string::npos && xmlOrPath[start] == '<';
 }
 
-const std::string& AttributeOr(const XmlElement& element, const char* name, const std::string& fallback) {
+const std::string& AttributeOr(const XmlElement& element, const char* name,
+                               const std::string& fallback) {
   const std::string* value = element.Attribute(name);
   return value != nullptr ? *value : fallback;
 }

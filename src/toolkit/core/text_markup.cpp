@@ -18,7 +18,8 @@ std::string Escape(const std::string& text) {
 
 // The opening Pango markup for a tag of ours and its closing counterpart; false when the
 // tag is not ours.
-bool TranslateOpenTag(const std::string& name, const std::string& argument, std::string& open, std::string& close) {
+bool TranslateOpenTag(const std::string& name, const std::string& argument, std::string& open,
+                      std::string& close) {
   if (name == "b" || name == "i" || name == "u" || name == "s") {
     open = "<" + name + ">";
     close = "</" + name + ">";
@@ -63,7 +64,8 @@ std::string HtmlTextToMarkup(const std::string& text) {
     const std::string content = closing ? body.substr(1) : body;
     const size_t space = content.find(' ');
     const std::string name = ToLowerAscii(content.substr(0, space));
-    const std::string argument = space == std::string::npos ? std::string() : content.substr(space + 1);
+    const std::string argument =
+        space == std::string::npos ? std::string() : content.substr(space + 1);
     std::string open, close;
     if (!closing && name == "n") {
       out += "\n";

@@ -12,10 +12,24 @@ namespace velmora::toolkit {
 class CControlUI;
 
 enum class UiEventType {
-  MouseMove, MouseLeave, MouseEnter, MouseHover,
-  ButtonDown, ButtonUp, RButtonDown, RButtonUp, DblClick, ContextMenu, ScrollWheel,
-  KeyDown, KeyUp, Char,       // Char carries committed text (typing or input method)
-  SetFocus, KillFocus, SetCursor, Timer,
+  MouseMove,
+  MouseLeave,
+  MouseEnter,
+  MouseHover,
+  ButtonDown,
+  ButtonUp,
+  RButtonDown,
+  RButtonUp,
+  DblClick,
+  ContextMenu,
+  ScrollWheel,
+  KeyDown,
+  KeyUp,
+  Char,  // Char carries committed text (typing or input method)
+  SetFocus,
+  KillFocus,
+  SetCursor,
+  Timer,
 };
 
 struct TEventUI {
@@ -23,11 +37,11 @@ struct TEventUI {
   CControlUI* pSender = nullptr;
   uint64_t dwTimestamp = 0;
   UiPoint ptMouse;
-  uint32_t chKey = 0;       // X keysym for key events
-  uint32_t wKeyState = 0;   // HostModifier bits
-  UiWParam wParam = 0;      // timer id; wheel: +120 per notch away from the user
+  uint32_t chKey = 0;      // X keysym for key events
+  uint32_t wKeyState = 0;  // HostModifier bits
+  UiWParam wParam = 0;     // timer id; wheel: +120 per notch away from the user
   UiLParam lParam = 0;
-  std::string text;         // Char
+  std::string text;  // Char
 };
 
 }  // namespace velmora::toolkit

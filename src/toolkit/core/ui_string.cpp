@@ -35,7 +35,9 @@ bool ReadInt(std::string_view& v, int& out) {
   return i > digitsStart;
 }
 
-int ClampCoordinate(int value) { return std::clamp(value, -platform::kMaxCoordinate, platform::kMaxCoordinate); }
+int ClampCoordinate(int value) {
+  return std::clamp(value, -platform::kMaxCoordinate, platform::kMaxCoordinate);
+}
 
 }  // namespace
 
@@ -79,10 +81,14 @@ UiColor ParseColor(std::string_view value) {
   size_t digits = 0;
   for (char c : value) {
     int nibble;
-    if (c >= '0' && c <= '9') nibble = c - '0';
-    else if (c >= 'a' && c <= 'f') nibble = c - 'a' + 10;
-    else if (c >= 'A' && c <= 'F') nibble = c - 'A' + 10;
-    else break;
+    if (c >= '0' && c <= '9')
+      nibble = c - '0';
+    else if (c >= 'a' && c <= 'f')
+      nibble = c - 'a' + 10;
+    else if (c >= 'A' && c <= 'F')
+      nibble = c - 'A' + 10;
+    else
+      break;
     color = (color << 4) | static_cast<uint32_t>(nibble);
     if (++digits == 8) break;
   }
@@ -108,7 +114,8 @@ int ParseCoordinate(std::string_view value) { return ClampCoordinate(ParseInt(va
 UiRect ParseRect(std::string_view value) {
   std::vector<int> v = ParseIntList(value);
   v.resize(4, 0);
-  return {ClampCoordinate(v[0]), ClampCoordinate(v[1]), ClampCoordinate(v[2]), ClampCoordinate(v[3])};
+  return {ClampCoordinate(v[0]), ClampCoordinate(v[1]), ClampCoordinate(v[2]),
+          ClampCoordinate(v[3])};
 }
 
 UiSize ParseSize(std::string_view value) {
@@ -117,7 +124,8 @@ UiSize ParseSize(std::string_view value) {
   return {ClampCoordinate(v[0]), ClampCoordinate(v[1])};
 }
 
-bool ParseAttributeList(std::string_view text, std::vector<std::pair<std::string, std::string>>& out) {
+bool ParseAttributeList(std::string_view text,
+                        std::vector<std::pair<std::string, std::string>>& out) {
   size_t i = 0;
   auto skipBlanks = [&] {
     while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
@@ -126,7 +134,8 @@ bool ParseAttributeList(std::string_view text, std::vector<std::pair<std::string
     skipBlanks();
     if (i >= text.size()) return true;
     size_t nameStart = i;
-    while (i < text.size() && text[i] != '=' && !std::isspace(static_cast<unsigned char>(text[i]))) ++i;
+    while (i < text.size() && text[i] != '=' && !std::isspace(static_cast<unsigned char>(text[i])))
+      ++i;
     std::string name(text.substr(nameStart, i - nameStart));
     skipBlanks();
     if (name.empty() || i >= text.size() || text[i] != '=') return false;
@@ -144,7 +153,8 @@ bool ParseAttributeList(std::string_view text, std::vector<std::pair<std::string
 size_t Utf8NextBoundary(std::string_view text, size_t offset) {
   if (offset >= text.size()) return text.size();
   ++offset;
-  while (offset < text.size() && (static_cast<unsigned char>(text[offset]) & 0xC0) == 0x80) ++offset;
+  while (offset < text.size() && (static_cast<unsigned char>(text[offset]) & 0xC0) == 0x80)
+    ++offset;
   return offset;
 }
 

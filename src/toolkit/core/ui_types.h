@@ -42,20 +42,24 @@ struct UiRect {
   int Width() const { return SaturatedSub(right, left); }
   int Height() const { return SaturatedSub(bottom, top); }
   bool IsEmpty() const { return right <= left || bottom <= top; }
-  bool Contains(UiPoint p) const { return p.x >= left && p.x < right && p.y >= top && p.y < bottom; }
+  bool Contains(UiPoint p) const {
+    return p.x >= left && p.x < right && p.y >= top && p.y < bottom;
+  }
   UiRect Intersect(const UiRect& o) const {
-    UiRect r{std::max(left, o.left), std::max(top, o.top), std::min(right, o.right), std::min(bottom, o.bottom)};
+    UiRect r{std::max(left, o.left), std::max(top, o.top), std::min(right, o.right),
+             std::min(bottom, o.bottom)};
     if (r.IsEmpty()) return {};
     return r;
   }
   bool Intersects(const UiRect& o) const { return !Intersect(o).IsEmpty(); }
   UiRect Offset(int dx, int dy) const {
-    return {SaturatedAdd(left, dx), SaturatedAdd(top, dy), SaturatedAdd(right, dx), SaturatedAdd(bottom, dy)};
+    return {SaturatedAdd(left, dx), SaturatedAdd(top, dy), SaturatedAdd(right, dx),
+            SaturatedAdd(bottom, dy)};
   }
   // Shrinks by the four margins of inset (left, top, right, bottom), never below empty.
   UiRect Deflate(const UiRect& inset) const {
-    UiRect r{SaturatedAdd(left, inset.left), SaturatedAdd(top, inset.top), SaturatedSub(right, inset.right),
-             SaturatedSub(bottom, inset.bottom)};
+    UiRect r{SaturatedAdd(left, inset.left), SaturatedAdd(top, inset.top),
+             SaturatedSub(right, inset.right), SaturatedSub(bottom, inset.bottom)};
     if (r.right < r.left) r.right = r.left;
     if (r.bottom < r.top) r.bottom = r.top;
     return r;
@@ -63,7 +67,8 @@ struct UiRect {
   UiRect Union(const UiRect& o) const {
     if (IsEmpty()) return o;
     if (o.IsEmpty()) return *this;
-    return {std::min(left, o.left), std::min(top, o.top), std::max(right, o.right), std::max(bottom, o.bottom)};
+    return {std::min(left, o.left), std::min(top, o.top), std::max(right, o.right),
+            std::max(bottom, o.bottom)};
   }
 };
 

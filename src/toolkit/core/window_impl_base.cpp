@@ -14,19 +14,35 @@ void WindowImplBase::Notify(TNotifyUI& msg) { NotifyPump(msg); }
 
 CControlUI* WindowImplBase::CreateControl(const std::string&) { return nullptr; }
 
-std::string WindowImplBase::QueryControlText(const std::string&, const std::string&) { return std::string(); }
+std::string WindowImplBase::QueryControlText(const std::string&, const std::string&) {
+  return std::string();
+}
 
 UiLResult WindowImplBase::HandleMessage(uint32_t msg, UiWParam wParam, UiLParam lParam) {
   bool handled = true;
   UiLResult result = 0;
   switch (msg) {
-    case WM_CREATE: result = OnCreate(wParam, lParam, handled); break;
-    case WM_CLOSE: result = OnClose(wParam, lParam, handled); break;
-    case WM_DESTROY: result = OnDestroy(wParam, lParam, handled); break;
-    case WM_SIZE: result = OnSize(wParam, lParam, handled); break;
-    case WM_SYSCOMMAND: result = OnSysCommand(wParam, lParam, handled); break;
-    case WM_GETMINMAXINFO: result = OnGetMinMaxInfo(wParam, lParam, handled); break;
-    default: handled = false; break;
+    case WM_CREATE:
+      result = OnCreate(wParam, lParam, handled);
+      break;
+    case WM_CLOSE:
+      result = OnClose(wParam, lParam, handled);
+      break;
+    case WM_DESTROY:
+      result = OnDestroy(wParam, lParam, handled);
+      break;
+    case WM_SIZE:
+      result = OnSize(wParam, lParam, handled);
+      break;
+    case WM_SYSCOMMAND:
+      result = OnSysCommand(wParam, lParam, handled);
+      break;
+    case WM_GETMINMAXINFO:
+      result = OnGetMinMaxInfo(wParam, lParam, handled);
+      break;
+    default:
+      handled = false;
+      break;
   }
   if (handled) return result;
   result = HandleCustomMessage(msg, wParam, lParam, handled);
@@ -45,7 +61,8 @@ UiLResult WindowImplBase::OnCreate(UiWParam, UiLParam, bool& handled) {
   m_pm.Init(GetHost(), GetHWND(), GetWindowClassName());
   m_pm.SetOwnerWindow(this);
   const std::string folder = GetSkinFolder();
-  if (!folder.empty()) CPaintManagerUI::SetResourcePath(CPaintManagerUI::GetInstancePath() + folder);
+  if (!folder.empty())
+    CPaintManagerUI::SetResourcePath(CPaintManagerUI::GetInstancePath() + folder);
   CDialogBuilder builder;
   CControlUI* root = builder.Create(GetSkinFile(), std::string(), this, &m_pm);
   if (root == nullptr) {

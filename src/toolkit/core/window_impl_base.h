@@ -33,7 +33,8 @@ class WindowImplBase : public CWindowWnd,
   std::string QueryControlText(const std::string& key, const std::string& type) override;
 
   UiLResult HandleMessage(uint32_t msg, UiWParam wParam, UiLParam lParam) override;
-  virtual UiLResult HandleCustomMessage(uint32_t msg, UiWParam wParam, UiLParam lParam, bool& handled);
+  virtual UiLResult HandleCustomMessage(uint32_t msg, UiWParam wParam, UiLParam lParam,
+                                        bool& handled);
   virtual UiLResult OnCreate(UiWParam wParam, UiLParam lParam, bool& handled);
   virtual UiLResult OnClose(UiWParam wParam, UiLParam lParam, bool& handled);
   virtual UiLResult OnDestroy(UiWParam wParam, UiLParam lParam, bool& handled);

@@ -8,12 +8,13 @@ CWindowWnd::~CWindowWnd() {
   for (const auto& [id, handle] : timers_) host_->Loop().StopTimer(handle);
   state_->alive = false;
   state_->modalDone = true;
-  if (modal_ && parent_ != nullptr && parent_->GetHWND() != nullptr) parent_->GetHWND()->SetModal(false);
+  if (modal_ && parent_ != nullptr && parent_->GetHWND() != nullptr)
+    parent_->GetHWND()->SetModal(false);
   window_.reset();
 }
 
-bool CWindowWnd::Create(Host& host, CWindowWnd* parent, const std::string& title, uint32_t style, int x, int y, int cx,
-                        int cy) {
+bool CWindowWnd::Create(Host& host, CWindowWnd* parent, const std::string& title, uint32_t style,
+                        int x, int y, int cx, int cy) {
   if (window_ != nullptr) return false;
   host_ = &host;
   parent_ = parent;
@@ -149,11 +150,20 @@ UiLResult CWindowWnd::HandleMessage(uint32_t msg, UiWParam wParam, UiLParam) {
     case WM_SYSCOMMAND:
       if (window_ == nullptr) return 0;
       switch (wParam & 0xFFF0) {
-        case SC_MINIMIZE: window_->Minimize(); break;
-        case SC_MAXIMIZE: window_->Maximize(); break;
-        case SC_RESTORE: window_->Restore(); break;
-        case SC_CLOSE: PostMessage(WM_CLOSE, 0, 0); break;
-        default: break;
+        case SC_MINIMIZE:
+          window_->Minimize();
+          break;
+        case SC_MAXIMIZE:
+          window_->Maximize();
+          break;
+        case SC_RESTORE:
+          window_->Restore();
+          break;
+        case SC_CLOSE:
+          PostMessage(WM_CLOSE, 0, 0);
+          break;
+        default:
+          break;
       }
       return 0;
     default:
@@ -165,7 +175,9 @@ int CWindowWnd::GetCloseCode() const { return state_->closeCode; }
 
 void CWindowWnd::OnHostPaint(cairo_t*, const HostRect&) {}
 void CWindowWnd::OnHostInput(const HostInputEvent&) {}
-void CWindowWnd::OnHostResize(int width, int height) { HandleMessage(WM_SIZE, 0, MakeLParam(width, height)); }
+void CWindowWnd::OnHostResize(int width, int height) {
+  HandleMessage(WM_SIZE, 0, MakeLParam(width, height));
+}
 
 bool CWindowWnd::OnHostCloseRequest() {
   HandleMessage(WM_SYSCOMMAND, SC_CLOSE, 0);

@@ -20,7 +20,7 @@ namespace velmora::toolkit {
 // Window style bits for Create.
 inline constexpr uint32_t kWindowResizable = 0x1;
 inline constexpr uint32_t kWindowToolWindow = 0x2;  // pop-ups: combo lists, menus
-inline constexpr uint32_t kWindowDecorated = 0x4;   // system title bar (skin windows draw their own)
+inline constexpr uint32_t kWindowDecorated = 0x4;  // system title bar (skin windows draw their own)
 
 class CWindowWnd : public HostClient {
  public:
@@ -31,8 +31,8 @@ class CWindowWnd : public HostClient {
 
   // Creates the host window (screen position x, y; size cx, cy, 0 for the window's own size)
   // and delivers WM_CREATE; false when the host or WM_CREATE refused.
-  bool Create(Host& host, CWindowWnd* parent, const std::string& title, uint32_t style = 0, int x = 0, int y = 0,
-              int cx = 0, int cy = 0);
+  bool Create(Host& host, CWindowWnd* parent, const std::string& title, uint32_t style = 0,
+              int x = 0, int y = 0, int cx = 0, int cy = 0);
   HostWindow* GetHWND() const { return window_.get(); }
   Host* GetHost() const { return host_; }
   CWindowWnd* GetParentWnd() const { return parent_; }
@@ -90,9 +90,14 @@ class CWindowWnd : public HostClient {
 };
 
 inline UiLParam MakeLParam(int low, int high) {
-  return static_cast<UiLParam>((static_cast<uint32_t>(high) << 16) | (static_cast<uint32_t>(low) & 0xFFFF));
+  return static_cast<UiLParam>((static_cast<uint32_t>(high) << 16) |
+                               (static_cast<uint32_t>(low) & 0xFFFF));
 }
-inline int LowWord(UiLParam value) { return static_cast<int>(static_cast<uint32_t>(value) & 0xFFFF); }
-inline int HighWord(UiLParam value) { return static_cast<int>((static_cast<uint32_t>(value) >> 16) & 0xFFFF); }
+inline int LowWord(UiLParam value) {
+  return static_cast<int>(static_cast<uint32_t>(value) & 0xFFFF);
+}
+inline int HighWord(UiLParam value) {
+  return static_cast<int>((static_cast<uint32_t>(value) >> 16) & 0xFFFF);
+}
 
 }  // namespace velmora::toolkit

@@ -73,7 +73,8 @@ std::optional<XmlElement> ParseXml(std::string_view text, std::string* error) {
   // The stack holds pointers into parents' child vectors. Only the innermost open element
   // gains children, and none of its earlier children is still open, so a reallocation never
   // moves an element the stack points to.
-  bool ok = XML_Parse(state.parser, text.data(), static_cast<int>(text.size()), XML_TRUE) == XML_STATUS_OK;
+  bool ok = XML_Parse(state.parser, text.data(), static_cast<int>(text.size()), XML_TRUE) ==
+            XML_STATUS_OK;
   if (!ok && state.error.empty()) {
     std::ostringstream message;
     message << XML_ErrorString(XML_GetErrorCode(state.parser)) << " at line "

@@ -22,20 +22,23 @@ bool IsPlainName(const std::string& name) {
   return !name.empty() && name.find_first_of("*?") == std::string::npos;
 }
 
-void ApplyStartPoint(GtkFileChooser* chooser, FileDialogKind kind, const FileDialogOptions& options) {
-  if (!options.initialFolder.empty()) gtk_file_chooser_set_current_folder(chooser, options.initialFolder.c_str());
+void ApplyStartPoint(GtkFileChooser* chooser, FileDialogKind kind,
+                     const FileDialogOptions& options) {
+  if (!options.initialFolder.empty())
+    gtk_file_chooser_set_current_folder(chooser, options.initialFolder.c_str());
   if (kind == FileDialogKind::Save && IsPlainName(options.initialName))
     gtk_file_chooser_set_current_name(chooser, options.initialName.c_str());
 }
 
 }  // namespace
 
-bool RunFileDialog(GtkWindow* owner, FileDialogKind kind, const FileDialogOptions& options, std::string& path) {
+bool RunFileDialog(GtkWindow* owner, FileDialogKind kind, const FileDialogOptions& options,
+                   std::string& path) {
   bool save = kind == FileDialogKind::Save;
   const char* title = !options.title.empty() ? options.title.c_str() : (save ? "Save" : "Open");
-  GtkWidget* dialog = gtk_file_chooser_dialog_new(title, owner, save ? GTK_FILE_CHOOSER_ACTION_SAVE : GTK_FILE_CHOOSER_ACTION_OPEN,
-                                                  "_Cancel", GTK_RESPONSE_CANCEL, save ? "_Save" : "_Open",
-                                                  GTK_RESPONSE_ACCEPT, nullptr);
+  GtkWidget* dialog = gtk_file_chooser_dialog_new(
+      title, owner, save ? GTK_FILE_CHOOSER_ACTION_SAVE : GTK_FILE_CHOOSER_ACTION_OPEN, "_Cancel",
+      GTK_RESPONSE_CANCEL, save ? "_Save" : "_Open", GTK_RESPONSE_ACCEPT, nullptr);
   GtkFileChooser* chooser = GTK_FILE_CHOOSER(dialog);
   gtk_file_chooser_set_do_overwrite_confirmation(chooser, TRUE);
   gtk_file_chooser_set_local_only(chooser, TRUE);

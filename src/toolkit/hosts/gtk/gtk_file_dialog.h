@@ -13,6 +13,7 @@ namespace velmora::toolkit {
 enum class FileDialogKind { Open, Save };
 
 // Runs the dialog in a nested main loop; true with the chosen path, false when cancelled.
-bool RunFileDialog(GtkWindow* owner, FileDialogKind kind, const FileDialogOptions& options, std::string& path);
+bool RunFileDialog(GtkWindow* owner, FileDialogKind kind, const FileDialogOptions& options,
+                   std::string& path);
 
 }  // namespace velmora::toolkit

@@ -38,7 +38,8 @@ std::unique_ptr<GtkHost> GtkHost::Create() {
   return std::unique_ptr<GtkHost>(new GtkHost());
 }
 
-std::unique_ptr<HostWindow> GtkHost::CreateHostWindow(HostClient& client, const HostWindowOptions& options) {
+std::unique_ptr<HostWindow> GtkHost::CreateHostWindow(HostClient& client,
+                                                      const HostWindowOptions& options) {
   return std::make_unique<GtkHostWindow>(client, options, GtkWindowOf(options.parent));
 }
 
@@ -55,15 +56,18 @@ std::string GtkHost::ClipboardText() {
   return result;
 }
 
-bool GtkHost::OpenFileDialog(HostWindow* owner, const FileDialogOptions& options, std::string& path) {
+bool GtkHost::OpenFileDialog(HostWindow* owner, const FileDialogOptions& options,
+                             std::string& path) {
   return RunFileDialog(GtkWindowOf(owner), FileDialogKind::Open, options, path);
 }
 
-bool GtkHost::SaveFileDialog(HostWindow* owner, const FileDialogOptions& options, std::string& path) {
+bool GtkHost::SaveFileDialog(HostWindow* owner, const FileDialogOptions& options,
+                             std::string& path) {
   return RunFileDialog(GtkWindowOf(owner), FileDialogKind::Save, options, path);
 }
 
-std::unique_ptr<HostTrayIcon> GtkHost::CreateTrayIcon(const std::string& iconPath, const std::string& tooltip,
+std::unique_ptr<HostTrayIcon> GtkHost::CreateTrayIcon(const std::string& iconPath,
+                                                      const std::string& tooltip,
                                                       HostTrayCallbacks callbacks) {
   return CreateGtkTrayIcon(iconPath, tooltip, std::move(callbacks));
 }
@@ -75,7 +79,8 @@ HostRect GtkHost::ScreenWorkArea() {
   GdkRectangle area{};
   gdk_monitor_get_workarea(monitor, &area);
   int scale = std::max(1, gdk_monitor_get_scale_factor(monitor));
-  return {area.x * scale, area.y * scale, (area.x + area.width) * scale, (area.y + area.height) * scale};
+  return {area.x * scale, area.y * scale, (area.x + area.width) * scale,
+          (area.y + area.height) * scale};
 }
 
 int GtkHost::ScreenDpi() {

@@ -16,13 +16,17 @@ class GtkHost : public Host {
   // can be opened.
   static std::unique_ptr<GtkHost> Create();
 
-  std::unique_ptr<HostWindow> CreateHostWindow(HostClient& client, const HostWindowOptions& options) override;
+  std::unique_ptr<HostWindow> CreateHostWindow(HostClient& client,
+                                               const HostWindowOptions& options) override;
   MessageLoop& Loop() override { return loop_; }
   void SetClipboardText(const std::string& text) override;
   std::string ClipboardText() override;
-  bool OpenFileDialog(HostWindow* owner, const FileDialogOptions& options, std::string& path) override;
-  bool SaveFileDialog(HostWindow* owner, const FileDialogOptions& options, std::string& path) override;
-  std::unique_ptr<HostTrayIcon> CreateTrayIcon(const std::string& iconPath, const std::string& tooltip,
+  bool OpenFileDialog(HostWindow* owner, const FileDialogOptions& options,
+                      std::string& path) override;
+  bool SaveFileDialog(HostWindow* owner, const FileDialogOptions& options,
+                      std::string& path) override;
+  std::unique_ptr<HostTrayIcon> CreateTrayIcon(const std::string& iconPath,
+                                               const std::string& tooltip,
                                                HostTrayCallbacks callbacks) override;
   HostRect ScreenWorkArea() override;
   int ScreenDpi() override;

@@ -9,12 +9,18 @@ namespace {
 
 const char* CursorName(HostCursor cursor) {
   switch (cursor) {
-    case HostCursor::Hand: return "pointer";
-    case HostCursor::IBeam: return "text";
-    case HostCursor::SizeWE: return "ew-resize";
-    case HostCursor::SizeNS: return "ns-resize";
-    case HostCursor::Wait: return "wait";
-    case HostCursor::Arrow: break;
+    case HostCursor::Hand:
+      return "pointer";
+    case HostCursor::IBeam:
+      return "text";
+    case HostCursor::SizeWE:
+      return "ew-resize";
+    case HostCursor::SizeNS:
+      return "ns-resize";
+    case HostCursor::Wait:
+      return "wait";
+    case HostCursor::Arrow:
+      break;
   }
   return "default";
 }
@@ -22,14 +28,15 @@ const char* CursorName(HostCursor cursor) {
 DoubleClickTracker MakeDoubleClickTracker() {
   gint timeMs = 400, distance = 5;
   if (GtkSettings* settings = gtk_settings_get_default())
-    g_object_get(settings, "gtk-double-click-time", &timeMs, "gtk-double-click-distance", &distance, nullptr);
+    g_object_get(settings, "gtk-double-click-time", &timeMs, "gtk-double-click-distance", &distance,
+                 nullptr);
   return DoubleClickTracker(static_cast<uint32_t>(timeMs), distance);
 }
 
-constexpr gint kInputEvents = GDK_BUTTON_PRESS_MASK | GDK_BUTTON_RELEASE_MASK | GDK_POINTER_MOTION_MASK |
-                              GDK_SCROLL_MASK | GDK_SMOOTH_SCROLL_MASK | GDK_ENTER_NOTIFY_MASK |
-                              GDK_LEAVE_NOTIFY_MASK | GDK_KEY_PRESS_MASK | GDK_KEY_RELEASE_MASK |
-                              GDK_FOCUS_CHANGE_MASK;
+constexpr gint kInputEvents = GDK_BUTTON_PRESS_MASK | GDK_BUTTON_RELEASE_MASK |
+                              GDK_POINTER_MOTION_MASK | GDK_SCROLL_MASK | GDK_SMOOTH_SCROLL_MASK |
+                              GDK_ENTER_NOTIFY_MASK | GDK_LEAVE_NOTIFY_MASK | GDK_KEY_PRESS_MASK |
+                              GDK_KEY_RELEASE_MASK | GDK_FOCUS_CHANGE_MASK;
 
 GtkHostWindow* Self(gpointer data) { return static_cast<GtkHostWindow*>(data); }
 
@@ -42,7 +49,8 @@ HostInputEvent EventOfType(HostInputType type, std::string text = {}) {
 
 }  // namespace
 
-GtkHostWindow::GtkHostWindow(HostClient& client, const HostWindowOptions& options, GtkWindow* parent)
+GtkHostWindow::GtkHostWindow(HostClient& client, const HostWindowOptions& options,
+                             GtkWindow* parent)
     : client_(client),
       resizable_(options.resizable),
       window_(GTK_WINDOW(gtk_window_new(GTK_WINDOW_TOPLEVEL))),
@@ -112,7 +120,9 @@ void GtkHostWindow::Show(bool visible) {
 
 bool GtkHostWindow::IsVisible() const { return gtk_widget_get_visible(GTK_WIDGET(window_)); }
 
-void GtkHostWindow::SetTitle(const std::string& title) { gtk_window_set_title(window_, title.c_str()); }
+void GtkHostWindow::SetTitle(const std::string& title) {
+  gtk_window_set_title(window_, title.c_str());
+}
 
 void GtkHostWindow::SetBounds(const HostRect& bounds) {
   int scale = Scale();
@@ -139,7 +149,8 @@ void GtkHostWindow::Invalidate(const HostRect& area) {
   // Round outwards so a dirty area on odd device pixels is covered whole.
   int left = area.left / scale, top = area.top / scale;
   int right = (area.right + scale - 1) / scale, bottom = (area.bottom + scale - 1) / scale;
-  if (right > left && bottom > top) gtk_widget_queue_draw_area(area_, left, top, right - left, bottom - top);
+  if (right > left && bottom > top)
+    gtk_widget_queue_draw_area(area_, left, top, right - left, bottom - top);
 }
 
 void GtkHostWindow::SetCursor(HostCursor cursor) {
@@ -164,7 +175,8 @@ void GtkHostWindow::SetModal(bool modal) { gtk_window_set_modal(window_, modal);
 
 void GtkHostWindow::BeginMove() {
   if (pressButton_ == 0) return;
-  gtk_window_begin_move_drag(window_, static_cast<gint>(pressButton_), pressRootX_, pressRootY_, pressTime_);
+  gtk_window_begin_move_drag(window_, static_cast<gint>(pressButton_), pressRootX_, pressRootY_,
+                             pressTime_);
 }
 
 // GTK places the tooltip by the pointer, which is over the area the toolkit names.
@@ -192,7 +204,8 @@ void GtkHostWindow::PaintClient(cairo_t* cr, const HostRect& dirty) {
   cairo_restore(cr);
 }
 
-HostInputEvent GtkHostWindow::PointerEvent(HostInputType type, double x, double y, guint state) const {
+HostInputEvent GtkHostWindow::PointerEvent(HostInputType type, double x, double y,
+                                           guint state) const {
   int scale = Scale();
   HostInputEvent event;
   event.type = type;
@@ -252,9 +265,11 @@ gboolean GtkHostWindow::OnButtonPress(GtkWidget*, GdkEventButton* event, gpointe
   self->pressRootX_ = static_cast<int>(event->x_root);
   self->pressRootY_ = static_cast<int>(event->y_root);
   self->pressTime_ = event->time;
-  HostInputEvent input = self->PointerEvent(HostInputType::ButtonDown, event->x, event->y, event->state);
+  HostInputEvent input =
+      self->PointerEvent(HostInputType::ButtonDown, event->x, event->y, event->state);
   input.button = button;
-  if (self->doubleClick_.Press(button, input.x, input.y, event->time)) input.type = HostInputType::DoubleClick;
+  if (self->doubleClick_.Press(button, input.x, input.y, event->time))
+    input.type = HostInputType::DoubleClick;
   self->Deliver(input);
   return TRUE;
 }
@@ -263,7 +278,8 @@ gboolean GtkHostWindow::OnButtonRelease(GtkWidget*, GdkEventButton* event, gpoin
   GtkHostWindow* self = Self(data);
   HostMouseButton button = ButtonFromGdk(event->button);
   if (button == HostMouseButton::None) return TRUE;
-  HostInputEvent input = self->PointerEvent(HostInputType::ButtonUp, event->x, event->y, event->state);
+  HostInputEvent input =
+      self->PointerEvent(HostInputType::ButtonUp, event->x, event->y, event->state);
   input.button = button;
   self->Deliver(input);
   return TRUE;
@@ -313,7 +329,8 @@ gboolean GtkHostWindow::OnKey(GtkWidget*, GdkEventKey* event, gpointer data) {
   key.keySym = event->keyval;
   key.modifiers = ModifiersFromGdkState(event->state);
   if (!self->Deliver(key)) return TRUE;
-  if (!committed.empty()) self->Deliver(EventOfType(HostInputType::TextInput, std::move(committed)));
+  if (!committed.empty())
+    self->Deliver(EventOfType(HostInputType::TextInput, std::move(committed)));
   return TRUE;
 }
 

@@ -20,10 +20,14 @@ uint32_t ModifiersFromGdkState(guint state) {
 
 HostMouseButton ButtonFromGdk(guint button) {
   switch (button) {
-    case GDK_BUTTON_PRIMARY: return HostMouseButton::Left;
-    case GDK_BUTTON_MIDDLE: return HostMouseButton::Middle;
-    case GDK_BUTTON_SECONDARY: return HostMouseButton::Right;
-    default: return HostMouseButton::None;
+    case GDK_BUTTON_PRIMARY:
+      return HostMouseButton::Left;
+    case GDK_BUTTON_MIDDLE:
+      return HostMouseButton::Middle;
+    case GDK_BUTTON_SECONDARY:
+      return HostMouseButton::Right;
+    default:
+      return HostMouseButton::None;
   }
 }
 
@@ -41,10 +45,14 @@ bool DoubleClickTracker::Press(HostMouseButton button, int x, int y, uint32_t ti
 
 int WheelAccumulator::Delta(GdkScrollDirection direction, double smoothDeltaY) {
   switch (direction) {
-    case GDK_SCROLL_UP: return kWheelNotch;
-    case GDK_SCROLL_DOWN: return -kWheelNotch;
-    case GDK_SCROLL_SMOOTH: break;
-    default: return 0;
+    case GDK_SCROLL_UP:
+      return kWheelNotch;
+    case GDK_SCROLL_DOWN:
+      return -kWheelNotch;
+    case GDK_SCROLL_SMOOTH:
+      break;
+    default:
+      return 0;
   }
   // GDK's smooth delta is one per notch and positive towards the user.
   pending_ -= smoothDeltaY * kWheelNotch;

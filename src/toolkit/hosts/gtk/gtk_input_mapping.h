@@ -20,7 +20,8 @@ HostMouseButton ButtonFromGdk(guint button);
 // starts a new pair.
 class DoubleClickTracker {
  public:
-  DoubleClickTracker(uint32_t maxIntervalMs, int maxDistance) : maxIntervalMs_(maxIntervalMs), maxDistance_(maxDistance) {}
+  DoubleClickTracker(uint32_t maxIntervalMs, int maxDistance)
+      : maxIntervalMs_(maxIntervalMs), maxDistance_(maxDistance) {}
   // Records a press; true when it completes a double click.
   bool Press(HostMouseButton button, int x, int y, uint32_t timeMs);
 

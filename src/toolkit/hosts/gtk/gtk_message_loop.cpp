@@ -17,7 +17,9 @@ struct GtkMessageLoop::PostedSource {
     *timeout = -1;
     return reinterpret_cast<PostedSource*>(source)->loop->HasPostedWork();
   }
-  static gboolean Check(GSource* source) { return reinterpret_cast<PostedSource*>(source)->loop->HasPostedWork(); }
+  static gboolean Check(GSource* source) {
+    return reinterpret_cast<PostedSource*>(source)->loop->HasPostedWork();
+  }
   static gboolean Dispatch(GSource* source, GSourceFunc, gpointer) {
     reinterpret_cast<PostedSource*>(source)->loop->RunPostedWork();
     return G_SOURCE_CONTINUE;
@@ -25,7 +27,8 @@ struct GtkMessageLoop::PostedSource {
   static GSourceFuncs kFuncs;
 };
 
-GSourceFuncs GtkMessageLoop::PostedSource::kFuncs = {Prepare, Check, Dispatch, nullptr, nullptr, nullptr};
+GSourceFuncs GtkMessageLoop::PostedSource::kFuncs = {Prepare, Check,   Dispatch,
+                                                     nullptr, nullptr, nullptr};
 
 struct GtkMessageLoop::TimerTag {
   GtkMessageLoop* loop;
@@ -54,7 +57,8 @@ struct SendCompletion {
 
 class SendGuard {
  public:
-  explicit SendGuard(std::shared_ptr<SendCompletion> completion) : completion_(std::move(completion)) {}
+  explicit SendGuard(std::shared_ptr<SendCompletion> completion)
+      : completion_(std::move(completion)) {}
   ~SendGuard() { completion_->Finish(); }
   SendGuard(const SendGuard&) = delete;
   SendGuard& operator=(const SendGuard&) = delete;
@@ -69,7 +73,8 @@ constexpr guint kNestedLoopPollMs = 20;
 
 }  // namespace
 
-GtkMessageLoop::GtkMessageLoop() : context_(g_main_context_default()), uiThread_(std::this_thread::get_id()) {
+GtkMessageLoop::GtkMessageLoop()
+    : context_(g_main_context_default()), uiThread_(std::this_thread::get_id()) {
   GSource* source = g_source_new(&PostedSource::kFuncs, sizeof(PostedSource));
   source_ = reinterpret_cast<PostedSource*>(source);
   source_->loop = this;
@@ -194,7 +199,8 @@ void GtkMessageLoop::Quit(int code) {
 }
 
 void GtkMessageLoop::RunUntil(const std::atomic<bool>& done) {
-  guint poll = g_timeout_add(kNestedLoopPollMs, [](gpointer) -> gboolean { return G_SOURCE_CONTINUE; }, nullptr);
+  guint poll = g_timeout_add(
+      kNestedLoopPollMs, [](gpointer) -> gboolean { return G_SOURCE_CONTINUE; }, nullptr);
   while (!done.load() && !quitRequested_.load()) g_main_context_iteration(context_, TRUE);
   g_source_remove(poll);
 }

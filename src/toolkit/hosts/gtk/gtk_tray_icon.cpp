@@ -30,7 +30,8 @@ constexpr const char* kMenuItemText = "Menu";
 
 class IndicatorTrayIcon : public HostTrayIcon {
  public:
-  IndicatorTrayIcon(const std::string& iconPath, const std::string& tooltip, HostTrayCallbacks callbacks)
+  IndicatorTrayIcon(const std::string& iconPath, const std::string& tooltip,
+                    HostTrayCallbacks callbacks)
       : callbacks_(std::move(callbacks)) {
     gchar* folder = g_path_get_dirname(iconPath.c_str());
     std::string iconName = IconName(iconPath);
@@ -51,18 +52,22 @@ class IndicatorTrayIcon : public HostTrayIcon {
   ~IndicatorTrayIcon() override {
     app_indicator_set_status(indicator_, APP_INDICATOR_STATUS_PASSIVE);
     g_signal_handlers_disconnect_by_data(menu_, this);
-    gtk_container_foreach(GTK_CONTAINER(menu_), [](GtkWidget* item, gpointer self) {
-      g_signal_handlers_disconnect_by_data(item, self);
-    }, this);
+    gtk_container_foreach(
+        GTK_CONTAINER(menu_),
+        [](GtkWidget* item, gpointer self) { g_signal_handlers_disconnect_by_data(item, self); },
+        this);
     g_object_unref(indicator_);
     gtk_widget_destroy(GTK_WIDGET(menu_));
     g_object_unref(menu_);
   }
 
-  void SetTooltip(const std::string& text) override { app_indicator_set_title(indicator_, text.c_str()); }
+  void SetTooltip(const std::string& text) override {
+    app_indicator_set_title(indicator_, text.c_str());
+  }
 
   void SetVisible(bool visible) override {
-    app_indicator_set_status(indicator_, visible ? APP_INDICATOR_STATUS_ACTIVE : APP_INDICATOR_STATUS_PASSIVE);
+    app_indicator_set_status(indicator_,
+                             visible ? APP_INDICATOR_STATUS_ACTIVE : APP_INDICATOR_STATUS_PASSIVE);
   }
 
  private:
@@ -104,7 +109,8 @@ class IndicatorTrayIcon : public HostTrayIcon {
 
 }  // namespace
 
-std::unique_ptr<HostTrayIcon> CreateGtkTrayIcon(const std::string& iconPath, const std::string& tooltip,
+std::unique_ptr<HostTrayIcon> CreateGtkTrayIcon(const std::string& iconPath,
+                                                const std::string& tooltip,
                                                 HostTrayCallbacks callbacks) {
   if (!HasSessionBus()) return nullptr;
   return std::make_unique<IndicatorTrayIcon>(iconPath, tooltip, std::move(callbacks));
@@ -112,7 +118,8 @@ std::unique_ptr<HostTrayIcon> CreateGtkTrayIcon(const std::string& iconPath, con
 
 #else
 
-std::unique_ptr<HostTrayIcon> CreateGtkTrayIcon(const std::string&, const std::string&, HostTrayCallbacks) {
+std::unique_ptr<HostTrayIcon> CreateGtkTrayIcon(const std::string&, const std::string&,
+                                                HostTrayCallbacks) {
   return nullptr;
 }
 

@@ -13,7 +13,8 @@ namespace velmora::toolkit {
 
 // Null when the build has no indicator library or the session has no message bus to reach a
 // tray with (the program then runs without a tray icon).
-std::unique_ptr<HostTrayIcon> CreateGtkTrayIcon(const std::string& iconPath, const std::string& tooltip,
+std::unique_ptr<HostTrayIcon> CreateGtkTrayIcon(const std::string& iconPath,
+                                                const std::string& tooltip,
                                                 HostTrayCallbacks callbacks);
 
 // Whether a session message bus can be reached without starting one.

@@ -7,8 +7,8 @@ namespace velmora::toolkit {
 // The tray icon handed out: forgets itself in the host's list when released.
 class HeadlessTrayIconHandle : public HeadlessTrayIcon {
  public:
-  HeadlessTrayIconHandle(HeadlessHost& host, const std::string& iconPath, const std::string& tooltip,
-                         HostTrayCallbacks callbacks)
+  HeadlessTrayIconHandle(HeadlessHost& host, const std::string& iconPath,
+                         const std::string& tooltip, HostTrayCallbacks callbacks)
       : HeadlessTrayIcon(iconPath, tooltip, std::move(callbacks)), host_(host) {
     host_.trayIcons_.push_back(this);
   }
@@ -23,7 +23,8 @@ class HeadlessTrayIconHandle : public HeadlessTrayIcon {
 
 HeadlessHost::~HeadlessHost() = default;
 
-std::unique_ptr<HostWindow> HeadlessHost::CreateHostWindow(HostClient& client, const HostWindowOptions& options) {
+std::unique_ptr<HostWindow> HeadlessHost::CreateHostWindow(HostClient& client,
+                                                           const HostWindowOptions& options) {
   return std::make_unique<HeadlessWindow>(*this, client, options);
 }
 
@@ -33,7 +34,9 @@ void HeadlessHost::Unregister(HeadlessWindow* window) {
   windows_.erase(std::remove(windows_.begin(), windows_.end(), window), windows_.end());
 }
 
-void HeadlessHost::QueueFileDialogAnswer(bool ok, const std::string& path) { dialogAnswers_.emplace_back(ok, path); }
+void HeadlessHost::QueueFileDialogAnswer(bool ok, const std::string& path) {
+  dialogAnswers_.emplace_back(ok, path);
+}
 
 bool HeadlessHost::AnswerFileDialog(const FileDialogOptions& options, std::string& path) {
   lastDialog_ = options;
@@ -45,16 +48,19 @@ bool HeadlessHost::AnswerFileDialog(const FileDialogOptions& options, std::strin
   return ok;
 }
 
-bool HeadlessHost::OpenFileDialog(HostWindow*, const FileDialogOptions& options, std::string& path) {
+bool HeadlessHost::OpenFileDialog(HostWindow*, const FileDialogOptions& options,
+                                  std::string& path) {
   return AnswerFileDialog(options, path);
 }
 
-bool HeadlessHost::SaveFileDialog(HostWindow*, const FileDialogOptions& options, std::string& path) {
+bool HeadlessHost::SaveFileDialog(HostWindow*, const FileDialogOptions& options,
+                                  std::string& path) {
   return AnswerFileDialog(options, path);
 }
 
-std::unique_ptr<HostTrayIcon> HeadlessHost::CreateTrayIcon(const std::string& iconPath, const std::string& tooltip,
-                                                          HostTrayCallbacks callbacks) {
+std::unique_ptr<HostTrayIcon> HeadlessHost::CreateTrayIcon(const std::string& iconPath,
+                                                           const std::string& tooltip,
+                                                           HostTrayCallbacks callbacks) {
   return std::make_unique<HeadlessTrayIconHandle>(*this, iconPath, tooltip, std::move(callbacks));
 }
 

@@ -17,7 +17,9 @@ namespace velmora::toolkit {
 class HeadlessTrayIcon : public HostTrayIcon {
  public:
   HeadlessTrayIcon(std::string iconPath, std::string tooltip, HostTrayCallbacks callbacks)
-      : iconPath_(std::move(iconPath)), tooltip_(std::move(tooltip)), callbacks_(std::move(callbacks)) {}
+      : iconPath_(std::move(iconPath)),
+        tooltip_(std::move(tooltip)),
+        callbacks_(std::move(callbacks)) {}
   void SetTooltip(const std::string& text) override { tooltip_ = text; }
   void SetVisible(bool visible) override { visible_ = visible; }
 
@@ -25,8 +27,12 @@ class HeadlessTrayIcon : public HostTrayIcon {
   const std::string& Tooltip() const { return tooltip_; }
   bool IsVisible() const { return visible_; }
   // What the user does to the icon.
-  void Activate() { if (callbacks_.activate) callbacks_.activate(); }
-  void OpenContextMenu(int x, int y) { if (callbacks_.contextMenu) callbacks_.contextMenu(x, y); }
+  void Activate() {
+    if (callbacks_.activate) callbacks_.activate();
+  }
+  void OpenContextMenu(int x, int y) {
+    if (callbacks_.contextMenu) callbacks_.contextMenu(x, y);
+  }
 
  private:
   std::string iconPath_, tooltip_;
@@ -39,13 +45,17 @@ class HeadlessHost : public Host {
   HeadlessHost() = default;
   ~HeadlessHost() override;
 
-  std::unique_ptr<HostWindow> CreateHostWindow(HostClient& client, const HostWindowOptions& options) override;
+  std::unique_ptr<HostWindow> CreateHostWindow(HostClient& client,
+                                               const HostWindowOptions& options) override;
   HeadlessLoop& Loop() override { return loop_; }
   void SetClipboardText(const std::string& text) override { clipboard_ = text; }
   std::string ClipboardText() override { return clipboard_; }
-  bool OpenFileDialog(HostWindow* owner, const FileDialogOptions& options, std::string& path) override;
-  bool SaveFileDialog(HostWindow* owner, const FileDialogOptions& options, std::string& path) override;
-  std::unique_ptr<HostTrayIcon> CreateTrayIcon(const std::string& iconPath, const std::string& tooltip,
+  bool OpenFileDialog(HostWindow* owner, const FileDialogOptions& options,
+                      std::string& path) override;
+  bool SaveFileDialog(HostWindow* owner, const FileDialogOptions& options,
+                      std::string& path) override;
+  std::unique_ptr<HostTrayIcon> CreateTrayIcon(const std::string& iconPath,
+                                               const std::string& tooltip,
                                                HostTrayCallbacks callbacks) override;
   HostRect ScreenWorkArea() override { return workArea_; }
   int ScreenDpi() override { return dpi_; }

@@ -70,7 +70,8 @@ bool HeadlessLoop::RunOnePosted() {
 bool HeadlessLoop::FireNextTimer(uint64_t limit) {
   auto next = timers_.end();
   for (auto it = timers_.begin(); it != timers_.end(); ++it) {
-    if (it->second.due <= limit && (next == timers_.end() || it->second.due < next->second.due)) next = it;
+    if (it->second.due <= limit && (next == timers_.end() || it->second.due < next->second.due))
+      next = it;
   }
   if (next == timers_.end()) return false;
   if (next->second.due > now_.load()) now_ = next->second.due;

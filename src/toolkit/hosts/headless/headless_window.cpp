@@ -4,8 +4,12 @@
 
 namespace velmora::toolkit {
 
-HeadlessWindow::HeadlessWindow(HeadlessHost& host, HostClient& client, const HostWindowOptions& options)
-    : host_(host), client_(client), options_(options), title_(options.title),
+HeadlessWindow::HeadlessWindow(HeadlessHost& host, HostClient& client,
+                               const HostWindowOptions& options)
+    : host_(host),
+      client_(client),
+      options_(options),
+      title_(options.title),
       bounds_{0, 0, options.width, options.height} {
   host_.Register(this);
 }
@@ -25,8 +29,8 @@ void HeadlessWindow::Invalidate(const HostRect& area) {
     dirty_ = area;
     return;
   }
-  dirty_ = {std::min(dirty_.left, area.left), std::min(dirty_.top, area.top), std::max(dirty_.right, area.right),
-            std::max(dirty_.bottom, area.bottom)};
+  dirty_ = {std::min(dirty_.left, area.left), std::min(dirty_.top, area.top),
+            std::max(dirty_.right, area.right), std::max(dirty_.bottom, area.bottom)};
 }
 
 void HeadlessWindow::ShowToolTip(const std::string& text, const HostRect&) { toolTip_ = text; }
@@ -60,7 +64,9 @@ void HeadlessWindow::InjectMouse(HostInputType type, int x, int y, HostMouseButt
   Inject(event);
 }
 
-void HeadlessWindow::MouseMove(int x, int y) { InjectMouse(HostInputType::MouseMove, x, y, HostMouseButton::None); }
+void HeadlessWindow::MouseMove(int x, int y) {
+  InjectMouse(HostInputType::MouseMove, x, y, HostMouseButton::None);
+}
 
 void HeadlessWindow::MouseLeave() {
   HostInputEvent event;
@@ -72,7 +78,9 @@ void HeadlessWindow::ButtonDown(int x, int y, HostMouseButton button) {
   InjectMouse(HostInputType::ButtonDown, x, y, button);
 }
 
-void HeadlessWindow::ButtonUp(int x, int y, HostMouseButton button) { InjectMouse(HostInputType::ButtonUp, x, y, button); }
+void HeadlessWindow::ButtonUp(int x, int y, HostMouseButton button) {
+  InjectMouse(HostInputType::ButtonUp, x, y, button);
+}
 
 void HeadlessWindow::Click(int x, int y, HostMouseButton button) {
   MouseMove(x, y);
@@ -129,7 +137,9 @@ void HeadlessWindow::Focus(bool focused) {
 
 bool HeadlessWindow::RequestClose() { return client_.OnHostCloseRequest(); }
 
-void HeadlessWindow::ClickCentre(const UiRect& rc) { Click((rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2); }
+void HeadlessWindow::ClickCentre(const UiRect& rc) {
+  Click((rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2);
+}
 
 UiColor ReadPixel(cairo_surface_t* surface, int x, int y) {
   if (surface == nullptr || x < 0 || y < 0 || x >= cairo_image_surface_get_width(surface) ||
@@ -139,12 +149,13 @@ UiColor ReadPixel(cairo_surface_t* surface, int x, int y) {
   cairo_surface_flush(surface);
   const unsigned char* data = cairo_image_surface_get_data(surface);
   const int stride = cairo_image_surface_get_stride(surface);
-  const uint32_t pixel = *reinterpret_cast<const uint32_t*>(data + static_cast<ptrdiff_t>(y) * stride + x * 4);
+  const uint32_t pixel =
+      *reinterpret_cast<const uint32_t*>(data + static_cast<ptrdiff_t>(y) * stride + x * 4);
   const uint32_t a = pixel >> 24;
   if (a == 0) return 0;
   auto unmultiply = [a](uint32_t c) { return std::min<uint32_t>(255, (c * 255 + a / 2) / a); };
-  return (a << 24) | (unmultiply((pixel >> 16) & 0xFF) << 16) | (unmultiply((pixel >> 8) & 0xFF) << 8) |
-         unmultiply(pixel & 0xFF);
+  return (a << 24) | (unmultiply((pixel >> 16) & 0xFF) << 16) |
+         (unmultiply((pixel >> 8) & 0xFF) << 8) | unmultiply(pixel & 0xFF);
 }
 
 }  // namespace velmora::toolkit

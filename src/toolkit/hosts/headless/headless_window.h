@@ -49,7 +49,7 @@ class HeadlessWindow : public HostWindow {
   void Drag(int fromX, int fromY, int toX, int toY, int steps = 4);
   void Wheel(int x, int y, int delta);
   void KeyPress(uint32_t keySym, uint32_t modifiers = 0);  // down and up
-  void TypeText(const std::string& text);                  // committed text, as an input method sends it
+  void TypeText(const std::string& text);  // committed text, as an input method sends it
   void Focus(bool focused);
   // The user asks to close the window (title bar, Alt+F4).
   bool RequestClose();
