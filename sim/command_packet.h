@@ -1,3 +1,4 @@
+// The simulated firmware's view of the 64-byte command report, with its own checksum.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// The interface of whatever answers command packets in the simulation.
 #pragma once
 
 #include "sim/command_packet.h"

@@ -1,3 +1,4 @@
+// The simulated firmware that carries out the command set over a device's memory.
 #pragma once
 
 #include <array>

@@ -1,3 +1,4 @@
+// The memory areas a simulated device keeps, with their sizes, and the memory that holds them.
 #pragma once
 
 #include <array>

@@ -1,3 +1,4 @@
+// Helpers that build the information and status blocks every simulated family shares.
 #pragma once
 
 #include <cstdint>

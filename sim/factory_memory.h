@@ -1,3 +1,4 @@
+// The factory memory of each simulated product family, with its key, LED and record sizes.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// Faults a test plans for a simulated command collection, and the injector that applies them.
 #pragma once
 
 #include <cstdint>

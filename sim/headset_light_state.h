@@ -1,3 +1,4 @@
+// The simulated headset's LED registers, kept from the light output reports it receives.
 #pragma once
 
 #include <array>

@@ -1,3 +1,4 @@
+// The factory parameter area the simulated mouse pad and headset share.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// The simulated 2.4 GHz receiver that passes commands to its device while linked.
 #pragma once
 
 #include <atomic>

@@ -1,3 +1,4 @@
+// The HID report descriptors and report ids of the simulated products' interfaces.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// One HID interface of a simulated product, as it plugs into the virtual HID bus.
 #pragma once
 
 #include <functional>

@@ -1,3 +1,4 @@
+// A machine with every simulated product on one virtual HID bus, for tests and the simulator.
 #pragma once
 
 #include <array>

@@ -1,3 +1,4 @@
+// One simulated USB product: its interfaces, firmware, planned faults and notifications.
 #pragma once
 
 #include <atomic>

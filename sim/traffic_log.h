@@ -1,3 +1,4 @@
+// The log of every output report the simulated products receive, for tests to inspect.
 #pragma once
 
 #include <cstdint>
