@@ -1,3 +1,4 @@
+// The adapter that shows a toolkit control tree to device logic as its page.
 #pragma once
 
 #include <map>

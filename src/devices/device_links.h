@@ -1,3 +1,4 @@
+// The interfaces through which a device talks to its page's companion panels.
 #pragma once
 
 #include <cstdint>

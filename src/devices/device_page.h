@@ -1,3 +1,4 @@
+// The interface device logic uses to reach the controls of its page.
 #pragma once
 
 #include <cstdint>

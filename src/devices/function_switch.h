@@ -1,3 +1,4 @@
+// Which tab pages a device page shows for each function-switch state.
 #pragma once
 
 namespace velmora::devices {

@@ -1,3 +1,4 @@
+// The fade ladder that dims a key after it is pressed.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// The keyboard's per-key colour table and how it is built from the positions' colours.
 #pragma once
 
 #include <array>

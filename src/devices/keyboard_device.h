@@ -1,3 +1,4 @@
+// The keyboard device family and its power status message, which keeps the design's fixed number.
 #pragma once
 
 #include <json/json.h>

@@ -1,3 +1,4 @@
+// How a profile's key assignments are written into the keyboard's key map.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// The keyboard's key and LED maps, and how each key position finds its entry in them.
 #pragma once
 
 #include <array>

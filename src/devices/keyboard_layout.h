@@ -1,3 +1,4 @@
+// The keyboard's fixed key positions and the tables its light modes walk.
 #pragma once
 
 #include <array>

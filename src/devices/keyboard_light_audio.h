@@ -1,3 +1,4 @@
+// The arithmetic that turns audio band values into the keyboard's audio light levels.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// The keyboard's effect buffers and the context every light mode step works on.
 #pragma once
 
 #include <array>

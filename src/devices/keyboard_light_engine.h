@@ -1,3 +1,4 @@
+// The engine that runs the keyboard's software light modes, effects and audio input.
 #pragma once
 
 #include <cstddef>

@@ -1,3 +1,4 @@
+// How the keyboard's LED colours are packed into a light frame for the device.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// The tick counting that decides when each keyboard light mode takes its next step.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// Colour and brightness helpers the keyboard's light modes draw with.
 #pragma once
 
 #include <cstddef>

@@ -1,3 +1,4 @@
+// The player of the keyboard's custom light effect, step after step.
 #pragma once
 
 #include <cstddef>

@@ -1,3 +1,4 @@
+// The random source of the keyboard's light modes, replaceable so tests can repeat them.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// One step of each keyboard light mode, writing the LEDs of the keys it drives.
 #pragma once
 
 #include <cstddef>

@@ -1,3 +1,4 @@
+// The wave grid on which the keyboard's ripple effects spread across the keys.
 #pragma once
 
 #include <array>

@@ -1,3 +1,4 @@
+// The keyboard's parameter record: its layout and the system settings stored in it.
 #pragma once
 
 #include <array>

@@ -1,3 +1,4 @@
+// The whole-device light effects and the state they advance from step to step.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// A device's light state: its LED colours and the light settings that drive them.
 #pragma once
 
 #include <cstdint>

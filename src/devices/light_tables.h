@@ -1,3 +1,4 @@
+// The fixed colour, brightness, breathing and blink tables the light effects read.
 #pragma once
 
 #include <array>

@@ -1,3 +1,4 @@
+// The layer in which every LED runs its own light effect from its list entry.
 #pragma once
 
 #include <array>

@@ -1,3 +1,4 @@
+// The base of every device family; its virtual operations keep the design's fixed slot numbers.
 #pragma once
 
 #include <json/json.h>
