@@ -1,3 +1,4 @@
+// Writing files so that a reader never sees one half-written.
 #pragma once
 
 #include <string>

@@ -1,3 +1,4 @@
+// The process's millisecond clock, replaceable so tests can control time.
 #pragma once
 
 #include <cstdint>

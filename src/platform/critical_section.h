@@ -1,3 +1,4 @@
+// A re-entrant lock that the owning thread may enter again.
 #pragma once
 
 #include <mutex>

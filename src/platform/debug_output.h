@@ -1,3 +1,4 @@
+// The debug output channel and the capture tests use to read what it printed.
 #pragma once
 
 #include <mutex>

@@ -1,3 +1,4 @@
+// A waitable event with manual or automatic reset, for threads to signal each other.
 #pragma once
 
 #include <cstdint>

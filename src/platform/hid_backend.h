@@ -1,3 +1,4 @@
+// The HID backend: open collections of HID interfaces and the backend the process uses.
 #pragma once
 
 #include <cstdint>

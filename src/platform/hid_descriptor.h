@@ -1,3 +1,4 @@
+// Report descriptors parsed into the capabilities of each of their top-level collections.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// The HID report types, parser status codes and capability records the HID layer shares.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// The folders the application keeps its settings, data and runtime files in.
 #pragma once
 
 #include <string>

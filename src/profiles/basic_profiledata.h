@@ -1,3 +1,4 @@
+// The profile document of one device, with the sections every device family shares.
 #pragma once
 
 #include <json/json.h>

@@ -1,3 +1,4 @@
+// The headset's profile document, with its system-set values and equalisers.
 #pragma once
 
 #include <array>

@@ -1,3 +1,4 @@
+// Reading and writing document members without letting a malformed document throw.
 #pragma once
 
 #include <json/json.h>

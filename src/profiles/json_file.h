@@ -1,3 +1,4 @@
+// Reading and writing whole JSON documents on disk, and the writers' result.
 #pragma once
 
 #include <json/json.h>

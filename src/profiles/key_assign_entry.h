@@ -1,3 +1,4 @@
+// One key assignment of a profile, and how it is stored in a document.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// The keyboard's profile document, with its system stages and custom light colours.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// Reading the steps of a custom light effect file.
 #pragma once
 
 #include <string>

@@ -1,3 +1,4 @@
+// The lists of lighting mode names each device kind shows, read from their documents.
 #pragma once
 
 #include <json/json.h>

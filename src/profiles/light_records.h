@@ -1,3 +1,4 @@
+// The lighting records of a profile, as documents hold them and devices receive them.
 #pragma once
 
 #include <cstdint>

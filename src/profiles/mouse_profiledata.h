@@ -1,3 +1,4 @@
+// The mouse's profile document, with its DPI, system, report and correction stages.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// The mouse's profile records: its DPI stages and its sensor correction entries.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// Settings packed two to a 32-bit word, as the profile documents' stages carry them.
 #pragma once
 
 #include <array>

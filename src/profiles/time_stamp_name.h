@@ -1,3 +1,4 @@
+// Unique names made from the local time, for new profiles and macros.
 #pragma once
 
 #include <cstdint>

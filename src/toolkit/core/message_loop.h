@@ -1,3 +1,4 @@
+// The UI thread's message loop, which other threads post work and timers to.
 #pragma once
 
 #include <atomic>
