@@ -1,3 +1,4 @@
+// The 64-byte command packet: its layout, command codes and checksum.
 #pragma once
 
 #include <array>

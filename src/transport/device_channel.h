@@ -1,3 +1,4 @@
+// The command channel of one device, which frames commands into packets and awaits replies.
 #pragma once
 
 #include <atomic>

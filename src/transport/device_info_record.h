@@ -1,3 +1,4 @@
+// The device-information block a device answers with, and its fields by offset.
 #pragma once
 
 #include <array>

@@ -1,3 +1,4 @@
+// One HID interface of the machine, opened by path and moving whole reports under a time-out.
 #pragma once
 
 #include <array>

@@ -1,3 +1,4 @@
+// The list of interface paths an enumeration builds, handed out one by one.
 #pragma once
 
 #include <cstddef>

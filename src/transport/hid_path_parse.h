@@ -1,3 +1,4 @@
+// The vendor, product, interface and collection numbers read out of a HID interface path.
 #pragma once
 
 #include <cstdint>

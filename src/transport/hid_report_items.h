@@ -1,3 +1,4 @@
+// The controls of one report type, and how received reports fill them.
 #pragma once
 
 #include <cstdint>

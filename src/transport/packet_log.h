@@ -1,3 +1,4 @@
+// How command and reply packets are written to the debug output as hex lines.
 #pragma once
 
 #include <span>

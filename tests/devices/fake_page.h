@@ -1,3 +1,4 @@
+// An in-memory control tree that device tests use in place of a toolkit page.
 #pragma once
 
 #include <memory>

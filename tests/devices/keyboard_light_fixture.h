@@ -1,3 +1,4 @@
+// A scripted random source and a fixture that runs the keyboard's light engine step by step.
 #pragma once
 
 #include <array>

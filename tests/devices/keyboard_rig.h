@@ -1,3 +1,4 @@
+// A keyboard device on the simulated machine, with recorders of what it hands its panels.
 #pragma once
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// A fixture that loads a profile entry through a real file and reads back what was saved.
 #pragma once
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// A temporary folder for profile tests, removed with its contents at the end.
 #pragma once
 
 #include <json/json.h>

@@ -1,3 +1,4 @@
+// A fixture with every simulated product plugged, for raw reads and writes on the bus.
 #pragma once
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// The packets a host must send for a transfer, and a fixture with open keyboard channels.
 #pragma once
 
 #include <gtest/gtest.h>

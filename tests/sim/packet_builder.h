@@ -1,3 +1,4 @@
+// Builders of sealed request packets as the host frames them, for simulator tests.
 #pragma once
 
 #include <cstdint>

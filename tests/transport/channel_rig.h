@@ -1,3 +1,4 @@
+// A command channel on scripted connections, and helpers that read back the packets it sent.
 #pragma once
 
 #include <memory>

@@ -1,3 +1,4 @@
+// A HID connection and backend driven by a test's script, recording everything written.
 #pragma once
 
 #include <condition_variable>

@@ -1,3 +1,4 @@
+// Report descriptors with known capabilities, for the HID parsing tests.
 #pragma once
 
 #include <cstdint>

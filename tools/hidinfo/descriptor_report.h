@@ -1,3 +1,4 @@
+// The stable text description of a report descriptor's collections and capabilities.
 #pragma once
 
 #include <cstdint>

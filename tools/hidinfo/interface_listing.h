@@ -1,3 +1,4 @@
+// The list of HID interfaces the program sees, and how each is shown.
 #pragma once
 
 #include <cstdint>
