@@ -1,4 +1,5 @@
-// A keyboard device on the simulated machine, with recorders of what it hands its panels.
+// A keyboard device on the simulated machine, reached by cable or receiver, and a recorder of
+// what it shows the power indicator and posts to the main window.
 #pragma once
 
 #include <gtest/gtest.h>
