@@ -7,10 +7,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "devices/keyboard_layout.h"
-#include "devices/keyboard_light_engine.h"
-#include "devices/keyboard_light_frame.h"
-#include "devices/keyboard_light_steps.h"
+#include "devices/keyboard/keyboard_layout.h"
+#include "devices/keyboard/keyboard_light_engine.h"
+#include "devices/keyboard/keyboard_light_frame.h"
+#include "devices/keyboard/keyboard_light_steps.h"
 #include "devices/per_led_layer.h"
 
 namespace velmora::devices {

@@ -3,7 +3,7 @@
 #include <array>
 #include <string>
 
-#include "devices/keyboard_device.h"
+#include "devices/keyboard/keyboard_device.h"
 #include "profiles/hd7720_profiledata.h"
 #include "profiles/keyboard_profiledata.h"
 #include "profiles/mouse_profiledata.h"

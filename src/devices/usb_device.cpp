@@ -28,16 +28,16 @@ COrvaneUSBDevice::~COrvaneUSBDevice() = default;
 // ----- Page binding -----
 
 void COrvaneUSBDevice::BindPageControls() {
-  if (layoutPath.empty()) {
+  if (layoutPath_.empty()) {
     SetKeyCount(0);
     SetLedCount(0);
-    keyButtons.clear();
-    lightButtons.clear();
+    keyButtons_.clear();
+    lightButtons_.clear();
     return;
   }
-  if (page == nullptr) return;
-  keyButtonPanel = FindChildByClass(*page, "SelectPanel");
-  if (keyButtonPanel != nullptr) BindKeyButtons(*keyButtonPanel);
+  if (page_ == nullptr) return;
+  keyButtonPanel_ = FindChildByClass(*page_, "SelectPanel");
+  if (keyButtonPanel_ != nullptr) BindKeyButtons(*keyButtonPanel_);
 }
 
 void COrvaneUSBDevice::BindKeyButtons(const PageControl& container) {
@@ -45,58 +45,58 @@ void COrvaneUSBDevice::BindKeyButtons(const PageControl& container) {
     if (button == nullptr || button->GetClass() != "DeviceKeyButton") continue;
     const std::string name = button->GetName();
     const int key = ParseIndexedName(name, "key_");
-    if (InRange(key, keyButtons.size())) keyButtons[key] = button;
+    if (InRange(key, keyButtons_.size())) keyButtons_[key] = button;
     const int light = ParseIndexedName(name, "light_");
-    if (InRange(light, lightButtons.size())) {
-      lightButtons[light] = button;
+    if (InRange(light, lightButtons_.size())) {
+      lightButtons_[light] = button;
       button->SetBkColor(MakeArgb(255, 255, 255, 255));
     }
   }
 }
 
 PageControl* COrvaneUSBDevice::GetKeyButton(int index) const {
-  return InRange(index, keyButtons.size()) ? keyButtons[index] : nullptr;
+  return InRange(index, keyButtons_.size()) ? keyButtons_[index] : nullptr;
 }
 
 PageControl* COrvaneUSBDevice::GetLightButton(int index) const {
-  return InRange(index, lightButtons.size()) ? lightButtons[index] : nullptr;
+  return InRange(index, lightButtons_.size()) ? lightButtons_[index] : nullptr;
 }
 
 // ----- Base effects -----
 
 void COrvaneUSBDevice::EffectBreathing() {
-  platform::CriticalSectionLock lock(frameLock);
-  StepBreathing(effectState, lightSettings, ledColors);
+  platform::CriticalSectionLock lock(frameLock_);
+  StepBreathing(effectState_, lightSettings_, ledColors_);
 }
 
 void COrvaneUSBDevice::EffectBreathingPalette() {
-  platform::CriticalSectionLock lock(frameLock);
-  StepBreathingPalette(effectState, lightSettings, ledColors);
+  platform::CriticalSectionLock lock(frameLock_);
+  StepBreathingPalette(effectState_, lightSettings_, ledColors_);
 }
 
 void COrvaneUSBDevice::EffectStatic() {
-  platform::CriticalSectionLock lock(frameLock);
-  StepStatic(lightSettings, ledColors);
+  platform::CriticalSectionLock lock(frameLock_);
+  StepStatic(lightSettings_, ledColors_);
 }
 
 void COrvaneUSBDevice::EffectSpectrum() {
-  platform::CriticalSectionLock lock(frameLock);
-  StepSpectrum(effectState, lightSettings, ledColors);
+  platform::CriticalSectionLock lock(frameLock_);
+  StepSpectrum(effectState_, lightSettings_, ledColors_);
 }
 
 void COrvaneUSBDevice::EffectFlash() {
-  platform::CriticalSectionLock lock(frameLock);
-  StepFlash(effectState, lightSettings, NowMs32(), ledColors);
+  platform::CriticalSectionLock lock(frameLock_);
+  StepFlash(effectState_, lightSettings_, NowMs32(), ledColors_);
 }
 
 void COrvaneUSBDevice::EffectFlashPalette() {
-  platform::CriticalSectionLock lock(frameLock);
-  StepFlashPalette(effectState, lightSettings, NowMs32(), ledColors);
+  platform::CriticalSectionLock lock(frameLock_);
+  StepFlashPalette(effectState_, lightSettings_, NowMs32(), ledColors_);
 }
 
 void COrvaneUSBDevice::EffectOff() {
-  platform::CriticalSectionLock lock(frameLock);
-  StepOff(ledColors);
+  platform::CriticalSectionLock lock(frameLock_);
+  StepOff(ledColors_);
 }
 
 // ----- Frames -----
@@ -108,10 +108,10 @@ void COrvaneUSBDevice::ScaleIntoFrame(const LedColor& led, uint8_t* out) {
 }
 
 void COrvaneUSBDevice::PaintLightButtons() {
-  for (size_t i = 0; i < ledColors.size() && i < lightButtons.size(); ++i) {
-    PageControl* button = lightButtons[i];
+  for (size_t i = 0; i < ledColors_.size() && i < lightButtons_.size(); ++i) {
+    PageControl* button = lightButtons_[i];
     if (button == nullptr || !button->IsVisible()) continue;
-    const LedColor& led = ledColors[i];
+    const LedColor& led = ledColors_[i];
     button->SetBkColor(MakeArgb(led.brightness, led.red, led.green, led.blue));
   }
 }
@@ -120,181 +120,181 @@ void COrvaneUSBDevice::SendLightFrame() {
   if (!IsLightControlEnabled()) return;
   std::vector<uint8_t> frame;
   {
-    platform::CriticalSectionLock lock(frameLock);
+    platform::CriticalSectionLock lock(frameLock_);
     PaintLightButtons();
-    frame.resize(ledColors.size() * 3);
-    for (size_t i = 0; i < ledColors.size(); ++i) ScaleIntoFrame(ledColors[i], &frame[3 * i]);
+    frame.resize(ledColors_.size() * 3);
+    for (size_t i = 0; i < ledColors_.size(); ++i) ScaleIntoFrame(ledColors_[i], &frame[3 * i]);
   }
   if (!IsReceiverConnection()) StreamFrame(frame);
 }
 
 void COrvaneUSBDevice::StreamFrame(const std::vector<uint8_t>& frame) {
-  if (!Succeeded(commandChannel.StreamLightFrame(frame))) platform::SleepMs(kFailedFramePauseMs);
+  if (!Succeeded(commandChannel_.StreamLightFrame(frame))) platform::SleepMs(kFailedFramePauseMs);
 }
 
-void COrvaneUSBDevice::BeginConfiguration() { std::ignore = commandChannel.BeginConfig(); }
+void COrvaneUSBDevice::BeginConfiguration() { std::ignore = commandChannel_.BeginConfig(); }
 
-void COrvaneUSBDevice::EndConfiguration() { std::ignore = commandChannel.EndConfig(); }
+void COrvaneUSBDevice::EndConfiguration() { std::ignore = commandChannel_.EndConfig(); }
 
 // ----- LED entries -----
 
 void COrvaneUSBDevice::SetLedColor(int index, uint32_t packed) {
-  platform::CriticalSectionLock lock(frameLock);
-  if (InRange(index, ledColors.size())) ledColors[index] = LedColor::Unpack(packed);
+  platform::CriticalSectionLock lock(frameLock_);
+  if (InRange(index, ledColors_.size())) ledColors_[index] = LedColor::Unpack(packed);
 }
 
 uint32_t COrvaneUSBDevice::GetLedColor(int index) const {
-  platform::CriticalSectionLock lock(frameLock);
-  return InRange(index, ledColors.size()) ? ledColors[index].Pack() : 0;
+  platform::CriticalSectionLock lock(frameLock_);
+  return InRange(index, ledColors_.size()) ? ledColors_[index].Pack() : 0;
 }
 
 LightSettings COrvaneUSBDevice::GetLightState() const {
-  platform::CriticalSectionLock lock(frameLock);
-  return lightSettings;
+  platform::CriticalSectionLock lock(frameLock_);
+  return lightSettings_;
 }
 
 void COrvaneUSBDevice::SetLightState(const LightSettings& settings) {
-  platform::CriticalSectionLock lock(frameLock);
-  lightSettings = settings;
+  platform::CriticalSectionLock lock(frameLock_);
+  lightSettings_ = settings;
 }
 
 void COrvaneUSBDevice::SetLightList(const std::vector<profiles::LightListEntry>& list) {
-  platform::CriticalSectionLock lock(frameLock);
-  std::fill(perLedEntries.begin(), perLedEntries.end(), profiles::LightListEntry{});
-  std::copy_n(list.begin(), std::min(list.size(), perLedEntries.size()), perLedEntries.begin());
-  perLedLayer.Reset(perLedEntries);
+  platform::CriticalSectionLock lock(frameLock_);
+  std::fill(perLedEntries_.begin(), perLedEntries_.end(), profiles::LightListEntry{});
+  std::copy_n(list.begin(), std::min(list.size(), perLedEntries_.size()), perLedEntries_.begin());
+  perLedLayer_.Reset(perLedEntries_);
 }
 
 void COrvaneUSBDevice::ComposePerLedLayer() {
-  platform::CriticalSectionLock lock(frameLock);
-  perLedLayer.Compose(perLedEntries, NowMs32(), ledColors);
+  platform::CriticalSectionLock lock(frameLock_);
+  perLedLayer_.Compose(perLedEntries_, NowMs32(), ledColors_);
 }
 
 void COrvaneUSBDevice::SetLightEffects(const std::vector<profiles::LightEffectEntry>& steps) {
-  platform::CriticalSectionLock lock(effectListLock);
-  effectSteps = steps;
-  effectStepCount = steps.size();
-  effectStepIndex = 0;
+  platform::CriticalSectionLock lock(effectListLock_);
+  effectSteps_ = steps;
+  effectStepCount_ = steps.size();
+  effectStepIndex_ = 0;
 }
 
 // ----- Sizes and identity -----
 
 void COrvaneUSBDevice::SetKeyCount(int n) {
   n = std::clamp(n, 0, kMaxKeyCount);
-  if (n == keyCount) return;
-  keyCount = n;
-  keyButtons.resize(n, nullptr);
+  if (n == keyCount_) return;
+  keyCount_ = n;
+  keyButtons_.resize(n, nullptr);
 }
 
 void COrvaneUSBDevice::SetLedCount(int n) {
   n = std::clamp(n, 0, kMaxLedCount);
-  platform::CriticalSectionLock lock(frameLock);
-  if (n != ledCount) {
-    ledCount = n;
-    lightButtons.resize(n, nullptr);
-    ledColors.resize(n);
-    perLedEntries.resize(n);
+  platform::CriticalSectionLock lock(frameLock_);
+  if (n != ledCount_) {
+    ledCount_ = n;
+    lightButtons_.resize(n, nullptr);
+    ledColors_.resize(n);
+    perLedEntries_.resize(n);
   }
-  std::fill(perLedEntries.begin(), perLedEntries.end(), profiles::LightListEntry{});
-  std::fill(ledColors.begin(), ledColors.end(), LedColor{});
-  perLedLayer.Reset(perLedEntries);
+  std::fill(perLedEntries_.begin(), perLedEntries_.end(), profiles::LightListEntry{});
+  std::fill(ledColors_.begin(), ledColors_.end(), LedColor{});
+  perLedLayer_.Reset(perLedEntries_);
 }
 
 void COrvaneUSBDevice::SetIdentity(const InterfaceSlot& slot) {
-  interfaceRow = slot;
-  deviceType = FamilyCode(slot.entry.family);
-  interfaceKind = static_cast<int>(slot.entry.kind);
+  interfaceRow_ = slot;
+  deviceType_ = FamilyCode(slot.entry.family);
+  interfaceKind_ = static_cast<int>(slot.entry.kind);
 }
 
 void COrvaneUSBDevice::SetReceiverFlag(bool throughReceiver) {
-  receiverFlag = throughReceiver ? 1 : 0;
+  receiverFlag_ = throughReceiver ? 1 : 0;
 }
 
 // ----- Power indicator -----
 
 void COrvaneUSBDevice::SetPowerIndicator(PageControl* control, PowerIndicatorLink* link) {
-  powerIndicator = control;
-  powerIndicatorLink = link;
-  if (powerIndicator == nullptr) return;
-  if (PageControl* layout = FindChildByName(*powerIndicator, "device_power_Layout")) {
-    layout->SetVisible(powerIndicatorShown.load() != 0);
+  powerIndicator_ = control;
+  powerIndicatorLink_ = link;
+  if (powerIndicator_ == nullptr) return;
+  if (PageControl* layout = FindChildByName(*powerIndicator_, "device_power_Layout")) {
+    layout->SetVisible(powerIndicatorShown_.load() != 0);
   }
 }
 
-void COrvaneUSBDevice::SetPowerIndicatorShown(bool shown) { powerIndicatorShown = shown ? 1 : 0; }
+void COrvaneUSBDevice::SetPowerIndicatorShown(bool shown) { powerIndicatorShown_ = shown ? 1 : 0; }
 
 void COrvaneUSBDevice::SetStatusReadSuppressed(bool suppressed) {
-  if (powerIndicatorShown.load()) statusReadSuppressed = suppressed ? 1 : 0;
+  if (powerIndicatorShown_.load()) statusReadSuppressed_ = suppressed ? 1 : 0;
 }
 
 // ----- Key maps and key effects -----
 
-void COrvaneUSBDevice::SetKeyValueMap(const std::map<int, int>& map) { positionToKeyValue = map; }
+void COrvaneUSBDevice::SetKeyValueMap(const std::map<int, int>& map) { positionToKeyValue_ = map; }
 
 uint8_t COrvaneUSBDevice::GetFadeEntry(int keyIndex) const {
-  platform::CriticalSectionLock lock(frameLock);
-  return InRange(keyIndex, keyFade.size()) ? keyFade[keyIndex] : 0;
+  platform::CriticalSectionLock lock(frameLock_);
+  return InRange(keyIndex, keyFade_.size()) ? keyFade_[keyIndex] : 0;
 }
 
 void COrvaneUSBDevice::SetFadeEntry(int keyIndex, uint8_t value) {
-  platform::CriticalSectionLock lock(frameLock);
-  if (InRange(keyIndex, keyFade.size())) keyFade[keyIndex] = value;
+  platform::CriticalSectionLock lock(frameLock_);
+  if (InRange(keyIndex, keyFade_.size())) keyFade_[keyIndex] = value;
 }
 
 uint8_t COrvaneUSBDevice::FadeKey(int keyIndex, int mode) {
-  platform::CriticalSectionLock lock(frameLock);
-  if (!InRange(keyIndex, keyFade.size())) return 0;
-  keyFade[keyIndex] = FadeStep(keyFade[keyIndex], mode);
-  return keyFade[keyIndex];
+  platform::CriticalSectionLock lock(frameLock_);
+  if (!InRange(keyIndex, keyFade_.size())) return 0;
+  keyFade_[keyIndex] = FadeStep(keyFade_[keyIndex], mode);
+  return keyFade_[keyIndex];
 }
 
 void COrvaneUSBDevice::MarkPressedKeys() {
-  platform::CriticalSectionLock lock(frameLock);
+  platform::CriticalSectionLock lock(frameLock_);
   constexpr size_t kMarkedEntries = 9;
   for (size_t i = 0; i < kMarkedEntries; ++i) {
-    if (marquee[i] != 0) keyFade[i] = 255;
+    if (marquee_[i] != 0) keyFade_[i] = 255;
   }
 }
 
 void COrvaneUSBDevice::RotateMarquee(int direction) {
-  platform::CriticalSectionLock lock(frameLock);
+  platform::CriticalSectionLock lock(frameLock_);
   if (direction == 0) {
-    std::rotate(marquee.begin(), marquee.begin() + 1, marquee.end());
+    std::rotate(marquee_.begin(), marquee_.begin() + 1, marquee_.end());
   } else {
-    std::rotate(marquee.rbegin(), marquee.rbegin() + 1, marquee.rend());
+    std::rotate(marquee_.rbegin(), marquee_.rbegin() + 1, marquee_.rend());
   }
 }
 
 void COrvaneUSBDevice::ClearKeyEffects() {
-  platform::CriticalSectionLock lock(frameLock);
-  keyFade.fill(0);
-  marquee.fill(0);
+  platform::CriticalSectionLock lock(frameLock_);
+  keyFade_.fill(0);
+  marquee_.fill(0);
 }
 
 // ----- Switches -----
 
 void COrvaneUSBDevice::SetFunctionSwitch(int state) {
-  functionSwitch = state;
-  if (page != nullptr) {
-    functionSwitchControl = FindChildByName(*page, "device_function_switch");
-    keyFunctionSwitchControl = FindChildByName(*page, "device_key_function_switch");
+  functionSwitch_ = state;
+  if (page_ != nullptr) {
+    functionSwitchControl_ = FindChildByName(*page_, "device_function_switch");
+    keyFunctionSwitchControl_ = FindChildByName(*page_, "device_key_function_switch");
   }
-  const FunctionSwitchPages pages = FunctionSwitchPagesFor(state, deviceType.load());
+  const FunctionSwitchPages pages = FunctionSwitchPagesFor(state, deviceType_.load());
   // A page whose switch lacks the tab keeps the tab it shows.
-  if (functionSwitchControl != nullptr) {
-    std::ignore = functionSwitchControl->SelectTabPage(pages.function);
+  if (functionSwitchControl_ != nullptr) {
+    std::ignore = functionSwitchControl_->SelectTabPage(pages.function);
   }
-  if (pages.keyFunction >= 0 && keyFunctionSwitchControl != nullptr) {
-    std::ignore = keyFunctionSwitchControl->SelectTabPage(pages.keyFunction);
+  if (pages.keyFunction >= 0 && keyFunctionSwitchControl_ != nullptr) {
+    std::ignore = keyFunctionSwitchControl_->SelectTabPage(pages.keyFunction);
   }
 }
 
 void COrvaneUSBDevice::SetLightControl(bool on) {
-  lightControlEnabled = on ? 1 : 0;
+  lightControlEnabled_ = on ? 1 : 0;
   // A keyboard that misses the announcement still shows the frames that follow; it is
   // announced again the next time light control is turned on.
-  if (on && deviceType.load() == kDeviceTypeKeyboard) {
-    std::ignore = commandChannel.AnnounceLightControl();
+  if (on && deviceType_.load() == kDeviceTypeKeyboard) {
+    std::ignore = commandChannel_.AnnounceLightControl();
   }
 }
 
@@ -302,28 +302,28 @@ void COrvaneUSBDevice::SetLightControl(bool on) {
 
 void COrvaneUSBDevice::SetLightSettings(uint32_t word1, uint32_t word2, uint32_t value,
                                         uint16_t lastWord) {
-  platform::CriticalSectionLock lock(frameLock);
-  packedLightSettings = PackedLightSettings{word1, word2, value, lastWord};
+  platform::CriticalSectionLock lock(frameLock_);
+  packedLightSettings_ = PackedLightSettings{word1, word2, value, lastWord};
 }
 
 PackedLightSettings COrvaneUSBDevice::GetLightSettings() const {
-  platform::CriticalSectionLock lock(frameLock);
-  return packedLightSettings;
+  platform::CriticalSectionLock lock(frameLock_);
+  return packedLightSettings_;
 }
 
 void COrvaneUSBDevice::SetLightColor(int red, int green, int blue) {
-  currentColour = {static_cast<uint32_t>(red), static_cast<uint32_t>(green),
-                   static_cast<uint32_t>(blue)};
-  if (lightingPanel != nullptr) {
-    lightingPanel->SetColour(static_cast<uint8_t>(red), static_cast<uint8_t>(green),
-                             static_cast<uint8_t>(blue));
+  currentColour_ = {static_cast<uint32_t>(red), static_cast<uint32_t>(green),
+                    static_cast<uint32_t>(blue)};
+  if (lightingPanel_ != nullptr) {
+    lightingPanel_->SetColour(static_cast<uint8_t>(red), static_cast<uint8_t>(green),
+                              static_cast<uint8_t>(blue));
   }
 }
 
 void COrvaneUSBDevice::GetLightColor() {
   uint8_t red = 0, green = 0, blue = 0;
-  if (lightingPanel != nullptr && lightingPanel->GetColour(red, green, blue)) {
-    currentColour = {red, green, blue};
+  if (lightingPanel_ != nullptr && lightingPanel_->GetColour(red, green, blue)) {
+    currentColour_ = {red, green, blue};
   }
 }
 
@@ -348,7 +348,7 @@ std::string COrvaneUSBDevice::DefaultDataFolder() const {
 }
 
 std::string COrvaneUSBDevice::DefaultProfilePath() const {
-  return DefaultDataFolder() + deviceFolderName + ".Json";
+  return DefaultDataFolder() + deviceFolderName_ + ".Json";
 }
 
 void COrvaneUSBDevice::CopyMissingUserFiles(std::span<const std::string_view> names) const {
@@ -360,7 +360,7 @@ void COrvaneUSBDevice::CopyMissingUserFiles(std::span<const std::string_view> na
 std::string COrvaneUSBDevice::UserDataFolder() const {
   const std::string appFolder = platform::JoinPath(platform::DataHome(), platform::kAppFolderName);
   platform::MakeDirectories(appFolder);
-  const std::string deviceFolder = platform::JoinPath(appFolder, deviceFolderName);
+  const std::string deviceFolder = platform::JoinPath(appFolder, deviceFolderName_);
   platform::MakeDirectories(deviceFolder);
   return deviceFolder + "/";
 }

@@ -90,17 +90,17 @@ class COrvaneUSBDevice {
   virtual void RotateMarquee(int direction);                                           // 170
   virtual void ClearKeyEffects();                                                      // 171
   virtual void SetFunctionSwitch(int state);                                           // 172
-  virtual int GetFunctionSwitch() const { return functionSwitch.load(); }              // 173
+  virtual int GetFunctionSwitch() const { return functionSwitch_.load(); }             // 173
   virtual void OpenProfileFiles() {}                                                   // 174
   virtual std::string GetProfileName() { return {}; }                                  // 175
   virtual void SaveProfile() {}                                                        // 176
-  virtual void SetFamilyIndex(int index) { familyIndex = index; }                      // 177
-  virtual int GetFamilyIndex() const { return familyIndex; }                           // 178
+  virtual void SetFamilyIndex(int index) { familyIndex_ = index; }                     // 177
+  virtual int GetFamilyIndex() const { return familyIndex_; }                          // 178
   virtual void SetLightSettings(uint32_t word1, uint32_t word2, uint32_t value,
-                                uint16_t lastWord);           // 179
-  virtual void SetLightColor(int red, int green, int blue);   // 180
-  virtual void GetLightColor();                               // 181
-  virtual void SelectKey(int index) { selectedKey = index; }  // 182
+                                uint16_t lastWord);            // 179
+  virtual void SetLightColor(int red, int green, int blue);    // 180
+  virtual void GetLightColor();                                // 181
+  virtual void SelectKey(int index) { selectedKey_ = index; }  // 182
   // Spectrum values of the capture program (band levels first).
   virtual void FeedAudioSpectrum(const int32_t* values, size_t count) {  // 183
     (void)values;
@@ -117,39 +117,39 @@ class COrvaneUSBDevice {
   // ----- Non-virtual operations -----
   void SetKeyCount(int n);
   void SetLedCount(int n);
-  int GetKeyCount() const { return keyCount; }
-  int GetLedCount() const { return ledCount; }
+  int GetKeyCount() const { return keyCount_; }
+  int GetLedCount() const { return ledCount_; }
   // The slot the device was attached through: its row gives the device type and kind.
   void SetIdentity(const InterfaceSlot& slot);
-  const InterfaceSlot& GetIdentity() const { return interfaceRow; }
+  const InterfaceSlot& GetIdentity() const { return interfaceRow_; }
 
-  void SetSettingsName(const std::string& name) { settingsName = name; }
-  void SetLightConfigName(const std::string& name) { lightConfigName = name; }
-  void SetDeviceFolderName(const std::string& name) { deviceFolderName = name; }
-  const std::string& GetSettingsName() const { return settingsName; }
-  const std::string& GetDeviceFolderName() const { return deviceFolderName; }
-  void SetLayoutPath(const std::string& path) { layoutPath = path; }
-  void SetMainWindow(MainWindowLink* window) { mainWindow = window; }
-  void SetPageRowIndex(int index) { pageRowIndex = index; }
-  int GetPageRowIndex() const { return pageRowIndex; }
-  void SetSelectorEntry(SelectorEntryLink* entry) { selectorEntry = entry; }
+  void SetSettingsName(const std::string& name) { settingsName_ = name; }
+  void SetLightConfigName(const std::string& name) { lightConfigName_ = name; }
+  void SetDeviceFolderName(const std::string& name) { deviceFolderName_ = name; }
+  const std::string& GetSettingsName() const { return settingsName_; }
+  const std::string& GetDeviceFolderName() const { return deviceFolderName_; }
+  void SetLayoutPath(const std::string& path) { layoutPath_ = path; }
+  void SetMainWindow(MainWindowLink* window) { mainWindow_ = window; }
+  void SetPageRowIndex(int index) { pageRowIndex_ = index; }
+  int GetPageRowIndex() const { return pageRowIndex_; }
+  void SetSelectorEntry(SelectorEntryLink* entry) { selectorEntry_ = entry; }
   // The device's page root; the page outlives the device's use of it.
-  void SetPage(PageControl* root) { page = root; }
-  PageControl* GetPage() const { return page; }
-  void SetLightingPanel(LightingPanelLink* panel) { lightingPanel = panel; }
-  void SetLanguageTexts(const LanguageTexts* texts) { languageTexts = texts; }
+  void SetPage(PageControl* root) { page_ = root; }
+  PageControl* GetPage() const { return page_; }
+  void SetLightingPanel(LightingPanelLink* panel) { lightingPanel_ = panel; }
+  void SetLanguageTexts(const LanguageTexts* texts) { languageTexts_ = texts; }
   // The power indicator control: its "device_power_Layout" child is shown or hidden by the
   // power indicator shown flag.
   void SetPowerIndicator(PageControl* control, PowerIndicatorLink* link);
   void SetPowerIndicatorShown(bool shown);
   // Takes effect only while the power indicator is shown.
   void SetStatusReadSuppressed(bool suppressed);
-  bool IsStatusReadSuppressed() const { return statusReadSuppressed.load(); }
+  bool IsStatusReadSuppressed() const { return statusReadSuppressed_.load(); }
 
   void SetLightControl(bool on);
-  bool IsLightControlEnabled() const { return lightControlEnabled.load(); }
-  int GetDeviceType() const { return deviceType.load(); }
-  bool IsReceiverConnection() const { return receiverFlag.load() != 0; }
+  bool IsLightControlEnabled() const { return lightControlEnabled_.load(); }
+  int GetDeviceType() const { return deviceType_.load(); }
+  bool IsReceiverConnection() const { return receiverFlag_.load() != 0; }
   // 1 while the device is reached through its receiver, 0 on its cable.
   void SetReceiverFlag(bool throughReceiver);
 
@@ -162,8 +162,8 @@ class COrvaneUSBDevice {
   // the default data folder, wherever the user has none yet (a user's file is kept).
   void CopyMissingUserFiles(std::span<const std::string_view> names) const;
 
-  transport::CDeviceChannel& Channel() { return commandChannel; }
-  transport::CDeviceChannel& NotificationChannel() { return notificationChannel; }
+  transport::CDeviceChannel& Channel() { return commandChannel_; }
+  transport::CDeviceChannel& NotificationChannel() { return notificationChannel_; }
 
   // Light state access for the UI and tests (each takes the frame lock).
   LightSettings GetLightState() const;
@@ -180,8 +180,8 @@ class COrvaneUSBDevice {
   PageControl* GetKeyButton(int index) const;
   PageControl* GetLightButton(int index) const;
 
-  platform::CriticalSection& FrameLock() const { return frameLock; }
-  platform::CriticalSection& EffectListLock() const { return effectListLock; }
+  platform::CriticalSection& FrameLock() const { return frameLock_; }
+  platform::CriticalSection& EffectListLock() const { return effectListLock_; }
 
  protected:
   // Binds the "DeviceKeyButton" children of container as key_<n> and light_<n> buttons.
@@ -198,88 +198,88 @@ class COrvaneUSBDevice {
   void EndConfiguration();
 
   // ----- Fields -----
-  transport::CDeviceChannel commandChannel;
-  std::atomic<int> receiverFlag{0};
+  transport::CDeviceChannel commandChannel_;
+  std::atomic<int> receiverFlag_{0};
   // Holds the wired and receiver notification interfaces: its open flag says the wired one is
   // open, its wireless flag the receiver one; its exchange lock guards opening and closing the
   // wired one, its second lock the receiver one.
-  transport::CDeviceChannel notificationChannel;
-  transport::DeviceInfoRecord deviceInfo;
+  transport::CDeviceChannel notificationChannel_;
+  transport::DeviceInfoRecord deviceInfo_;
 
   // Companion controls of the page.
-  LightingPanelLink* lightingPanel = nullptr;
-  ProfilePanelLink* profilePanel = nullptr;
-  PageControl* keyButtonPanel = nullptr;  // the child of class "SelectPanel"
-  SelectorEntryLink* selectorEntry = nullptr;
-  PageControl* powerIndicator = nullptr;
-  PowerIndicatorLink* powerIndicatorLink = nullptr;
-  PageControl* functionSwitchControl = nullptr;     // "device_function_switch"
-  PageControl* keyFunctionSwitchControl = nullptr;  // "device_key_function_switch"
-  PageControl* page = nullptr;
-  const LanguageTexts* languageTexts = nullptr;
+  LightingPanelLink* lightingPanel_ = nullptr;
+  ProfilePanelLink* profilePanel_ = nullptr;
+  PageControl* keyButtonPanel_ = nullptr;  // the child of class "SelectPanel"
+  SelectorEntryLink* selectorEntry_ = nullptr;
+  PageControl* powerIndicator_ = nullptr;
+  PowerIndicatorLink* powerIndicatorLink_ = nullptr;
+  PageControl* functionSwitchControl_ = nullptr;     // "device_function_switch"
+  PageControl* keyFunctionSwitchControl_ = nullptr;  // "device_key_function_switch"
+  PageControl* page_ = nullptr;
+  const LanguageTexts* languageTexts_ = nullptr;
 
-  std::string layoutPath;
-  MainWindowLink* mainWindow = nullptr;
-  std::string settingsName;
-  std::string lightConfigName;
-  std::string deviceFolderName;
+  std::string layoutPath_;
+  MainWindowLink* mainWindow_ = nullptr;
+  std::string settingsName_;
+  std::string lightConfigName_;
+  std::string deviceFolderName_;
 
-  std::atomic<int> deviceType{0};
-  int interfaceKind = 0;
-  int keyCount = 0;
-  int ledCount = 0;
-  int pageRowIndex = -1;
-  int selectedKey = -1;
-  std::atomic<int> functionSwitch{1};
+  std::atomic<int> deviceType_{0};
+  int interfaceKind_ = 0;
+  int keyCount_ = 0;
+  int ledCount_ = 0;
+  int pageRowIndex_ = -1;
+  int selectedKey_ = -1;
+  std::atomic<int> functionSwitch_{1};
 
-  std::vector<PageControl*> keyButtons;
-  std::vector<PageControl*> lightButtons;
+  std::vector<PageControl*> keyButtons_;
+  std::vector<PageControl*> lightButtons_;
   // Key position (0-169) -> key index, LED index, and a third per-key value.
-  std::map<int, int> positionToKeyIndex;
-  std::map<int, int> positionToLedIndex;
-  std::map<int, int> positionToKeyValue;
+  std::map<int, int> positionToKeyIndex_;
+  std::map<int, int> positionToLedIndex_;
+  std::map<int, int> positionToKeyValue_;
 
   // Guarded by frameLock.
-  std::vector<LedColor> ledColors;
-  LightSettings lightSettings;
-  PackedLightSettings packedLightSettings;
+  std::vector<LedColor> ledColors_;
+  LightSettings lightSettings_;
+  PackedLightSettings packedLightSettings_;
 
-  std::array<Json::Value, 3> workingDocuments;
+  std::array<Json::Value, 3> workingDocuments_;
 
-  mutable platform::CriticalSection effectListLock;
-  mutable platform::CriticalSection frameLock;
+  mutable platform::CriticalSection effectListLock_;
+  mutable platform::CriticalSection frameLock_;
 
   // Guarded by effectListLock.
-  std::vector<profiles::LightEffectEntry> effectSteps;
-  size_t effectStepCount = 0;
-  size_t effectStepIndex = 0;
+  std::vector<profiles::LightEffectEntry> effectSteps_;
+  size_t effectStepCount_ = 0;
+  size_t effectStepIndex_ = 0;
 
   // Guarded by frameLock.
-  std::vector<profiles::LightListEntry> perLedEntries;
-  PerLedLayer perLedLayer;
+  std::vector<profiles::LightListEntry> perLedEntries_;
+  PerLedLayer perLedLayer_;
 
-  std::atomic<int> lightControlEnabled{1};
-  std::atomic<int> secondEnable{1};
+  std::atomic<int> lightControlEnabled_{1};
+  std::atomic<int> secondEnable_{1};
 
   // Guarded by frameLock.
   // Effect phase, colour index, blink state and last blink time of the base effects.
-  BaseEffectState effectState;
+  BaseEffectState effectState_;
 
-  std::atomic<int> powerIndicatorShown{0};
-  std::atomic<int> statusReadSuppressed{0};
+  std::atomic<int> powerIndicatorShown_{0};
+  std::atomic<int> statusReadSuppressed_{0};
 
-  InterfaceSlot interfaceRow;
-  int familyIndex = 0;
+  InterfaceSlot interfaceRow_;
+  int familyIndex_ = 0;
   // Mirrored from the lighting panel.
-  std::array<uint32_t, 3> currentColour{};
+  std::array<uint32_t, 3> currentColour_{};
 
   // Guarded by frameLock.
-  std::array<uint8_t, kFadeEntryCount> keyFade{};
-  std::array<uint8_t, kMarqueeSize> pressedKeyMarks{};
-  std::array<uint8_t, kMarqueeSize> marquee{};
+  std::array<uint8_t, kFadeEntryCount> keyFade_{};
+  std::array<uint8_t, kMarqueeSize> pressedKeyMarks_{};
+  std::array<uint8_t, kMarqueeSize> marquee_{};
 
-  std::array<int32_t, kAudioInputSize> audioInput{};
-  std::array<uint32_t, kAudioLightParamCount> audioLightParams{};
+  std::array<int32_t, kAudioInputSize> audioInput_{};
+  std::array<uint32_t, kAudioLightParamCount> audioLightParams_{};
 };
 
 }  // namespace velmora::devices

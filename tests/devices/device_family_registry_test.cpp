@@ -8,7 +8,7 @@
 #include <string>
 #include <typeinfo>
 
-#include "devices/keyboard_device.h"
+#include "devices/keyboard/keyboard_device.h"
 #include "devices/supported_interfaces.h"
 #include "profiles/hd7720_profiledata.h"
 #include "profiles/keyboard_profiledata.h"

@@ -5,8 +5,8 @@
 #include <atomic>
 #include <thread>
 
-#include "devices/keyboard_device.h"
-#include "devices/keyboard_layout.h"
+#include "devices/keyboard/keyboard_device.h"
+#include "devices/keyboard/keyboard_layout.h"
 #include "keyboard_rig.h"
 #include "platform/clock.h"
 #include "profiles/json_file.h"
@@ -18,7 +18,7 @@ class KeyboardDeviceLightTest : public testing::KeyboardRig {
  protected:
   void SetUp() override {
     OpenCable();
-    keyboard.Initialise();
+    keyboard_.Initialise();
   }
 
   void SelectMode(uint32_t mode, uint32_t speed = 4) {
@@ -28,12 +28,12 @@ class KeyboardDeviceLightTest : public testing::KeyboardRig {
     r.speed = static_cast<uint8_t>(speed);
     r.multiColor = 1;
     r.red = 255;
-    keyboard.SetLightSettings(r.Word1(), r.Word2(), r.Word3(), r.Half4());
+    keyboard_.SetLightSettings(r.Word1(), r.Word2(), r.Word3(), r.Half4());
   }
 
   std::vector<uint32_t> Leds() {
     std::vector<uint32_t> out;
-    for (int i = 0; i < keyboard.GetLedCount(); ++i) out.push_back(keyboard.GetLedColor(i));
+    for (int i = 0; i < keyboard_.GetLedCount(); ++i) out.push_back(keyboard_.GetLedColor(i));
     return out;
   }
 };
@@ -41,14 +41,14 @@ class KeyboardDeviceLightTest : public testing::KeyboardRig {
 TEST_F(KeyboardDeviceLightTest, EveryModeRunsThroughTheDevicesLightLoop) {
   platform::ManualClock clock(1'000'000);
   platform::ScopedClockOverride guard(clock);
-  keyboard.StartLightPacing();
+  keyboard_.StartLightPacing();
   for (uint32_t mode = 1; mode <= 30; ++mode) {
     SelectMode(mode);
     int steps = 0;
     for (int loop = 0; loop < 400; ++loop) {
       clock.Advance(2);
-      if (keyboard.RunLightLoop()) ++steps;
-      if (loop % 50 == 0) keyboard.OnKeyEvent(64, loop % 100 == 0 ? 1 : 2);
+      if (keyboard_.RunLightLoop()) ++steps;
+      if (loop % 50 == 0) keyboard_.OnKeyEvent(64, loop % 100 == 0 ? 1 : 2);
     }
     // Mode 19 has no step of its own: the custom effect player runs it on every loop.
     if (mode != 19) {
@@ -60,14 +60,14 @@ TEST_F(KeyboardDeviceLightTest, EveryModeRunsThroughTheDevicesLightLoop) {
 TEST_F(KeyboardDeviceLightTest, SpectrumModeMovesTheColours) {
   platform::ManualClock clock(1'000'000);
   platform::ScopedClockOverride guard(clock);
-  keyboard.StartLightPacing();
+  keyboard_.StartLightPacing();
   SelectMode(4);
   clock.Advance(2);
-  keyboard.RunLightLoop();
+  keyboard_.RunLightLoop();
   const std::vector<uint32_t> before = Leds();
   for (int loop = 0; loop < 20; ++loop) {
     clock.Advance(2);
-    keyboard.RunLightLoop();
+    keyboard_.RunLightLoop();
   }
   EXPECT_NE(Leds(), before);
 }
@@ -75,19 +75,19 @@ TEST_F(KeyboardDeviceLightTest, SpectrumModeMovesTheColours) {
 TEST_F(KeyboardDeviceLightTest, AudioSpectrumIsKeptAndCappedAt25Values) {
   std::vector<int32_t> values(600, 0);
   for (int i = 0; i < 600; ++i) values[i] = i + 1;
-  keyboard.FeedAudioSpectrum(values.data(), values.size());
-  const auto kept = keyboard.AudioInput();
+  keyboard_.FeedAudioSpectrum(values.data(), values.size());
+  const auto kept = keyboard_.AudioInput();
   EXPECT_EQ(kept[0], 1);
   EXPECT_EQ(kept[24], 25);
-  keyboard.FeedAudioSpectrum(values.data(), 3);
-  EXPECT_EQ(keyboard.AudioInput()[3], 0) << "a short block leaves the rest zero";
-  keyboard.FeedAudioSpectrum(nullptr, 500);
+  keyboard_.FeedAudioSpectrum(values.data(), 3);
+  EXPECT_EQ(keyboard_.AudioInput()[3], 0) << "a short block leaves the rest zero";
+  keyboard_.FeedAudioSpectrum(nullptr, 500);
 }
 
 TEST_F(KeyboardDeviceLightTest, AudioTotalIsKeptOnlyOnceItReachesThePulseLevel) {
   auto rippleStarted = [&] {
-    platform::CriticalSectionLock lock(keyboard.FrameLock());
-    return !keyboard.LightEngine().Buffers().wave.Empty();
+    platform::CriticalSectionLock lock(keyboard_.FrameLock());
+    return !keyboard_.LightEngine().Buffers().wave.Empty();
   };
   const std::vector<int32_t> loud(500, 2000);        // every band at level 0: adds 25
   const std::vector<int32_t> overdriven(500, 6000);  // level -1200: adds 25 + 50 = 75
@@ -95,31 +95,31 @@ TEST_F(KeyboardDeviceLightTest, AudioTotalIsKeptOnlyOnceItReachesThePulseLevel) 
   // Any mode takes the audio pulse; mode 1 leaves the grid alone, so a ripple stays visible.
   SelectMode(1);
   // Blocks at the top of the range never add up: a total below 71 begins again each time.
-  for (int i = 0; i < 10; ++i) keyboard.FeedAudioSpectrum(loud.data(), loud.size());
+  for (int i = 0; i < 10; ++i) keyboard_.FeedAudioSpectrum(loud.data(), loud.size());
   EXPECT_FALSE(rippleStarted());
   // Bands beyond 2000 are louder than the top: one such block reaches the pulse level.
-  keyboard.FeedAudioSpectrum(overdriven.data(), overdriven.size());
+  keyboard_.FeedAudioSpectrum(overdriven.data(), overdriven.size());
   EXPECT_TRUE(rippleStarted());
   // A total that reached the pulse level is kept, so even a quiet block pulses again.
   SelectMode(2);
   SelectMode(1);
   ASSERT_FALSE(rippleStarted());
-  keyboard.FeedAudioSpectrum(quiet.data(), quiet.size());
+  keyboard_.FeedAudioSpectrum(quiet.data(), quiet.size());
   EXPECT_TRUE(rippleStarted());
 }
 
 TEST_F(KeyboardDeviceLightTest, AudioStyleWithoutLevelsTakesNoPulseInTheAudioMode) {
-  Json::Value document = profiles::ReadJsonFile(keyboard.DefaultProfilePath());
+  Json::Value document = profiles::ReadJsonFile(keyboard_.DefaultProfilePath());
   document["Device"][0]["AudioLightInfo"]["AudioMode"] = 2;
   ASSERT_EQ(profiles::WriteJsonFile(UserFolder() + "profile_under_test.Json", document),
             profiles::WriteResult::Ok);
-  ASSERT_TRUE(keyboard.ReloadProfile());
+  ASSERT_TRUE(keyboard_.ReloadProfile());
   const std::vector<int32_t> overdriven(500, 6000);
   for (uint32_t mode : {29u, 8u}) {
     SelectMode(mode);
-    keyboard.FeedAudioSpectrum(overdriven.data(), overdriven.size());
-    platform::CriticalSectionLock lock(keyboard.FrameLock());
-    EXPECT_EQ(keyboard.LightEngine().Buffers().wave.Empty(), mode == 29) << "mode " << mode;
+    keyboard_.FeedAudioSpectrum(overdriven.data(), overdriven.size());
+    platform::CriticalSectionLock lock(keyboard_.FrameLock());
+    EXPECT_EQ(keyboard_.LightEngine().Buffers().wave.Empty(), mode == 29) << "mode " << mode;
   }
 }
 
@@ -127,9 +127,9 @@ TEST_F(KeyboardDeviceLightTest, AudioStyleWithoutLevelsTakesNoPulseInTheAudioMod
 // the slot (synchronised lighting calls them through the base).
 TEST_F(KeyboardDeviceLightTest, BreathingAndStaticSlotsRunTheKeyboardsOwnEffects) {
   SelectMode(28);  // the light thread's mode does not matter to a direct call
-  COrvaneUSBDevice& device = keyboard;
+  COrvaneUSBDevice& device = keyboard_;
   auto colourAt = [&](size_t position) {
-    const LedColor led = LedColor::Unpack(keyboard.GetLedColor(static_cast<int>(position)));
+    const LedColor led = LedColor::Unpack(keyboard_.GetLedColor(static_cast<int>(position)));
     return Rgb{led.red, led.green, led.blue};
   };
   device.EffectStatic();  // multicolour: the key groups in their wheel colours
@@ -145,28 +145,28 @@ TEST_F(KeyboardDeviceLightTest, BreathingAndStaticSlotsRunTheKeyboardsOwnEffects
 // The light thread steps and composes while the UI changes modes, colours and sends frames.
 TEST_F(KeyboardDeviceLightTest, LightThreadAndUiShareTheLightStateSafely) {
   std::atomic<bool> stop{false};
-  keyboard.StartLightPacing();
+  keyboard_.StartLightPacing();
   std::thread light([&] {
     while (!stop.load()) {
-      keyboard.RunLightLoop();
+      keyboard_.RunLightLoop();
       platform::SleepMs(1);
     }
   });
   std::vector<int32_t> spectrum(500, 700);
   for (int round = 0; round < 60; ++round) {
     SelectMode(static_cast<uint32_t>(round % 31));
-    keyboard.SetLedColor(round % 170, LedColor{1, 2, 3, 4}.Pack());
-    keyboard.OnKeyEvent(round % 170, 1 + round % 2);
-    keyboard.FeedAudioSpectrum(spectrum.data(), spectrum.size());
-    keyboard.SendLightFrame();
-    keyboard.SetLightList(std::vector<profiles::LightListEntry>(170));
-    (void)keyboard.GetLedColor(round % 170);
+    keyboard_.SetLedColor(round % 170, LedColor{1, 2, 3, 4}.Pack());
+    keyboard_.OnKeyEvent(round % 170, 1 + round % 2);
+    keyboard_.FeedAudioSpectrum(spectrum.data(), spectrum.size());
+    keyboard_.SendLightFrame();
+    keyboard_.SetLightList(std::vector<profiles::LightListEntry>(170));
+    (void)keyboard_.GetLedColor(round % 170);
   }
   stop = true;
   light.join();
   // Data races and lock misuse show under the sanitizers; the state is the UI's last word.
-  EXPECT_EQ(keyboard.GetLightState().mode, 59 % 31);
-  EXPECT_EQ(keyboard.AudioInput()[0], 700);
+  EXPECT_EQ(keyboard_.GetLightState().mode, 59 % 31);
+  EXPECT_EQ(keyboard_.AudioInput()[0], 700);
 }
 
 // ----- Light modes found on the keyboard -----
@@ -176,7 +176,7 @@ class KeyboardModeStartTest : public testing::KeyboardRig {
   // The normal case: the settings document holds the mode the keyboard reports.
   void SetModeOnKeyboardAndInDocument(uint8_t mode) {
     Firmware().Load(sim::MemoryArea::Parameters, 1, std::span(&mode, 1));
-    Json::Value document = profiles::ReadJsonFile(keyboard.DefaultProfilePath());
+    Json::Value document = profiles::ReadJsonFile(keyboard_.DefaultProfilePath());
     document["Device"][0]["LightInfo"]["SelectItem"] = mode;
     ASSERT_EQ(profiles::WriteJsonFile(UserFolder() + "profile_under_test.Json", document),
               profiles::WriteResult::Ok);
@@ -208,10 +208,10 @@ TEST_F(KeyboardModeStartTest, AModeTakenFromTheKeyboardOrDocumentIsStarted) {
       SCOPED_TRACE(::testing::Message() << "source " << int(source) << " mode " << int(mode));
       COrvaneKeyboardDevice device;
       device.SetSettingsName("profile_under_test");
-      ASSERT_EQ(
-          device.Channel().OpenInterface(transport::kConnectionCable,
-                                         machine.Product(sim::ProductKind::Keyboard).CommandPath()),
-          transport::HidResult::Done);
+      ASSERT_EQ(device.Channel().OpenInterface(
+                    transport::kConnectionCable,
+                    machine_.Product(sim::ProductKind::Keyboard).CommandPath()),
+                transport::HidResult::Done);
       if (source != ModeSource::kInitialise) {
         SetModeOnKeyboardAndInDocument(5);
         device.Initialise();
@@ -243,25 +243,25 @@ TEST_F(KeyboardModeStartTest, Mode11FoundAtStartUpColoursTheColumnsApart) {
   platform::ScopedClockOverride guard(clock);
   SetModeOnKeyboardAndInDocument(11);
   OpenCable();
-  keyboard.Initialise();
+  keyboard_.Initialise();
   for (int loop = 0; loop < 10; ++loop) {
     clock.Advance(2);
-    keyboard.RunLightLoop();
+    keyboard_.RunLightLoop();
   }
-  EXPECT_NE(keyboard.GetLedColor(GridKeyAt(2, 0)), keyboard.GetLedColor(GridKeyAt(2, 12)));
+  EXPECT_NE(keyboard_.GetLedColor(GridKeyAt(2, 0)), keyboard_.GetLedColor(GridKeyAt(2, 12)));
 }
 
 TEST_F(KeyboardModeStartTest, RestoringTheDefaultsStartsTheDefaultMode) {
   SetModeOnKeyboardAndInDocument(11);
   OpenCable();
-  keyboard.Initialise();
-  keyboard.LoadProfile();
-  const uint8_t defaultMode = keyboard.Profile().GetLightInfo().selectItem;
+  keyboard_.Initialise();
+  keyboard_.LoadProfile();
+  const uint8_t defaultMode = keyboard_.Profile().GetLightInfo().selectItem;
   ASSERT_NE(defaultMode, 11);
-  EXPECT_EQ(keyboard.GetLightState().mode, defaultMode);
+  EXPECT_EQ(keyboard_.GetLightState().mode, defaultMode);
   COrvaneKeyboardDevice fresh;
-  platform::CriticalSectionLock lock(keyboard.FrameLock());
-  ExpectSameBuffers(keyboard.LightEngine().Buffers(), StartedBuffers(fresh, defaultMode));
+  platform::CriticalSectionLock lock(keyboard_.FrameLock());
+  ExpectSameBuffers(keyboard_.LightEngine().Buffers(), StartedBuffers(fresh, defaultMode));
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "devices/keyboard_device.h"
+#include "devices/keyboard/keyboard_device.h"
 
 #include <gtest/gtest.h>
 
@@ -6,8 +6,8 @@
 #include <fstream>
 #include <tuple>
 
-#include "devices/keyboard_colour_table.h"
-#include "devices/keyboard_layout.h"
+#include "devices/keyboard/keyboard_colour_table.h"
+#include "devices/keyboard/keyboard_layout.h"
 #include "keyboard_rig.h"
 #include "profiles/json_file.h"
 #include "sim/factory_memory.h"
@@ -33,7 +33,7 @@ TEST_F(KeyboardReadTest, KeyCountTooLargeForTheKeyMapStopsAfterTheInformationBlo
   const uint8_t keys = 171;
   Firmware().Load(MemoryArea::Information, sim::kInfoKeyCountByte, std::span(&keys, 1));
 
-  EXPECT_FALSE(keyboard.ReadKeyboard());
+  EXPECT_FALSE(keyboard_.ReadKeyboard());
 
   const std::vector<uint8_t> sent = CommandsSent();
   EXPECT_EQ(CountOf(sent, kReadInfo), 1u);
@@ -57,9 +57,9 @@ TEST_F(KeyboardReadTest, PositionMapsFollowTheDevicesKeyMapAndLedMap) {
   Firmware().Load(MemoryArea::KeyMap, 0, keyMap);
   Firmware().Load(MemoryArea::LedMap, 0, ledMap);
 
-  ASSERT_TRUE(keyboard.ReadKeyboard());
+  ASSERT_TRUE(keyboard_.ReadKeyboard());
 
-  const KeyPositionMaps& maps = keyboard.PositionMaps();
+  const KeyPositionMaps& maps = keyboard_.PositionMaps();
   EXPECT_EQ(maps.keyIndex[0], 40);
   EXPECT_EQ(maps.ledIndex[0], 99);
   EXPECT_EQ(maps.keyIndex[1], kNoMappedIndex);
@@ -74,15 +74,15 @@ TEST_F(KeyboardReadTest, PositionMapsFollowTheDevicesKeyMapAndLedMap) {
     EXPECT_EQ(keyMap[k * 3 + 2], code.code) << position;
     EXPECT_EQ(maps.ledIndex[position], ledMap[k]) << position;
   }
-  EXPECT_EQ(keyboard.KeyMapBlock()[120 + 2], 0x29);
+  EXPECT_EQ(keyboard_.KeyMapBlock()[120 + 2], 0x29);
 }
 
 TEST_F(KeyboardReadTest, ClosedChannelReadsNothing) {
-  machine.Plug(sim::ProductKind::Keyboard);
-  EXPECT_FALSE(keyboard.ReadKeyboard());
-  EXPECT_EQ(keyboard.ReadParameterRecord(), -1);
-  keyboard.HandleNotificationCode(0x1005);
-  EXPECT_EQ(keyboard.GetActiveProfile(), 0);
+  machine_.Plug(sim::ProductKind::Keyboard);
+  EXPECT_FALSE(keyboard_.ReadKeyboard());
+  EXPECT_EQ(keyboard_.ReadParameterRecord(), -1);
+  keyboard_.HandleNotificationCode(0x1005);
+  EXPECT_EQ(keyboard_.GetActiveProfile(), 0);
   EXPECT_TRUE(CommandsSent().empty());
 }
 
@@ -90,8 +90,8 @@ class KeyboardParameterTest : public KeyboardRig {
  protected:
   void SetUp() override {
     OpenCable();
-    keyboard.LoadMacroConfig();  // the light mode list
-    ASSERT_FALSE(keyboard.LightModeValues().empty());
+    keyboard_.LoadMacroConfig();  // the light mode list
+    ASSERT_FALSE(keyboard_.LightModeValues().empty());
   }
 
   std::vector<uint8_t> RecordInMemory(int profile) {
@@ -109,12 +109,12 @@ TEST_F(KeyboardParameterTest, SoftwareDrivenModesAreStoredAs0xFE) {
   for (uint8_t mode : {29, 30}) {
     LightSettings light;
     light.mode = mode;
-    keyboard.SetLightSettings(light.mode, 0, 0, 0);
-    ASSERT_EQ(keyboard.WriteParameterRecord(1, 1), transport::CommandResult::Ok);
+    keyboard_.SetLightSettings(light.mode, 0, 0, 0);
+    ASSERT_EQ(keyboard_.WriteParameterRecord(1, 1), transport::CommandResult::Ok);
     EXPECT_EQ(RecordInMemory(1)[1], kSoftwareModeByte) << int{mode};
   }
-  keyboard.SetLightSettings(28, 0, 0, 0);
-  ASSERT_EQ(keyboard.WriteParameterRecord(1, 1), transport::CommandResult::Ok);
+  keyboard_.SetLightSettings(28, 0, 0, 0);
+  ASSERT_EQ(keyboard_.WriteParameterRecord(1, 1), transport::CommandResult::Ok);
   EXPECT_EQ(RecordInMemory(1)[1], 28);
 }
 
@@ -131,9 +131,9 @@ TEST_F(KeyboardParameterTest, RecordRoundTripsThroughTheDevice) {
     r.customGroup = 3;
     return r;
   }();
-  keyboard.SetLightSettings(written.Word1(), written.Word2(), written.Word3(), written.Half4());
-  keyboard.SetSystemSettings(KeyboardSystemSettings{5, 2, 1, 3, 1, 1});
-  ASSERT_EQ(keyboard.WriteParameterRecord(2, 2), transport::CommandResult::Ok);
+  keyboard_.SetLightSettings(written.Word1(), written.Word2(), written.Word3(), written.Half4());
+  keyboard_.SetSystemSettings(KeyboardSystemSettings{5, 2, 1, 3, 1, 1});
+  ASSERT_EQ(keyboard_.WriteParameterRecord(2, 2), transport::CommandResult::Ok);
 
   const std::vector<uint8_t> stored = RecordInMemory(2);
   EXPECT_EQ(stored[0], 2);
@@ -145,38 +145,38 @@ TEST_F(KeyboardParameterTest, RecordRoundTripsThroughTheDevice) {
   EXPECT_EQ(stored[26], 3);
 
   // Something else is shown now; reading the device brings the record back.
-  keyboard.SetLightSettings(0, 0, 0, 0);
-  keyboard.SetSystemSettings(KeyboardSystemSettings{});
+  keyboard_.SetLightSettings(0, 0, 0, 0);
+  keyboard_.SetSystemSettings(KeyboardSystemSettings{});
   SelectDeviceProfile(2);
-  EXPECT_EQ(keyboard.ReadParameterRecord(), 2);
+  EXPECT_EQ(keyboard_.ReadParameterRecord(), 2);
 
-  const LightSettings light = keyboard.GetLightState();
+  const LightSettings light = keyboard_.GetLightState();
   EXPECT_EQ(light, (LightSettings{12, 17, 3, 1, 1, 10, 20, 30, 2, 3}));
-  const KeyboardSystemSettings system = keyboard.GetSystemSettings();
+  const KeyboardSystemSettings system = keyboard_.GetSystemSettings();
   EXPECT_EQ(system.wFlag, 1);
   EXPECT_EQ(system.sixKey, 1);
   EXPECT_EQ(system.winLock, 1);
   EXPECT_EQ(system.pollingRate, 0) << "the polling rate is not read back";
   // And the document holds what was read.
-  EXPECT_EQ(keyboard.Profile().GetLightInfo().selectItem, 12);
+  EXPECT_EQ(keyboard_.Profile().GetLightInfo().selectItem, 12);
 }
 
 TEST_F(KeyboardParameterTest, ModeByte0xFEKeepsTheCurrentMode) {
-  keyboard.SetLightSettings(30, 0, 0, 0);
+  keyboard_.SetLightSettings(30, 0, 0, 0);
   ParameterRecord record{};
   record[1] = kSoftwareModeByte;
   record[2] = 9;
   Firmware().Load(MemoryArea::Parameters, 0, record);
-  EXPECT_EQ(keyboard.ReadParameterRecord(), 0);
-  EXPECT_EQ(keyboard.GetLightState().mode, 30);
-  EXPECT_EQ(keyboard.GetLightState().brightness, 9);
+  EXPECT_EQ(keyboard_.ReadParameterRecord(), 0);
+  EXPECT_EQ(keyboard_.GetLightState().mode, 30);
+  EXPECT_EQ(keyboard_.GetLightState().brightness, 9);
 }
 
 TEST_F(KeyboardParameterTest, ReadingTheRecordClearsTheLightPausedFlag) {
-  keyboard.Channel().SetLightPaused(true);
+  keyboard_.Channel().SetLightPaused(true);
   // Only the flag is looked at, whatever the record read brings.
-  std::ignore = keyboard.ReadParameterRecord();
-  EXPECT_FALSE(keyboard.Channel().IsLightPaused());
+  std::ignore = keyboard_.ReadParameterRecord();
+  EXPECT_FALSE(keyboard_.Channel().IsLightPaused());
 }
 
 TEST_F(KeyboardParameterTest, ProfileChangeNotifications) {
@@ -187,16 +187,16 @@ TEST_F(KeyboardParameterTest, ProfileChangeNotifications) {
   };
   const Case cases[] = {{0x1123, 3, 2}, {0x1005, 5, -1}, {0x10F7, 7, -1}, {0x11A1, 1, 10}};
   for (const Case c : cases) {
-    const uint8_t before = keyboard.LastParameterRecord()[kSecondaryProfileByte];
-    keyboard.HandleNotificationCode(c.code);
-    EXPECT_EQ(keyboard.GetActiveProfile(), c.profile) << std::hex << c.code;
-    const uint8_t after = keyboard.LastParameterRecord()[kSecondaryProfileByte];
+    const uint8_t before = keyboard_.LastParameterRecord()[kSecondaryProfileByte];
+    keyboard_.HandleNotificationCode(c.code);
+    EXPECT_EQ(keyboard_.GetActiveProfile(), c.profile) << std::hex << c.code;
+    const uint8_t after = keyboard_.LastParameterRecord()[kSecondaryProfileByte];
     EXPECT_EQ(after, c.secondary < 0 ? before : c.secondary) << std::hex << c.code;
   }
   // Codes of other kinds, and 0x402 and below, are not profile changes.
   for (uint32_t code : {0x0401u, 0x0402u, 0x1205u, 0x0F03u}) {
-    keyboard.HandleNotificationCode(code);
-    EXPECT_EQ(keyboard.GetActiveProfile(), 1) << std::hex << code;
+    keyboard_.HandleNotificationCode(code);
+    EXPECT_EQ(keyboard_.GetActiveProfile(), 1) << std::hex << code;
   }
 }
 
@@ -204,7 +204,7 @@ class KeyboardKeyMapTest : public KeyboardRig {
  protected:
   void SetUp() override {
     OpenCable();
-    ASSERT_TRUE(keyboard.ReadKeyboard());
+    ASSERT_TRUE(keyboard_.ReadKeyboard());
   }
 
   void WriteMacroConfig(int macros) {
@@ -225,19 +225,19 @@ class KeyboardKeyMapTest : public KeyboardRig {
 
   // Custom group 1 of the document: position p gets (p, 2p, 255 - p).
   void StoreRampInCustomGroup1() {
-    keyboard.OpenProfileFiles();
+    keyboard_.OpenProfileFiles();
     std::vector<profiles::CustomLightColor> colours(170);
     for (size_t p = 0; p < colours.size(); ++p) {
       colours[p] = {static_cast<uint8_t>(p), static_cast<uint8_t>(2 * p),
                     static_cast<uint8_t>(255 - p), 255};
     }
-    keyboard.Profile().SetCustomLightColors(colours, 1);
+    keyboard_.Profile().SetCustomLightColors(colours, 1);
   }
 
   // The key function the device now holds for a position.
   std::array<uint8_t, 3> DeviceKeyAt(size_t position) {
     const std::vector<uint8_t> map = Memory(MemoryArea::KeyMap);
-    const size_t k = keyboard.PositionMaps().keyIndex[position];
+    const size_t k = keyboard_.PositionMaps().keyIndex[position];
     return {map[k * 3], map[k * 3 + 1], map[k * 3 + 2]};
   }
 };
@@ -255,7 +255,7 @@ TEST_F(KeyboardKeyMapTest, MacroReferencesAreRenumberedInFirstUseOrder) {
   list[5] = Assign(5, 0x70, 9, 0);  // not in the macro list: written as it is
   list[6] = Assign(6, 0x20, 0x02, 0x04);
 
-  ASSERT_TRUE(keyboard.WriteKeyAssignments(list));
+  ASSERT_TRUE(keyboard_.WriteKeyAssignments(list));
 
   using Bytes = std::array<uint8_t, 3>;
   EXPECT_EQ(DeviceKeyAt(2), (Bytes{0x70, 0, 0}));
@@ -275,7 +275,7 @@ TEST_F(KeyboardReadTest, KeyAssignmentsAreNotWrittenBeforeTheKeyMapWasRead) {
   const std::vector<uint8_t> before = Memory(MemoryArea::KeyMap);
   std::vector<profiles::KeyAssignEntry> list(2);
   list[0].current = {0, 0x20, 0x00, 0x04};
-  EXPECT_FALSE(keyboard.WriteKeyAssignments(list));
+  EXPECT_FALSE(keyboard_.WriteKeyAssignments(list));
   EXPECT_EQ(CountOf(CommandsSent(), kWriteKeyMap), 0u);
   EXPECT_EQ(Memory(MemoryArea::KeyMap), before);
 }
@@ -286,9 +286,9 @@ TEST_F(KeyboardKeyMapTest, ProfileKeyAssignmentsWriteTheCurrentList) {
   list[0] = Assign(0, 0x70, 0, 0);
   list[1] = Assign(1, 0x20, 0, 0x3A);
   list[2] = Assign(2, 0x20, 0, 0x3B);
-  keyboard.SetKeyAssignments(list);
-  EXPECT_EQ(keyboard.ListMacroKeys(), std::vector<int>{0});
-  ASSERT_TRUE(keyboard.WriteProfileKeyAssignments(0));
+  keyboard_.SetKeyAssignments(list);
+  EXPECT_EQ(keyboard_.ListMacroKeys(), std::vector<int>{0});
+  ASSERT_TRUE(keyboard_.WriteProfileKeyAssignments(0));
   EXPECT_EQ(DeviceKeyAt(0), (std::array<uint8_t, 3>{0x70, 0, 0}));
 }
 
@@ -298,10 +298,10 @@ TEST_F(KeyboardKeyMapTest, CustomColourTableOfMode20) {
   light.selectItem = 20;
   light.light = 13;  // brightness 133
   light.customGroup = 1;
-  keyboard.SetLightSettings(light.Word1(), light.Word2(), light.Word3(), light.Half4());
+  keyboard_.SetLightSettings(light.Word1(), light.Word2(), light.Word3(), light.Half4());
 
   const std::vector<uint8_t> tables = Memory(MemoryArea::ColorTables);
-  const KeyPositionMaps& maps = keyboard.PositionMaps();
+  const KeyPositionMaps& maps = keyboard_.PositionMaps();
   std::vector<uint8_t> expected(512, 0);
   for (size_t p = 0; p < kColourTablePositions; ++p) {
     const uint8_t led = maps.ledIndex[p];
@@ -316,8 +316,8 @@ TEST_F(KeyboardKeyMapTest, CustomColourTableOfMode20) {
   EXPECT_TRUE(std::all_of(tables.begin(), tables.begin() + 512, [](uint8_t b) { return b == 0; }));
 
   // A key given the user colour is sent raw and kept in the document.
-  keyboard.SetLightColor(200, 100, 50);
-  keyboard.SetCustomKeyColor(0);
+  keyboard_.SetLightColor(200, 100, 50);
+  keyboard_.SetCustomKeyColor(0);
   const std::vector<uint8_t> after = Memory(MemoryArea::ColorTables);
   const size_t led0 = maps.ledIndex[0];
   EXPECT_EQ(after[512 + led0 * 3], 200);
@@ -325,7 +325,7 @@ TEST_F(KeyboardKeyMapTest, CustomColourTableOfMode20) {
   EXPECT_EQ(after[512 + led0 * 3 + 2], 50);
   const size_t led5 = maps.ledIndex[5];
   EXPECT_EQ(after[512 + led5 * 3], 5) << "other keys keep their raw colour";
-  EXPECT_EQ(keyboard.Profile().GetCustomLightColors(1, 170)[0].red, 200);
+  EXPECT_EQ(keyboard_.Profile().GetCustomLightColors(1, 170)[0].red, 200);
 }
 
 // A custom key colour stores what the user chose, never what the running effect shows.
@@ -336,19 +336,19 @@ TEST_F(KeyboardKeyMapTest, CustomKeyColourStoresOnlyTheUsersColour) {
   light.light = 24;
   light.multiColor = 1;
   light.customGroup = 1;
-  keyboard.SetLightSettings(light.Word1(), light.Word2(), light.Word3(), light.Half4());
-  keyboard.EffectStatic();
-  keyboard.SetLightColor(200, 100, 50);
+  keyboard_.SetLightSettings(light.Word1(), light.Word2(), light.Word3(), light.Half4());
+  keyboard_.EffectStatic();
+  keyboard_.SetLightColor(200, 100, 50);
   auto tableAt = [&](size_t position) {
     const std::vector<uint8_t> tables = Memory(MemoryArea::ColorTables);
-    const size_t at = 512 + size_t{keyboard.PositionMaps().ledIndex[position]} * 3;
+    const size_t at = 512 + size_t{keyboard_.PositionMaps().ledIndex[position]} * 3;
     return std::array<uint8_t, 3>{tables[at], tables[at + 1], tables[at + 2]};
   };
   auto storedRed = [&](size_t position) {
-    return keyboard.Profile().GetCustomLightColors(1, 170)[position].red;
+    return keyboard_.Profile().GetCustomLightColors(1, 170)[position].red;
   };
 
-  keyboard.SetCustomKeyColor(7);  // outside mode 20: nothing the user set changes
+  keyboard_.SetCustomKeyColor(7);  // outside mode 20: nothing the user set changes
   for (size_t p : {0u, 7u, 64u, 125u}) {
     EXPECT_EQ(storedRed(p), p) << p;
     EXPECT_EQ(tableAt(p), (std::array<uint8_t, 3>{uint8_t(p), uint8_t(2 * p), uint8_t(255 - p)}))
@@ -356,9 +356,9 @@ TEST_F(KeyboardKeyMapTest, CustomKeyColourStoresOnlyTheUsersColour) {
   }
 
   light.selectItem = 20;
-  keyboard.SetLightSettings(light.Word1(), light.Word2(), light.Word3(), light.Half4());
-  keyboard.EffectStatic();  // whatever else paints the LEDs meanwhile is not stored
-  keyboard.SetCustomKeyColor(7);
+  keyboard_.SetLightSettings(light.Word1(), light.Word2(), light.Word3(), light.Half4());
+  keyboard_.EffectStatic();  // whatever else paints the LEDs meanwhile is not stored
+  keyboard_.SetCustomKeyColor(7);
   EXPECT_EQ(storedRed(7), 200);
   EXPECT_EQ(tableAt(7), (std::array<uint8_t, 3>{200, 100, 50}));
   for (size_t p : {0u, 64u, 125u}) {
@@ -391,16 +391,16 @@ TEST(KeyboardParameterRecordTest, SoftwareDrivenModesAreKnownByTheirModeIndex) {
 
 TEST_F(KeyboardKeyMapTest, SoftwareFramesOnlyInModes29And30) {
   for (int mode = 0; mode <= 30; ++mode) {
-    keyboard.SetLightSettings(static_cast<uint32_t>(mode) | 24u << 8, 0, 0, 0);
-    machine.Log().Clear();
-    keyboard.SetLedColor(0, LedColor{255, 128, 0, 255}.Pack());
-    keyboard.SendLightFrame();
+    keyboard_.SetLightSettings(static_cast<uint32_t>(mode) | 24u << 8, 0, 0, 0);
+    machine_.Log().Clear();
+    keyboard_.SetLedColor(0, LedColor{255, 128, 0, 255}.Pack());
+    keyboard_.SendLightFrame();
     const size_t frames = CountOf(CommandsSent(), kStreamFrame);
     EXPECT_EQ(frames, mode == 29 || mode == 30 ? (170u * 3 + 55) / 56 : 0u) << "mode " << mode;
   }
   // The frame puts position 0's colour at its LED.
   const std::vector<uint8_t> frame = Memory(MemoryArea::LightFrame);
-  const size_t led = keyboard.PositionMaps().ledIndex[0];
+  const size_t led = keyboard_.PositionMaps().ledIndex[0];
   EXPECT_EQ(frame[led * 3], 254);
   EXPECT_EQ(frame[led * 3 + 1], 127);
 }
@@ -409,9 +409,9 @@ using KeyboardReceiverTest = KeyboardRig;
 
 TEST_F(KeyboardReceiverTest, NoFramesThroughTheReceiver) {
   OpenReceiver();
-  keyboard.SetLightSettings(30, 0, 0, 0);
-  machine.Log().Clear();
-  keyboard.SendLightFrame();
+  keyboard_.SetLightSettings(30, 0, 0, 0);
+  machine_.Log().Clear();
+  keyboard_.SendLightFrame();
   EXPECT_EQ(CountOf(CommandsSent(sim::ProductKind::KeyboardReceiver), kStreamFrame), 0u);
   EXPECT_EQ(CountOf(CommandsSent(sim::ProductKind::Keyboard), kStreamFrame), 0u);
 }
@@ -419,13 +419,13 @@ TEST_F(KeyboardReceiverTest, NoFramesThroughTheReceiver) {
 TEST_F(KeyboardReceiverTest, StatusThroughTheReceiverReportsLinkByte1) {
   OpenReceiver();
   StatusRecorder recorder;
-  keyboard.SetPowerIndicator(nullptr, &recorder);
-  keyboard.SetMainWindow(&recorder);
+  keyboard_.SetPowerIndicator(nullptr, &recorder);
+  keyboard_.SetMainWindow(&recorder);
   std::array<uint8_t, 6> status = {87, 2, 0, 0, 9, 1};
   Firmware().Load(MemoryArea::Status, 0, status);
 
-  EXPECT_TRUE(keyboard.IsReceiverLinked());
-  keyboard.ReadPowerStatus();
+  EXPECT_TRUE(keyboard_.IsReceiverLinked());
+  keyboard_.ReadPowerStatus();
 
   ASSERT_EQ(recorder.shown.size(), 6u);
   EXPECT_EQ(recorder.shown[0], 87);
@@ -433,21 +433,22 @@ TEST_F(KeyboardReceiverTest, StatusThroughTheReceiverReportsLinkByte1) {
   ASSERT_EQ(recorder.messages.size(), 1u);
   EXPECT_EQ(recorder.messages[0], (std::pair<uint32_t, uint64_t>{kPowerStatusMessage, 9}));
 
-  machine.Product(sim::ProductKind::KeyboardReceiver).SetLinked(false);
-  EXPECT_FALSE(keyboard.IsReceiverLinked());
+  machine_.Product(sim::ProductKind::KeyboardReceiver).SetLinked(false);
+  EXPECT_FALSE(keyboard_.IsReceiverLinked());
   recorder.shown.clear();
-  keyboard.ReadPowerStatus();
+  keyboard_.ReadPowerStatus();
   EXPECT_TRUE(recorder.shown.empty()) << "an unlinked keyboard is not asked";
 }
 
 TEST_F(KeyboardReceiverTest, StatusOnTheCableReportsLinkByte0) {
   OpenCable();
   StatusRecorder recorder;
-  keyboard.SetPowerIndicator(nullptr, &recorder);
+  keyboard_.SetPowerIndicator(nullptr, &recorder);
   std::array<uint8_t, 6> status = {50, 0, 0, 1, 0, 0};
   Firmware().Load(MemoryArea::Status, 0, status);
-  EXPECT_FALSE(keyboard.IsReceiverLinked()) << "on its cable the keyboard is not behind a receiver";
-  keyboard.ReadPowerStatus();
+  EXPECT_FALSE(keyboard_.IsReceiverLinked())
+      << "on its cable the keyboard is not behind a receiver";
+  keyboard_.ReadPowerStatus();
   ASSERT_EQ(recorder.shown.size(), 6u);
   EXPECT_EQ(recorder.shown[3], 0);
 }

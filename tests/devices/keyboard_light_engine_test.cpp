@@ -1,13 +1,13 @@
-#include "devices/keyboard_light_engine.h"
+#include "devices/keyboard/keyboard_light_engine.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
 
-#include "devices/keyboard_layout.h"
-#include "devices/keyboard_light_audio.h"
-#include "devices/keyboard_light_steps.h"
+#include "devices/keyboard/keyboard_layout.h"
+#include "devices/keyboard/keyboard_light_audio.h"
+#include "devices/keyboard/keyboard_light_steps.h"
 #include "keyboard_light_fixture.h"
 
 namespace velmora::devices {

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "devices/keyboard_light_engine.h"
+#include "devices/keyboard/keyboard_light_engine.h"
 #include "devices/light_tables.h"
 
 namespace velmora::devices::testing {

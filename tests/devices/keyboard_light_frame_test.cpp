@@ -1,4 +1,4 @@
-#include "devices/keyboard_light_frame.h"
+#include "devices/keyboard/keyboard_light_frame.h"
 
 #include <gtest/gtest.h>
 

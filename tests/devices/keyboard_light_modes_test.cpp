@@ -4,9 +4,9 @@
 #include <array>
 #include <vector>
 
-#include "devices/keyboard_layout.h"
-#include "devices/keyboard_light_paint.h"
-#include "devices/keyboard_light_steps.h"
+#include "devices/keyboard/keyboard_layout.h"
+#include "devices/keyboard/keyboard_light_paint.h"
+#include "devices/keyboard/keyboard_light_steps.h"
 #include "devices/light_effects.h"
 #include "keyboard_light_fixture.h"
 

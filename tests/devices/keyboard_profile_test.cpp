@@ -5,7 +5,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "devices/keyboard_device.h"
+#include "devices/keyboard/keyboard_device.h"
 #include "fake_page.h"
 #include "keyboard_rig.h"
 #include "profiles/json_file.h"
@@ -42,13 +42,13 @@ struct BracketTexts : LanguageTexts {
 
 class KeyboardProfileTest : public testing::KeyboardRig {
  protected:
-  KeyboardProfileTest() : page("page", "OrvaneKeyboardDevice") {
-    FakeControl& picture = page.Add("keyboard_device_key_light", "Container");
+  KeyboardProfileTest() : page_("page", "OrvaneKeyboardDevice") {
+    FakeControl& picture = page_.Add("keyboard_device_key_light", "Container");
     for (int i = 0; i < 170; i += 10) {
-      keys.push_back(&picture.Add("key_" + std::to_string(i), "DeviceKeyButton"));
+      keys_.push_back(&picture.Add("key_" + std::to_string(i), "DeviceKeyButton"));
     }
-    functionLockKey = &picture.Add("key_110", "DeviceKeyButton");
-    FakeControl& settings = page.Add("system_settings", "VerticalLayout");
+    functionLockKey_ = &picture.Add("key_110", "DeviceKeyButton");
+    FakeControl& settings = page_.Add("system_settings", "VerticalLayout");
     for (const char* name :
          {"winlockflag_option", "wflag_option", "6flag_option", "repeat_rate_slider",
           "repeat_input_richedit", "repeat_delay_time_label1"}) {
@@ -58,26 +58,26 @@ class KeyboardProfileTest : public testing::KeyboardRig {
       settings.Add("repeat_delay_check_" + std::to_string(i), "Option");
       settings.Add("polling_rate_option_" + std::to_string(i), "Option");
     }
-    keyboard.SetPage(&page);
-    keyboard.SetLayoutPath("XML/DeviceXml/keyboarddevice.xml");
-    keyboard.SetLightingPanel(&lighting);
-    keyboard.SetLanguageTexts(&texts);
-    keyboard.BindPageControls();
+    keyboard_.SetPage(&page_);
+    keyboard_.SetLayoutPath("XML/DeviceXml/keyboarddevice.xml");
+    keyboard_.SetLightingPanel(&lighting_);
+    keyboard_.SetLanguageTexts(&texts_);
+    keyboard_.BindPageControls();
   }
 
   FakeControl& Control(const std::string& name) {
-    auto* c = static_cast<FakeControl*>(FindChildByName(page, name));
+    auto* c = static_cast<FakeControl*>(FindChildByName(page_, name));
     EXPECT_NE(c, nullptr) << name;
     return *c;
   }
 
   std::string ProfilePath() { return UserFolder() + "profile_under_test.Json"; }
 
-  FakeControl page;
-  std::vector<FakeControl*> keys;
-  FakeControl* functionLockKey = nullptr;
-  FakeLightingPanel lighting;
-  BracketTexts texts;
+  FakeControl page_;
+  std::vector<FakeControl*> keys_;
+  FakeControl* functionLockKey_ = nullptr;
+  FakeLightingPanel lighting_;
+  BracketTexts texts_;
 };
 
 TEST_F(KeyboardProfileTest, ShowProfileSetsTheSystemSettingsControls) {
@@ -91,8 +91,8 @@ TEST_F(KeyboardProfileTest, ShowProfileSetsTheSystemSettingsControls) {
                         {0, 1, 0, 1, "[Repeat_Delay_Time]250ms"},
                         {3, 0, 3, 0, "[Repeat_Delay_Time]1000ms"}};
   for (const Case c : cases) {
-    keyboard.SetSystemSettings(KeyboardSystemSettings{12, c.delay, 1, c.polling, 0, 1});
-    keyboard.ShowProfile();
+    keyboard_.SetSystemSettings(KeyboardSystemSettings{12, c.delay, 1, c.polling, 0, 1});
+    keyboard_.ShowProfile();
     EXPECT_EQ(Control("repeat_delay_time_label1").text, c.label);
     for (int i = 0; i < 4; ++i) {
       EXPECT_EQ(Control("repeat_delay_check_" + std::to_string(i)).checked, i == c.delayOption)
@@ -116,30 +116,30 @@ TEST_F(KeyboardProfileTest, ShowProfileHandsTheLightSettingsToTheLightingPanel) 
   record.red = 9;
   record.zzccLedMode = 3;
   record.customGroup = 2;
-  keyboard.SetLightSettings(record.Word1(), record.Word2(), record.Word3(), record.Half4());
-  keyboard.SetLightColor(1, 2, 3);
-  keyboard.ShowProfile();
-  EXPECT_EQ(lighting.words,
+  keyboard_.SetLightSettings(record.Word1(), record.Word2(), record.Word3(), record.Half4());
+  keyboard_.SetLightColor(1, 2, 3);
+  keyboard_.ShowProfile();
+  EXPECT_EQ(lighting_.words,
             (std::array<uint32_t, 3>{record.Word1(), record.Word2(), record.Word3()}));
-  EXPECT_EQ(lighting.customMode, 2);
-  EXPECT_EQ(lighting.colour, (std::array<uint8_t, 3>{1, 2, 3}));
-  EXPECT_EQ(lighting.maxBrightness, 24);
-  EXPECT_EQ(lighting.maxSpeed, 4);
-  EXPECT_EQ(lighting.modeCount, 31u) << "the keyboard's modes of default_light.json";
+  EXPECT_EQ(lighting_.customMode, 2);
+  EXPECT_EQ(lighting_.colour, (std::array<uint8_t, 3>{1, 2, 3}));
+  EXPECT_EQ(lighting_.maxBrightness, 24);
+  EXPECT_EQ(lighting_.maxSpeed, 4);
+  EXPECT_EQ(lighting_.modeCount, 31u) << "the keyboard's modes of default_light.json";
 }
 
 TEST_F(KeyboardProfileTest, FunctionSwitchEnablesTheFunctionLockKey) {
-  keyboard.SetFunctionSwitch(2);
-  EXPECT_FALSE(functionLockKey->enabled);
-  keyboard.SetFunctionSwitch(5);
-  EXPECT_FALSE(functionLockKey->enabled) << "other states leave it";
-  keyboard.SetFunctionSwitch(1);
-  EXPECT_TRUE(functionLockKey->enabled);
+  keyboard_.SetFunctionSwitch(2);
+  EXPECT_FALSE(functionLockKey_->enabled);
+  keyboard_.SetFunctionSwitch(5);
+  EXPECT_FALSE(functionLockKey_->enabled) << "other states leave it";
+  keyboard_.SetFunctionSwitch(1);
+  EXPECT_TRUE(functionLockKey_->enabled);
 }
 
 TEST_F(KeyboardProfileTest, ProfileDocumentIsAppliedAndSaved) {
   // A user profile that moves position 1 to "B" and picks a blue colour.
-  Json::Value document = profiles::ReadJsonFile(keyboard.DefaultProfilePath());
+  Json::Value document = profiles::ReadJsonFile(keyboard_.DefaultProfilePath());
   ASSERT_TRUE(document.isObject());
   document["Device"][0]["KeyList"][1]["Assignment"] = 0x200005;
   document["Device"][0]["LightInfo"]["Red"] = 0;
@@ -147,24 +147,24 @@ TEST_F(KeyboardProfileTest, ProfileDocumentIsAppliedAndSaved) {
   document["Device"][0]["LightInfo"]["SelectItem"] = 5;
   ASSERT_EQ(profiles::WriteJsonFile(ProfilePath(), document), profiles::WriteResult::Ok);
 
-  ASSERT_TRUE(keyboard.ReloadProfile());
-  ASSERT_EQ(keyboard.KeyAssignments().size(), 170u);
-  EXPECT_EQ(keyboard.KeyAssignments()[1].current.second, 0x05);
+  ASSERT_TRUE(keyboard_.ReloadProfile());
+  ASSERT_EQ(keyboard_.KeyAssignments().size(), 170u);
+  EXPECT_EQ(keyboard_.KeyAssignments()[1].current.second, 0x05);
   // The key list and the colour are taken; the light mode comes with the keyboard's record.
-  EXPECT_EQ(keyboard.GetLightState().mode, 0);
-  keyboard.ShowProfile();
-  EXPECT_EQ(lighting.colour, (std::array<uint8_t, 3>{0, 0, 200}));
+  EXPECT_EQ(keyboard_.GetLightState().mode, 0);
+  keyboard_.ShowProfile();
+  EXPECT_EQ(lighting_.colour, (std::array<uint8_t, 3>{0, 0, 200}));
 
-  keyboard.SetLightColor(7, 8, 9);
-  keyboard.SaveProfile();
+  keyboard_.SetLightColor(7, 8, 9);
+  keyboard_.SaveProfile();
   const Json::Value saved = profiles::ReadJsonFile(ProfilePath());
   EXPECT_EQ(saved["Device"][0]["LightInfo"]["Red"].asInt(), 7);
   EXPECT_EQ(saved["Device"][0]["LightInfo"]["Blue"].asInt(), 9);
   EXPECT_EQ(saved["Device"][0]["KeyList"][1]["Assignment"].asInt(), 0x200005);
 
   // Restoring the defaults writes the factory entry into the same document.
-  keyboard.LoadProfile();
-  EXPECT_EQ(keyboard.KeyAssignments()[1].current.second, 0x3A);
+  keyboard_.LoadProfile();
+  EXPECT_EQ(keyboard_.KeyAssignments()[1].current.second, 0x3A);
   const Json::Value restored = profiles::ReadJsonFile(ProfilePath());
   EXPECT_EQ(restored["Device"][0]["KeyList"][1]["Assignment"].asInt(), 0x20003A);
   EXPECT_EQ(restored["Device"][0]["LightInfo"]["Red"].asInt(), 255);
@@ -178,40 +178,40 @@ TEST_F(KeyboardProfileTest, FirstStartCopiesTheDefaultConfigurationAndKeepsTheUs
   const std::string mine = "{\"MacroInfo\": [{\"MacroName\": \"mine\"}]}";
   std::ofstream(UserFolder() + "macro.config", std::ios::binary) << mine;
   ASSERT_FALSE(std::filesystem::exists(UserFolder() + "kivra_light.config"));
-  ASSERT_TRUE(keyboard.ReloadProfile());
-  const std::string shipped = text(keyboard.DefaultDataFolder() + "kivra_light.config");
+  ASSERT_TRUE(keyboard_.ReloadProfile());
+  const std::string shipped = text(keyboard_.DefaultDataFolder() + "kivra_light.config");
   ASSERT_FALSE(shipped.empty());
   EXPECT_EQ(text(UserFolder() + "kivra_light.config"), shipped);
   EXPECT_EQ(text(UserFolder() + "macro.config"), mine);
-  keyboard.LoadMacroConfig();
-  EXPECT_EQ(keyboard.MacroNames(), std::vector<std::string>{"mine"});
+  keyboard_.LoadMacroConfig();
+  EXPECT_EQ(keyboard_.MacroNames(), std::vector<std::string>{"mine"});
   // Without a macro list of the user's, the shipped empty one is copied.
   std::filesystem::remove(UserFolder() + "macro.config");
-  keyboard.OpenProfileFiles();
+  keyboard_.OpenProfileFiles();
   EXPECT_EQ(text(UserFolder() + "macro.config"),
-            text(keyboard.DefaultDataFolder() + "macro.config"));
+            text(keyboard_.DefaultDataFolder() + "macro.config"));
 }
 
 TEST_F(KeyboardProfileTest, SettingsNameThatIsNotAPlainFileNameIsRefused) {
-  keyboard.SetSettingsName("../../escape");
-  keyboard.OpenProfileFiles();
-  EXPECT_EQ(keyboard.Profile().GetProfilePath(), "");
-  keyboard.SaveProfile();
-  EXPECT_FALSE(std::filesystem::exists(dataHome / "escape.Json"));
+  keyboard_.SetSettingsName("../../escape");
+  keyboard_.OpenProfileFiles();
+  EXPECT_EQ(keyboard_.Profile().GetProfilePath(), "");
+  keyboard_.SaveProfile();
+  EXPECT_FALSE(std::filesystem::exists(dataHome_ / "escape.Json"));
 }
 
 TEST_F(KeyboardProfileTest, InitialiseReadsTheKeyboardAndKeepsItsSettings) {
   OpenCable();
-  keyboard.Initialise();
+  keyboard_.Initialise();
   // The simulated keyboard's factory record: mode 1, brightness 24, speed 2, multicolour, red;
   // its last byte (the custom table) is where profile 1's record begins, its mode 1.
-  EXPECT_EQ(keyboard.GetLightState(), (LightSettings{1, 24, 2, 0, 1, 255, 0, 0, 0, 1}));
-  EXPECT_NE(keyboard.PositionMaps().keyIndex[0], kNoMappedIndex);
-  keyboard.SaveProfile();
+  EXPECT_EQ(keyboard_.GetLightState(), (LightSettings{1, 24, 2, 0, 1, 255, 0, 0, 0, 1}));
+  EXPECT_NE(keyboard_.PositionMaps().keyIndex[0], kNoMappedIndex);
+  keyboard_.SaveProfile();
   const Json::Value saved = profiles::ReadJsonFile(ProfilePath());
   EXPECT_EQ(saved["Device"][0]["LightInfo"]["SelectItem"].asInt(), 1);
   EXPECT_EQ(saved["Device"][0]["LightInfo"]["Light"].asInt(), 24);
-  EXPECT_EQ(lighting.words[0] & 0xFF, 1u);
+  EXPECT_EQ(lighting_.words[0] & 0xFF, 1u);
 }
 
 TEST_F(KeyboardProfileTest, ResynchroniseReloadsTheListOnlyAfterAListChange) {
@@ -219,13 +219,13 @@ TEST_F(KeyboardProfileTest, ResynchroniseReloadsTheListOnlyAfterAListChange) {
     void ReloadProfileList() override { ++reloads; }
     int reloads = 0;
   } panel;
-  keyboard.SetProfilePanel(&panel);
+  keyboard_.SetProfilePanel(&panel);
   OpenCable();
   ProfileListChangedFlag() = false;
-  keyboard.Resynchronise();
+  keyboard_.Resynchronise();
   EXPECT_EQ(panel.reloads, 0);
   ProfileListChangedFlag() = true;
-  keyboard.Resynchronise();
+  keyboard_.Resynchronise();
   EXPECT_EQ(panel.reloads, 1);
   EXPECT_FALSE(ProfileListChangedFlag());
 }
@@ -238,16 +238,16 @@ TEST_F(KeyboardProfileTest, KeyButtonsShowTheirAssignmentsNames) {
       return {"keyboard_key_" + std::to_string(second)};
     }
   } labels;
-  keyboard.SetKeyLabelSource(&labels);
+  keyboard_.SetKeyLabelSource(&labels);
   std::vector<profiles::KeyAssignEntry> list(21);
   list[0].current = {0, 0x20, 0x00, 0x29};
   list[10].current = {10, 0x20, 0x01, 0x06};
   list[20].current = {20, 0x00, 0x00, 0x00};
-  keyboard.SetKeyAssignments(list);
-  keyboard.ShowProfile();
-  EXPECT_EQ(keys[0]->text, "[keyboard_key_41]");
-  EXPECT_EQ(keys[1]->text, "[keyboard_key_LCtrl]+[keyboard_key_6]");
-  EXPECT_EQ(keys[2]->text, "[close_text]");
+  keyboard_.SetKeyAssignments(list);
+  keyboard_.ShowProfile();
+  EXPECT_EQ(keys_[0]->text, "[keyboard_key_41]");
+  EXPECT_EQ(keys_[1]->text, "[keyboard_key_LCtrl]+[keyboard_key_6]");
+  EXPECT_EQ(keys_[2]->text, "[close_text]");
 }
 
 TEST_F(KeyboardProfileTest, SelectKeyHandsTheAssignmentToTheKeyPanel) {
@@ -257,30 +257,30 @@ TEST_F(KeyboardProfileTest, SelectKeyHandsTheAssignmentToTheKeyPanel) {
     int shown = 0;
     std::array<uint8_t, 3> bytes{};
   } panel;
-  keyboard.SetKeyAssignPanel(&panel);
+  keyboard_.SetKeyAssignPanel(&panel);
   std::vector<profiles::KeyAssignEntry> list(3);
   list[2].current = {2, 0x70, 4, 1};
-  keyboard.SetKeyAssignments(list);
-  keyboard.SelectKey(2);
+  keyboard_.SetKeyAssignments(list);
+  keyboard_.SelectKey(2);
   EXPECT_EQ(panel.shown, 1);
   EXPECT_EQ(panel.bytes, (std::array<uint8_t, 3>{0x70, 4, 1}));
-  keyboard.SelectKey(99);
+  keyboard_.SelectKey(99);
   EXPECT_EQ(panel.shown, 2);
   EXPECT_EQ(panel.bytes, (std::array<uint8_t, 3>{0x70, 4, 1})) << "no assignment for key 99";
 }
 
 TEST_F(KeyboardProfileTest, CustomKeyColourOnlyWhileMode20IsSelected) {
-  keyboard.OpenProfileFiles();
-  keyboard.SetLightColor(9, 8, 7);
-  keyboard.SetLightSettings(5, 0, 0, 0);
-  keyboard.SetCustomKeyColor(3);
-  EXPECT_NE(LedColor::Unpack(keyboard.GetLedColor(3)).red, 9);
-  keyboard.SetLightSettings(20, 0, 0, 0);
-  keyboard.SetCustomKeyColor(3);
-  EXPECT_EQ(LedColor::Unpack(keyboard.GetLedColor(3)).red, 9);
-  keyboard.SetCustomKeyColor(170);  // beyond the LEDs: nothing changes, nothing breaks
-  keyboard.SetCustomKeyColor(-1);
-  EXPECT_EQ(keyboard.Profile().GetCustomLightColors(0, 170)[3].red, 9);
+  keyboard_.OpenProfileFiles();
+  keyboard_.SetLightColor(9, 8, 7);
+  keyboard_.SetLightSettings(5, 0, 0, 0);
+  keyboard_.SetCustomKeyColor(3);
+  EXPECT_NE(LedColor::Unpack(keyboard_.GetLedColor(3)).red, 9);
+  keyboard_.SetLightSettings(20, 0, 0, 0);
+  keyboard_.SetCustomKeyColor(3);
+  EXPECT_EQ(LedColor::Unpack(keyboard_.GetLedColor(3)).red, 9);
+  keyboard_.SetCustomKeyColor(170);  // beyond the LEDs: nothing changes, nothing breaks
+  keyboard_.SetCustomKeyColor(-1);
+  EXPECT_EQ(keyboard_.Profile().GetCustomLightColors(0, 170)[3].red, 9);
 }
 
 }  // namespace

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "../command_result_print.h"
-#include "devices/keyboard_device.h"
+#include "devices/keyboard/keyboard_device.h"
 #include "platform/hid_backend.h"
 #include "sim/simulated_machine.h"
 #include "transport/device_channel.h"
@@ -35,53 +35,53 @@ struct StatusRecorder : PowerIndicatorLink, MainWindowLink {
 class KeyboardRig : public ::testing::Test {
  protected:
   KeyboardRig() {
-    dataHome = std::filesystem::path(::testing::TempDir()) /
-               ("keyboard_rig_" +
-                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    std::filesystem::remove_all(dataHome);
-    setenv("XDG_DATA_HOME", dataHome.c_str(), 1);
-    keyboard.SetSettingsName("profile_under_test");
+    dataHome_ = std::filesystem::path(::testing::TempDir()) /
+                ("keyboard_rig_" +
+                 std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    std::filesystem::remove_all(dataHome_);
+    setenv("XDG_DATA_HOME", dataHome_.c_str(), 1);
+    keyboard_.SetSettingsName("profile_under_test");
   }
 
   // Every command the keyboard sent carried a valid checksum.
-  void TearDown() override { EXPECT_EQ(machine.Log().BadChecksumCount(), 0u); }
+  void TearDown() override { EXPECT_EQ(machine_.Log().BadChecksumCount(), 0u); }
 
   // Connects device (the keyboard by default) to the simulated keyboard on its cable.
-  void OpenCable() { OpenCable(keyboard); }
+  void OpenCable() { OpenCable(keyboard_); }
   void OpenCable(COrvaneUSBDevice& device) {
-    machine.Plug(sim::ProductKind::Keyboard);
+    machine_.Plug(sim::ProductKind::Keyboard);
     ASSERT_EQ(
         device.Channel().OpenInterface(transport::kConnectionCable,
-                                       machine.Product(sim::ProductKind::Keyboard).CommandPath()),
+                                       machine_.Product(sim::ProductKind::Keyboard).CommandPath()),
         transport::HidResult::Done);
     device.SetReceiverFlag(false);
   }
 
   // Connects device to the same keyboard through its receiver.
-  void OpenReceiver() { OpenReceiver(keyboard); }
+  void OpenReceiver() { OpenReceiver(keyboard_); }
   void OpenReceiver(COrvaneUSBDevice& device) {
-    machine.Plug(sim::ProductKind::KeyboardReceiver);
+    machine_.Plug(sim::ProductKind::KeyboardReceiver);
     ASSERT_EQ(device.Channel().OpenInterface(
                   transport::kConnectionReceiver,
-                  machine.Product(sim::ProductKind::KeyboardReceiver).CommandPath()),
+                  machine_.Product(sim::ProductKind::KeyboardReceiver).CommandPath()),
               transport::HidResult::Done);
     device.SetReceiverFlag(true);
   }
 
-  sim::DeviceFirmware& Firmware() { return machine.Firmware(sim::ProductKind::Keyboard); }
+  sim::DeviceFirmware& Firmware() { return machine_.Firmware(sim::ProductKind::Keyboard); }
 
   std::vector<uint8_t> Memory(sim::MemoryArea area) { return Firmware().Snapshot(area); }
 
   std::vector<uint8_t> CommandsSent(sim::ProductKind kind = sim::ProductKind::Keyboard) {
-    return machine.Log().Commands(kind);
+    return machine_.Log().Commands(kind);
   }
 
-  std::string UserFolder() { return keyboard.UserDataFolder(); }
+  std::string UserFolder() { return keyboard_.UserDataFolder(); }
 
-  std::filesystem::path dataHome;
-  sim::SimulatedMachine machine;
-  platform::ScopedHidBackend backend{machine.Bus()};
-  COrvaneKeyboardDevice keyboard;
+  std::filesystem::path dataHome_;
+  sim::SimulatedMachine machine_;
+  platform::ScopedHidBackend backend_{machine_.Bus()};
+  COrvaneKeyboardDevice keyboard_;
 };
 
 }  // namespace velmora::devices::testing

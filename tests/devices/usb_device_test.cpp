@@ -17,24 +17,24 @@ using testing::FakeControl;
 
 class UsbDeviceTest : public ::testing::Test {
  protected:
-  UsbDeviceTest() : root("page", "OrvaneUSBDevice"), clock(100000), clockGuard(clock) {
-    device.SetPage(&root);
-    device.SetLayoutPath("XML/DeviceXml/test.xml");
+  UsbDeviceTest() : root_("page", "OrvaneUSBDevice"), clock_(100000), clockGuard_(clock_) {
+    device_.SetPage(&root_);
+    device_.SetLayoutPath("XML/DeviceXml/test.xml");
   }
 
   FakeControl& AddKeyPanel() {
-    return root.Add("key_panel", "VerticalLayout").Add("", "SelectPanel");
+    return root_.Add("key_panel", "VerticalLayout").Add("", "SelectPanel");
   }
 
-  FakeControl root;
-  platform::ManualClock clock;
-  platform::ScopedClockOverride clockGuard;
-  COrvaneUSBDevice device;
+  FakeControl root_;
+  platform::ManualClock clock_;
+  platform::ScopedClockOverride clockGuard_;
+  COrvaneUSBDevice device_;
 };
 
 TEST_F(UsbDeviceTest, BindsKeyAndLightButtonsWithinTheCounts) {
-  device.SetKeyCount(170);
-  device.SetLedCount(170);
+  device_.SetKeyCount(170);
+  device_.SetLedCount(170);
   FakeControl& panel = AddKeyPanel();
   FakeControl& key5 = panel.Add("key_5", "DeviceKeyButton");
   FakeControl& key200 = panel.Add("key_200", "DeviceKeyButton");
@@ -43,51 +43,51 @@ TEST_F(UsbDeviceTest, BindsKeyAndLightButtonsWithinTheCounts) {
   FakeControl& notAButton = panel.Add("key_6", "Label");
   FakeControl& badNumber = panel.Add("key_6x", "DeviceKeyButton");
 
-  device.BindPageControls();
+  device_.BindPageControls();
 
-  EXPECT_EQ(device.GetKeyButton(5), &key5);
-  EXPECT_EQ(device.GetKeyButton(6), nullptr) << &notAButton << &badNumber;
-  EXPECT_EQ(device.GetKeyButton(200), nullptr) << &key200;
-  EXPECT_EQ(device.GetLightButton(7), &light7);
+  EXPECT_EQ(device_.GetKeyButton(5), &key5);
+  EXPECT_EQ(device_.GetKeyButton(6), nullptr) << &notAButton << &badNumber;
+  EXPECT_EQ(device_.GetKeyButton(200), nullptr) << &key200;
+  EXPECT_EQ(device_.GetLightButton(7), &light7);
   EXPECT_EQ(light7.bkColor, 0xFFFFFFFFu);
   EXPECT_EQ(light170.paintCount, 0);
   EXPECT_EQ(key5.paintCount, 0);
 }
 
 TEST_F(UsbDeviceTest, EmptyLayoutPathBindsNothingAndZeroesTheCounts) {
-  device.SetKeyCount(10);
-  device.SetLedCount(10);
+  device_.SetKeyCount(10);
+  device_.SetLedCount(10);
   AddKeyPanel().Add("key_1", "DeviceKeyButton");
-  device.SetLayoutPath("");
+  device_.SetLayoutPath("");
 
-  device.BindPageControls();
+  device_.BindPageControls();
 
-  EXPECT_EQ(device.GetKeyCount(), 0);
-  EXPECT_EQ(device.GetLedCount(), 0);
-  EXPECT_EQ(device.GetKeyButton(1), nullptr);
+  EXPECT_EQ(device_.GetKeyCount(), 0);
+  EXPECT_EQ(device_.GetLedCount(), 0);
+  EXPECT_EQ(device_.GetKeyButton(1), nullptr);
 }
 
 TEST_F(UsbDeviceTest, LedColorOutsideTheArrayIsIgnoredAndReadsZero) {
-  device.SetLedCount(4);
+  device_.SetLedCount(4);
   const uint32_t colour = LedColor{1, 2, 3, 4}.Pack();
   for (int index : {-1, 4, 1000}) {
-    device.SetLedColor(index, colour);
-    EXPECT_EQ(device.GetLedColor(index), 0u) << index;
+    device_.SetLedColor(index, colour);
+    EXPECT_EQ(device_.GetLedColor(index), 0u) << index;
   }
-  for (int i = 0; i < 4; ++i) EXPECT_EQ(device.GetLedColor(i), 0u);
-  device.SetLedColor(3, colour);
-  EXPECT_EQ(device.GetLedColor(3), colour);
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(device_.GetLedColor(i), 0u);
+  device_.SetLedColor(3, colour);
+  EXPECT_EQ(device_.GetLedColor(3), colour);
 }
 
 TEST_F(UsbDeviceTest, SetLedCountClearsEveryEntryAndCapsAt170) {
-  device.SetLedCount(3);
-  device.SetLedColor(1, 0xFFFFFFFF);
-  device.SetLedCount(3);
-  EXPECT_EQ(device.GetLedColor(1), 0u);
-  device.SetLedCount(400);
-  EXPECT_EQ(device.GetLedCount(), kMaxLedCount);
-  device.SetKeyCount(-5);
-  EXPECT_EQ(device.GetKeyCount(), 0);
+  device_.SetLedCount(3);
+  device_.SetLedColor(1, 0xFFFFFFFF);
+  device_.SetLedCount(3);
+  EXPECT_EQ(device_.GetLedColor(1), 0u);
+  device_.SetLedCount(400);
+  EXPECT_EQ(device_.GetLedCount(), kMaxLedCount);
+  device_.SetKeyCount(-5);
+  EXPECT_EQ(device_.GetKeyCount(), 0);
 }
 
 TEST_F(UsbDeviceTest, FlashTogglesOnceEveryBlinkPeriod) {
@@ -106,29 +106,29 @@ TEST_F(UsbDeviceTest, FlashTogglesOnceEveryBlinkPeriod) {
 
     flashing.EffectFlash();  // the first step toggles on
     ASSERT_EQ(LedColor::Unpack(flashing.GetLedColor(0)), (LedColor{10, 0, 0, 255}));
-    clock.Advance(c.periodMs - 1);
+    clock_.Advance(c.periodMs - 1);
     flashing.EffectFlash();
     EXPECT_NE(flashing.GetLedColor(1), 0u) << "speed " << int{c.speed} << " toggled early";
-    clock.Advance(1);
+    clock_.Advance(1);
     flashing.EffectFlash();
     EXPECT_EQ(flashing.GetLedColor(1), 0u) << "speed " << int{c.speed} << " did not toggle";
-    clock.Advance(c.periodMs);
+    clock_.Advance(c.periodMs);
     flashing.EffectFlash();
     EXPECT_NE(flashing.GetLedColor(1), 0u) << "speed " << int{c.speed};
   }
 }
 
 TEST_F(UsbDeviceTest, BreathingInMulticolourMovesSixteenWheelStepsPerBreath) {
-  device.SetLedCount(1);
+  device_.SetLedCount(1);
   LightSettings light;
   light.multiColour = 1;
   light.direction = 1;
   light.brightness = 24;
-  device.SetLightState(light);
+  device_.SetLightState(light);
   uint32_t last = 0;
   for (int breath = 0; breath < 13; ++breath) {
-    for (size_t step = 0; step < kBreathingCurveSize; ++step) device.EffectBreathing();
-    last = device.GetLedColor(0);
+    for (size_t step = 0; step < kBreathingCurveSize; ++step) device_.EffectBreathing();
+    last = device_.GetLedColor(0);
     const LedColor led = LedColor::Unpack(last);
     // Every breath ends on phase 0 with the next colour (the wheel restarts after 192).
     const Rgb expected = kColourWheel[(16 * (breath + 1)) % kColourWheelSize];
@@ -163,11 +163,11 @@ TEST(KeyFade, EveryModeFadesFromFullToZeroWithoutWrapping) {
 }
 
 TEST_F(UsbDeviceTest, FadeKeyStoresTheStepAndIgnoresKeysOutsideTheArray) {
-  device.SetFadeEntry(170, 200);
-  EXPECT_EQ(device.FadeKey(170, 0), 160);
-  EXPECT_EQ(device.GetFadeEntry(170), 160);
-  EXPECT_EQ(device.FadeKey(171, 0), 0);
-  EXPECT_EQ(device.FadeKey(-1, 0), 0);
+  device_.SetFadeEntry(170, 200);
+  EXPECT_EQ(device_.FadeKey(170, 0), 160);
+  EXPECT_EQ(device_.GetFadeEntry(170), 160);
+  EXPECT_EQ(device_.FadeKey(171, 0), 0);
+  EXPECT_EQ(device_.FadeKey(-1, 0), 0);
 }
 
 TEST(FunctionSwitch, StatesSelectTheirPages) {
@@ -187,36 +187,36 @@ TEST(FunctionSwitch, StatesSelectTheirPages) {
 }
 
 TEST_F(UsbDeviceTest, SetFunctionSwitchSelectsTabsThroughThePage) {
-  FakeControl& functionSwitch = root.Add("device_function_switch", "TabLayout");
+  FakeControl& functionSwitch = root_.Add("device_function_switch", "TabLayout");
   FakeControl& keySwitch =
-      root.Add("tabs", "VerticalLayout").Add("device_key_function_switch", "TabLayout");
-  device.SetFunctionSwitch(7);
-  EXPECT_EQ(device.GetFunctionSwitch(), 7);
+      root_.Add("tabs", "VerticalLayout").Add("device_key_function_switch", "TabLayout");
+  device_.SetFunctionSwitch(7);
+  EXPECT_EQ(device_.GetFunctionSwitch(), 7);
   EXPECT_EQ(functionSwitch.selectedTab, 0);
   EXPECT_EQ(keySwitch.selectedTab, 2);
-  device.SetFunctionSwitch(5);
+  device_.SetFunctionSwitch(5);
   EXPECT_EQ(functionSwitch.selectedTab, 2);
   EXPECT_EQ(keySwitch.selectedTab, 2);
 }
 
 TEST_F(UsbDeviceTest, ClearKeyEffectsZeroesTheFadeEntries) {
-  device.SetFadeEntry(3, 9);
-  device.ClearKeyEffects();
-  EXPECT_EQ(device.GetFadeEntry(3), 0);
+  device_.SetFadeEntry(3, 9);
+  device_.ClearKeyEffects();
+  EXPECT_EQ(device_.GetFadeEntry(3), 0);
 }
 
 TEST_F(UsbDeviceTest, PowerIndicatorLayoutFollowsTheShownFlag) {
   FakeControl indicator("power", "HorizontalLayout");
   FakeControl& layout = indicator.Add("device_power_Layout", "HorizontalLayout");
-  device.SetStatusReadSuppressed(true);
-  EXPECT_FALSE(device.IsStatusReadSuppressed()) << "only while the indicator is shown";
-  device.SetPowerIndicator(&indicator, nullptr);
+  device_.SetStatusReadSuppressed(true);
+  EXPECT_FALSE(device_.IsStatusReadSuppressed()) << "only while the indicator is shown";
+  device_.SetPowerIndicator(&indicator, nullptr);
   EXPECT_FALSE(layout.visible);
-  device.SetPowerIndicatorShown(true);
-  device.SetPowerIndicator(&indicator, nullptr);
+  device_.SetPowerIndicatorShown(true);
+  device_.SetPowerIndicator(&indicator, nullptr);
   EXPECT_TRUE(layout.visible);
-  device.SetStatusReadSuppressed(true);
-  EXPECT_TRUE(device.IsStatusReadSuppressed());
+  device_.SetStatusReadSuppressed(true);
+  EXPECT_TRUE(device_.IsStatusReadSuppressed());
 }
 
 TEST_F(UsbDeviceTest, IdentitySetsDeviceTypeAndKind) {
@@ -224,19 +224,19 @@ TEST_F(UsbDeviceTest, IdentitySetsDeviceTypeAndKind) {
   slot.entry.family = Family::KeyboardReceiver;
   slot.entry.kind = InterfaceKind::Notification;
   slot.devicePath = "virtual:1#vid_320f&pid_5088&mi_02";
-  device.SetIdentity(slot);
-  EXPECT_EQ(device.GetDeviceType(), 9);
-  EXPECT_EQ(device.GetIdentity().devicePath, slot.devicePath);
+  device_.SetIdentity(slot);
+  EXPECT_EQ(device_.GetDeviceType(), 9);
+  EXPECT_EQ(device_.GetIdentity().devicePath, slot.devicePath);
 }
 
 TEST_F(UsbDeviceTest, FoldersLiveUnderTheDataHomeAndTheProgramData) {
   const std::string home = ::testing::TempDir() + "usb_device_folders";
   setenv("XDG_DATA_HOME", home.c_str(), 1);
-  device.SetDeviceFolderName("keyboard");
-  const std::string folder = device.UserDataFolder();
+  device_.SetDeviceFolderName("keyboard");
+  const std::string folder = device_.UserDataFolder();
   EXPECT_EQ(folder, home + "/VELMORA Q7 PRO/keyboard/");
   EXPECT_TRUE(platform::MakeDirectories(folder));
-  EXPECT_TRUE(device.DefaultProfilePath().ends_with("/DefaultData/keyboard.Json"));
+  EXPECT_TRUE(device_.DefaultProfilePath().ends_with("/DefaultData/keyboard.Json"));
 }
 
 }  // namespace

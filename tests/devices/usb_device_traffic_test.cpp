@@ -16,16 +16,16 @@ constexpr uint8_t kStreamFrame = 0x12, kAnnounce = 0x1C;
 
 class UsbDeviceTrafficTest : public testing::KeyboardRig {
  protected:
-  UsbDeviceTrafficTest() : page("page", "OrvaneUSBDevice") {
-    device.SetPage(&page);
-    device.SetLayoutPath("XML/DeviceXml/test.xml");
-    device.SetLedCount(3);
-    panel = &page.Add("panel", "SelectPanel");
+  UsbDeviceTrafficTest() : page_("page", "OrvaneUSBDevice") {
+    device_.SetPage(&page_);
+    device_.SetLayoutPath("XML/DeviceXml/test.xml");
+    device_.SetLedCount(3);
+    panel_ = &page_.Add("panel", "SelectPanel");
     for (int i = 0; i < 3; ++i)
-      lights.push_back(&panel->Add("light_" + std::to_string(i), "DeviceKeyButton"));
-    device.BindPageControls();
-    device.SetLedColor(0, LedColor{255, 128, 2, 255}.Pack());
-    device.SetLedColor(1, LedColor{200, 100, 50, 128}.Pack());
+      lights_.push_back(&panel_->Add("light_" + std::to_string(i), "DeviceKeyButton"));
+    device_.BindPageControls();
+    device_.SetLedColor(0, LedColor{255, 128, 2, 255}.Pack());
+    device_.SetLedColor(1, LedColor{200, 100, 50, 128}.Pack());
   }
 
   size_t Sent(uint8_t command, sim::ProductKind kind) {
@@ -33,43 +33,43 @@ class UsbDeviceTrafficTest : public testing::KeyboardRig {
     return static_cast<size_t>(std::count(commands.begin(), commands.end(), command));
   }
 
-  FakeControl page;
-  FakeControl* panel = nullptr;
-  std::vector<FakeControl*> lights;
-  COrvaneUSBDevice device;
+  FakeControl page_;
+  FakeControl* panel_ = nullptr;
+  std::vector<FakeControl*> lights_;
+  COrvaneUSBDevice device_;
 };
 
 TEST_F(UsbDeviceTrafficTest, FrameOnTheCableCarriesColoursScaledByBrightness) {
-  OpenCable(device);
-  lights[2]->visible = false;
-  lights[2]->paintCount = 0;
+  OpenCable(device_);
+  lights_[2]->visible = false;
+  lights_[2]->paintCount = 0;
 
-  device.SendLightFrame();
+  device_.SendLightFrame();
 
   ASSERT_EQ(Sent(kStreamFrame, sim::ProductKind::Keyboard), 1u);
   const std::vector<uint8_t> frame = Memory(sim::MemoryArea::LightFrame);
   const std::vector<uint8_t> expected = {254, 127, 1, 100, 50, 25, 0, 0, 0};
   EXPECT_TRUE(std::equal(expected.begin(), expected.end(), frame.begin()));
-  EXPECT_EQ(lights[0]->bkColor, MakeArgb(255, 255, 128, 2));
-  EXPECT_EQ(lights[1]->bkColor, MakeArgb(128, 200, 100, 50));
-  EXPECT_EQ(lights[2]->paintCount, 0) << "hidden buttons are not painted";
+  EXPECT_EQ(lights_[0]->bkColor, MakeArgb(255, 255, 128, 2));
+  EXPECT_EQ(lights_[1]->bkColor, MakeArgb(128, 200, 100, 50));
+  EXPECT_EQ(lights_[2]->paintCount, 0) << "hidden buttons are not painted";
 }
 
 TEST_F(UsbDeviceTrafficTest, FrameThroughTheReceiverPaintsButSendsNothing) {
-  OpenReceiver(device);
-  device.SendLightFrame();
+  OpenReceiver(device_);
+  device_.SendLightFrame();
   EXPECT_EQ(Sent(kStreamFrame, sim::ProductKind::KeyboardReceiver), 0u);
   EXPECT_EQ(Sent(kStreamFrame, sim::ProductKind::Keyboard), 0u);
-  EXPECT_EQ(lights[0]->bkColor, MakeArgb(255, 255, 128, 2));
+  EXPECT_EQ(lights_[0]->bkColor, MakeArgb(255, 255, 128, 2));
 }
 
 TEST_F(UsbDeviceTrafficTest, NoFrameWhileLightControlIsOff) {
-  OpenCable(device);
-  device.SetLightControl(false);
-  lights[0]->bkColor = 0;
-  device.SendLightFrame();
+  OpenCable(device_);
+  device_.SetLightControl(false);
+  lights_[0]->bkColor = 0;
+  device_.SendLightFrame();
   EXPECT_EQ(Sent(kStreamFrame, sim::ProductKind::Keyboard), 0u);
-  EXPECT_EQ(lights[0]->bkColor, 0u);
+  EXPECT_EQ(lights_[0]->bkColor, 0u);
 }
 
 TEST_F(UsbDeviceTrafficTest, LightControlIsAnnouncedOnlyToACabledKeyboard) {
@@ -92,7 +92,7 @@ TEST_F(UsbDeviceTrafficTest, LightControlIsAnnouncedOnlyToACabledKeyboard) {
     } else {
       OpenCable(other);
     }
-    machine.Log().Clear();
+    machine_.Log().Clear();
     other.SetLightControl(false);
     other.SetLightControl(true);
     const sim::ProductKind kind =

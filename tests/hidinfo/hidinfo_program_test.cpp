@@ -26,16 +26,16 @@ ProgramRun RunProgram(const std::string& arguments) {
 class HidinfoProgram : public ::testing::Test {
  protected:
   std::string WriteFile(const std::string& name, const std::vector<uint8_t>& bytes) {
-    const auto path = dir / name;
+    const auto path = dir_ / name;
     std::ofstream(path, std::ios::binary)
         .write(reinterpret_cast<const char*>(bytes.data()),
                static_cast<std::streamsize>(bytes.size()));
     return path.string();
   }
-  void SetUp() override { std::filesystem::create_directories(dir); }
-  void TearDown() override { std::filesystem::remove_all(dir); }
+  void SetUp() override { std::filesystem::create_directories(dir_); }
+  void TearDown() override { std::filesystem::remove_all(dir_); }
 
-  std::filesystem::path dir =
+  std::filesystem::path dir_ =
       std::filesystem::temp_directory_path() / ("velmora-hidinfo-test-" + std::to_string(getpid()));
 };
 
@@ -55,8 +55,8 @@ TEST_F(HidinfoProgram, UnreadableMalformedOrMisusedInputExitsWithTwo) {
     const char* message;
   };
   const Case cases[] = {
-      {"missing file", "--descriptor " + (dir / "absent.bin").string(), "cannot read"},
-      {"a folder", "--descriptor " + dir.string(), "cannot read"},
+      {"missing file", "--descriptor " + (dir_ / "absent.bin").string(), "cannot read"},
+      {"a folder", "--descriptor " + dir_.string(), "cannot read"},
       {"empty file", "--descriptor " + WriteFile("empty.bin", {}),
        "not a valid HID report descriptor"},
       {"cut item",

@@ -29,17 +29,17 @@ class NoAccessBackend : public platform::HidBackend {
 
 class InterfaceListingTest : public ::testing::Test {
  protected:
-  void SetUp() override { machine.Plug(sim::ProductKind::Headset); }
-  sim::SimulatedMachine machine;
+  void SetUp() override { machine_.Plug(sim::ProductKind::Headset); }
+  sim::SimulatedMachine machine_;
 };
 
 TEST_F(InterfaceListingTest, ListsIdentityCapabilitiesAccessAndTableRow) {
   std::vector<InterfaceInfo> interfaces;
-  ASSERT_TRUE(ListInterfaces(*machine.Bus(), interfaces));
+  ASSERT_TRUE(ListInterfaces(*machine_.Bus(), interfaces));
   ASSERT_EQ(interfaces.size(), 1u);
   EXPECT_EQ(
       FormatInterface(interfaces[0]),
-      machine.Product(sim::ProductKind::Headset).CommandPath() +
+      machine_.Product(sim::ProductKind::Headset).CommandPath() +
           " vendor=0x0c76 product=0x1630 interface=3 collection=0 usage_page=0x000c usage=0x0001 "
           "input_len=64 output_len=64 feature_len=0 access=read-write supported=row 10 (headset, "
           "command)");
@@ -47,7 +47,7 @@ TEST_F(InterfaceListingTest, ListsIdentityCapabilitiesAccessAndTableRow) {
 }
 
 TEST_F(InterfaceListingTest, ASupportedInterfaceWithoutAccessIsFlagged) {
-  NoAccessBackend backend(*machine.Bus());
+  NoAccessBackend backend(*machine_.Bus());
   std::vector<InterfaceInfo> interfaces;
   ASSERT_TRUE(ListInterfaces(backend, interfaces));
   ASSERT_EQ(interfaces.size(), 1u);

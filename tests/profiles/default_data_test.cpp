@@ -4,7 +4,7 @@
 
 #include <set>
 
-#include "devices/keyboard_layout.h"
+#include "devices/keyboard/keyboard_layout.h"
 #include "platform/paths.h"
 #include "profiles/hd7720_profiledata.h"
 #include "profiles/json_file.h"

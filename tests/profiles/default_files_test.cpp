@@ -30,8 +30,8 @@ class DefaultFilesTest : public ::testing::Test {
     WriteText(platform::JoinPath(defaults(), "kivra_light.config"), "{\"LightInfo\": [[]]}\n");
     WriteText(platform::JoinPath(defaults(), "macro.config"), "{\"MacroInfo\": []}\n");
   }
-  std::string defaults() const { return folder.File("DefaultData"); }
-  std::string user() const { return folder.File("keyboard"); }
+  std::string defaults() const { return folder_.File("DefaultData"); }
+  std::string user() const { return folder_.File("keyboard"); }
   std::string UserFile(const std::string& name) const { return platform::JoinPath(user(), name); }
   // Every file of the user folder, so a stray temporary file shows.
   std::vector<std::string> UserFolderNames() const {
@@ -43,7 +43,7 @@ class DefaultFilesTest : public ::testing::Test {
     return names;
   }
 
-  ScratchFolder folder;
+  ScratchFolder folder_;
 };
 
 constexpr std::string_view kNames[] = {"kivra_light.config", "macro.config"};
@@ -67,12 +67,12 @@ TEST_F(DefaultFilesTest, AnEmptyUserFileIsTheUsersToo) {
 }
 
 TEST_F(DefaultFilesTest, NamesThatAreNotPlainFileNamesAndMissingDefaultsCopyNothing) {
-  WriteText(folder.File("outside.config"), "{}");
+  WriteText(folder_.File("outside.config"), "{}");
   const std::string_view names[] = {"../outside.config", "sub/macro.config", "..", "absent.config"};
   EXPECT_EQ(CopyMissingDefaultFiles(defaults(), user(), names), 0);
   EXPECT_TRUE(UserFolderNames().empty());
   const std::string_view folderName[] = {"."};
-  EXPECT_EQ(CopyMissingDefaultFiles(folder.Path(), user(), folderName), 0);
+  EXPECT_EQ(CopyMissingDefaultFiles(folder_.Path(), user(), folderName), 0);
 }
 
 TEST_F(DefaultFilesTest, AFailedCopyLeavesNeitherAFileNorATemporaryOne) {

@@ -32,7 +32,7 @@ TEST_F(Hd7720ProfiledataTest, EqualiserTypesMapToTheirPresetIndex) {
   LoadEntry(PresetEntry());
   for (const Case& c : cases) {
     SCOPED_TRACE(c.type);
-    const std::vector<int32_t> bands = profile.GetEQValues(c.type);
+    const std::vector<int32_t> bands = profile_.GetEQValues(c.type);
     ASSERT_EQ(bands.size(), 10u);
     EXPECT_EQ(bands[0], c.index * 100);
     EXPECT_EQ(bands[9], c.index * 100 + 9);
@@ -41,19 +41,19 @@ TEST_F(Hd7720ProfiledataTest, EqualiserTypesMapToTheirPresetIndex) {
 
 TEST_F(Hd7720ProfiledataTest, CustomTypeReadsNothingAndWritesNothing) {
   LoadEntry(PresetEntry());
-  const Json::Value before = profile.CurrentEntry();
-  EXPECT_TRUE(profile.GetEQValues(kCustomEqType).empty());
-  profile.SetEQValues(kCustomEqType, std::vector<int32_t>(10, 7));
-  EXPECT_EQ(profile.CurrentEntry(), before);
+  const Json::Value before = profile_.CurrentEntry();
+  EXPECT_TRUE(profile_.GetEQValues(kCustomEqType).empty());
+  profile_.SetEQValues(kCustomEqType, std::vector<int32_t>(10, 7));
+  EXPECT_EQ(profile_.CurrentEntry(), before);
 }
 
 TEST_F(Hd7720ProfiledataTest, AbsentPresetIsCreatedWithZeroBandsButAShortOneIsNot) {
   LoadEntry(R"({"EQHzValueInfo": [null, [{"value": 4}], "junk"]})");
-  EXPECT_EQ(profile.GetEQValues(3), std::vector<int32_t>(10, 0));
-  EXPECT_EQ(profile.GetEQValues(2), std::vector<int32_t>(10, 0));
+  EXPECT_EQ(profile_.GetEQValues(3), std::vector<int32_t>(10, 0));
+  EXPECT_EQ(profile_.GetEQValues(2), std::vector<int32_t>(10, 0));
   std::vector<int32_t> shortPreset(10, 0);
   shortPreset[0] = 4;
-  EXPECT_EQ(profile.GetEQValues(1), shortPreset);
+  EXPECT_EQ(profile_.GetEQValues(1), shortPreset);
 
   const Json::Value saved = Saved()["EQHzValueInfo"];
   ASSERT_EQ(saved[3].size(), 10u);
@@ -64,8 +64,8 @@ TEST_F(Hd7720ProfiledataTest, AbsentPresetIsCreatedWithZeroBandsButAShortOneIsNo
 
 TEST_F(Hd7720ProfiledataTest, WritersStoreAllTenBands) {
   LoadEntry("{}");
-  profile.SetEQValues(2, {-6, -3, 0, 3, 6});
-  profile.SetCustomEQValues(1, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11});
+  profile_.SetEQValues(2, {-6, -3, 0, 3, 6});
+  profile_.SetCustomEQValues(1, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11});
   const Json::Value saved = Saved();
   ASSERT_EQ(saved["EQHzValueInfo"][2].size(), 10u);
   EXPECT_EQ(saved["EQHzValueInfo"][2][0]["value"].asInt(), -6);
@@ -80,8 +80,8 @@ TEST_F(Hd7720ProfiledataTest, WritersStoreAllTenBands) {
 
 TEST_F(Hd7720ProfiledataTest, CustomNamesAreReplacedWholeAndKeptByteForByte) {
   LoadEntry(R"({"CustomEQNameInfo": [{"Name": "a"}, {"Name": "b"}, {"Name": "c"}]})");
-  EXPECT_EQ(profile.GetCustomEQNames(), (std::vector<std::string>{"a", "b", "c"}));
-  profile.SetCustomEQNames({"低音 ✓", "Ü"});
+  EXPECT_EQ(profile_.GetCustomEQNames(), (std::vector<std::string>{"a", "b", "c"}));
+  profile_.SetCustomEQNames({"低音 ✓", "Ü"});
   CHd7720Profiledata reread;
   Saved();
   reread.ReadEntry(path());
@@ -92,8 +92,8 @@ TEST_F(Hd7720ProfiledataTest, SystemSetValuesKeepTheirOrder) {
   LoadEntry(R"({"SystemSetStages": {"MagicEnable": 1, "MagicType": 2, "EqType": 13,
       "CustomEqSeletIndex": 4, "MicInSelect": 1, "MicInValue": 80, "MicMoniterSelect": 0,
       "MicMoniterValue": -5}})");
-  EXPECT_EQ(profile.GetSystemSetStages(), (SystemSetValues{1, 2, 13, 4, 1, 80, 0, -5}));
-  profile.SetSystemSetStages({0, 3, 7, 0, 0, 50, 1, 60});
+  EXPECT_EQ(profile_.GetSystemSetStages(), (SystemSetValues{1, 2, 13, 4, 1, 80, 0, -5}));
+  profile_.SetSystemSetStages({0, 3, 7, 0, 0, 50, 1, 60});
   CHd7720Profiledata reread;
   Saved();
   reread.ReadEntry(path());

@@ -133,7 +133,7 @@ std::string DeviceDocument(size_t depth, size_t size = 0) {
 }
 
 TEST_F(HostileDocumentTest, DocumentsTooDeepOrTooLargeAreUnreadableAndRepairedFromTheDefault) {
-  const std::string defaults = folder.File("default.Json");
+  const std::string defaults = folder_.File("default.Json");
   WriteText(defaults, R"({"Device": [{"LightInfo": {"SelectItem": 6}}]})");
   const std::string hostile[] = {DeviceDocument(1000), DeviceDocument(100000),
                                  DeviceDocument(platform::kMaxJsonDepth),
@@ -158,7 +158,7 @@ TEST_F(HostileDocumentTest, DocumentsTooDeepOrTooLargeAreUnreadableAndRepairedFr
 
 TEST_F(HostileDocumentTest, FilesThatAreNotRegularFilesAreNotRead) {
   EXPECT_TRUE(ReadJsonFile("/dev/zero").isNull());
-  EXPECT_TRUE(ReadJsonFile(folder.Path()).isNull());
+  EXPECT_TRUE(ReadJsonFile(folder_.Path()).isNull());
 }
 
 TEST_F(HostileDocumentTest, ReadersTakeNoMoreArrayElementsThanTheWritersCanStore) {

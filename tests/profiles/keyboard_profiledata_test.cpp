@@ -12,10 +12,10 @@ using KeyboardProfiledataTest = testing::ProfileFixture<CKeyboardProfiledata>;
 TEST_F(KeyboardProfiledataTest, SystemStagesTravelAsPairsOfHalfWords) {
   LoadEntry(R"({"SystemStages": {"Repeat": 20, "RepeatDelay": 2, "Key6Flag": 1,
                                  "PollingRate": 3, "WFlag": 0, "WinFlag": 70000}})");
-  EXPECT_EQ(profile.GetSystemStages(),
+  EXPECT_EQ(profile_.GetSystemStages(),
             (StageWords{20 | 2u << 16, 1 | 3u << 16, 0 | (70000u & 0xFFFF) << 16}));
 
-  profile.SetSystemStages(0x00030005, 0x00020001, 0x00010000);
+  profile_.SetSystemStages(0x00030005, 0x00020001, 0x00010000);
   const Json::Value stages = Saved()["SystemStages"];
   EXPECT_EQ(stages["Repeat"].asInt(), 5);
   EXPECT_EQ(stages["RepeatDelay"].asInt(), 3);
@@ -28,7 +28,7 @@ TEST_F(KeyboardProfiledataTest, SystemStagesTravelAsPairsOfHalfWords) {
 TEST_F(KeyboardProfiledataTest, MissingCustomGroupIsCreatedWithZeroColours) {
   LoadEntry(R"({"CustomLightMode": {"LightColorInfo": [[{"Red": 1, "Green": 2, "Blue": 3,
                                                            "Alpha": 4}]]}})");
-  const std::vector<CustomLightColor> colors = profile.GetCustomLightColors(2, 8);
+  const std::vector<CustomLightColor> colors = profile_.GetCustomLightColors(2, 8);
   EXPECT_EQ(colors, std::vector<CustomLightColor>(8));
 
   const Json::Value groups = Saved()["CustomLightMode"]["LightColorInfo"];
@@ -47,7 +47,7 @@ TEST_F(KeyboardProfiledataTest, MissingCustomGroupIsCreatedWithZeroColours) {
 TEST_F(KeyboardProfiledataTest, ShortCustomGroupKeepsStoredColoursAndFillsTheRest) {
   LoadEntry(R"({"CustomLightMode": {"LightColorInfo": [[{"Red": 1, "Green": 2, "Blue": 3,
                                                            "Alpha": 4}, "junk"]]}})");
-  const std::vector<CustomLightColor> colors = profile.GetCustomLightColors(0, 3);
+  const std::vector<CustomLightColor> colors = profile_.GetCustomLightColors(0, 3);
   ASSERT_EQ(colors.size(), 3u);
   EXPECT_EQ(colors[0], (CustomLightColor{1, 2, 3, 4}));
   EXPECT_EQ(colors[1], CustomLightColor{});
@@ -59,9 +59,9 @@ TEST_F(KeyboardProfiledataTest, ShortCustomGroupKeepsStoredColoursAndFillsTheRes
 
 TEST_F(KeyboardProfiledataTest, CustomColoursAndGroupRoundTrip) {
   LoadEntry("{}");
-  EXPECT_EQ(profile.GetCustomLightGroup(), 0u);
-  profile.SetCustomLightColors({{255, 0, 0, 255}, {0, 128, 0, 255}}, 1);
-  profile.SetCustomLightGroup(1);
+  EXPECT_EQ(profile_.GetCustomLightGroup(), 0u);
+  profile_.SetCustomLightColors({{255, 0, 0, 255}, {0, 128, 0, 255}}, 1);
+  profile_.SetCustomLightGroup(1);
   const Json::Value mode = Saved()["CustomLightMode"];
   EXPECT_EQ(mode["CustomLightModeGroupIndex"].asInt(), 1);
 
@@ -74,8 +74,8 @@ TEST_F(KeyboardProfiledataTest, CustomColoursAndGroupRoundTrip) {
 
 TEST_F(KeyboardProfiledataTest, HugeGroupIndexIsNotGrownIntoTheDocument) {
   LoadEntry("{}");
-  EXPECT_EQ(profile.GetCustomLightColors(4000000000u, 2).size(), 2u);
-  profile.SetCustomLightColors({{1, 2, 3, 4}}, 4000000000u);
+  EXPECT_EQ(profile_.GetCustomLightColors(4000000000u, 2).size(), 2u);
+  profile_.SetCustomLightColors({{1, 2, 3, 4}}, 4000000000u);
   EXPECT_LE(Saved()["CustomLightMode"]["LightColorInfo"].size(), 1u);
 }
 

@@ -22,27 +22,27 @@ std::string StagesEntry(int active, int count) {
 
 TEST_F(MouseProfiledataTest, FewerStagesLeaveTheLaterStoredStagesInPlace) {
   LoadEntry(StagesEntry(4, 5));
-  ASSERT_EQ(profile.GetDPIStages().size(), 5u);
-  EXPECT_EQ(profile.GetActiveStage(), 4u);
+  ASSERT_EQ(profile_.GetDPIStages().size(), 5u);
+  EXPECT_EQ(profile_.GetActiveStage(), 4u);
 
   LoadEntry(
       R"({"DPIStages": {"StageActive": 1, "StageDPIs": [{"StageDPIX": 9}, {"StageDPIX": 8}]}})");
-  const std::vector<DPIStageRecord> stages = profile.GetDPIStages();
+  const std::vector<DPIStageRecord> stages = profile_.GetDPIStages();
   ASSERT_EQ(stages.size(), 5u);
   EXPECT_EQ(stages[0].dpiX, 9);
   EXPECT_EQ(stages[1].dpiX, 8);
   EXPECT_EQ(stages[2].dpiX, 300);
   EXPECT_EQ(stages[4].dpiX, 500);
   EXPECT_EQ(stages[4].dpiY, 70000 & 0xFFFF);
-  EXPECT_EQ(profile.GetActiveStage(), 1u);
+  EXPECT_EQ(profile_.GetActiveStage(), 1u);
 }
 
 TEST_F(MouseProfiledataTest, SetStagesWritesEveryStageAndTheActiveStage) {
   LoadEntry("{}");
   const std::vector<DPIStageRecord> stages = {{1, 1, 800, 1600, 255, 0, 0},
                                               {0, 0, 3200, 3200, 0, 0, 255}};
-  profile.SetDPIStages(stages);
-  profile.SetActiveStage(1);
+  profile_.SetDPIStages(stages);
+  profile_.SetActiveStage(1);
   const Json::Value saved = Saved()["DPIStages"];
   EXPECT_EQ(saved["StageActive"].asInt(), 1);
   ASSERT_EQ(saved["StageDPIs"].size(), 2u);
@@ -67,22 +67,22 @@ TEST_F(MouseProfiledataTest, StageBytesAreLittleEndian) {
 TEST_F(MouseProfiledataTest, ReportRateHalfWordIsReadOnlyWhenReportStagesExists) {
   LoadEntry(R"({"SystemStages": {"DoubleClickTime": 500, "MouseSpeed": 10,
                "PointerPrecision": 1, "ScorllPage": 0, "WheelScorlllinse": 3}})");
-  EXPECT_EQ(profile.GetMouseSystemStages(), (StageWords{500 | 10u << 16, 1, 3}));
+  EXPECT_EQ(profile_.GetMouseSystemStages(), (StageWords{500 | 10u << 16, 1, 3}));
 
-  profile.SetMouseSystemStages(0x00060190, 0x00010000, 0x00040005);
+  profile_.SetMouseSystemStages(0x00060190, 0x00010000, 0x00040005);
   const Json::Value saved = Saved();
   EXPECT_EQ(saved["SystemStages"]["DoubleClickTime"].asInt(), 400);
   EXPECT_EQ(saved["SystemStages"]["MouseSpeed"].asInt(), 6);
   EXPECT_EQ(saved["SystemStages"]["ScorllPage"].asInt(), 1);
   EXPECT_EQ(saved["SystemStages"]["WheelScorlllinse"].asInt(), 5);
   EXPECT_EQ(saved["ReportStages"]["StageActive"].asInt(), 4);
-  EXPECT_EQ(profile.GetMouseSystemStages()[2], 0x00040005u);
+  EXPECT_EQ(profile_.GetMouseSystemStages()[2], 0x00040005u);
 }
 
 TEST_F(MouseProfiledataTest, CorrectInfoKeepsItsNames) {
   LoadEntry(R"({"CorrectInfo": [{"CorrectPixThresh": 3, "CorrectMinSq": 4, "CorrectSelect": 1,
                                  "CorrectName": "直线修正"}, {"CorrectName": 5}]})");
-  const std::vector<CorrectInfoEntry> info = profile.GetCorrectInfo();
+  const std::vector<CorrectInfoEntry> info = profile_.GetCorrectInfo();
   ASSERT_EQ(info.size(), 2u);
   EXPECT_EQ(info[0], (CorrectInfoEntry{3, 4, 1, "直线修正"}));
   EXPECT_EQ(info[1], CorrectInfoEntry{});

@@ -16,18 +16,18 @@ class ProfileFixture : public ::testing::Test {
  protected:
   void LoadEntry(const std::string& entryText) {
     WriteText(path(), R"({"Device": [)" + entryText + "]}");
-    profile.SetProfilePath(path());
-    profile.ReadEntry(path());
+    profile_.SetProfilePath(path());
+    profile_.ReadEntry(path());
   }
   // The document on disk after saving the current entry.
   Json::Value Saved() {
-    EXPECT_EQ(profile.SaveCurrentEntry(), WriteResult::Ok);
+    EXPECT_EQ(profile_.SaveCurrentEntry(), WriteResult::Ok);
     return ParseText(ReadText(path()))["Device"][0];
   }
-  std::string path() const { return folder.File("profile.Json"); }
+  std::string path() const { return folder_.File("profile.Json"); }
 
-  ScratchFolder folder;
-  Profile profile;
+  ScratchFolder folder_;
+  Profile profile_;
 };
 
 }  // namespace velmora::profiles::testing

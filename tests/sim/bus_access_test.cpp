@@ -25,12 +25,12 @@ TEST_F(BusTest, TransfersNeedTheAccessTheConnectionWasOpenedWith) {
       {"write only", {.write = true}, HidIoStatus::Ok, HidIoStatus::Failed, true},
       {"read and write", {.read = true, .write = true}, HidIoStatus::Ok, HidIoStatus::Ok, true},
   };
-  SimulatedProduct& headset = machine.Product(ProductKind::Headset);
+  SimulatedProduct& headset = machine_.Product(ProductKind::Headset);
   const std::array<uint8_t, HeadsetLightState::kReportSize> light{HeadsetLightState::kReportId,
                                                                   0x22, 0xAA, 0, 9};
   for (const Case& c : cases) {
-    machine.Log().Clear();
-    auto connection = machine.Bus()->Open(headset.CommandPath(), c.flags);
+    machine_.Log().Clear();
+    auto connection = machine_.Bus()->Open(headset.CommandPath(), c.flags);
     ASSERT_TRUE(connection) << c.name;
     EXPECT_EQ(connection->PreparsedData().Caps().usagePage, 0x000C)
         << c.name << ": identity and caps stay visible";
@@ -41,7 +41,7 @@ TEST_F(BusTest, TransfersNeedTheAccessTheConnectionWasOpenedWith) {
     EXPECT_EQ(read, c.read) << c.name;
     EXPECT_EQ(connection->SetOutputReport(light), c.controlPipe) << c.name;
     const size_t reached = (c.write == HidIoStatus::Ok ? 1u : 0u) + (c.controlPipe ? 1u : 0u);
-    EXPECT_EQ(machine.Log().EntriesFor(ProductKind::Headset).size(), reached)
+    EXPECT_EQ(machine_.Log().EntriesFor(ProductKind::Headset).size(), reached)
         << c.name << ": refused reports never reach the device";
   }
 }

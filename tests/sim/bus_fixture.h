@@ -18,14 +18,14 @@ class BusTest : public ::testing::Test {
  protected:
   static constexpr uint32_t kReadTimeoutMs = 200;
 
-  void SetUp() override { machine.PlugAll(); }
-  void TearDown() override { EXPECT_EQ(machine.Log().BadChecksumCount(), expectedBadChecksums); }
+  void SetUp() override { machine_.PlugAll(); }
+  void TearDown() override { EXPECT_EQ(machine_.Log().BadChecksumCount(), expectedBadChecksums_); }
 
   std::shared_ptr<platform::HidConnection> OpenPath(const std::string& path) {
-    return machine.Bus()->Open(path, {.read = true, .write = true, .overlapped = true});
+    return machine_.Bus()->Open(path, {.read = true, .write = true, .overlapped = true});
   }
   std::shared_ptr<platform::HidConnection> OpenCommand(ProductKind kind) {
-    return OpenPath(machine.Product(kind).CommandPath());
+    return OpenPath(machine_.Product(kind).CommandPath());
   }
 
   static platform::HidIoStatus Write(platform::HidConnection& c, const Packet& request) {
@@ -48,8 +48,8 @@ class BusTest : public ::testing::Test {
     return reply;
   }
 
-  SimulatedMachine machine;
-  size_t expectedBadChecksums = 0;
+  SimulatedMachine machine_;
+  size_t expectedBadChecksums_ = 0;
 };
 
 }  // namespace velmora::sim::testing

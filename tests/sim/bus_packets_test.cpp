@@ -35,28 +35,28 @@ TEST_F(BusTest, MemoryRoundTripThroughTheCableAndTheReceiverReachesOneKeyboard) 
             kStatusOk);
   const Packet reply = Exchange(*receiver, Request(kCommandReadKeyMap, 3, 21));
   EXPECT_EQ(DataOf(reply, 3), std::vector<uint8_t>({0x70, 0x02, 0x00}));
-  EXPECT_EQ(machine.Firmware(ProductKind::Keyboard).Snapshot(MemoryArea::KeyMap)[21], 0x70);
+  EXPECT_EQ(machine_.Firmware(ProductKind::Keyboard).Snapshot(MemoryArea::KeyMap)[21], 0x70);
 }
 
 TEST_F(BusTest, UnlinkedReceiverRepliesWith0xAAAndQueryLinkShowsTheLink) {
   auto receiver = OpenCommand(ProductKind::MouseReceiver);
   ASSERT_TRUE(receiver);
-  machine.Product(ProductKind::MouseReceiver).SetLinked(false);
+  machine_.Product(ProductKind::MouseReceiver).SetLinked(false);
   EXPECT_EQ(Exchange(*receiver, Request(kCommandReadParams, 1, 0))[kPacketCommandOffset],
             kReplyReceiverUnreachable);
   EXPECT_EQ(Exchange(*receiver, Request(kCommandQueryLink))[kPacketDataOffset], 0x00);
-  machine.Product(ProductKind::MouseReceiver).SetLinked(true);
+  machine_.Product(ProductKind::MouseReceiver).SetLinked(true);
   const Packet linked = Exchange(*receiver, Request(kCommandQueryLink));
   EXPECT_EQ(linked[kPacketCommandOffset], kCommandQueryLink);
   EXPECT_EQ(linked[kPacketDataOffset], kLinkUp);
 }
 
 TEST_F(BusTest, NotificationsArriveOnTheConsumerCollectionOnly) {
-  auto notifications = OpenPath(machine.Product(ProductKind::Keyboard).NotificationPath());
+  auto notifications = OpenPath(machine_.Product(ProductKind::Keyboard).NotificationPath());
   auto commands = OpenCommand(ProductKind::Keyboard);
   ASSERT_TRUE(notifications && commands);
   for (uint16_t code : {uint16_t{0x401}, uint16_t{0x402}, uint16_t{0x1123}}) {
-    ASSERT_TRUE(machine.Product(ProductKind::Keyboard).SendNotification(code));
+    ASSERT_TRUE(machine_.Product(ProductKind::Keyboard).SendNotification(code));
     std::array<uint8_t, 3> report{};
     size_t transferred = 0;
     ASSERT_EQ(notifications->Read(report, transferred, kReadTimeoutMs), HidIoStatus::Ok);
@@ -69,9 +69,9 @@ TEST_F(BusTest, NotificationsArriveOnTheConsumerCollectionOnly) {
 }
 
 TEST_F(BusTest, MouseProfileReportCarriesKindAndValue) {
-  auto notifications = OpenPath(machine.Product(ProductKind::Mouse).NotificationPath());
+  auto notifications = OpenPath(machine_.Product(ProductKind::Mouse).NotificationPath());
   ASSERT_TRUE(notifications);
-  ASSERT_TRUE(machine.Product(ProductKind::Mouse).SendProfileReport(17, 0x31));
+  ASSERT_TRUE(machine_.Product(ProductKind::Mouse).SendProfileReport(17, 0x31));
   std::array<uint8_t, 3> report{};
   size_t transferred = 0;
   ASSERT_EQ(notifications->Read(report, transferred, kReadTimeoutMs), HidIoStatus::Ok);
@@ -79,18 +79,18 @@ TEST_F(BusTest, MouseProfileReportCarriesKindAndValue) {
 }
 
 TEST_F(BusTest, ProfileSwitchedOnTheDeviceIsStoredAndReported) {
-  auto notifications = OpenPath(machine.Product(ProductKind::KeyboardReceiver).NotificationPath());
+  auto notifications = OpenPath(machine_.Product(ProductKind::KeyboardReceiver).NotificationPath());
   auto cable = OpenCommand(ProductKind::Keyboard);
   ASSERT_TRUE(notifications && cable);
-  ASSERT_TRUE(machine.SwitchProfileOnDevice(ProductKind::KeyboardReceiver, 3));
+  ASSERT_TRUE(machine_.SwitchProfileOnDevice(ProductKind::KeyboardReceiver, 3));
   std::array<uint8_t, 3> report{};
   size_t transferred = 0;
   ASSERT_EQ(notifications->Read(report, transferred, kReadTimeoutMs), HidIoStatus::Ok);
   EXPECT_EQ(report, (std::array<uint8_t, 3>{3, 0x03, 0x10}));
   EXPECT_EQ(Exchange(*cable, Request(kCommandReadParams, 1, 0))[kPacketDataOffset], 3)
       << "one keyboard behind both";
-  machine.Unplug(ProductKind::MousePad);
-  EXPECT_FALSE(machine.SwitchProfileOnDevice(ProductKind::MousePad, 1));
+  machine_.Unplug(ProductKind::MousePad);
+  EXPECT_FALSE(machine_.SwitchProfileOnDevice(ProductKind::MousePad, 1));
 }
 
 TEST_F(BusTest, HeadsetTakesCommandsAndLightReportsOnItsOneCollection) {
@@ -100,9 +100,9 @@ TEST_F(BusTest, HeadsetTakesCommandsAndLightReportsOnItsOneCollection) {
   EXPECT_EQ(DataOf(status, 6), std::vector<uint8_t>({100, 0, 0, 0, 1, 0}));
   std::array<uint8_t, 17> light{0xFF, 0x44, 0xAB, 0, 1, 2, 3, 4, 5, 6, 7};
   ASSERT_TRUE(headset->SetOutputReport(light));
-  EXPECT_EQ(machine.Product(ProductKind::Headset).HeadsetLight().Led(0x44, 6),
+  EXPECT_EQ(machine_.Product(ProductKind::Headset).HeadsetLight().Led(0x44, 6),
             (HeadsetLightState::Rgb{0, 7, 0}));
-  const auto entries = machine.Log().EntriesFor(ProductKind::Headset);
+  const auto entries = machine_.Log().EntriesFor(ProductKind::Headset);
   ASSERT_EQ(entries.size(), 2u);
   EXPECT_FALSE(entries[0].controlPipe);
   EXPECT_TRUE(entries[1].controlPipe);
@@ -118,14 +118,14 @@ TEST_F(BusTest, TrafficLogKeepsEveryPacketInArrivalOrder) {
   Exchange(*keyboard, first);
   Exchange(*pad, second);
   Exchange(*keyboard, Request(kCommandEndConfig));
-  const auto entries = machine.Log().Entries();
+  const auto entries = machine_.Log().Entries();
   ASSERT_EQ(entries.size(), 3u);
   EXPECT_EQ(entries[0].bytes, std::vector<uint8_t>(first.begin(), first.end()));
   EXPECT_EQ(entries[1].product, ProductKind::MousePad);
   EXPECT_EQ(entries[1].bytes, std::vector<uint8_t>(second.begin(), second.end()));
-  EXPECT_EQ(machine.Log().Commands(ProductKind::Keyboard),
+  EXPECT_EQ(machine_.Log().Commands(ProductKind::Keyboard),
             std::vector<uint8_t>({kCommandBeginConfig, kCommandEndConfig}));
-  EXPECT_EQ(machine.Log().BadChecksumCount(), 0u);
+  EXPECT_EQ(machine_.Log().BadChecksumCount(), 0u);
 }
 
 TEST_F(BusTest, ConcurrentWritersAreAllLoggedAndAnswered) {
@@ -141,8 +141,8 @@ TEST_F(BusTest, ConcurrentWritersAreAllLoggedAndAnswered) {
   std::thread a(run, ProductKind::Keyboard), b(run, ProductKind::Mouse);
   a.join();
   b.join();
-  EXPECT_EQ(machine.Log().Commands(ProductKind::Keyboard).size(), size_t{kPerThread});
-  EXPECT_EQ(machine.Firmware(ProductKind::Mouse).CommandCount(kCommandReadStatus),
+  EXPECT_EQ(machine_.Log().Commands(ProductKind::Keyboard).size(), size_t{kPerThread});
+  EXPECT_EQ(machine_.Firmware(ProductKind::Mouse).CommandCount(kCommandReadStatus),
             uint32_t{kPerThread});
 }
 

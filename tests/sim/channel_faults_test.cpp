@@ -21,8 +21,8 @@ using transport::CommandResult;
 
 class ChannelFaultTest : public ChannelTest {
  protected:
-  FaultInjector& Faults() { return machine.Product(ProductKind::Keyboard).Faults(); }
-  CommandResult ReadFirstParams(std::vector<uint8_t>& out) { return cable.ReadParams(out, 0); }
+  FaultInjector& Faults() { return machine_.Product(ProductKind::Keyboard).Faults(); }
+  CommandResult ReadFirstParams(std::vector<uint8_t>& out) { return cable_.ReadParams(out, 0); }
 };
 
 TEST_F(ChannelFaultTest, ErrorStatusRepliesBecomeTheirResultCodes) {
@@ -33,26 +33,26 @@ TEST_F(ChannelFaultTest, ErrorStatusRepliesBecomeTheirResultCodes) {
   for (const Case c : {Case{0xFF, transport::CommandResult::ReplyStatusFF},
                        Case{0xFE, transport::CommandResult::ReplyStatusFE}}) {
     Faults().Inject(Fault::ErrorStatus(c.status).Times(2));
-    EXPECT_EQ(cable.BeginConfig(), c.result) << int(c.status);
+    EXPECT_EQ(cable_.BeginConfig(), c.result) << int(c.status);
     std::vector<uint8_t> record(27);
     EXPECT_EQ(ReadFirstParams(record), c.result) << int(c.status);
   }
-  EXPECT_EQ(cable.BeginConfig(), CommandResult::Ok);
+  EXPECT_EQ(cable_.BeginConfig(), CommandResult::Ok);
 }
 
 TEST_F(ChannelFaultTest, RefusedOrStalledWritesFailWithMinusOne) {
   for (const Fault& fault : {Fault::FailWrite(), Fault::StallWrite()}) {
     Faults().Inject(fault);
-    EXPECT_EQ(cable.BeginConfig(), transport::CommandResult::WriteFailed) << int(fault.kind);
+    EXPECT_EQ(cable_.BeginConfig(), transport::CommandResult::WriteFailed) << int(fault.kind);
   }
-  EXPECT_EQ(machine.Firmware(ProductKind::Keyboard).CommandCount(kCommandBeginConfig), 0u);
-  EXPECT_EQ(cable.BeginConfig(), CommandResult::Ok);
+  EXPECT_EQ(machine_.Firmware(ProductKind::Keyboard).CommandCount(kCommandBeginConfig), 0u);
+  EXPECT_EQ(cable_.BeginConfig(), CommandResult::Ok);
 }
 
 TEST_F(ChannelFaultTest, MissingReplyGivesZero) {
   Faults().Inject(Fault::NoReply());
-  EXPECT_EQ(cable.EndConfig(), transport::CommandResult::NotDone);
-  EXPECT_EQ(cable.EndConfig(), CommandResult::Ok);
+  EXPECT_EQ(cable_.EndConfig(), transport::CommandResult::NotDone);
+  EXPECT_EQ(cable_.EndConfig(), CommandResult::Ok);
 }
 
 // A reply that arrives only after both of the host's reads timed out waits in the queue ahead
@@ -64,16 +64,16 @@ TEST_F(ChannelFaultTest, ALateReplyIsNeverTakenForTheNextCommandsReply) {
     transport::CDeviceChannel* channel;
     uint32_t timeoutMs;
   };
-  machine.Bus()->SetTimeouts(platform::VirtualTimeouts::Instant);
+  machine_.Bus()->SetTimeouts(platform::VirtualTimeouts::Instant);
   const auto params = Memory(MemoryArea::Parameters, 0, 27);
   ASSERT_NE(params, std::vector<uint8_t>(27, 0)) << "the late reply must differ from the real one";
-  for (const Case& c : {Case{ProductKind::Keyboard, &cable, 1000},
-                        Case{ProductKind::KeyboardReceiver, &receiver, 5000}}) {
+  for (const Case& c : {Case{ProductKind::Keyboard, &cable_, 1000},
+                        Case{ProductKind::KeyboardReceiver, &receiver_, 5000}}) {
     const std::string name(IdentityOf(c.kind).name);
-    machine.Product(c.kind).Faults().Inject(Fault::LateReply().OnCommand(kCommandBeginConfig));
-    const size_t spentBefore = machine.Bus()->SpentTimeouts().size();
+    machine_.Product(c.kind).Faults().Inject(Fault::LateReply().OnCommand(kCommandBeginConfig));
+    const size_t spentBefore = machine_.Bus()->SpentTimeouts().size();
     EXPECT_EQ(c.channel->BeginConfig(), transport::CommandResult::NotDone) << name;
-    const auto spent = machine.Bus()->SpentTimeouts();
+    const auto spent = machine_.Bus()->SpentTimeouts();
     EXPECT_EQ(std::vector<uint32_t>(spent.begin() + static_cast<std::ptrdiff_t>(spentBefore),
                                     spent.end()),
               std::vector<uint32_t>(2, c.timeoutMs))
@@ -82,7 +82,7 @@ TEST_F(ChannelFaultTest, ALateReplyIsNeverTakenForTheNextCommandsReply) {
     EXPECT_EQ(c.channel->ReadParams(record, 0), CommandResult::Ok) << name;
     EXPECT_EQ(record, params) << name;
     EXPECT_EQ(c.channel->EndConfig(), CommandResult::Ok) << name;
-    EXPECT_EQ(machine.Bus()->SpentTimeouts().size(), spent.size())
+    EXPECT_EQ(machine_.Bus()->SpentTimeouts().size(), spent.size())
         << name << ": nothing left to wait for";
   }
 }
@@ -92,26 +92,26 @@ TEST_F(ChannelFaultTest, OneStrayReplyIsAbsorbedByTheEchoCheck) {
   std::vector<uint8_t> record(27);
   ASSERT_EQ(ReadFirstParams(record), CommandResult::Ok);
   EXPECT_EQ(record, Memory(MemoryArea::Parameters, 0, 27));
-  EXPECT_EQ(machine.Log().Commands(ProductKind::Keyboard),
+  EXPECT_EQ(machine_.Log().Commands(ProductKind::Keyboard),
             std::vector<uint8_t>({kCommandReadParams}));
 }
 
 TEST_F(ChannelFaultTest, TwoStrayRepliesYieldTheSecondReadAndLeaveTheRealReplyForTheNextCommand) {
   Faults().Inject(Fault::StrayReply(kCommandStreamLightFrame, 2).OnCommand(kCommandReadStatus));
   std::vector<uint8_t> status(6, 0x77);
-  EXPECT_EQ(cable.ReadStatus(status, 0), CommandResult::Ok);
+  EXPECT_EQ(cable_.ReadStatus(status, 0), CommandResult::Ok);
   EXPECT_EQ(status, std::vector<uint8_t>(6, 0x00)) << "the stray reply's data is taken";
   // The status reply still queued is the next command's first read; the echo check skips it.
-  EXPECT_EQ(cable.BeginConfig(), CommandResult::Ok);
+  EXPECT_EQ(cable_.BeginConfig(), CommandResult::Ok);
 }
 
 TEST_F(ChannelFaultTest, AChunkedTransferStopsAtTheFirstFailingChunk) {
-  ASSERT_EQ(cable.SetDataSize(510), CommandResult::Ok);
+  ASSERT_EQ(cable_.SetDataSize(510), CommandResult::Ok);
   const auto keyMap = Pattern(510, 0x21);
   const auto before = Memory(MemoryArea::KeyMap, 0, 510);
   Faults().Inject(Fault::ErrorStatus(0xFE).OnCommand(kCommandWriteKeyMap).After(3));
-  EXPECT_EQ(cable.WriteKeyMap(keyMap, 0), transport::CommandResult::ReplyStatusFE);
-  EXPECT_EQ(machine.Log().Commands(ProductKind::Keyboard).size(), 4u);
+  EXPECT_EQ(cable_.WriteKeyMap(keyMap, 0), transport::CommandResult::ReplyStatusFE);
+  EXPECT_EQ(machine_.Log().Commands(ProductKind::Keyboard).size(), 4u);
   const auto after = Memory(MemoryArea::KeyMap, 0, 510);
   EXPECT_TRUE(std::equal(keyMap.begin(), keyMap.begin() + 168, after.begin()))
       << "chunks sent stay written";
@@ -119,29 +119,29 @@ TEST_F(ChannelFaultTest, AChunkedTransferStopsAtTheFirstFailingChunk) {
 }
 
 TEST_F(ChannelFaultTest, UnplugDuringATransferEndsItAndLaterCommandsCannotWrite) {
-  ASSERT_EQ(cable.SetDataSize(510), CommandResult::Ok);
-  const std::string path = machine.Product(ProductKind::Keyboard).CommandPath();
+  ASSERT_EQ(cable_.SetDataSize(510), CommandResult::Ok);
+  const std::string path = machine_.Product(ProductKind::Keyboard).CommandPath();
   Faults().Inject(Fault::UnplugBeforeReply().OnCommand(kCommandWriteKeyMap).After(2));
-  EXPECT_EQ(cable.WriteKeyMap(Pattern(510, 0x01), 0), transport::CommandResult::NotDone);
-  EXPECT_EQ(machine.Log().Commands(ProductKind::Keyboard).size(), 3u);
-  EXPECT_FALSE(machine.Bus()->Exists(path));
-  EXPECT_EQ(cable.BeginConfig(), transport::CommandResult::WriteFailed);
+  EXPECT_EQ(cable_.WriteKeyMap(Pattern(510, 0x01), 0), transport::CommandResult::NotDone);
+  EXPECT_EQ(machine_.Log().Commands(ProductKind::Keyboard).size(), 3u);
+  EXPECT_FALSE(machine_.Bus()->Exists(path));
+  EXPECT_EQ(cable_.BeginConfig(), transport::CommandResult::WriteFailed);
 }
 
 TEST_F(ChannelFaultTest, ReceiverLosingItsDeviceMidTransferIsUnreachable) {
-  ASSERT_EQ(receiver.SetDataSize(510), CommandResult::Ok);
-  auto& product = machine.Product(ProductKind::KeyboardReceiver);
+  ASSERT_EQ(receiver_.SetDataSize(510), CommandResult::Ok);
+  auto& product = machine_.Product(ProductKind::KeyboardReceiver);
   product.Faults().Inject(Fault::UnlinkBeforeReply().OnCommand(kCommandWriteKeyMap).After(2));
   const auto before = Memory(MemoryArea::KeyMap, 0, 510);
   const auto keyMap = Pattern(510, 0x02);
-  EXPECT_EQ(receiver.WriteKeyMap(keyMap, 0), transport::CommandResult::ReceiverUnreachable);
-  EXPECT_EQ(machine.Log().Commands(ProductKind::KeyboardReceiver).size(), 3u);
+  EXPECT_EQ(receiver_.WriteKeyMap(keyMap, 0), transport::CommandResult::ReceiverUnreachable);
+  EXPECT_EQ(machine_.Log().Commands(ProductKind::KeyboardReceiver).size(), 3u);
   const auto after = Memory(MemoryArea::KeyMap, 0, 510);
   EXPECT_TRUE(std::equal(keyMap.begin(), keyMap.begin() + 48, after.begin()));
   EXPECT_TRUE(std::equal(before.begin() + 48, before.end(), after.begin() + 48));
-  EXPECT_FALSE(receiver.QueryLink());
+  EXPECT_FALSE(receiver_.QueryLink());
   product.SetLinked(true);
-  EXPECT_TRUE(receiver.QueryLink());
+  EXPECT_TRUE(receiver_.QueryLink());
 }
 
 TEST_F(ChannelFaultTest, ConcurrentLightFramesAndConfigurationKeepEveryPacketWellFormed) {
@@ -149,9 +149,9 @@ TEST_F(ChannelFaultTest, ConcurrentLightFramesAndConfigurationKeepEveryPacketWel
   const auto frame = Pattern(510, 0x09);
   std::thread lights([&] {
     // Frames only keep the channel busy; whether each got through is not the point.
-    while (!stop.load()) std::ignore = cable.StreamLightFrame(frame);
+    while (!stop.load()) std::ignore = cable_.StreamLightFrame(frame);
   });
-  const auto& firmware = machine.Firmware(ProductKind::Keyboard);
+  const auto& firmware = machine_.Firmware(ProductKind::Keyboard);
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
   while (firmware.CommandCount(kCommandStreamLightFrame) == 0 &&
          std::chrono::steady_clock::now() < deadline) {
@@ -159,13 +159,13 @@ TEST_F(ChannelFaultTest, ConcurrentLightFramesAndConfigurationKeepEveryPacketWel
   }
   int succeeded = 0;
   for (int i = 0; i < 40; ++i) {
-    if (cable.BeginConfig() == CommandResult::Ok) ++succeeded;
+    if (cable_.BeginConfig() == CommandResult::Ok) ++succeeded;
   }
   stop = true;
   lights.join();
   EXPECT_GT(succeeded, 0);
   EXPECT_GT(firmware.CommandCount(kCommandStreamLightFrame), 0u);
-  for (const auto& e : machine.Log().EntriesFor(ProductKind::Keyboard)) {
+  for (const auto& e : machine_.Log().EntriesFor(ProductKind::Keyboard)) {
     EXPECT_TRUE(e.IsCommand());
   }
 }

@@ -63,18 +63,18 @@ inline std::vector<uint8_t> Pattern(size_t size, uint8_t seed) {
 class ChannelTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    machine.PlugAll();
-    ASSERT_TRUE(Open(cable, ProductKind::Keyboard));
-    ASSERT_TRUE(Open(receiver, ProductKind::KeyboardReceiver));
+    machine_.PlugAll();
+    ASSERT_TRUE(Open(cable_, ProductKind::Keyboard));
+    ASSERT_TRUE(Open(receiver_, ProductKind::KeyboardReceiver));
   }
-  void TearDown() override { EXPECT_EQ(machine.Log().BadChecksumCount(), 0u); }
+  void TearDown() override { EXPECT_EQ(machine_.Log().BadChecksumCount(), 0u); }
 
   bool Open(transport::CDeviceChannel& channel, ProductKind kind) {
     const int connection =
         IsReceiver(kind) ? transport::kConnectionReceiver : transport::kConnectionCable;
-    return Succeeded(channel.OpenInterface(connection, machine.Product(kind).CommandPath()));
+    return Succeeded(channel.OpenInterface(connection, machine_.Product(kind).CommandPath()));
   }
-  std::vector<PacketBytes> Sent(ProductKind kind) { return machine.Log().CommandPackets(kind); }
+  std::vector<PacketBytes> Sent(ProductKind kind) { return machine_.Log().CommandPackets(kind); }
   // The product received exactly these command packets, in this order; a mismatch names the
   // first differing packet in hexadecimal.
   ::testing::AssertionResult SentExactly(ProductKind kind,
@@ -91,15 +91,15 @@ class ChannelTest : public ::testing::Test {
   }
   std::vector<uint8_t> Memory(MemoryArea area, size_t offset, size_t length,
                               ProductKind kind = ProductKind::Keyboard) {
-    const auto all = machine.Firmware(kind).Snapshot(area);
+    const auto all = machine_.Firmware(kind).Snapshot(area);
     return {all.begin() + static_cast<std::ptrdiff_t>(offset),
             all.begin() + static_cast<std::ptrdiff_t>(offset + length)};
   }
 
-  SimulatedMachine machine;
-  platform::ScopedHidBackend backend{machine.Bus()};
-  transport::CDeviceChannel cable;
-  transport::CDeviceChannel receiver;
+  SimulatedMachine machine_;
+  platform::ScopedHidBackend backend_{machine_.Bus()};
+  transport::CDeviceChannel cable_;
+  transport::CDeviceChannel receiver_;
 };
 
 }  // namespace velmora::sim::testing

@@ -38,10 +38,10 @@ TEST_F(ChannelTest, NotificationCodesReachTheNotificationReaderOfEachProduct) {
   };
   for (const auto& c : cases) {
     transport::CHidDevice device;
-    ASSERT_EQ(device.Open(machine.Product(c.product).NotificationPath(), true, true, true, false),
+    ASSERT_EQ(device.Open(machine_.Product(c.product).NotificationPath(), true, true, true, false),
               transport::HidResult::Done)
         << IdentityOf(c.product).name;
-    ASSERT_TRUE(machine.Product(c.product).SendNotification(c.code));
+    ASSERT_TRUE(machine_.Product(c.product).SendNotification(c.code));
     EXPECT_EQ(ReadNotificationCode(device), c.code) << IdentityOf(c.product).name;
   }
 }
@@ -51,7 +51,7 @@ TEST_F(ChannelTest, AShortRequestIsSentAsAFullPacketWithZeros) {
   std::vector<uint8_t> request = {0x04, 0x20, 0x00, 0x1A, 0x06, 0x00, 0x00, 0x00};
   std::array<uint8_t, 64> reply{};
   size_t transferred = 0;
-  ASSERT_EQ(cable.Exchange(request, reply, &transferred), transport::CommandResult::Ok);
+  ASSERT_EQ(cable_.Exchange(request, reply, &transferred), transport::CommandResult::Ok);
   const auto sent = Sent(ProductKind::Keyboard);
   ASSERT_EQ(sent.size(), 1u);
   request.resize(64, 0);

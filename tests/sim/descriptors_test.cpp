@@ -117,10 +117,10 @@ TEST(SimulatedDescriptors, NotificationArrayYieldsTheCodeAsItsFirstUsage) {
 
 TEST_F(BusTest, PathsListTheElevenSupportedInterfacesWithTheirTableIdentities) {
   std::vector<std::string> paths;
-  ASSERT_TRUE(machine.Bus()->EnumeratePaths(paths));
+  ASSERT_TRUE(machine_.Bus()->EnumeratePaths(paths));
   std::set<int> rows;
   for (const auto& path : paths) {
-    auto c = machine.Bus()->Open(path, {});
+    auto c = machine_.Bus()->Open(path, {});
     ASSERT_TRUE(c) << path;
     const auto& caps = c->PreparsedData().Caps();
     const int row = devices::FindSupportedInterface(
@@ -135,17 +135,17 @@ TEST_F(BusTest, PathsListTheElevenSupportedInterfacesWithTheirTableIdentities) {
 
 TEST_F(BusTest, ProductPathsAreTheOnesTheBusLists) {
   std::vector<std::string> paths;
-  ASSERT_TRUE(machine.Bus()->EnumeratePaths(paths));
+  ASSERT_TRUE(machine_.Bus()->EnumeratePaths(paths));
   const std::set<std::string> listed(paths.begin(), paths.end());
   for (ProductKind kind : kAllProducts) {
-    EXPECT_TRUE(listed.count(machine.Product(kind).CommandPath()))
-        << machine.Product(kind).CommandPath();
-    EXPECT_TRUE(listed.count(machine.Product(kind).NotificationPath())) << IdentityOf(kind).name;
+    EXPECT_TRUE(listed.count(machine_.Product(kind).CommandPath()))
+        << machine_.Product(kind).CommandPath();
+    EXPECT_TRUE(listed.count(machine_.Product(kind).NotificationPath())) << IdentityOf(kind).name;
   }
-  const std::string keyboard = machine.Product(ProductKind::Keyboard).CommandPath();
+  const std::string keyboard = machine_.Product(ProductKind::Keyboard).CommandPath();
   EXPECT_EQ(keyboard.substr(keyboard.find('#')), "#vid_320f&pid_505b&mi_01&col04");
-  machine.Unplug(ProductKind::Mouse);
-  EXPECT_TRUE(machine.Product(ProductKind::Mouse).CommandPath().empty());
+  machine_.Unplug(ProductKind::Mouse);
+  EXPECT_TRUE(machine_.Product(ProductKind::Mouse).CommandPath().empty());
 }
 
 }  // namespace

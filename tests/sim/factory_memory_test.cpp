@@ -6,7 +6,7 @@
 
 #include <set>
 
-#include "devices/keyboard_layout.h"
+#include "devices/keyboard/keyboard_layout.h"
 
 namespace velmora::sim {
 namespace {

@@ -12,11 +12,11 @@ using testing::Request;
 
 class FirmwareTest : public ::testing::Test {
  protected:
-  DeviceFirmware keyboard{KeyboardFactoryMemory()};
+  DeviceFirmware keyboard_{KeyboardFactoryMemory()};
 };
 
 TEST_F(FirmwareTest, RepliesEchoTheRequestHeaderAndCarryAValidChecksum) {
-  const Packet reply = keyboard.Respond(Request(kCommandReadKeyMap, 5, 0x0119));
+  const Packet reply = keyboard_.Respond(Request(kCommandReadKeyMap, 5, 0x0119));
   EXPECT_EQ(reply[0], kCommandReportId);
   EXPECT_EQ(reply[kPacketCommandOffset], kCommandReadKeyMap);
   EXPECT_EQ(reply[kPacketLengthOffset], 5);
@@ -50,44 +50,44 @@ TEST_F(FirmwareTest, StatusOfEachKindOfRequest) {
       {"unknown command", Request(0x42), kReplyStatusFE},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(keyboard.Respond(c.request)[kPacketStatusOffset], c.status) << c.what;
+    EXPECT_EQ(keyboard_.Respond(c.request)[kPacketStatusOffset], c.status) << c.what;
   }
 }
 
 TEST_F(FirmwareTest, WritesStoreTheChunkAndReadsReturnIt) {
-  keyboard.Respond(Request(kCommandWriteParams, 4, 25, {0xDE, 0xAD, 0xBE, 0xEF}));
-  const Packet reply = keyboard.Respond(Request(kCommandReadParams, 6, 24));
-  const auto stored = keyboard.Snapshot(MemoryArea::Parameters);
+  keyboard_.Respond(Request(kCommandWriteParams, 4, 25, {0xDE, 0xAD, 0xBE, 0xEF}));
+  const Packet reply = keyboard_.Respond(Request(kCommandReadParams, 6, 24));
+  const auto stored = keyboard_.Snapshot(MemoryArea::Parameters);
   EXPECT_EQ(DataOf(reply, 6),
             std::vector<uint8_t>({stored[24], 0xDE, 0xAD, 0xBE, 0xEF, stored[29]}));
   EXPECT_EQ(stored[25], 0xDE);
 }
 
 TEST_F(FirmwareTest, FailedWriteLeavesMemoryUntouched) {
-  const auto before = keyboard.Snapshot(MemoryArea::KeyMap);
-  keyboard.Respond(Request(kCommandWriteKeyMap, 4, 510, {9, 9, 9, 9}));
-  EXPECT_EQ(keyboard.Snapshot(MemoryArea::KeyMap), before);
+  const auto before = keyboard_.Snapshot(MemoryArea::KeyMap);
+  keyboard_.Respond(Request(kCommandWriteKeyMap, 4, 510, {9, 9, 9, 9}));
+  EXPECT_EQ(keyboard_.Snapshot(MemoryArea::KeyMap), before);
 }
 
 TEST_F(FirmwareTest, ReadRepliesZeroTheBytesAfterTheChunk) {
-  const Packet reply = keyboard.Respond(Request(kCommandReadKeyMap, 3, 0));
+  const Packet reply = keyboard_.Respond(Request(kCommandReadKeyMap, 3, 0));
   for (size_t i = kPacketDataOffset + 3; i < kPacketSize; ++i) EXPECT_EQ(reply[i], 0) << i;
 }
 
 TEST_F(FirmwareTest, ConfigurationBracketAndLightControlAreTracked) {
-  EXPECT_FALSE(keyboard.InConfig());
-  keyboard.Respond(Request(kCommandBeginConfig));
-  EXPECT_TRUE(keyboard.InConfig());
-  keyboard.Respond(Request(kCommandEndConfig));
-  EXPECT_FALSE(keyboard.InConfig());
-  EXPECT_FALSE(keyboard.LightControlAnnounced());
-  keyboard.Respond(Request(kCommandAnnounceLightControl));
-  EXPECT_TRUE(keyboard.LightControlAnnounced());
-  EXPECT_EQ(keyboard.CommandCount(kCommandBeginConfig), 1u);
+  EXPECT_FALSE(keyboard_.InConfig());
+  keyboard_.Respond(Request(kCommandBeginConfig));
+  EXPECT_TRUE(keyboard_.InConfig());
+  keyboard_.Respond(Request(kCommandEndConfig));
+  EXPECT_FALSE(keyboard_.InConfig());
+  EXPECT_FALSE(keyboard_.LightControlAnnounced());
+  keyboard_.Respond(Request(kCommandAnnounceLightControl));
+  EXPECT_TRUE(keyboard_.LightControlAnnounced());
+  EXPECT_EQ(keyboard_.CommandCount(kCommandBeginConfig), 1u);
 }
 
 TEST_F(FirmwareTest, QueryLinkOnTheDeviceItselfAnswersLinked) {
-  const Packet reply = keyboard.Respond(Request(kCommandQueryLink));
+  const Packet reply = keyboard_.Respond(Request(kCommandQueryLink));
   EXPECT_EQ(reply[kPacketCommandOffset], kCommandQueryLink);
   EXPECT_EQ(reply[kPacketDataOffset], kLinkUp);
 }

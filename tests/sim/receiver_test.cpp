@@ -14,26 +14,26 @@ using testing::Request;
 
 class ReceiverTest : public ::testing::Test {
  protected:
-  std::shared_ptr<DeviceFirmware> keyboard =
+  std::shared_ptr<DeviceFirmware> keyboard_ =
       std::make_shared<DeviceFirmware>(KeyboardFactoryMemory());
-  ReceiverFirmware receiver{keyboard};
+  ReceiverFirmware receiver_{keyboard_};
 };
 
 TEST_F(ReceiverTest, LinkedReceiverPassesRequestsToItsDevice) {
-  const Packet reply = receiver.Respond(Request(kCommandReadDeviceInfo, 24, 0));
+  const Packet reply = receiver_.Respond(Request(kCommandReadDeviceInfo, 24, 0));
   EXPECT_EQ(reply[kPacketCommandOffset], kCommandReadDeviceInfo);
   EXPECT_EQ(reply[kPacketDataOffset + kInfoKeyCountByte], kKeyboardKeyCount);
-  EXPECT_EQ(keyboard->CommandCount(kCommandReadDeviceInfo), 1u);
+  EXPECT_EQ(keyboard_->CommandCount(kCommandReadDeviceInfo), 1u);
 }
 
 TEST_F(ReceiverTest, UnlinkedReceiverAnswersEveryCommandWith0xAAAndReachesNothing) {
-  receiver.SetLinked(false);
+  receiver_.SetLinked(false);
   for (uint8_t command : {kCommandBeginConfig, kCommandReadDeviceInfo, kCommandWriteParams,
                           kCommandStreamLightFrame}) {
-    const Packet reply = receiver.Respond(Request(command, 1, 0, {7}));
+    const Packet reply = receiver_.Respond(Request(command, 1, 0, {7}));
     EXPECT_EQ(reply[kPacketCommandOffset], kReplyReceiverUnreachable) << int(command);
     EXPECT_TRUE(ChecksumMatches(reply));
-    EXPECT_EQ(keyboard->CommandCount(command), 0u);
+    EXPECT_EQ(keyboard_->CommandCount(command), 0u);
   }
 }
 
@@ -43,13 +43,13 @@ TEST_F(ReceiverTest, QueryLinkReportsTheLinkStateInDataByte8) {
     uint8_t mark;
   };
   for (const Case c : {Case{true, kLinkUp}, Case{false, 0x00}}) {
-    receiver.SetLinked(c.linked);
-    const Packet reply = receiver.Respond(Request(kCommandQueryLink));
+    receiver_.SetLinked(c.linked);
+    const Packet reply = receiver_.Respond(Request(kCommandQueryLink));
     EXPECT_EQ(reply[kPacketCommandOffset], kCommandQueryLink);
     EXPECT_EQ(reply[kPacketStatusOffset], kStatusOk);
     EXPECT_EQ(reply[kPacketDataOffset], c.mark) << "linked " << c.linked;
   }
-  EXPECT_EQ(keyboard->CommandCount(kCommandQueryLink), 0u);
+  EXPECT_EQ(keyboard_->CommandCount(kCommandQueryLink), 0u);
 }
 
 }  // namespace

@@ -147,9 +147,9 @@ class TimedDialog : public TestWindow {
         code_(code),
         afterMs_(afterMs) {
     BindNotify(kNotifyWindowInit,
-               [this](TNotifyUI&) { m_pm.SetTimer(m_pm.GetRoot(), 1, afterMs_); });
+               [this](TNotifyUI&) { m_pm_.SetTimer(m_pm_.GetRoot(), 1, afterMs_); });
     BindNotify(kNotifyTimer, [this](TNotifyUI&) {
-      m_pm.KillTimer(m_pm.GetRoot(), 1);
+      m_pm_.KillTimer(m_pm_.GetRoot(), 1);
       if (onTimer) onTimer();
       Close(code_);
     });

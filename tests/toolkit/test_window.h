@@ -55,7 +55,7 @@ class TestWindow : public WindowImplBase {
     return true;
   }
   HeadlessWindow* Screen() const { return static_cast<HeadlessWindow*>(GetHWND()); }
-  CControlUI* Find(const std::string& name) { return m_pm.FindControl(name); }
+  CControlUI* Find(const std::string& name) { return m_pm_.FindControl(name); }
   template <typename T>
   T* FindAs(const std::string& name, const char* interfaceName) {
     CControlUI* control = Find(name);

@@ -21,68 +21,69 @@ constexpr const char* kMousePath = "virtual:4#vid_320f&pid_221c&mi_02&col03";
 
 class HidDeviceTest : public ::testing::Test {
  protected:
-  HidDeviceTest() { backend->Add(kMousePath, connection); }
+  HidDeviceTest() { backend_->Add(kMousePath, connection_); }
 
-  std::shared_ptr<ScriptedConnection> connection = std::make_shared<ScriptedConnection>(
+  std::shared_ptr<ScriptedConnection> connection_ = std::make_shared<ScriptedConnection>(
       ParseFirstCollection(kTwoReportDescriptor), platform::HidAttributes{0x320F, 0x221C, 0x0105});
-  std::shared_ptr<ScriptedBackend> backend = std::make_shared<ScriptedBackend>();
-  platform::ScopedHidBackend scope{backend};
-  CHidDevice device;
+  std::shared_ptr<ScriptedBackend> backend_ = std::make_shared<ScriptedBackend>();
+  platform::ScopedHidBackend scope_{backend_};
+  CHidDevice device_;
 };
 
 TEST_F(HidDeviceTest, OpenLoadsIdentityCapabilitiesAndBuffers) {
-  ASSERT_EQ(device.Open(kMousePath, true, true, true, false), HidResult::Done);
-  EXPECT_TRUE(device.IsOpen());
-  EXPECT_STREQ(device.Path(), kMousePath);
-  EXPECT_EQ(device.Attributes().vendorId, 0x320F);
-  EXPECT_EQ(device.Attributes().productId, 0x221C);
-  EXPECT_EQ(device.Attributes().versionNumber, 0x0105);
-  EXPECT_EQ(device.InterfaceNumber(), 2u);
-  EXPECT_EQ(device.CollectionNumber(), 3u);
-  const auto& caps = connection->PreparsedData().Caps();
-  EXPECT_EQ(device.Caps().usagePage, caps.usagePage);
-  EXPECT_EQ(device.Caps().usage, caps.usage);
-  EXPECT_EQ(device.InputReport().size(), caps.inputReportByteLength);
-  EXPECT_EQ(device.ReportBuffer(HidReportType::Output).size(), caps.outputReportByteLength);
-  EXPECT_EQ(device.InputItems().size(), 7u);
-  EXPECT_EQ(device.ButtonCaps(HidReportType::Input).size(), 2u);
-  EXPECT_EQ(device.ValueCaps(HidReportType::Input).size(), 3u);
-  EXPECT_TRUE(device.OpenFlags().read && device.OpenFlags().write && device.OpenFlags().overlapped);
-  EXPECT_FALSE(device.OpenFlags().exclusive);
+  ASSERT_EQ(device_.Open(kMousePath, true, true, true, false), HidResult::Done);
+  EXPECT_TRUE(device_.IsOpen());
+  EXPECT_STREQ(device_.Path(), kMousePath);
+  EXPECT_EQ(device_.Attributes().vendorId, 0x320F);
+  EXPECT_EQ(device_.Attributes().productId, 0x221C);
+  EXPECT_EQ(device_.Attributes().versionNumber, 0x0105);
+  EXPECT_EQ(device_.InterfaceNumber(), 2u);
+  EXPECT_EQ(device_.CollectionNumber(), 3u);
+  const auto& caps = connection_->PreparsedData().Caps();
+  EXPECT_EQ(device_.Caps().usagePage, caps.usagePage);
+  EXPECT_EQ(device_.Caps().usage, caps.usage);
+  EXPECT_EQ(device_.InputReport().size(), caps.inputReportByteLength);
+  EXPECT_EQ(device_.ReportBuffer(HidReportType::Output).size(), caps.outputReportByteLength);
+  EXPECT_EQ(device_.InputItems().size(), 7u);
+  EXPECT_EQ(device_.ButtonCaps(HidReportType::Input).size(), 2u);
+  EXPECT_EQ(device_.ValueCaps(HidReportType::Input).size(), 3u);
+  EXPECT_TRUE(device_.OpenFlags().read && device_.OpenFlags().write &&
+              device_.OpenFlags().overlapped);
+  EXPECT_FALSE(device_.OpenFlags().exclusive);
 }
 
 TEST_F(HidDeviceTest, CloseFreesCapabilitiesButKeepsPathAndFlags) {
-  ASSERT_EQ(device.Open(kMousePath, true, false, true, false), HidResult::Done);
-  device.Close();
-  EXPECT_FALSE(device.IsOpen());
-  EXPECT_TRUE(connection->Cancelled());
-  EXPECT_TRUE(device.InputReport().empty());
-  EXPECT_TRUE(device.InputItems().empty());
-  EXPECT_EQ(device.Attributes().vendorId, 0);
-  EXPECT_EQ(device.InterfaceNumber(), 0u);
-  EXPECT_STREQ(device.Path(), kMousePath);
-  EXPECT_TRUE(device.OpenFlags().read);
-  EXPECT_FALSE(device.OpenFlags().write);
+  ASSERT_EQ(device_.Open(kMousePath, true, false, true, false), HidResult::Done);
+  device_.Close();
+  EXPECT_FALSE(device_.IsOpen());
+  EXPECT_TRUE(connection_->Cancelled());
+  EXPECT_TRUE(device_.InputReport().empty());
+  EXPECT_TRUE(device_.InputItems().empty());
+  EXPECT_EQ(device_.Attributes().vendorId, 0);
+  EXPECT_EQ(device_.InterfaceNumber(), 0u);
+  EXPECT_STREQ(device_.Path(), kMousePath);
+  EXPECT_TRUE(device_.OpenFlags().read);
+  EXPECT_FALSE(device_.OpenFlags().write);
   // Reopen uses the stored path and flags (the backend hands out a fresh connection).
-  backend->Add(kMousePath,
-               std::make_shared<ScriptedConnection>(ParseFirstCollection(kTwoReportDescriptor)));
-  EXPECT_EQ(device.Reopen(), HidResult::Done);
-  EXPECT_EQ(device.InputItems().size(), 7u);
+  backend_->Add(kMousePath,
+                std::make_shared<ScriptedConnection>(ParseFirstCollection(kTwoReportDescriptor)));
+  EXPECT_EQ(device_.Reopen(), HidResult::Done);
+  EXPECT_EQ(device_.InputItems().size(), 7u);
 }
 
 // A caller may hold the input report's span when another thread re-opens the interface on
 // one with longer reports: a read into that span must still land in live memory.
 TEST_F(HidDeviceTest, ReportBufferTakenBeforeAReopenStaysLive) {
-  ASSERT_EQ(device.Open(kMousePath, true, true, true, false), HidResult::Done);
-  const std::span<uint8_t> before = device.InputReport();
+  ASSERT_EQ(device_.Open(kMousePath, true, true, true, false), HidResult::Done);
+  const std::span<uint8_t> before = device_.InputReport();
   ASSERT_FALSE(before.empty());
   auto longer = std::make_shared<ScriptedConnection>(ParseFirstCollection(kCommandDescriptor));
-  backend->Add(kMousePath, longer);
-  ASSERT_EQ(device.Reopen(), HidResult::Done);
-  EXPECT_EQ(device.InputReport().size(), 64u);
+  backend_->Add(kMousePath, longer);
+  ASSERT_EQ(device_.Reopen(), HidResult::Done);
+  EXPECT_EQ(device_.InputReport().size(), 64u);
   longer->QueueReply(Bytes(before.size(), 0x11));
   size_t transferred = 0;
-  EXPECT_EQ(device.ReadReport(before, &transferred, 1000), HidResult::Done);
+  EXPECT_EQ(device_.ReadReport(before, &transferred, 1000), HidResult::Done);
   EXPECT_EQ(before[0], 0x11);
   EXPECT_EQ(transferred, before.size());
 }
@@ -97,28 +98,28 @@ TEST_F(HidDeviceTest, PathsThatDoNotFitThePathBufferAreRefused) {
     SCOPED_TRACE(tc.length);
     std::string path = kMousePath;
     path.resize(tc.length, 'x');
-    backend->Add(path, std::make_shared<ScriptedConnection>());
-    ASSERT_EQ(device.Open(kMousePath, true, true, true, false), HidResult::Done);  // open before
-    backend->Add(kMousePath, std::make_shared<ScriptedConnection>());
-    EXPECT_EQ(device.Open(path, true, true, true, false), tc.expected);
-    EXPECT_EQ(device.IsOpen(), Succeeded(tc.expected));
-    EXPECT_EQ(std::string(device.Path()), Succeeded(tc.expected) ? path : "");
-    EXPECT_EQ(device.Reopen(), tc.expected);
+    backend_->Add(path, std::make_shared<ScriptedConnection>());
+    ASSERT_EQ(device_.Open(kMousePath, true, true, true, false), HidResult::Done);  // open before
+    backend_->Add(kMousePath, std::make_shared<ScriptedConnection>());
+    EXPECT_EQ(device_.Open(path, true, true, true, false), tc.expected);
+    EXPECT_EQ(device_.IsOpen(), Succeeded(tc.expected));
+    EXPECT_EQ(std::string(device_.Path()), Succeeded(tc.expected) ? path : "");
+    EXPECT_EQ(device_.Reopen(), tc.expected);
   }
 }
 
 TEST_F(HidDeviceTest, FailedOpenLeavesTheObjectClosed) {
-  ASSERT_EQ(device.Open(kMousePath, true, true, true, false), HidResult::Done);
-  EXPECT_EQ(device.Open("virtual:9#vid_0000&pid_0000&mi_05", true, true, true, false),
+  ASSERT_EQ(device_.Open(kMousePath, true, true, true, false), HidResult::Done);
+  EXPECT_EQ(device_.Open("virtual:9#vid_0000&pid_0000&mi_05", true, true, true, false),
             HidResult::Failed);
-  EXPECT_FALSE(device.IsOpen());
-  EXPECT_TRUE(device.InputItems().empty());
-  EXPECT_EQ(device.InterfaceNumber(), 0u);
+  EXPECT_FALSE(device_.IsOpen());
+  EXPECT_TRUE(device_.InputItems().empty());
+  EXPECT_EQ(device_.InterfaceNumber(), 0u);
   uint8_t buffer[8];
   size_t transferred = 99;
-  EXPECT_EQ(device.ReadReport(buffer, &transferred, 0), HidResult::Failed);
+  EXPECT_EQ(device_.ReadReport(buffer, &transferred, 0), HidResult::Failed);
   EXPECT_EQ(transferred, 0u);
-  EXPECT_EQ(device.WriteReport(buffer, &transferred, 0), HidResult::Failed);
+  EXPECT_EQ(device_.WriteReport(buffer, &transferred, 0), HidResult::Failed);
 }
 
 TEST_F(HidDeviceTest, InterfaceWhoseCapabilitiesCannotBeReadDoesNotOpen) {
@@ -127,21 +128,21 @@ TEST_F(HidDeviceTest, InterfaceWhoseCapabilitiesCannotBeReadDoesNotOpen) {
                                         0x01, 0x75, 0x10, 0x95, 0x01, 0x81, 0x00, 0xC0};
   for (const platform::HidPreparsedData& preparsed :
        {platform::HidPreparsedData{}, ParseFirstCollection(refused)}) {
-    ASSERT_EQ(device.Open(kMousePath, true, true, true, false), HidResult::Done);
-    backend->Add(kMousePath, std::make_shared<ScriptedConnection>(preparsed));
-    EXPECT_EQ(device.Open(kMousePath, true, true, true, false), HidResult::Failed);
-    EXPECT_FALSE(device.IsOpen());
-    EXPECT_TRUE(device.InputReport().empty());
-    EXPECT_EQ(device.Attributes().vendorId, 0);
-    EXPECT_EQ(device.Reopen(), HidResult::Failed);
-    backend->Add(kMousePath, connection);
+    ASSERT_EQ(device_.Open(kMousePath, true, true, true, false), HidResult::Done);
+    backend_->Add(kMousePath, std::make_shared<ScriptedConnection>(preparsed));
+    EXPECT_EQ(device_.Open(kMousePath, true, true, true, false), HidResult::Failed);
+    EXPECT_FALSE(device_.IsOpen());
+    EXPECT_TRUE(device_.InputReport().empty());
+    EXPECT_EQ(device_.Attributes().vendorId, 0);
+    EXPECT_EQ(device_.Reopen(), HidResult::Failed);
+    backend_->Add(kMousePath, connection_);
   }
 }
 
 TEST_F(HidDeviceTest, ProbeAsksTheBackendWhetherThePathExists) {
-  EXPECT_TRUE(device.Probe(kMousePath));
-  EXPECT_FALSE(device.Probe("virtual:7#vid_0001&pid_0002&mi_00"));
-  EXPECT_FALSE(device.IsOpen());
+  EXPECT_TRUE(device_.Probe(kMousePath));
+  EXPECT_FALSE(device_.Probe("virtual:7#vid_0001&pid_0002&mi_00"));
+  EXPECT_FALSE(device_.IsOpen());
 }
 
 TEST_F(HidDeviceTest, TransferOutcomesMapToDoneOrFailed) {
@@ -163,31 +164,31 @@ TEST_F(HidDeviceTest, TransferOutcomesMapToDoneOrFailed) {
   for (const Case& tc : cases) {
     SCOPED_TRACE(tc.name);
     auto fresh = std::make_shared<ScriptedConnection>();
-    backend->Add(kMousePath, fresh);
-    ASSERT_EQ(device.Open(kMousePath, true, true, true, false), HidResult::Done);
+    backend_->Add(kMousePath, fresh);
+    ASSERT_EQ(device_.Open(kMousePath, true, true, true, false), HidResult::Done);
     if (tc.queueReply) fresh->QueueReply({0x01, 0x02, 0x03});
     fresh->SetWriteStatus(tc.writeStatus);
     std::vector<uint8_t> buffer(64, 0);
     size_t transferred = 77;
-    EXPECT_EQ(device.ReadReport(buffer, &transferred, 1000), tc.readResult);
+    EXPECT_EQ(device_.ReadReport(buffer, &transferred, 1000), tc.readResult);
     EXPECT_EQ(transferred, tc.readCount);
     transferred = 77;
-    EXPECT_EQ(device.WriteReport(buffer, &transferred, 1000), tc.writeResult);
+    EXPECT_EQ(device_.WriteReport(buffer, &transferred, 1000), tc.writeResult);
     EXPECT_EQ(transferred, tc.writeCount);
-    EXPECT_EQ(device.WriteReport(buffer, nullptr, 1000), tc.writeResult);  // count is optional
-    EXPECT_FALSE(device.ReadPending());
-    EXPECT_FALSE(device.WritePending());
+    EXPECT_EQ(device_.WriteReport(buffer, nullptr, 1000), tc.writeResult);  // count is optional
+    EXPECT_FALSE(device_.ReadPending());
+    EXPECT_FALSE(device_.WritePending());
   }
 }
 
 TEST_F(HidDeviceTest, UnpackWorksOnTheOpenInterfacesItems) {
-  ASSERT_EQ(device.Open(kMousePath, true, true, true, false), HidResult::Done);
+  ASSERT_EQ(device_.Open(kMousePath, true, true, true, false), HidResult::Done);
   const std::vector<uint8_t> report = {0x02, 0x03, 1, 2, 3};
-  EXPECT_EQ(CHidDevice::UnpackInputReport(report, HidReportType::Input, device.InputItems(),
-                                          device.PreparsedData()),
+  EXPECT_EQ(CHidDevice::UnpackInputReport(report, HidReportType::Input, device_.InputItems(),
+                                          device_.PreparsedData()),
             HidResult::Done);
-  EXPECT_EQ(device.InputItems()[3].value.value, 3u);
-  EXPECT_EQ(device.InputItems()[3].isDataSet, 1u);
+  EXPECT_EQ(device_.InputItems()[3].value.value, 3u);
+  EXPECT_EQ(device_.InputItems()[3].isDataSet, 1u);
 }
 
 }  // namespace

@@ -35,12 +35,12 @@ class SilentDevice : public platform::VirtualHidDevice {
 class VirtualBusTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    node = bus->Plug(std::make_shared<SilentDevice>());
+    node_ = bus_->Plug(std::make_shared<SilentDevice>());
     std::vector<std::string> paths;
-    ASSERT_TRUE(bus->EnumeratePaths(paths));
+    ASSERT_TRUE(bus_->EnumeratePaths(paths));
     ASSERT_EQ(paths.size(), 1u);
-    path = paths[0];
-    ASSERT_EQ(device.Open(path, true, true, true, false), HidResult::Done);
+    path_ = paths[0];
+    ASSERT_EQ(device_.Open(path_, true, true, true, false), HidResult::Done);
   }
 
   std::vector<uint8_t> Report(uint8_t marker) {
@@ -50,35 +50,35 @@ class VirtualBusTest : public ::testing::Test {
     return report;
   }
 
-  std::shared_ptr<platform::VirtualHidBus> bus = std::make_shared<platform::VirtualHidBus>();
-  platform::ScopedHidBackend scope{bus};
-  int node = 0;
-  std::string path;
-  CHidDevice device;
+  std::shared_ptr<platform::VirtualHidBus> bus_ = std::make_shared<platform::VirtualHidBus>();
+  platform::ScopedHidBackend scope_{bus_};
+  int node_ = 0;
+  std::string path_;
+  CHidDevice device_;
 };
 
 TEST_F(VirtualBusTest, OpenReadsTheInterfaceFromThePath) {
-  EXPECT_EQ(device.Attributes().productId, 0x505B);
-  EXPECT_EQ(device.InterfaceNumber(), 1u);
-  EXPECT_EQ(device.InputReport().size(), 64u);
-  EXPECT_TRUE(device.Probe(path));
-  bus->Unplug(node);
-  EXPECT_FALSE(device.Probe(path));
+  EXPECT_EQ(device_.Attributes().productId, 0x505B);
+  EXPECT_EQ(device_.InterfaceNumber(), 1u);
+  EXPECT_EQ(device_.InputReport().size(), 64u);
+  EXPECT_TRUE(device_.Probe(path_));
+  bus_->Unplug(node_);
+  EXPECT_FALSE(device_.Probe(path_));
 }
 
 TEST_F(VirtualBusTest, ReadTimesOutAfterASecondAndLeavesNoRequestOutstanding) {
   std::vector<uint8_t> buffer(64, 0xEE);
   size_t transferred = 99;
   const auto start = Clock::now();
-  EXPECT_EQ(device.ReadReport(buffer, &transferred, 1000), HidResult::Failed);
+  EXPECT_EQ(device_.ReadReport(buffer, &transferred, 1000), HidResult::Failed);
   const auto elapsed = Clock::now() - start;
   EXPECT_EQ(transferred, 0u);
   EXPECT_GE(elapsed, std::chrono::milliseconds(950));
   EXPECT_LT(elapsed, std::chrono::milliseconds(5000));
-  EXPECT_FALSE(device.ReadPending());
+  EXPECT_FALSE(device_.ReadPending());
   // A report arriving after the time-out goes to the next read, not to the abandoned one.
-  bus->DeliverInput(node, Report(0x5A));
-  EXPECT_EQ(device.ReadReport(buffer, &transferred, 1000), HidResult::Done);
+  bus_->DeliverInput(node_, Report(0x5A));
+  EXPECT_EQ(device_.ReadReport(buffer, &transferred, 1000), HidResult::Done);
   EXPECT_EQ(transferred, 64u);
   EXPECT_EQ(buffer[1], 0x5A);
 }
@@ -89,26 +89,26 @@ TEST_F(VirtualBusTest, CloseFromAnotherThreadEndsAnInfiniteRead) {
   platform::Event done(platform::Event::ResetMode::Manual);
   std::thread reader([&] {
     std::vector<uint8_t> buffer(64);
-    result = device.ReadReport(buffer, &transferred, platform::kInfinite);
+    result = device_.ReadReport(buffer, &transferred, platform::kInfinite);
     done.Set();
   });
-  while (!device.ReadPending()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  device.Close();
+  while (!device_.ReadPending()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  device_.Close();
   EXPECT_TRUE(done.Wait(5000));
   reader.join();
   EXPECT_EQ(result, HidResult::Failed);
   EXPECT_EQ(transferred, 0u);
-  EXPECT_FALSE(device.IsOpen());
+  EXPECT_FALSE(device_.IsOpen());
 }
 
 TEST_F(VirtualBusTest, UnplugDuringAReadFailsIt) {
   HidResult result = HidResult::Done;
   std::thread reader([&] {
     std::vector<uint8_t> buffer(64);
-    result = device.ReadReport(buffer, nullptr, platform::kInfinite);
+    result = device_.ReadReport(buffer, nullptr, platform::kInfinite);
   });
-  while (!device.ReadPending()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  bus->Unplug(node);
+  while (!device_.ReadPending()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  bus_->Unplug(node_);
   reader.join();
   EXPECT_EQ(result, HidResult::Failed);
 }

@@ -12,17 +12,17 @@ using platform::HidReportType;
 
 class ReportItemsTest : public ::testing::Test {
  protected:
-  platform::HidPreparsedData preparsed = ParseFirstCollection(kTwoReportDescriptor);
-  std::vector<HidReportItem> items = BuildReportItems(HidReportType::Input, preparsed);
+  platform::HidPreparsedData preparsed_ = ParseFirstCollection(kTwoReportDescriptor);
+  std::vector<HidReportItem> items_ = BuildReportItems(HidReportType::Input, preparsed_);
 
   HidResult Unpack(std::vector<uint8_t> report) {
-    return UnpackInputReport(report, HidReportType::Input, items, preparsed);
+    return UnpackInputReport(report, HidReportType::Input, items_, preparsed_);
   }
 };
 
 TEST_F(ReportItemsTest, ItemsFollowCapabilityOrderAndExpandValueRanges) {
-  ASSERT_EQ(preparsed.ButtonCaps(HidReportType::Input).size(), 2u);
-  ASSERT_EQ(items.size(), 2u + 1u + 1u + 3u);
+  ASSERT_EQ(preparsed_.ButtonCaps(HidReportType::Input).size(), 2u);
+  ASSERT_EQ(items_.size(), 2u + 1u + 1u + 3u);
   struct Expected {
     uint8_t isButton;
     uint32_t reportId;
@@ -34,9 +34,9 @@ TEST_F(ReportItemsTest, ItemsFollowCapabilityOrderAndExpandValueRanges) {
       {1, 1, 0x09, 1, 3},    {1, 1, 0x09, 4, 8},    {0, 1, 0x01, 0x30, 0}, {0, 2, 0x01, 0x38, 0},
       {0, 2, 0x01, 0x30, 0}, {0, 2, 0x01, 0x31, 0}, {0, 2, 0x01, 0x32, 0},
   };
-  for (size_t i = 0; i < items.size(); ++i) {
+  for (size_t i = 0; i < items_.size(); ++i) {
     SCOPED_TRACE(i);
-    const HidReportItem& item = items[i];
+    const HidReportItem& item = items_[i];
     EXPECT_EQ(item.isButton, expected[i].isButton);
     EXPECT_EQ(item.reportId, expected[i].reportId);
     EXPECT_EQ(item.usagePage, expected[i].usagePage);
@@ -46,7 +46,7 @@ TEST_F(ReportItemsTest, ItemsFollowCapabilityOrderAndExpandValueRanges) {
       EXPECT_EQ(item.button.usageMin, expected[i].first);
       EXPECT_EQ(item.button.usageMax, expected[i].last);
       EXPECT_EQ(item.button.maxUsageCount,
-                platform::HidpMaxUsageListLength(HidReportType::Input, 0x09, preparsed));
+                platform::HidpMaxUsageListLength(HidReportType::Input, 0x09, preparsed_));
       EXPECT_EQ(item.button.usages, std::vector<uint16_t>(item.button.maxUsageCount, 0));
     } else {
       EXPECT_EQ(item.value.usage, expected[i].first);
@@ -57,45 +57,45 @@ TEST_F(ReportItemsTest, ItemsFollowCapabilityOrderAndExpandValueRanges) {
 TEST_F(ReportItemsTest, RangedButtonItemsKeepOnlyTheirOwnUsages) {
   // Buttons 2, 3, 5 and 8 pressed; X = -2.
   ASSERT_EQ(Unpack({0x01, 0b1001'0110, 0xFE}), HidResult::Done);
-  const auto& low = items[0].button.usages;
-  const auto& high = items[1].button.usages;
+  const auto& low = items_[0].button.usages;
+  const auto& high = items_[1].button.usages;
   using Usages = std::vector<uint16_t>;
   EXPECT_EQ(Usages(low.begin(), low.begin() + 3), (Usages{2, 3, 0}));
   EXPECT_EQ(Usages(high.begin(), high.begin() + 3), (Usages{5, 8, 0}));
-  EXPECT_EQ(items[2].value.value, 0xFEu);
-  for (size_t i = 0; i < 3; ++i) EXPECT_EQ(items[i].isDataSet, 1u) << i;
-  for (size_t i = 3; i < items.size(); ++i) EXPECT_EQ(items[i].isDataSet, 0u) << i;
+  EXPECT_EQ(items_[2].value.value, 0xFEu);
+  for (size_t i = 0; i < 3; ++i) EXPECT_EQ(items_[i].isDataSet, 1u) << i;
+  for (size_t i = 3; i < items_.size(); ++i) EXPECT_EQ(items_[i].isDataSet, 0u) << i;
 }
 
 TEST_F(ReportItemsTest, ReportOfAnotherIdFillsOnlyItsItems) {
   ASSERT_EQ(Unpack({0x02, 0x05, 10, 20, 30}), HidResult::Done);
-  EXPECT_EQ(items[0].isDataSet, 0u);
-  EXPECT_EQ(items[3].value.value, 5u);
-  EXPECT_EQ(items[4].value.value, 10u);
-  EXPECT_EQ(items[5].value.value, 20u);
-  EXPECT_EQ(items[6].value.value, 30u);
+  EXPECT_EQ(items_[0].isDataSet, 0u);
+  EXPECT_EQ(items_[3].value.value, 5u);
+  EXPECT_EQ(items_[4].value.value, 10u);
+  EXPECT_EQ(items_[5].value.value, 20u);
+  EXPECT_EQ(items_[6].value.value, 30u);
 }
 
 TEST_F(ReportItemsTest, ReportIdMatchingNoItemLeavesItemsUnchanged) {
   ASSERT_EQ(Unpack({0x01, 0xFF, 0x10}), HidResult::Done);
-  const std::vector<HidReportItem> before = items;
+  const std::vector<HidReportItem> before = items_;
   EXPECT_EQ(Unpack({0x07, 0x00, 0x00}), HidResult::Done);
-  for (size_t i = 0; i < items.size(); ++i) {
+  for (size_t i = 0; i < items_.size(); ++i) {
     SCOPED_TRACE(i);
-    EXPECT_EQ(items[i].isDataSet, before[i].isDataSet);
-    EXPECT_EQ(items[i].button.usages, before[i].button.usages);
-    EXPECT_EQ(items[i].value.value, before[i].value.value);
+    EXPECT_EQ(items_[i].isDataSet, before[i].isDataSet);
+    EXPECT_EQ(items_[i].button.usages, before[i].button.usages);
+    EXPECT_EQ(items_[i].value.value, before[i].value.value);
   }
 }
 
 TEST_F(ReportItemsTest, RefusedValueStopsAndYieldsZero) {
-  items[2].value.usage = 0x99;  // not in report 1
-  items.push_back(items[0]);    // a later item of report 1 is not reached
+  items_[2].value.usage = 0x99;  // not in report 1
+  items_.push_back(items_[0]);   // a later item of report 1 is not reached
   EXPECT_EQ(Unpack({0x01, 0x01, 0x00}), HidResult::Failed);
-  EXPECT_EQ(items[0].isDataSet, 1u);
-  EXPECT_NE(items[2].status, HidpStatus::Success);
-  EXPECT_EQ(items[2].isDataSet, 0u);
-  EXPECT_EQ(items.back().isDataSet, 0u);
+  EXPECT_EQ(items_[0].isDataSet, 1u);
+  EXPECT_NE(items_[2].status, HidpStatus::Success);
+  EXPECT_EQ(items_[2].isDataSet, 0u);
+  EXPECT_EQ(items_.back().isDataSet, 0u);
 }
 
 TEST_F(ReportItemsTest, EmptyOrShortReportsAreSafe) {

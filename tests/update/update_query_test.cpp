@@ -247,8 +247,8 @@ void ExpectResult(const UpdateQueryResult& result, const Expected& e) {
 class UpdateQueryTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(scratch.MakeCertificate());
-    platform::MakeDirectories(scratch.folder.File("replies"));
+    ASSERT_TRUE(scratch_.MakeCertificate());
+    platform::MakeDirectories(scratch_.folder.File("replies"));
   }
 
   // Starts what the route needs and points the client at the server; returns the proxy.
@@ -258,12 +258,12 @@ class UpdateQueryTest : public ::testing::Test {
     env.Set("VELMORA_UPDATE_URL", scheme + "://127.0.0.1:" + std::to_string(port) + "/api/");
     if (route == Route::kHttpsStoreCa) {
       platform::SettingsStore::ForUser().SetString(kUpdateSettingsKey, kCaFileValue,
-                                                   scratch.Cert());
+                                                   scratch_.Cert());
     } else if (IsHttps(route) && route != Route::kHttpsNoCa) {
-      env.Set("VELMORA_UPDATE_CA", scratch.Cert());
+      env.Set("VELMORA_UPDATE_CA", scratch_.Cert());
     }
     if (!IsProxied(route) && route != Route::kProxyBypassed) return nullptr;
-    auto proxy = std::make_unique<ServerProcess>(scratch.folder.File(run + "-proxy.log"),
+    auto proxy = std::make_unique<ServerProcess>(scratch_.folder.File(run + "-proxy.log"),
                                                  std::vector<std::string>{"--proxy"});
     const std::string address = "http://127.0.0.1:" + std::to_string(proxy->port());
     if (route == Route::kHttpsProxy) env.Set("https_proxy", address);
@@ -278,13 +278,14 @@ class UpdateQueryTest : public ::testing::Test {
   void RunCase(const QueryCase& c, Route route, const std::string& run) {
     const std::string appKey = MakeAppKey(c.target);
     if (c.reply != nullptr)
-      std::ofstream(scratch.folder.File("replies/" + appKey + ".json")) << c.reply;
-    std::vector<std::string> args = {"--replies", scratch.folder.File("replies")};
-    if (IsHttps(route)) args.insert(args.end(), {"--cert", scratch.Cert(), "--key", scratch.Key()});
+      std::ofstream(scratch_.folder.File("replies/" + appKey + ".json")) << c.reply;
+    std::vector<std::string> args = {"--replies", scratch_.folder.File("replies")};
+    if (IsHttps(route))
+      args.insert(args.end(), {"--cert", scratch_.Cert(), "--key", scratch_.Key()});
     args.insert(args.end(), c.serverArgs.begin(), c.serverArgs.end());
     std::unique_ptr<ServerProcess> server;
     if (c.listening) {
-      server = std::make_unique<ServerProcess>(scratch.folder.File(run + ".log"), args);
+      server = std::make_unique<ServerProcess>(scratch_.folder.File(run + ".log"), args);
       ASSERT_NE(server->port(), 0);
     }
     testing::ScopedEnvironment env;  // clears the proxies and the CA for this run
@@ -300,7 +301,7 @@ class UpdateQueryTest : public ::testing::Test {
     }
   }
 
-  UpdateScratch scratch;
+  UpdateScratch scratch_;
 };
 
 TEST_F(UpdateQueryTest, EdgeCasesAgainstTheLocalServer) {

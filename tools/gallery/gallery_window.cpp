@@ -28,7 +28,7 @@ void GalleryWindow::PrintLine(const std::string& line) {
 
 // Every named control once the first layout has placed them, then "ready".
 void GalleryWindow::PrintLayout() {
-  CControlUI* root = m_pm.GetRoot();
+  CControlUI* root = m_pm_.GetRoot();
   if (root == nullptr) return;
   root->FindControl(
       [this](CControlUI* control) {
@@ -40,7 +40,7 @@ void GalleryWindow::PrintLayout() {
 }
 
 void GalleryWindow::InitWindow() {
-  if (auto* combo = dynamic_cast<toolkit::CComboUI*>(m_pm.FindControl("gallery_combo")))
+  if (auto* combo = dynamic_cast<toolkit::CComboUI*>(m_pm_.FindControl("gallery_combo")))
     combo->SelectItem(0, false, false);
   const std::string icon = toolkit::CPaintManagerUI::GetResourcePath() + "images/icon.png";
   if (!tray_.CreateTrayIcon(this, icon, "VELMORA gallery")) PrintLine("tray none");
@@ -69,7 +69,7 @@ void GalleryWindow::React(TNotifyUI& msg) {
 }
 
 void GalleryWindow::SelectTab(int index) {
-  auto* tabs = dynamic_cast<toolkit::CTabLayoutUI*>(m_pm.FindControl("gallery_tabs_layout"));
+  auto* tabs = dynamic_cast<toolkit::CTabLayoutUI*>(m_pm_.FindControl("gallery_tabs_layout"));
   if (tabs != nullptr) tabs->SelectItem(index);
 }
 
@@ -91,14 +91,14 @@ void GalleryWindow::OpenMenu(CControlUI* button) {
   const toolkit::UiRect window = GetWindowRect();
   const toolkit::UiRect& pos = button->GetPos();
   toolkit::UiPoint point{window.left + pos.left, window.top + pos.bottom};
-  if (toolkit::CMenuWnd::CreateMenu("menu.xml", point, &m_pm, &menuChecks_) == nullptr)
+  if (toolkit::CMenuWnd::CreateMenu("menu.xml", point, &m_pm_, &menuChecks_) == nullptr)
     PrintLine("menu failed");
 }
 
 void GalleryWindow::OnMenuCommand(toolkit::MenuCmd* command) {
   if (command == nullptr) return;
   const std::string name = command->szName;
-  m_pm.DeletePtr(command);
+  m_pm_.DeletePtr(command);
   PrintLine("menu command=" + name);
   if (name == "gallery_menu_exit") Close(0);
 }

@@ -18,7 +18,7 @@ void CChildLayoutUI::DoInit() {
   built_ = true;
   CDialogBuilder builder;
   builder.KeepInsideSkin();
-  if (builder.Create(xmlFile_, std::string(), nullptr, m_pManager, this) == nullptr) {
+  if (builder.Create(xmlFile_, std::string(), nullptr, m_pManager_, this) == nullptr) {
     platform::DebugOutputF("toolkit: child layout '%s' produced nothing", xmlFile_.c_str());
   }
 }

@@ -140,17 +140,17 @@ int CColorPaletteUI::GetPalletHeight() const { return Scale(palletHeight_); }
 int CColorPaletteUI::GetBarHeight() const { return Scale(barHeight_); }
 
 UiRect CColorPaletteUI::PaletteRect() const {
-  UiRect rc = m_rcItem;
+  UiRect rc = m_rcItem_;
   const int bottom =
       palletHeight_ > 0 ? rc.top + GetPalletHeight() : rc.bottom - GetBarHeight() - Scale(kGap);
-  rc.bottom = std::clamp(bottom, rc.top, m_rcItem.bottom);
+  rc.bottom = std::clamp(bottom, rc.top, m_rcItem_.bottom);
   return rc;
 }
 
 UiRect CColorPaletteUI::BarRect() const {
   const UiRect palette = PaletteRect();
-  const int top = std::min(m_rcItem.bottom, palette.bottom + Scale(kGap));
-  return {m_rcItem.left, top, m_rcItem.right, std::min(m_rcItem.bottom, top + GetBarHeight())};
+  const int top = std::min(m_rcItem_.bottom, palette.bottom + Scale(kGap));
+  return {m_rcItem_.left, top, m_rcItem_.right, std::min(m_rcItem_.bottom, top + GetBarHeight())};
 }
 
 void CColorPaletteUI::PickAt(UiPoint point) {
@@ -227,7 +227,7 @@ void CColorPaletteUI::PaintBkImage(cairo_t* cr) {
   RebuildSurfaces();
   const UiRect palette = PaletteRect(), bar = BarRect();
   cairo_save(cr);
-  cairo_rectangle(cr, m_rcPaint.left, m_rcPaint.top, m_rcPaint.Width(), m_rcPaint.Height());
+  cairo_rectangle(cr, m_rcPaint_.left, m_rcPaint_.top, m_rcPaint_.Width(), m_rcPaint_.Height());
   cairo_clip(cr);
   PaintStretched(cr, palette_, palette);
   PaintStretched(cr, bar_, bar);

@@ -68,7 +68,7 @@ bool CComboUI::SelectItem(int index, bool, bool triggerEvent) {
 
 void CComboUI::OnItemClicked(int) {
   // The click is still being dispatched in the pop-up: close it once that returns.
-  MessageLoop* loop = m_pManager != nullptr ? m_pManager->GetLoop() : nullptr;
+  MessageLoop* loop = m_pManager_ != nullptr ? m_pManager_->GetLoop() : nullptr;
   if (loop == nullptr) {
     CloseDropDown();
     return;
@@ -124,7 +124,7 @@ UiSize CComboUI::GetDropBoxSize() const { return Scale(dropBoxSize_); }
 UiRect CComboUI::GetTextPadding() const { return Scale(textPadding_); }
 
 void CComboUI::SetManager(CPaintManagerUI* manager, CControlUI* parent, bool init) {
-  if (dropWindow_ != nullptr && manager != m_pManager) dropWindow_->DestroyNow();
+  if (dropWindow_ != nullptr && manager != m_pManager_) dropWindow_->DestroyNow();
   CContainerUI::SetManager(manager, parent, init);
 }
 
@@ -181,12 +181,13 @@ void CComboUI::PaintStatusImage(cairo_t* cr) {
 }
 
 void CComboUI::PaintText(cairo_t* cr) {
-  UiRect rc = m_rcItem.Deflate(GetTextPadding());
+  UiRect rc = m_rcItem_.Deflate(GetTextPadding());
   UiColor color = IsEnabled() ? textColor_ : disabledTextColor_;
-  if (color == 0 && m_pManager != nullptr) {
-    color = IsEnabled() ? m_pManager->GetDefaultFontColor() : m_pManager->GetDefaultDisabledColor();
+  if (color == 0 && m_pManager_ != nullptr) {
+    color =
+        IsEnabled() ? m_pManager_->GetDefaultFontColor() : m_pManager_->GetDefaultDisabledColor();
   }
-  CRenderEngine::DrawText(cr, m_pManager, rc, GetText(), color, font_,
+  CRenderEngine::DrawText(cr, m_pManager_, rc, GetText(), color, font_,
                           DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS);
 }
 

@@ -55,14 +55,14 @@ std::string CComboWnd::GetSkinFile() {
 
 void CComboWnd::InitWindow() {
   CPaintManagerUI* ownerManager = owner_->GetManager();
-  m_pm.SetDPI(ownerManager->GetDPI());
-  m_pm.SetDefaultFontColor(ownerManager->GetDefaultFontColor());
-  layout_ = static_cast<CVerticalLayoutUI*>(m_pm.GetRoot());
+  m_pm_.SetDPI(ownerManager->GetDPI());
+  m_pm_.SetDefaultFontColor(ownerManager->GetDefaultFontColor());
+  layout_ = static_cast<CVerticalLayoutUI*>(m_pm_.GetRoot());
   layout_->SetAutoDestroy(false);
   if (!owner_->GetDropBoxAttributeList().empty())
     layout_->ApplyAttributeList(owner_->GetDropBoxAttributeList());
   for (int i = 0; i < owner_->GetCount(); ++i) layout_->Add(owner_->GetItemAt(i));
-  m_pm.UpdateLayout();
+  m_pm_.UpdateLayout();
   if (CControlUI* selected = owner_->GetItemAt(owner_->GetCurSel()))
     layout_->EnsureVisible(selected);
 }

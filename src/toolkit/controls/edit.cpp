@@ -28,7 +28,7 @@ std::string DigitsOnly(const std::string& text) {
 
 CEditUI::CEditUI() {
   textStyle_ = DT_VCENTER | DT_SINGLELINE;
-  m_nCursor = static_cast<int>(HostCursor::IBeam);
+  m_nCursor_ = static_cast<int>(HostCursor::IBeam);
 }
 
 std::string CEditUI::GetClass() const { return "EditUI"; }
@@ -44,7 +44,7 @@ uint32_t CEditUI::GetControlFlags() const {
 
 void CEditUI::SetText(const std::string& text) {
   CLabelUI::SetText(text);
-  caret_ = anchor_ = m_sText.size();
+  caret_ = anchor_ = m_sText_.size();
   scrollX_ = 0;
 }
 
@@ -73,11 +73,11 @@ std::string CEditUI::GetTipValue() const {
 }
 
 void CEditUI::SetSel(int start, int end) {
-  const size_t length = Utf8Length(m_sText);
+  const size_t length = Utf8Length(m_sText_);
   const size_t from = start < 0 ? length : std::min<size_t>(static_cast<size_t>(start), length);
   const size_t to = end < 0 ? length : std::min<size_t>(static_cast<size_t>(end), length);
-  anchor_ = Utf8OffsetOfChar(m_sText, from);
-  caret_ = Utf8OffsetOfChar(m_sText, to);
+  anchor_ = Utf8OffsetOfChar(m_sText_, from);
+  caret_ = Utf8OffsetOfChar(m_sText_, to);
   Invalidate();
 }
 
@@ -85,13 +85,13 @@ void CEditUI::SetSelAll() { SetSel(0, -1); }
 
 void CEditUI::GetSel(int& start, int& end) const {
   const size_t lo = std::min(caret_, anchor_), hi = std::max(caret_, anchor_);
-  start = static_cast<int>(Utf8Length(std::string_view(m_sText).substr(0, lo)));
-  end = static_cast<int>(Utf8Length(std::string_view(m_sText).substr(0, hi)));
+  start = static_cast<int>(Utf8Length(std::string_view(m_sText_).substr(0, lo)));
+  end = static_cast<int>(Utf8Length(std::string_view(m_sText_).substr(0, hi)));
 }
 
 std::string CEditUI::GetSelText() const {
   const size_t lo = std::min(caret_, anchor_), hi = std::max(caret_, anchor_);
-  return m_sText.substr(lo, hi - lo);
+  return m_sText_.substr(lo, hi - lo);
 }
 
 void CEditUI::ReplaceSel(const std::string& text) {
@@ -100,7 +100,7 @@ void CEditUI::ReplaceSel(const std::string& text) {
 
 void CEditUI::DeleteSelection() {
   const size_t lo = std::min(caret_, anchor_), hi = std::max(caret_, anchor_);
-  m_sText.erase(lo, hi - lo);
+  m_sText_.erase(lo, hi - lo);
   caret_ = anchor_ = lo;
 }
 
@@ -115,10 +115,10 @@ bool CEditUI::InsertText(const std::string& raw) {
   // selection as it was rather than deleting it.
   if (text.empty() && !raw.empty()) return false;
   DeleteSelection();
-  const size_t length = Utf8Length(m_sText), limit = static_cast<size_t>(maxChar_);
+  const size_t length = Utf8Length(m_sText_), limit = static_cast<size_t>(maxChar_);
   const size_t room = limit > length ? limit - length : 0;
   text.resize(Utf8OffsetOfChar(text, room));
-  m_sText.insert(caret_, text);
+  m_sText_.insert(caret_, text);
   caret_ = anchor_ = caret_ + text.size();
   return true;
 }
@@ -129,61 +129,61 @@ void CEditUI::TextEdited() {
 }
 
 void CEditUI::MoveCaret(size_t offset, bool extend) {
-  caret_ = std::min(offset, m_sText.size());
+  caret_ = std::min(offset, m_sText_.size());
   if (!extend) anchor_ = caret_;
   Invalidate();
 }
 
 void CEditUI::ApplyRange() {
-  if (!numberOnly_ || maxValue_ <= minValue_ || m_sText.empty()) return;
+  if (!numberOnly_ || maxValue_ <= minValue_ || m_sText_.empty()) return;
   long long value = 0;
-  const char* end = m_sText.data() + std::min<size_t>(m_sText.size(), 18);
-  if (std::from_chars(m_sText.data(), end, value).ec != std::errc()) return;
+  const char* end = m_sText_.data() + std::min<size_t>(m_sText_.size(), 18);
+  if (std::from_chars(m_sText_.data(), end, value).ec != std::errc()) return;
   const long long clamped = std::clamp<long long>(value, minValue_, maxValue_);
   const std::string text = std::to_string(clamped);
-  if (text == m_sText) return;
-  m_sText = text;
-  caret_ = anchor_ = m_sText.size();
+  if (text == m_sText_) return;
+  m_sText_ = text;
+  caret_ = anchor_ = m_sText_.size();
   TextEdited();
 }
 
 std::string CEditUI::DisplayText() const {
-  if (!password_) return m_sText;
+  if (!password_) return m_sText_;
   std::string out;
-  for (size_t i = 0, n = Utf8Length(m_sText); i < n; ++i) out += kPasswordBullet;
+  for (size_t i = 0, n = Utf8Length(m_sText_); i < n; ++i) out += kPasswordBullet;
   return out;
 }
 
 size_t CEditUI::ToDisplayOffset(size_t offset) const {
   if (!password_) return offset;
-  return Utf8Length(std::string_view(m_sText).substr(0, offset)) * kBulletBytes;
+  return Utf8Length(std::string_view(m_sText_).substr(0, offset)) * kBulletBytes;
 }
 
 size_t CEditUI::FromDisplayOffset(size_t displayOffset) const {
   if (!password_) return displayOffset;
-  return Utf8OffsetOfChar(m_sText, displayOffset / kBulletBytes);
+  return Utf8OffsetOfChar(m_sText_, displayOffset / kBulletBytes);
 }
 
 uint32_t CEditUI::LayoutStyle() const { return DT_SINGLELINE; }
 int CEditUI::LayoutWidth() const { return 0; }
 
 UiPoint CEditUI::TextOrigin() const {
-  const UiRect rc = m_rcItem.Deflate(GetTextPadding());
-  const int lineHeight = CRenderEngine::MeasureText(m_pManager, "Ag", font_, DT_SINGLELINE, 0).cy;
+  const UiRect rc = m_rcItem_.Deflate(GetTextPadding());
+  const int lineHeight = CRenderEngine::MeasureText(m_pManager_, "Ag", font_, DT_SINGLELINE, 0).cy;
   return {rc.left - scrollX_, rc.top + (rc.Height() - lineHeight) / 2};
 }
 
 size_t CEditUI::OffsetAtPoint(UiPoint point) const {
   const UiPoint origin = TextOrigin();
   const size_t display =
-      CRenderEngine::HitTestText(m_pManager, DisplayText(), font_, LayoutStyle(), LayoutWidth(),
+      CRenderEngine::HitTestText(m_pManager_, DisplayText(), font_, LayoutStyle(), LayoutWidth(),
                                  {point.x - origin.x, point.y - origin.y});
   return FromDisplayOffset(display);
 }
 
 UiRect CEditUI::GetCaretRect() const {
   const UiPoint origin = TextOrigin();
-  const UiRect caret = CRenderEngine::CaretRectAt(m_pManager, DisplayText(), font_, LayoutStyle(),
+  const UiRect caret = CRenderEngine::CaretRectAt(m_pManager_, DisplayText(), font_, LayoutStyle(),
                                                   LayoutWidth(), ToDisplayOffset(caret_));
   return caret.Offset(origin.x, origin.y);
 }
@@ -193,16 +193,16 @@ bool CEditUI::HandleKey(const TEventUI& event) {
   const bool control = (event.wKeyState & kModControl) != 0;
   switch (event.chKey) {
     case keys::kLeft:
-      MoveCaret(Utf8PrevBoundary(m_sText, caret_), shift);
+      MoveCaret(Utf8PrevBoundary(m_sText_, caret_), shift);
       return true;
     case keys::kRight:
-      MoveCaret(Utf8NextBoundary(m_sText, caret_), shift);
+      MoveCaret(Utf8NextBoundary(m_sText_, caret_), shift);
       return true;
     case keys::kHome:
       MoveCaret(0, shift);
       return true;
     case keys::kEnd:
-      MoveCaret(m_sText.size(), shift);
+      MoveCaret(m_sText_.size(), shift);
       return true;
     case keys::kReturn:
     case keys::kKeypadEnter:
@@ -213,9 +213,9 @@ bool CEditUI::HandleKey(const TEventUI& event) {
       if (readOnly_) return true;
       if (!HasSelection()) {
         if (event.chKey == keys::kBackSpace)
-          anchor_ = Utf8PrevBoundary(m_sText, caret_);
+          anchor_ = Utf8PrevBoundary(m_sText_, caret_);
         else
-          anchor_ = Utf8NextBoundary(m_sText, caret_);
+          anchor_ = Utf8NextBoundary(m_sText_, caret_);
       }
       if (!HasSelection()) return true;
       DeleteSelection();
@@ -232,19 +232,19 @@ bool CEditUI::HandleKey(const TEventUI& event) {
       return true;
     case 'c':
     case 'C':
-      if (!password_ && HasSelection() && m_pManager != nullptr)
-        m_pManager->SetClipboardText(GetSelText());
+      if (!password_ && HasSelection() && m_pManager_ != nullptr)
+        m_pManager_->SetClipboardText(GetSelText());
       return true;
     case 'x':
     case 'X':
       if (password_ || readOnly_ || !HasSelection()) return true;
-      if (m_pManager != nullptr) m_pManager->SetClipboardText(GetSelText());
+      if (m_pManager_ != nullptr) m_pManager_->SetClipboardText(GetSelText());
       DeleteSelection();
       TextEdited();
       return true;
     case 'v':
     case 'V':
-      if (!readOnly_ && m_pManager != nullptr) ReplaceSel(m_pManager->GetClipboardText());
+      if (!readOnly_ && m_pManager_ != nullptr) ReplaceSel(m_pManager_->GetClipboardText());
       return true;
     default:
       return false;
@@ -299,7 +299,7 @@ void CEditUI::PaintStatusImage(cairo_t* cr) {
 }
 
 void CEditUI::PaintText(cairo_t* cr) {
-  const UiRect area = m_rcItem.Deflate(GetTextPadding());
+  const UiRect area = m_rcItem_.Deflate(GetTextPadding());
   // Keep the caret inside the visible area.
   if (IsFocused() && LayoutWidth() == 0) {
     const UiRect caret = GetCaretRect();
@@ -315,15 +315,15 @@ void CEditUI::PaintText(cairo_t* cr) {
   const UiPoint origin = TextOrigin();
   if (display.empty() && !IsFocused()) {
     UiRect rc = area;
-    CRenderEngine::DrawText(cr, m_pManager, rc, GetTipValue(), tipValueColor_, font_, textStyle_);
+    CRenderEngine::DrawText(cr, m_pManager_, rc, GetTipValue(), tipValueColor_, font_, textStyle_);
   }
   if (HasSelection() && IsFocused()) {
     const size_t lo = ToDisplayOffset(std::min(caret_, anchor_)),
                  hi = ToDisplayOffset(std::max(caret_, anchor_));
     const UiRect a =
-        CRenderEngine::CaretRectAt(m_pManager, display, font_, LayoutStyle(), LayoutWidth(), lo);
+        CRenderEngine::CaretRectAt(m_pManager_, display, font_, LayoutStyle(), LayoutWidth(), lo);
     const UiRect b =
-        CRenderEngine::CaretRectAt(m_pManager, display, font_, LayoutStyle(), LayoutWidth(), hi);
+        CRenderEngine::CaretRectAt(m_pManager_, display, font_, LayoutStyle(), LayoutWidth(), hi);
     if (a.top == b.top) {
       CRenderEngine::DrawColor(
           cr, UiRect{a.left, a.top, b.left, a.bottom}.Offset(origin.x, origin.y), 0xFF99C9EF);
@@ -332,7 +332,7 @@ void CEditUI::PaintText(cairo_t* cr) {
   if (!display.empty()) {
     UiRect rc{origin.x, origin.y, std::max(area.right, origin.x + 100000), area.bottom};
     if (LayoutWidth() > 0) rc.right = origin.x + LayoutWidth();
-    CRenderEngine::DrawText(cr, m_pManager, rc, display, CurrentTextColor(), font_, LayoutStyle());
+    CRenderEngine::DrawText(cr, m_pManager_, rc, display, CurrentTextColor(), font_, LayoutStyle());
   }
   if (IsFocused() && !readOnly_) CRenderEngine::DrawColor(cr, GetCaretRect(), CurrentTextColor());
   cairo_restore(cr);

@@ -80,7 +80,7 @@ UiSize CLabelUI::EstimateSize(UiSize available) {
   UiSize size = CControlUI::EstimateSize(available);
   if (autoCalcWidth_) {
     const UiRect padding = GetTextPadding();
-    const UiSize text = CRenderEngine::MeasureText(m_pManager, GetText(), font_,
+    const UiSize text = CRenderEngine::MeasureText(m_pManager_, GetText(), font_,
                                                    textStyle_ & ~DT_WORDBREAK, 0, showHtml_);
     size.cx = text.cx + padding.left + padding.right;
   }
@@ -90,16 +90,16 @@ UiSize CLabelUI::EstimateSize(UiSize available) {
 UiColor CLabelUI::CurrentTextColor() const {
   if (!IsEnabled()) {
     if (disabledTextColor_ != 0) return disabledTextColor_;
-    return m_pManager != nullptr ? m_pManager->GetDefaultDisabledColor() : 0xFFA7A6AA;
+    return m_pManager_ != nullptr ? m_pManager_->GetDefaultDisabledColor() : 0xFFA7A6AA;
   }
   if (textColor_ != 0) return textColor_;
-  return m_pManager != nullptr ? m_pManager->GetDefaultFontColor() : 0xFF000000;
+  return m_pManager_ != nullptr ? m_pManager_->GetDefaultFontColor() : 0xFF000000;
 }
 
 void CLabelUI::DrawLabelText(cairo_t* cr, const std::string& text, UiColor color) {
   if (text.empty()) return;
-  UiRect rc = m_rcItem.Deflate(GetTextPadding());
-  CRenderEngine::DrawText(cr, m_pManager, rc, text, color, font_, textStyle_, showHtml_);
+  UiRect rc = m_rcItem_.Deflate(GetTextPadding());
+  CRenderEngine::DrawText(cr, m_pManager_, rc, text, color, font_, textStyle_, showHtml_);
 }
 
 void CLabelUI::PaintText(cairo_t* cr) { DrawLabelText(cr, GetText(), CurrentTextColor()); }

@@ -33,7 +33,7 @@ bool CListUI::AddAt(CControlUI* control, int index) {
   if (auto* header = static_cast<CListHeaderUI*>(control->GetInterface("ListHeader"))) {
     if (header_ != nullptr) return false;
     header_ = header;
-    header_->SetManager(m_pManager, this, m_pManager != nullptr);
+    header_->SetManager(m_pManager_, this, m_pManager_ != nullptr);
     NeedUpdate();
     return true;
   }

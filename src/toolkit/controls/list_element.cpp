@@ -90,8 +90,9 @@ UiSize CListLabelElementUI::EstimateSize(UiSize available) {
   if (size.cy == 0 && core_.owner != nullptr) {
     // An element without a height takes the height of its text plus padding.
     const TListInfoUI* info = core_.owner->GetListInfo();
-    const UiSize text = CRenderEngine::MeasureText(m_pManager, GetText().empty() ? "Ag" : GetText(),
-                                                   info->font, info->textStyle, 0, info->showHtml);
+    const UiSize text =
+        CRenderEngine::MeasureText(m_pManager_, GetText().empty() ? "Ag" : GetText(), info->font,
+                                   info->textStyle, 0, info->showHtml);
     size.cy = text.cy + Scale(info->textPadding.top + info->textPadding.bottom) + Scale(8);
   }
   return size;
@@ -100,8 +101,8 @@ UiSize CListLabelElementUI::EstimateSize(UiSize available) {
 void CListLabelElementUI::PaintText(cairo_t* cr) {
   if (core_.owner == nullptr) return;
   const TListInfoUI* info = core_.owner->GetListInfo();
-  UiRect rc = m_rcItem.Deflate(Scale(info->textPadding));
-  CRenderEngine::DrawText(cr, m_pManager, rc, GetText(), core_.TextColor(*this), info->font,
+  UiRect rc = m_rcItem_.Deflate(Scale(info->textPadding));
+  CRenderEngine::DrawText(cr, m_pManager_, rc, GetText(), core_.TextColor(*this), info->font,
                           info->textStyle, info->showHtml);
 }
 

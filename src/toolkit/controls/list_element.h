@@ -61,7 +61,7 @@ class ListItemControl : public Base, public IListItemUI {
     if (!core_.HandleEvent(*this, event)) Base::DoEvent(event);
   }
   void PaintBkColor(cairo_t* cr) override {
-    core_.PaintBackground(*this, cr, this->m_rcPaint);
+    core_.PaintBackground(*this, cr, this->m_rcPaint_);
     Base::PaintBkColor(cr);
   }
 

@@ -48,9 +48,9 @@ void CMenuElementUI::SetChecked(bool checked) {
 
 void CMenuElementUI::PaintText(cairo_t* cr) {
   if (checkable_ && checked_) {
-    UiRect mark{m_rcItem.left, m_rcItem.top, m_rcItem.left + Scale(kCheckMarkWidth),
-                m_rcItem.bottom};
-    CRenderEngine::DrawText(cr, m_pManager, mark, "\xE2\x9C\x93", 0xFF000000, -1,
+    UiRect mark{m_rcItem_.left, m_rcItem_.top, m_rcItem_.left + Scale(kCheckMarkWidth),
+                m_rcItem_.bottom};
+    CRenderEngine::DrawText(cr, m_pManager_, mark, "\xE2\x9C\x93", 0xFF000000, -1,
                             DT_CENTER | DT_VCENTER | DT_SINGLELINE);
   }
   CListLabelElementUI::PaintText(cr);
@@ -82,9 +82,9 @@ CMenuWnd* CMenuWnd::CreateMenu(const std::string& xml, UiPoint point, CPaintMana
 }
 
 void CMenuWnd::InitWindow() {
-  m_pm.SetDPI(owner_->GetDPI());
-  m_pm.SetDefaultFontColor(owner_->GetDefaultFontColor());
-  menu_ = static_cast<CMenuUI*>(m_pm.GetRoot()->GetInterface("Menu"));
+  m_pm_.SetDPI(owner_->GetDPI());
+  m_pm_.SetDefaultFontColor(owner_->GetDefaultFontColor());
+  menu_ = static_cast<CMenuUI*>(m_pm_.GetRoot()->GetInterface("Menu"));
   if (menu_ == nullptr) {
     platform::DebugOutput("toolkit: a menu layout's root is not a Menu");
     Dismiss();
@@ -107,7 +107,7 @@ void CMenuWnd::InitWindow() {
 
 void CMenuWnd::Place() {
   int width =
-      menu_->GetFixedWidth() > 0 ? menu_->GetFixedWidth() : m_pm.ScaleValue(kDefaultMenuWidth);
+      menu_->GetFixedWidth() > 0 ? menu_->GetFixedWidth() : m_pm_.ScaleValue(kDefaultMenuWidth);
   const UiRect inset = menu_->GetInset();
   int height = inset.top + inset.bottom;
   for (int i = 0; i < menu_->GetCount(); ++i) {

@@ -7,7 +7,7 @@
 namespace velmora::toolkit {
 
 COptionUI::~COptionUI() {
-  if (!group_.empty() && m_pManager != nullptr) m_pManager->RemoveOptionGroup(group_, this);
+  if (!group_.empty() && m_pManager_ != nullptr) m_pManager_->RemoveOptionGroup(group_, this);
 }
 
 std::string COptionUI::GetClass() const { return "OptionUI"; }
@@ -18,8 +18,8 @@ void* COptionUI::GetInterface(std::string_view name) {
 }
 
 void COptionUI::SetManager(CPaintManagerUI* manager, CControlUI* parent, bool init) {
-  if (m_pManager != nullptr && m_pManager != manager && !group_.empty())
-    m_pManager->RemoveOptionGroup(group_, this);
+  if (m_pManager_ != nullptr && m_pManager_ != manager && !group_.empty())
+    m_pManager_->RemoveOptionGroup(group_, this);
   CButtonUI::SetManager(manager, parent, init);
   if (manager != nullptr && !group_.empty()) manager->AddOptionGroup(group_, this);
   // An option built as selected clears the group's earlier selection, quietly.
@@ -28,18 +28,18 @@ void COptionUI::SetManager(CPaintManagerUI* manager, CControlUI* parent, bool in
 
 void COptionUI::SetGroup(const std::string& group) {
   if (group == group_) return;
-  if (m_pManager != nullptr && !group_.empty()) m_pManager->RemoveOptionGroup(group_, this);
+  if (m_pManager_ != nullptr && !group_.empty()) m_pManager_->RemoveOptionGroup(group_, this);
   group_ = group;
-  if (m_pManager != nullptr && !group_.empty()) m_pManager->AddOptionGroup(group_, this);
+  if (m_pManager_ != nullptr && !group_.empty()) m_pManager_->AddOptionGroup(group_, this);
   Selected(selected_, false);
 }
 
 void COptionUI::Selected(bool selected, bool triggerEvent) {
   const bool changed = selected_ != selected;
   selected_ = selected;
-  if (selected && m_pManager != nullptr && !group_.empty()) {
+  if (selected && m_pManager_ != nullptr && !group_.empty()) {
     // Copy: a handler of the notifications below may change the group.
-    const auto* members = m_pManager->GetOptionGroup(group_);
+    const auto* members = m_pManager_->GetOptionGroup(group_);
     const std::vector<CControlUI*> others =
         members != nullptr ? *members : std::vector<CControlUI*>();
     for (CControlUI* other : others) {
@@ -82,7 +82,7 @@ void COptionUI::SetSelectedTextColor(UiColor color) {
 
 void COptionUI::PaintBkColor(cairo_t* cr) {
   if (selected_ && selectedBkColor_ != 0) {
-    CRenderEngine::DrawColor(cr, m_rcPaint, selectedBkColor_);
+    CRenderEngine::DrawColor(cr, m_rcPaint_, selectedBkColor_);
     return;
   }
   CButtonUI::PaintBkColor(cr);

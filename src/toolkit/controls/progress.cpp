@@ -43,7 +43,7 @@ void CProgressUI::SetValue(int value) {
 }
 
 UiRect CProgressUI::ForeRect() const {
-  UiRect rc = m_rcItem;
+  UiRect rc = m_rcItem_;
   if (max_ <= min_) return {rc.left, rc.top, rc.left, rc.top};
   const double fraction = static_cast<double>(value_ - min_) / (max_ - min_);
   if (horizontal_) {
@@ -57,14 +57,16 @@ UiRect CProgressUI::ForeRect() const {
 void CProgressUI::PaintStatusImage(cairo_t* cr) {
   const UiRect fore = ForeRect();
   if (fore.IsEmpty()) return;
-  if (foreColor_ != 0) CRenderEngine::DrawColor(cr, fore.Intersect(m_rcPaint), foreColor_);
-  if (m_sForeImage.empty()) return;
+  if (foreColor_ != 0) CRenderEngine::DrawColor(cr, fore.Intersect(m_rcPaint_), foreColor_);
+  if (m_sForeImage_.empty()) return;
   if (stretchFore_) {  // the whole image squeezed into the filled part
-    CRenderEngine::DrawImageString(cr, m_pManager, fore, m_rcPaint.Intersect(fore), m_sForeImage);
+    CRenderEngine::DrawImageString(cr, m_pManager_, fore, m_rcPaint_.Intersect(fore),
+                                   m_sForeImage_);
     return;
   }
   // Unstretched: the image spans the whole bar and is cut off at the value.
-  CRenderEngine::DrawImageString(cr, m_pManager, m_rcItem, m_rcPaint.Intersect(fore), m_sForeImage);
+  CRenderEngine::DrawImageString(cr, m_pManager_, m_rcItem_, m_rcPaint_.Intersect(fore),
+                                 m_sForeImage_);
 }
 
 void CProgressUI::SetAttribute(const std::string& name, const std::string& value) {

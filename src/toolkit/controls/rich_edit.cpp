@@ -21,11 +21,11 @@ void* CRichEditUI::GetInterface(std::string_view name) {
 uint32_t CRichEditUI::LayoutStyle() const { return DT_WORDBREAK; }
 
 int CRichEditUI::LayoutWidth() const {
-  return std::max(1, m_rcItem.Deflate(GetTextPadding()).Width());
+  return std::max(1, m_rcItem_.Deflate(GetTextPadding()).Width());
 }
 
 UiPoint CRichEditUI::TextOrigin() const {
-  const UiRect rc = m_rcItem.Deflate(GetTextPadding());
+  const UiRect rc = m_rcItem_.Deflate(GetTextPadding());
   return {rc.left, rc.top};
 }
 

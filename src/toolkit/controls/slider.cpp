@@ -10,7 +10,7 @@
 
 namespace velmora::toolkit {
 
-CSliderUI::CSliderUI() { m_nCursor = static_cast<int>(HostCursor::Hand); }
+CSliderUI::CSliderUI() { m_nCursor_ = static_cast<int>(HostCursor::Hand); }
 
 std::string CSliderUI::GetClass() const { return "SliderUI"; }
 
@@ -30,13 +30,13 @@ UiRect CSliderUI::GetThumbRect() const {
   const double fraction = max_ > min_ ? static_cast<double>(value_ - min_) / (max_ - min_) : 0.0;
   if (horizontal_) {
     const int left =
-        m_rcItem.left + static_cast<int>(std::lround((m_rcItem.Width() - thumb.cx) * fraction));
-    const int top = (m_rcItem.top + m_rcItem.bottom - thumb.cy) / 2;
+        m_rcItem_.left + static_cast<int>(std::lround((m_rcItem_.Width() - thumb.cx) * fraction));
+    const int top = (m_rcItem_.top + m_rcItem_.bottom - thumb.cy) / 2;
     return {left, top, left + thumb.cx, top + thumb.cy};
   }
-  const int top = m_rcItem.bottom - thumb.cy -
-                  static_cast<int>(std::lround((m_rcItem.Height() - thumb.cy) * fraction));
-  const int left = (m_rcItem.left + m_rcItem.right - thumb.cx) / 2;
+  const int top = m_rcItem_.bottom - thumb.cy -
+                  static_cast<int>(std::lround((m_rcItem_.Height() - thumb.cy) * fraction));
+  const int left = (m_rcItem_.left + m_rcItem_.right - thumb.cx) / 2;
   return {left, top, left + thumb.cx, top + thumb.cy};
 }
 
@@ -44,11 +44,11 @@ int CSliderUI::ValueAtPoint(UiPoint point) const {
   const UiSize thumb = GetThumbSize();
   double fraction;
   if (horizontal_) {
-    const int track = std::max(1, m_rcItem.Width() - thumb.cx);
-    fraction = static_cast<double>(point.x - m_rcItem.left - thumb.cx / 2) / track;
+    const int track = std::max(1, m_rcItem_.Width() - thumb.cx);
+    fraction = static_cast<double>(point.x - m_rcItem_.left - thumb.cx / 2) / track;
   } else {
-    const int track = std::max(1, m_rcItem.Height() - thumb.cy);
-    fraction = static_cast<double>(m_rcItem.bottom - point.y - thumb.cy / 2) / track;
+    const int track = std::max(1, m_rcItem_.Height() - thumb.cy);
+    fraction = static_cast<double>(m_rcItem_.bottom - point.y - thumb.cy / 2) / track;
   }
   fraction = std::clamp(fraction, 0.0, 1.0);
   return min_ + static_cast<int>(std::lround(fraction * (max_ - min_)));
@@ -59,7 +59,7 @@ void CSliderUI::DoEvent(TEventUI& event) {
   switch (event.Type) {
     case UiEventType::ButtonDown:
     case UiEventType::DblClick:
-      if (IsEnabled() && m_rcItem.Contains(event.ptMouse)) {
+      if (IsEnabled() && m_rcItem_.Contains(event.ptMouse)) {
         buttonState_ |= UISTATE_CAPTURED | UISTATE_PUSHED;
         // A press on the track jumps there; a press on the thumb only grabs it.
         if (!GetThumbRect().Contains(event.ptMouse)) SetValue(ValueAtPoint(event.ptMouse));
@@ -116,7 +116,7 @@ void CSliderUI::PaintStatusImage(cairo_t* cr) {
     image = thumbHotImage_;
   if (image.empty()) return;
   const UiRect thumb = GetThumbRect();
-  CRenderEngine::DrawImageString(cr, m_pManager, thumb, m_rcPaint.Intersect(thumb), image);
+  CRenderEngine::DrawImageString(cr, m_pManager_, thumb, m_rcPaint_.Intersect(thumb), image);
 }
 
 void CSliderUI::SetAttribute(const std::string& name, const std::string& value) {

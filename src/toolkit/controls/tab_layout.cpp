@@ -53,10 +53,10 @@ bool CTabLayoutUI::SelectItem(int index, bool triggerEvent) {
   curSel_ = index;
   ShowOnly(index);
   NeedUpdate();
-  if (m_pManager != nullptr) {
+  if (m_pManager_ != nullptr) {
     // Focus must not stay on a control of a page that was just hidden.
-    CControlUI* focus = m_pManager->GetFocus();
-    if (focus != nullptr && !focus->IsVisible()) m_pManager->SetFocus(nullptr);
+    CControlUI* focus = m_pManager_->GetFocus();
+    if (focus != nullptr && !focus->IsVisible()) m_pManager_->SetFocus(nullptr);
   }
   if (triggerEvent) Notify(kNotifyTabSelect, static_cast<UiWParam>(curSel_), old);
   return true;

@@ -69,7 +69,7 @@ bool CContainerUI::AddAt(CControlUI* control, int index) {
   // Only a control with this parent can already be held: the search runs for those alone, so
   // adding n children stays linear.
   if (control->GetParent() == this && GetItemIndex(control) >= 0) return false;
-  control->SetManager(m_pManager, this, m_pManager != nullptr);
+  control->SetManager(m_pManager_, this, m_pManager_ != nullptr);
   if (!IsVisible()) control->SetInternVisible(false);
   items_.insert(items_.begin() + index, control);
   NeedUpdate();
@@ -88,12 +88,12 @@ bool CContainerUI::RemoveAt(int index, bool doNotDestroy) {
   items_.erase(items_.begin() + index);
   NeedUpdate();
   if (doNotDestroy || !autoDestroy_) {
-    if (m_pManager != nullptr) m_pManager->ReapObjects(control);
+    if (m_pManager_ != nullptr) m_pManager_->ReapObjects(control);
     control->SetManager(nullptr, nullptr, false);
     return true;
   }
-  if (delayedDestroy_ && m_pManager != nullptr) {
-    m_pManager->AddDelayedCleanup(control);
+  if (delayedDestroy_ && m_pManager_ != nullptr) {
+    m_pManager_->AddDelayedCleanup(control);
   } else {
     delete control;
   }
@@ -134,7 +134,7 @@ void CContainerUI::SetScrollPos(UiSize pos) {
   pos.cy = std::clamp(pos.cy, 0, scrollRange_.cy);
   if (pos == scrollPos_) return;
   scrollPos_ = pos;
-  SetPos(m_rcItem);
+  SetPos(m_rcItem_);
   Invalidate();
   Notify(kNotifyScroll);
 }
@@ -169,7 +169,7 @@ void CContainerUI::EnsureVisible(CControlUI* control) {
 }
 
 void CContainerUI::SetVisible(bool visible) {
-  if (m_bVisible == visible) return;
+  if (m_bVisible_ == visible) return;
   CControlUI::SetVisible(visible);
   for (CControlUI* item : items_) item->SetInternVisible(IsVisible());
 }
@@ -212,7 +212,7 @@ CControlUI* CContainerUI::FindControl(const FindPredicate& match, uint32_t flags
 }
 
 // Scroll bars overlay the content, so the inner area does not depend on the scroll range.
-UiRect CContainerUI::GetInnerRect() const { return m_rcItem.Deflate(GetInset()); }
+UiRect CContainerUI::GetInnerRect() const { return m_rcItem_.Deflate(GetInset()); }
 
 void CContainerUI::SetContentSize(UiSize content) {
   const UiRect inner = GetInnerRect();
@@ -265,7 +265,7 @@ void CContainerUI::DoEvent(TEventUI& event) {
 }
 
 bool CContainerUI::DoPaint(cairo_t* cr, const UiRect& rcPaint) {
-  UiRect paint = m_rcItem.Intersect(rcPaint);
+  UiRect paint = m_rcItem_.Intersect(rcPaint);
   if (paint.IsEmpty()) return true;
   CControlUI::DoPaint(cr, rcPaint);
   const UiRect inner = GetInnerRect();

@@ -43,14 +43,14 @@ bool IsInteractiveControl(CControlUI* control) {
 CControlUI::CControlUI() = default;
 
 CControlUI::~CControlUI() {
-  if (m_pManager != nullptr) m_pManager->ReapObjects(this);
+  if (m_pManager_ != nullptr) m_pManager_->ReapObjects(this);
 }
 
 std::string CControlUI::GetClass() const { return "ControlUI"; }
 
 void CControlUI::SetName(const std::string& name) {
-  if (m_pManager != nullptr) m_pManager->OnControlRenamed(this, m_sName);
-  m_sName = name;
+  if (m_pManager_ != nullptr) m_pManager_->OnControlRenamed(this, m_sName_);
+  m_sName_ = name;
 }
 
 void* CControlUI::GetInterface(std::string_view name) {
@@ -58,16 +58,16 @@ void* CControlUI::GetInterface(std::string_view name) {
 }
 
 void CControlUI::SetManager(CPaintManagerUI* manager, CControlUI* parent, bool init) {
-  if (m_pManager != nullptr && m_pManager != manager) m_pManager->ReapObjects(this);
-  m_pManager = manager;
-  m_pParent = parent;
+  if (m_pManager_ != nullptr && m_pManager_ != manager) m_pManager_->ReapObjects(this);
+  m_pManager_ = manager;
+  m_pParent_ = parent;
   if (init && manager != nullptr) Init();
 }
 
 CControlUI* CControlUI::FindControl(const FindPredicate& match, uint32_t flags) {
   if ((flags & UIFIND_VISIBLE) != 0 && !IsVisible()) return nullptr;
   if ((flags & UIFIND_ENABLED) != 0 && !IsEnabled()) return nullptr;
-  if ((flags & UIFIND_HITTEST) != 0 && !m_bMouseEnabled) return nullptr;
+  if ((flags & UIFIND_HITTEST) != 0 && !m_bMouseEnabled_) return nullptr;
   return match(this) ? this : nullptr;
 }
 
@@ -90,49 +90,49 @@ CControlUI* CControlUI::FindSubControlByClass(const std::string& className, int 
 
 void CControlUI::Init() { DoInit(); }
 
-std::string CControlUI::GetText() const { return ResolveText(m_sText, m_bResourceText); }
+std::string CControlUI::GetText() const { return ResolveText(m_sText_, m_bResourceText_); }
 
 void CControlUI::SetText(const std::string& text) {
-  if (m_sText == text) return;
-  m_sText = text;
+  if (m_sText_ == text) return;
+  m_sText_ = text;
   Invalidate();
 }
 
-std::string CControlUI::GetToolTip() const { return ResolveText(m_sToolTip, m_bResourceText); }
+std::string CControlUI::GetToolTip() const { return ResolveText(m_sToolTip_, m_bResourceText_); }
 
 void CControlUI::SetResourceText(bool on) {
-  m_bResourceText = on;
+  m_bResourceText_ = on;
   Invalidate();
 }
 
 const std::string& CControlUI::GetVirtualWnd() const {
-  for (const CControlUI* c = this; c != nullptr; c = c->m_pParent) {
-    if (!c->m_sVirtualWnd.empty()) return c->m_sVirtualWnd;
+  for (const CControlUI* c = this; c != nullptr; c = c->m_pParent_) {
+    if (!c->m_sVirtualWnd_.empty()) return c->m_sVirtualWnd_;
   }
-  return m_sVirtualWnd;
+  return m_sVirtualWnd_;
 }
 
 void CControlUI::SetVisible(bool visible) {
-  if (m_bVisible == visible) return;
+  if (m_bVisible_ == visible) return;
   const bool wasVisible = IsVisible();
-  m_bVisible = visible;
-  if (m_bFocused && !visible && m_pManager != nullptr) m_pManager->SetFocus(nullptr);
+  m_bVisible_ = visible;
+  if (m_bFocused_ && !visible && m_pManager_ != nullptr) m_pManager_->SetFocus(nullptr);
   if (IsVisible() != wasVisible) NeedParentUpdate();
 }
 
 void CControlUI::SetInternVisible(bool visible) {
-  m_bInternVisible = visible;
-  if (!visible && m_bFocused && m_pManager != nullptr) m_pManager->SetFocus(nullptr);
+  m_bInternVisible_ = visible;
+  if (!visible && m_bFocused_ && m_pManager_ != nullptr) m_pManager_->SetFocus(nullptr);
 }
 
 void CControlUI::SetEnabled(bool enabled) {
-  if (m_bEnabled == enabled) return;
-  m_bEnabled = enabled;
+  if (m_bEnabled_ == enabled) return;
+  m_bEnabled_ = enabled;
   Invalidate();
 }
 
 void CControlUI::SetFocus() {
-  if (m_pManager != nullptr) m_pManager->SetFocus(this);
+  if (m_pManager_ != nullptr) m_pManager_->SetFocus(this);
 }
 
 bool CControlUI::Activate() { return IsVisible() && IsEnabled(); }
@@ -141,72 +141,72 @@ void CControlUI::SetPos(const UiRect& rc, bool needInvalidate) {
   UiRect fixed = rc;
   if (fixed.right < fixed.left) fixed.right = fixed.left;
   if (fixed.bottom < fixed.top) fixed.bottom = fixed.top;
-  const UiRect old = m_rcItem;
-  m_rcItem = fixed;
-  m_bUpdateNeeded = false;
-  if (needInvalidate && m_pManager != nullptr && !(old == m_rcItem)) {
-    m_pManager->Invalidate(old.Union(m_rcItem));
+  const UiRect old = m_rcItem_;
+  m_rcItem_ = fixed;
+  m_bUpdateNeeded_ = false;
+  if (needInvalidate && m_pManager_ != nullptr && !(old == m_rcItem_)) {
+    m_pManager_->Invalidate(old.Union(m_rcItem_));
   }
 }
 
 void CControlUI::SetFloat(bool isFloat) {
-  if (m_bFloat == isFloat) return;
-  m_bFloat = isFloat;
+  if (m_bFloat_ == isFloat) return;
+  m_bFloat_ = isFloat;
   NeedParentUpdate();
 }
 
-UiSize CControlUI::GetFixedXY() const { return Scale(m_cXY); }
+UiSize CControlUI::GetFixedXY() const { return Scale(m_cXY_); }
 void CControlUI::SetFixedXY(UiSize xy) {
-  m_cXY = xy;
+  m_cXY_ = xy;
   NeedParentUpdate();
 }
-int CControlUI::GetFixedWidth() const { return Scale(m_cxyFixed.cx); }
+int CControlUI::GetFixedWidth() const { return Scale(m_cxyFixed_.cx); }
 void CControlUI::SetFixedWidth(int cx) {
   if (cx < 0) return;
-  m_cxyFixed.cx = cx;
+  m_cxyFixed_.cx = cx;
   NeedParentUpdate();
 }
-int CControlUI::GetFixedHeight() const { return Scale(m_cxyFixed.cy); }
+int CControlUI::GetFixedHeight() const { return Scale(m_cxyFixed_.cy); }
 void CControlUI::SetFixedHeight(int cy) {
   if (cy < 0) return;
-  m_cxyFixed.cy = cy;
+  m_cxyFixed_.cy = cy;
   NeedParentUpdate();
 }
-int CControlUI::GetMinWidth() const { return Scale(m_cxyMin.cx); }
+int CControlUI::GetMinWidth() const { return Scale(m_cxyMin_.cx); }
 void CControlUI::SetMinWidth(int cx) {
   if (cx < 0) return;
-  m_cxyMin.cx = cx;
+  m_cxyMin_.cx = cx;
   NeedParentUpdate();
 }
-int CControlUI::GetMaxWidth() const { return Scale(m_cxyMax.cx); }
+int CControlUI::GetMaxWidth() const { return Scale(m_cxyMax_.cx); }
 void CControlUI::SetMaxWidth(int cx) {
   if (cx < 0) return;
-  m_cxyMax.cx = cx;
+  m_cxyMax_.cx = cx;
   NeedParentUpdate();
 }
-int CControlUI::GetMinHeight() const { return Scale(m_cxyMin.cy); }
+int CControlUI::GetMinHeight() const { return Scale(m_cxyMin_.cy); }
 void CControlUI::SetMinHeight(int cy) {
   if (cy < 0) return;
-  m_cxyMin.cy = cy;
+  m_cxyMin_.cy = cy;
   NeedParentUpdate();
 }
-int CControlUI::GetMaxHeight() const { return Scale(m_cxyMax.cy); }
+int CControlUI::GetMaxHeight() const { return Scale(m_cxyMax_.cy); }
 void CControlUI::SetMaxHeight(int cy) {
   if (cy < 0) return;
-  m_cxyMax.cy = cy;
+  m_cxyMax_.cy = cy;
   NeedParentUpdate();
 }
-UiRect CControlUI::GetPadding() const { return Scale(m_rcPadding); }
+UiRect CControlUI::GetPadding() const { return Scale(m_rcPadding_); }
 void CControlUI::SetPadding(const UiRect& padding) {
-  m_rcPadding = padding;
+  m_rcPadding_ = padding;
   NeedParentUpdate();
 }
 
 UiSize CControlUI::EstimateSize(UiSize) { return {GetFixedWidth(), GetFixedHeight()}; }
 
 void CControlUI::SetFloatPos() {
-  if (m_pParent == nullptr) return;
-  const UiRect parent = m_pParent->GetPos();
+  if (m_pParent_ == nullptr) return;
+  const UiRect parent = m_pParent_->GetPos();
   const UiSize xy = GetFixedXY();
   UiSize size = EstimateSize({parent.Width(), parent.Height()});
   if (size.cx == 0) size.cx = GetFixedWidth();
@@ -217,36 +217,36 @@ void CControlUI::SetFloatPos() {
 }
 
 void CControlUI::SetBkColor(UiColor color) {
-  if (m_dwBackColor == color) return;
-  m_dwBackColor = color;
+  if (m_dwBackColor_ == color) return;
+  m_dwBackColor_ = color;
   Invalidate();
 }
 void CControlUI::SetBkImage(const std::string& image) {
-  if (m_sBkImage == image) return;
-  m_sBkImage = image;
+  if (m_sBkImage_ == image) return;
+  m_sBkImage_ = image;
   Invalidate();
 }
 void CControlUI::SetForeImage(const std::string& image) {
-  if (m_sForeImage == image) return;
-  m_sForeImage = image;
+  if (m_sForeImage_ == image) return;
+  m_sForeImage_ = image;
   Invalidate();
 }
 void CControlUI::SetBorderColor(UiColor color) {
-  m_dwBorderColor = color;
+  m_dwBorderColor_ = color;
   Invalidate();
 }
 void CControlUI::SetFocusBorderColor(UiColor color) {
-  m_dwFocusBorderColor = color;
+  m_dwFocusBorderColor_ = color;
   Invalidate();
 }
-int CControlUI::GetBorderSize() const { return Scale(m_nBorderSize); }
+int CControlUI::GetBorderSize() const { return Scale(m_nBorderSize_); }
 void CControlUI::SetBorderSize(int size) {
-  m_nBorderSize = size < 0 ? 0 : size;
+  m_nBorderSize_ = size < 0 ? 0 : size;
   Invalidate();
 }
-UiSize CControlUI::GetBorderRound() const { return Scale(m_cxyBorderRound); }
+UiSize CControlUI::GetBorderRound() const { return Scale(m_cxyBorderRound_); }
 void CControlUI::SetBorderRound(UiSize round) {
-  m_cxyBorderRound = round;
+  m_cxyBorderRound_ = round;
   Invalidate();
 }
 
@@ -254,8 +254,8 @@ void CControlUI::SetAttribute(const std::string& name, const std::string& value)
   const std::string key = ToLowerAscii(name);
   if (key == "pos") {
     const UiRect rc = ParseRect(value);
-    m_cXY = {rc.left, rc.top};
-    m_cxyFixed = {rc.Width() > 0 ? rc.Width() : 0, rc.Height() > 0 ? rc.Height() : 0};
+    m_cXY_ = {rc.left, rc.top};
+    m_cxyFixed_ = {rc.Width() > 0 ? rc.Width() : 0, rc.Height() > 0 ? rc.Height() : 0};
     NeedParentUpdate();
   } else if (key == "float") {
     SetFloat(ParseBool(value));
@@ -308,14 +308,14 @@ void CControlUI::SetAttribute(const std::string& name, const std::string& value)
   } else if (key == "visible") {
     SetVisible(ParseBool(value));
   } else if (key == "menu") {
-    m_bMenuUsed = ParseBool(value);
+    m_bMenuUsed_ = ParseBool(value);
   } else if (key == "cursor") {
-    m_nCursor = ParseCursorName(value);
+    m_nCursor_ = ParseCursorName(value);
   } else if (key == "virtualwnd") {
     SetVirtualWnd(value);
   } else {
     platform::DebugOutputF("toolkit: unknown attribute '%s' on %s '%s'", name.c_str(),
-                           GetClass().c_str(), m_sName.c_str());
+                           GetClass().c_str(), m_sName_.c_str());
   }
 }
 
@@ -323,34 +323,34 @@ bool CControlUI::ApplyAttributeList(const std::string& list) {
   std::vector<std::pair<std::string, std::string>> pairs;
   const bool ok = ParseAttributeList(list, pairs);
   for (const auto& [name, value] : pairs) SetAttribute(name, value);
-  if (!ok) platform::DebugOutputF("toolkit: malformed attribute list on '%s'", m_sName.c_str());
+  if (!ok) platform::DebugOutputF("toolkit: malformed attribute list on '%s'", m_sName_.c_str());
   return ok;
 }
 
 void CControlUI::AddCustomAttribute(const std::string& name, const std::string& value) {
-  m_customAttributes[ToLowerAscii(name)] = value;
+  m_customAttributes_[ToLowerAscii(name)] = value;
 }
 
 const std::string* CControlUI::GetCustomAttribute(const std::string& name) const {
-  auto it = m_customAttributes.find(ToLowerAscii(name));
-  return it == m_customAttributes.end() ? nullptr : &it->second;
+  auto it = m_customAttributes_.find(ToLowerAscii(name));
+  return it == m_customAttributes_.end() ? nullptr : &it->second;
 }
 
 void CControlUI::Invalidate() {
-  if (m_pManager != nullptr && IsVisible()) m_pManager->Invalidate(m_rcItem);
+  if (m_pManager_ != nullptr && IsVisible()) m_pManager_->Invalidate(m_rcItem_);
 }
 
 void CControlUI::NeedUpdate() {
-  m_bUpdateNeeded = true;
-  if (m_pManager != nullptr) {
-    m_pManager->NeedUpdate();
-    m_pManager->Invalidate(m_rcItem);
+  m_bUpdateNeeded_ = true;
+  if (m_pManager_ != nullptr) {
+    m_pManager_->NeedUpdate();
+    m_pManager_->Invalidate(m_rcItem_);
   }
 }
 
 void CControlUI::NeedParentUpdate() {
-  if (m_pParent != nullptr) {
-    m_pParent->NeedUpdate();
+  if (m_pParent_ != nullptr) {
+    m_pParent_->NeedUpdate();
   } else {
     NeedUpdate();
   }
@@ -359,11 +359,11 @@ void CControlUI::NeedParentUpdate() {
 void CControlUI::DoEvent(TEventUI& event) {
   switch (event.Type) {
     case UiEventType::SetFocus:
-      m_bFocused = true;
+      m_bFocused_ = true;
       Invalidate();
       return;
     case UiEventType::KillFocus:
-      m_bFocused = false;
+      m_bFocused_ = false;
       Invalidate();
       return;
     case UiEventType::Timer:
@@ -383,9 +383,9 @@ void CControlUI::DoEvent(TEventUI& event) {
 
 void CControlUI::PassToParent(TEventUI& event) {
   // Only scrolling and context menus travel up; everything else belongs to its control.
-  if (m_pParent == nullptr) return;
+  if (m_pParent_ == nullptr) return;
   if (event.Type == UiEventType::ScrollWheel || event.Type == UiEventType::ContextMenu) {
-    m_pParent->DoEvent(event);
+    m_pParent_->DoEvent(event);
   }
 }
 
@@ -405,14 +405,14 @@ bool CControlUI::TrackPress(const TEventUI& event, uint32_t& state) {
   switch (event.Type) {
     case UiEventType::ButtonDown:
     case UiEventType::DblClick:
-      if (m_rcItem.Contains(event.ptMouse) && IsEnabled()) {
+      if (m_rcItem_.Contains(event.ptMouse) && IsEnabled()) {
         state |= UISTATE_PUSHED | UISTATE_CAPTURED;
         Invalidate();
       }
       return true;
     case UiEventType::MouseMove:
       if ((state & UISTATE_CAPTURED) != 0) {
-        const bool inside = m_rcItem.Contains(event.ptMouse);
+        const bool inside = m_rcItem_.Contains(event.ptMouse);
         state = inside ? (state | UISTATE_PUSHED) : (state & ~UISTATE_PUSHED);
         Invalidate();
       }
@@ -421,7 +421,7 @@ bool CControlUI::TrackPress(const TEventUI& event, uint32_t& state) {
       if ((state & UISTATE_CAPTURED) != 0) {
         state &= ~(UISTATE_PUSHED | UISTATE_CAPTURED);
         Invalidate();
-        if (m_rcItem.Contains(event.ptMouse))
+        if (m_rcItem_.Contains(event.ptMouse))
           Activate();  // last: the handler may remove this control
       }
       return true;
@@ -431,13 +431,13 @@ bool CControlUI::TrackPress(const TEventUI& event, uint32_t& state) {
 }
 
 bool CControlUI::DoPaint(cairo_t* cr, const UiRect& rcPaint) {
-  m_rcPaint = m_rcItem.Intersect(rcPaint);
-  if (m_rcPaint.IsEmpty()) return true;
+  m_rcPaint_ = m_rcItem_.Intersect(rcPaint);
+  if (m_rcPaint_.IsEmpty()) return true;
   const UiSize round = GetBorderRound();
   const bool rounded = round.cx > 0 || round.cy > 0;
   cairo_save(cr);
   if (rounded) {
-    CRenderEngine::RoundRectPath(cr, m_rcItem, round.cx, round.cy);
+    CRenderEngine::RoundRectPath(cr, m_rcItem_, round.cx, round.cy);
     cairo_clip(cr);
   }
   PaintBkColor(cr);
@@ -451,17 +451,17 @@ bool CControlUI::DoPaint(cairo_t* cr, const UiRect& rcPaint) {
 }
 
 void CControlUI::PaintBkColor(cairo_t* cr) {
-  if (m_dwBackColor != 0) CRenderEngine::DrawColor(cr, m_rcPaint, m_dwBackColor);
+  if (m_dwBackColor_ != 0) CRenderEngine::DrawColor(cr, m_rcPaint_, m_dwBackColor_);
 }
 
 void CControlUI::PaintBkImage(cairo_t* cr) {
-  if (!m_sBkImage.empty()) DrawImage(cr, m_sBkImage);
+  if (!m_sBkImage_.empty()) DrawImage(cr, m_sBkImage_);
 }
 
 void CControlUI::PaintStatusImage(cairo_t*) {}
 
 void CControlUI::PaintForeImage(cairo_t* cr) {
-  if (!m_sForeImage.empty()) DrawImage(cr, m_sForeImage);
+  if (!m_sForeImage_.empty()) DrawImage(cr, m_sForeImage_);
 }
 
 void CControlUI::PaintText(cairo_t*) {}
@@ -470,29 +470,29 @@ void CControlUI::PaintBorder(cairo_t* cr) {
   const int size = GetBorderSize();
   if (size <= 0) return;
   const UiColor color =
-      (m_bFocused && m_dwFocusBorderColor != 0) ? m_dwFocusBorderColor : m_dwBorderColor;
+      (m_bFocused_ && m_dwFocusBorderColor_ != 0) ? m_dwFocusBorderColor_ : m_dwBorderColor_;
   if (color == 0) return;
   const UiSize round = GetBorderRound();
   if (round.cx > 0 || round.cy > 0) {
-    CRenderEngine::DrawRoundRect(cr, m_rcItem, size, round.cx, round.cy, color);
+    CRenderEngine::DrawRoundRect(cr, m_rcItem_, size, round.cx, round.cy, color);
   } else {
-    CRenderEngine::DrawRect(cr, m_rcItem, size, color);
+    CRenderEngine::DrawRect(cr, m_rcItem_, size, color);
   }
 }
 
 bool CControlUI::DrawImage(cairo_t* cr, const std::string& image, const std::string& modify) {
-  return CRenderEngine::DrawImageString(cr, m_pManager, m_rcItem, m_rcPaint, image, modify);
+  return CRenderEngine::DrawImageString(cr, m_pManager_, m_rcItem_, m_rcPaint_, image, modify);
 }
 
 bool CControlUI::OnNotify(TNotifyUI& msg) {
-  for (NotifyListener& listener : m_notifyListeners) {
+  for (NotifyListener& listener : m_notifyListeners_) {
     if (listener(msg)) return true;
   }
   return false;
 }
 
 int CControlUI::Scale(int value) const {
-  return m_pManager != nullptr ? m_pManager->ScaleValue(value) : value;
+  return m_pManager_ != nullptr ? m_pManager_->ScaleValue(value) : value;
 }
 
 UiRect CControlUI::Scale(const UiRect& rect) const {
@@ -502,7 +502,7 @@ UiRect CControlUI::Scale(const UiRect& rect) const {
 UiSize CControlUI::Scale(UiSize size) const { return {Scale(size.cx), Scale(size.cy)}; }
 
 void CControlUI::Notify(const char* type, UiWParam wParam, UiLParam lParam, bool async) {
-  if (m_pManager != nullptr) m_pManager->SendNotify(this, type, wParam, lParam, async);
+  if (m_pManager_ != nullptr) m_pManager_->SendNotify(this, type, wParam, lParam, async);
 }
 
 }  // namespace velmora::toolkit

@@ -59,12 +59,12 @@ class CControlUI {
   // This control seen as the named interface ("Control", "Button", ...), or null.
   virtual void* GetInterface(std::string_view name);
   virtual uint32_t GetControlFlags() const { return 0; }
-  const std::string& GetName() const { return m_sName; }
+  const std::string& GetName() const { return m_sName_; }
   virtual void SetName(const std::string& name);
 
   // Tree.
-  CPaintManagerUI* GetManager() const { return m_pManager; }
-  CControlUI* GetParent() const { return m_pParent; }
+  CPaintManagerUI* GetManager() const { return m_pManager_; }
+  CControlUI* GetParent() const { return m_pParent_; }
   // Attaches the control (and its subtree) to a window; init runs each control's DoInit.
   virtual void SetManager(CPaintManagerUI* manager, CControlUI* parent, bool init = true);
   // The depth-first walk used by every lookup; returns the first match or null.
@@ -81,44 +81,44 @@ class CControlUI {
   // resolved through the resource manager each time it is read, so a language reload shows.
   virtual std::string GetText() const;
   virtual void SetText(const std::string& text);
-  const std::string& GetRawText() const { return m_sText; }
+  const std::string& GetRawText() const { return m_sText_; }
   std::string GetToolTip() const;
-  void SetToolTip(const std::string& text) { m_sToolTip = text; }
-  bool IsResourceText() const { return m_bResourceText; }
+  void SetToolTip(const std::string& text) { m_sToolTip_ = text; }
+  bool IsResourceText() const { return m_bResourceText_; }
   void SetResourceText(bool on);
 
-  const std::string& GetUserData() const { return m_sUserData; }
-  void SetUserData(const std::string& data) { m_sUserData = data; }
-  uintptr_t GetTag() const { return m_pTag; }
-  void SetTag(uintptr_t tag) { m_pTag = tag; }
+  const std::string& GetUserData() const { return m_sUserData_; }
+  void SetUserData(const std::string& data) { m_sUserData_ = data; }
+  uintptr_t GetTag() const { return m_pTag_; }
+  void SetTag(uintptr_t tag) { m_pTag_ = tag; }
   const std::string& GetVirtualWnd() const;  // own or inherited from the nearest parent
-  void SetVirtualWnd(const std::string& name) { m_sVirtualWnd = name; }
+  void SetVirtualWnd(const std::string& name) { m_sVirtualWnd_ = name; }
 
   // State.
-  virtual bool IsVisible() const { return m_bVisible && m_bInternVisible; }
+  virtual bool IsVisible() const { return m_bVisible_ && m_bInternVisible_; }
   virtual void SetVisible(bool visible = true);
   // Visibility imposed by the parent (a hidden tab page hides its subtree).
   virtual void SetInternVisible(bool visible = true);
-  virtual bool IsEnabled() const { return m_bEnabled; }
+  virtual bool IsEnabled() const { return m_bEnabled_; }
   virtual void SetEnabled(bool enabled = true);
-  bool IsMouseEnabled() const { return m_bMouseEnabled; }
-  void SetMouseEnabled(bool enabled) { m_bMouseEnabled = enabled; }
-  bool IsKeyboardEnabled() const { return m_bKeyboardEnabled; }
-  void SetKeyboardEnabled(bool enabled) { m_bKeyboardEnabled = enabled; }
-  bool IsFocused() const { return m_bFocused; }
+  bool IsMouseEnabled() const { return m_bMouseEnabled_; }
+  void SetMouseEnabled(bool enabled) { m_bMouseEnabled_ = enabled; }
+  bool IsKeyboardEnabled() const { return m_bKeyboardEnabled_; }
+  void SetKeyboardEnabled(bool enabled) { m_bKeyboardEnabled_ = enabled; }
+  bool IsFocused() const { return m_bFocused_; }
   virtual void SetFocus();
   // Runs the control's action (button click, option toggle); false when it cannot act.
   virtual bool Activate();
-  bool IsContextMenuUsed() const { return m_bMenuUsed; }
+  bool IsContextMenuUsed() const { return m_bMenuUsed_; }
   // Where a text caret is drawn (for the input method's candidate window); empty when none.
   virtual UiRect GetCaretRect() const { return {}; }
   // The mouse cursor shown over the control.
-  virtual int GetCursor() const { return m_nCursor; }
+  virtual int GetCursor() const { return m_nCursor_; }
 
   // Geometry. Sizes are stored as written (96 DPI) and read scaled to the window's DPI.
-  const UiRect& GetPos() const { return m_rcItem; }
+  const UiRect& GetPos() const { return m_rcItem_; }
   virtual void SetPos(const UiRect& rc, bool needInvalidate = true);
-  bool IsFloat() const { return m_bFloat; }
+  bool IsFloat() const { return m_bFloat_; }
   void SetFloat(bool isFloat = true);
   UiSize GetFixedXY() const;  // the float position (pos left, top)
   void SetFixedXY(UiSize xy);
@@ -142,15 +142,15 @@ class CControlUI {
   void SetFloatPos();
 
   // Background and border.
-  UiColor GetBkColor() const { return m_dwBackColor; }
+  UiColor GetBkColor() const { return m_dwBackColor_; }
   void SetBkColor(UiColor color);
-  const std::string& GetBkImage() const { return m_sBkImage; }
+  const std::string& GetBkImage() const { return m_sBkImage_; }
   void SetBkImage(const std::string& image);
-  const std::string& GetForeImage() const { return m_sForeImage; }
+  const std::string& GetForeImage() const { return m_sForeImage_; }
   void SetForeImage(const std::string& image);
-  UiColor GetBorderColor() const { return m_dwBorderColor; }
+  UiColor GetBorderColor() const { return m_dwBorderColor_; }
   void SetBorderColor(UiColor color);
-  UiColor GetFocusBorderColor() const { return m_dwFocusBorderColor; }
+  UiColor GetFocusBorderColor() const { return m_dwFocusBorderColor_; }
   void SetFocusBorderColor(UiColor color);
   int GetBorderSize() const;
   void SetBorderSize(int size);
@@ -168,7 +168,7 @@ class CControlUI {
 
   // Repainting and relayout.
   void Invalidate();
-  bool IsUpdateNeeded() const { return m_bUpdateNeeded; }
+  bool IsUpdateNeeded() const { return m_bUpdateNeeded_; }
   void NeedUpdate();
   void NeedParentUpdate();
 
@@ -186,7 +186,7 @@ class CControlUI {
   bool DrawImage(cairo_t* cr, const std::string& image, const std::string& modify = std::string());
 
   void AddNotifyListener(NotifyListener listener) {
-    m_notifyListeners.push_back(std::move(listener));
+    m_notifyListeners_.push_back(std::move(listener));
   }
   // Called by the paint manager before the window sees a notification this control sent.
   bool OnNotify(TNotifyUI& msg);
@@ -209,21 +209,21 @@ class CControlUI {
   // inside calls Activate. True when the event was part of a press.
   bool TrackPress(const TEventUI& event, uint32_t& state);
 
-  CPaintManagerUI* m_pManager = nullptr;
-  CControlUI* m_pParent = nullptr;
-  std::string m_sName, m_sText, m_sToolTip, m_sUserData, m_sVirtualWnd;
-  uintptr_t m_pTag = 0;
-  bool m_bVisible = true, m_bInternVisible = true, m_bEnabled = true;
-  bool m_bMouseEnabled = true, m_bKeyboardEnabled = true, m_bFocused = false;
-  bool m_bFloat = false, m_bUpdateNeeded = true, m_bMenuUsed = false, m_bResourceText = false;
-  UiRect m_rcItem, m_rcPaint, m_rcPadding;
-  UiSize m_cXY, m_cxyFixed, m_cxyMin, m_cxyMax{9999, 9999}, m_cxyBorderRound;
-  UiColor m_dwBackColor = 0, m_dwBorderColor = 0, m_dwFocusBorderColor = 0;
-  int m_nBorderSize = 0;
-  int m_nCursor = 0;  // a HostCursor value
-  std::string m_sBkImage, m_sForeImage;
-  std::map<std::string, std::string> m_customAttributes;
-  std::vector<NotifyListener> m_notifyListeners;
+  CPaintManagerUI* m_pManager_ = nullptr;
+  CControlUI* m_pParent_ = nullptr;
+  std::string m_sName_, m_sText_, m_sToolTip_, m_sUserData_, m_sVirtualWnd_;
+  uintptr_t m_pTag_ = 0;
+  bool m_bVisible_ = true, m_bInternVisible_ = true, m_bEnabled_ = true;
+  bool m_bMouseEnabled_ = true, m_bKeyboardEnabled_ = true, m_bFocused_ = false;
+  bool m_bFloat_ = false, m_bUpdateNeeded_ = true, m_bMenuUsed_ = false, m_bResourceText_ = false;
+  UiRect m_rcItem_, m_rcPaint_, m_rcPadding_;
+  UiSize m_cXY_, m_cxyFixed_, m_cxyMin_, m_cxyMax_{9999, 9999}, m_cxyBorderRound_;
+  UiColor m_dwBackColor_ = 0, m_dwBorderColor_ = 0, m_dwFocusBorderColor_ = 0;
+  int m_nBorderSize_ = 0;
+  int m_nCursor_ = 0;  // a HostCursor value
+  std::string m_sBkImage_, m_sForeImage_;
+  std::map<std::string, std::string> m_customAttributes_;
+  std::vector<NotifyListener> m_notifyListeners_;
 };
 
 // True for controls that take the mouse themselves (buttons, edits, combos, sliders, lists):

@@ -82,26 +82,26 @@ bool Take(int BuildBudget::*counter) {
 
 }  // namespace
 
-CLayoutBuildScope::CLayoutBuildScope() : owner_(activeBudget == nullptr) {
+LayoutBuildScope::LayoutBuildScope() : owner_(activeBudget == nullptr) {
   if (owner_) activeBudget = new BuildBudget;
 }
 
-CLayoutBuildScope::~CLayoutBuildScope() {
+LayoutBuildScope::~LayoutBuildScope() {
   if (!owner_) return;
   delete activeBudget;
   activeBudget = nullptr;
 }
 
-bool CLayoutBuildScope::TakeLayoutFile() { return Take(&BuildBudget::layoutFiles); }
-bool CLayoutBuildScope::TakeControl() { return Take(&BuildBudget::controls); }
+bool LayoutBuildScope::TakeLayoutFile() { return Take(&BuildBudget::layoutFiles); }
+bool LayoutBuildScope::TakeControl() { return Take(&BuildBudget::controls); }
 
 CControlUI* CDialogBuilder::Create(const std::string& xml, const std::string&,
                                    IDialogBuilderCallback* callback, CPaintManagerUI* manager,
                                    CControlUI* parent) {
-  CLayoutBuildScope scope;
+  LayoutBuildScope scope;
   error_.clear();
   document_.reset();
-  if (CLayoutBuildScope::TakeLayoutFile()) {
+  if (LayoutBuildScope::TakeLayoutFile()) {
     document_ = LoadLayout(xml, insideSkin_, error_);
   } else {
     error_ = "too many layout files in one build; '" + xml.substr(0, 64) + "' skipped";
@@ -115,7 +115,7 @@ CControlUI* CDialogBuilder::Create(const std::string& xml, const std::string&,
 
 CControlUI* CDialogBuilder::Create(IDialogBuilderCallback* callback, CPaintManagerUI* manager,
                                    CControlUI* parent) {
-  CLayoutBuildScope scope;
+  LayoutBuildScope scope;
   return Build(callback, manager, parent);
 }
 
@@ -222,7 +222,7 @@ CControlUI* CDialogBuilder::ParseControl(const XmlElement& node, CControlUI* par
     platform::DebugOutputF("toolkit: control '%s' nests too deep; skipped", node.name.c_str());
     return nullptr;
   }
-  if (!CLayoutBuildScope::TakeControl()) {
+  if (!LayoutBuildScope::TakeControl()) {
     platform::DebugOutputF("toolkit: too many controls in one build; '%s' skipped",
                            node.name.c_str());
     return nullptr;

@@ -28,12 +28,12 @@ class IDialogBuilderCallback {
 // child layout made while a scope is open draws on the same budget, so no file can multiply
 // itself through includes or child layouts; attaching a tree opens one for the child layouts
 // it builds.
-class CLayoutBuildScope {
+class LayoutBuildScope {
  public:
-  CLayoutBuildScope();
-  ~CLayoutBuildScope();
-  CLayoutBuildScope(const CLayoutBuildScope&) = delete;
-  CLayoutBuildScope& operator=(const CLayoutBuildScope&) = delete;
+  LayoutBuildScope();
+  ~LayoutBuildScope();
+  LayoutBuildScope(const LayoutBuildScope&) = delete;
+  LayoutBuildScope& operator=(const LayoutBuildScope&) = delete;
 
   // One more layout file / control; false when the open budget is spent.
   static bool TakeLayoutFile();

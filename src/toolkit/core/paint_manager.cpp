@@ -114,7 +114,7 @@ bool CPaintManagerUI::AttachDialog(CControlUI* root) {
   focus_ = hover_ = capture_ = pressed_ = nullptr;
   nameCache_.clear();
   root_ = root;
-  CLayoutBuildScope scope;  // the child layouts built on attaching share one budget
+  LayoutBuildScope scope;  // the child layouts built on attaching share one budget
   root_->SetManager(this, nullptr, true);
   firstLayout_ = true;
   updateNeeded_ = true;

@@ -7,7 +7,7 @@ namespace velmora::toolkit {
 WindowImplBase::~WindowImplBase() {
   // The host window outlives the manager by a moment (the base class owns it): make sure
   // nothing paints or routes input into the manager any more.
-  m_pm.Init(GetHost(), nullptr, m_pm.GetName());
+  m_pm_.Init(GetHost(), nullptr, m_pm_.GetName());
 }
 
 void WindowImplBase::Notify(TNotifyUI& msg) { NotifyPump(msg); }
@@ -47,7 +47,7 @@ UiLResult WindowImplBase::HandleMessage(uint32_t msg, UiWParam wParam, UiLParam 
   if (handled) return result;
   result = HandleCustomMessage(msg, wParam, lParam, handled);
   if (handled) return result;
-  if (msg == WM_DESTROY) m_pm.Init(GetHost(), nullptr, m_pm.GetName());
+  if (msg == WM_DESTROY) m_pm_.Init(GetHost(), nullptr, m_pm_.GetName());
   return CWindowWnd::HandleMessage(msg, wParam, lParam);
 }
 
@@ -58,23 +58,23 @@ UiLResult WindowImplBase::HandleCustomMessage(uint32_t, UiWParam, UiLParam, bool
 
 UiLResult WindowImplBase::OnCreate(UiWParam, UiLParam, bool& handled) {
   handled = true;
-  m_pm.Init(GetHost(), GetHWND(), GetWindowClassName());
-  m_pm.SetOwnerWindow(this);
+  m_pm_.Init(GetHost(), GetHWND(), GetWindowClassName());
+  m_pm_.SetOwnerWindow(this);
   const std::string folder = GetSkinFolder();
   if (!folder.empty())
     CPaintManagerUI::SetResourcePath(CPaintManagerUI::GetInstancePath() + folder);
   CDialogBuilder builder;
-  CControlUI* root = builder.Create(GetSkinFile(), std::string(), this, &m_pm);
+  CControlUI* root = builder.Create(GetSkinFile(), std::string(), this, &m_pm_);
   if (root == nullptr) {
     platform::DebugOutputF("toolkit: window '%s' has no skin", GetWindowClassName().c_str());
     return -1;
   }
-  m_pm.AttachDialog(root);
-  m_pm.AddNotifier(this);
-  const UiSize initial = m_pm.GetInitSize();
+  m_pm_.AttachDialog(root);
+  m_pm_.AddNotifier(this);
+  const UiSize initial = m_pm_.GetInitSize();
   if (initial.cx > 0 && initial.cy > 0) ResizeClient(initial.cx, initial.cy);
   const UiRect rc = GetWindowRect();
-  m_pm.SetClientSize(rc.Width(), rc.Height());
+  m_pm_.SetClientSize(rc.Width(), rc.Height());
   InitWindow();
   return 0;
 }
@@ -90,8 +90,8 @@ UiLResult WindowImplBase::OnDestroy(UiWParam, UiLParam, bool& handled) {
 }
 
 UiLResult WindowImplBase::OnSize(UiWParam, UiLParam lParam, bool& handled) {
-  m_pm.SetClientSize(LowWord(lParam), HighWord(lParam));
-  if (IsWindow() && GetHWND()->IsVisible()) m_pm.UpdateLayout();
+  m_pm_.SetClientSize(LowWord(lParam), HighWord(lParam));
+  if (IsWindow() && GetHWND()->IsVisible()) m_pm_.UpdateLayout();
   handled = false;
   return 0;
 }
@@ -108,17 +108,17 @@ UiLResult WindowImplBase::OnGetMinMaxInfo(UiWParam, UiLParam, bool& handled) {
 
 void WindowImplBase::ShowWindow(bool show, bool takeFocus) {
   CWindowWnd::ShowWindow(show, takeFocus);
-  if (show) m_pm.UpdateLayout();
+  if (show) m_pm_.UpdateLayout();
 }
 
 void WindowImplBase::OnHostPaint(cairo_t* cr, const HostRect& dirty) {
-  m_pm.Paint(cr, {dirty.left, dirty.top, dirty.right, dirty.bottom});
+  m_pm_.Paint(cr, {dirty.left, dirty.top, dirty.right, dirty.bottom});
 }
 
-void WindowImplBase::OnHostInput(const HostInputEvent& event) { m_pm.HandleInput(event); }
+void WindowImplBase::OnHostInput(const HostInputEvent& event) { m_pm_.HandleInput(event); }
 
 HostRect WindowImplBase::HostCaretRect() {
-  const UiRect rc = m_pm.GetCaretRect();
+  const UiRect rc = m_pm_.GetCaretRect();
   return {rc.left, rc.top, rc.right, rc.bottom};
 }
 

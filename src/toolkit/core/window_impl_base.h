@@ -43,14 +43,14 @@ class WindowImplBase : public CWindowWnd,
   virtual UiLResult OnGetMinMaxInfo(UiWParam wParam, UiLParam lParam, bool& handled);
 
   void ShowWindow(bool show = true, bool takeFocus = true) override;
-  CPaintManagerUI& GetPaintManager() { return m_pm; }
+  CPaintManagerUI& GetPaintManager() { return m_pm_; }
 
  protected:
   void OnHostPaint(cairo_t* cr, const HostRect& dirty) override;
   void OnHostInput(const HostInputEvent& event) override;
   HostRect HostCaretRect() override;
 
-  CPaintManagerUI m_pm;
+  CPaintManagerUI m_pm_;
 };
 
 }  // namespace velmora::toolkit

@@ -1,4 +1,4 @@
-#include "devices/keyboard_light_wave_grid.h"
+#include "devices/keyboard/keyboard_light_wave_grid.h"
 
 #include <algorithm>
 

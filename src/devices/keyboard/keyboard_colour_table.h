@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <span>
 
-#include "devices/keyboard_key_maps.h"
+#include "devices/keyboard/keyboard_key_maps.h"
 #include "devices/light_state.h"
 
 namespace velmora::devices {

@@ -1,8 +1,8 @@
 // Scattered and running keys of the keyboard's light modes: rain, twinkle, sweep, sequence.
 #include <algorithm>
 
-#include "devices/keyboard_light_paint.h"
-#include "devices/keyboard_light_steps.h"
+#include "devices/keyboard/keyboard_light_paint.h"
+#include "devices/keyboard/keyboard_light_steps.h"
 
 namespace velmora::devices {
 namespace {

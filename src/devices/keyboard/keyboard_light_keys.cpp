@@ -1,8 +1,8 @@
 // Key-press effects of the keyboard's light modes: glow while held, ripples, flashes.
 #include <algorithm>
 
-#include "devices/keyboard_light_paint.h"
-#include "devices/keyboard_light_steps.h"
+#include "devices/keyboard/keyboard_light_paint.h"
+#include "devices/keyboard/keyboard_light_steps.h"
 
 namespace velmora::devices {
 namespace {

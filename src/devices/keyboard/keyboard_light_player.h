@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "devices/keyboard_light_context.h"
+#include "devices/keyboard/keyboard_light_context.h"
 #include "platform/critical_section.h"
 #include "profiles/light_records.h"
 

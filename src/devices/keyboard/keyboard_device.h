@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "devices/keyboard_colour_table.h"
-#include "devices/keyboard_key_maps.h"
-#include "devices/keyboard_light_engine.h"
-#include "devices/keyboard_parameter_record.h"
+#include "devices/keyboard/keyboard_colour_table.h"
+#include "devices/keyboard/keyboard_key_maps.h"
+#include "devices/keyboard/keyboard_light_engine.h"
+#include "devices/keyboard/keyboard_parameter_record.h"
 #include "devices/usb_device.h"
 #include "profiles/keyboard_profiledata.h"
 #include "profiles/light_name_lists.h"
@@ -94,23 +94,23 @@ class COrvaneKeyboardDevice : public COrvaneUSBDevice {
   // Positions without a key on this keyboard are ignored.
   void OnKeyEvent(int position, int kind);
   // The light modes' own buffers (for the page and tests); read under FrameLock().
-  const KeyboardLightEngine& LightEngine() const { return lightEngine; }
-  void SetProfilePanel(ProfilePanelLink* panel) { profilePanel = panel; }
-  void SetKeyAssignPanel(KeyAssignPanelLink* panel) { keyAssignPanel = panel; }
-  void SetMacroPanel(MacroPanelLink* panel) { macroPanel = panel; }
-  void SetKeyLabelSource(const KeyLabelSource* source) { keyLabels = source; }
+  const KeyboardLightEngine& LightEngine() const { return lightEngine_; }
+  void SetProfilePanel(ProfilePanelLink* panel) { profilePanel_ = panel; }
+  void SetKeyAssignPanel(KeyAssignPanelLink* panel) { keyAssignPanel_ = panel; }
+  void SetMacroPanel(MacroPanelLink* panel) { macroPanel_ = panel; }
+  void SetKeyLabelSource(const KeyLabelSource* source) { keyLabels_ = source; }
 
-  profiles::CKeyboardProfiledata& Profile() { return profile; }
-  const KeyPositionMaps& PositionMaps() const { return positionMaps; }
-  const std::vector<uint8_t>& KeyMapBlock() const { return keyMapBlock; }
-  const ParameterRecord& LastParameterRecord() const { return lastRecord; }
-  int GetActiveProfile() const { return activeProfile.load(); }
-  KeyboardSystemSettings GetSystemSettings() const { return systemSettings; }
+  profiles::CKeyboardProfiledata& Profile() { return profile_; }
+  const KeyPositionMaps& PositionMaps() const { return positionMaps_; }
+  const std::vector<uint8_t>& KeyMapBlock() const { return keyMapBlock_; }
+  const ParameterRecord& LastParameterRecord() const { return lastRecord_; }
+  int GetActiveProfile() const { return activeProfile_.load(); }
+  KeyboardSystemSettings GetSystemSettings() const { return systemSettings_; }
   void SetSystemSettings(const KeyboardSystemSettings& settings);
-  const std::vector<profiles::KeyAssignEntry>& KeyAssignments() const { return keyAssignments; }
+  const std::vector<profiles::KeyAssignEntry>& KeyAssignments() const { return keyAssignments_; }
   void SetKeyAssignments(const std::vector<profiles::KeyAssignEntry>& list);
-  const std::vector<int32_t>& LightModeValues() const { return lightModeValues; }
-  const std::vector<std::string>& MacroNames() const { return macroNames; }
+  const std::vector<int32_t>& LightModeValues() const { return lightModeValues_; }
+  const std::vector<std::string>& MacroNames() const { return macroNames_; }
   std::array<int32_t, kAudioInputSize> AudioInput() const;
 
  protected:
@@ -131,38 +131,38 @@ class COrvaneKeyboardDevice : public COrvaneUSBDevice {
   // Sends the first K x 3 bytes of a colour table; pauses 200 ms when it is refused.
   transport::CommandResult SendColourTable(const ColourTable& table, uint8_t tableIndex);
   PageControl* PageChild(const std::string& name) const;
-  bool ChannelOpen() { return commandChannel.IsOpen(); }
+  bool ChannelOpen() { return commandChannel_.IsOpen(); }
   std::string MacroConfigPath() const;
 
-  std::vector<profiles::KeyAssignEntry> keyAssignments;
-  Json::Value macroList;
-  KeyboardSystemSettings systemSettings;
-  profiles::CKeyboardProfiledata profile;
-  std::vector<uint8_t> keyMapBlock = std::vector<uint8_t>(kKeyBlockSize, 0);
-  std::vector<uint8_t> ledMapBlock = std::vector<uint8_t>(kKeyBlockSize, 0);
-  bool keyMapRead = false;
-  ParameterRecord lastRecord{};
-  std::atomic<int> activeProfile{0};
-  KeyPositionMaps positionMaps{};
+  std::vector<profiles::KeyAssignEntry> keyAssignments_;
+  Json::Value macroList_;
+  KeyboardSystemSettings systemSettings_;
+  profiles::CKeyboardProfiledata profile_;
+  std::vector<uint8_t> keyMapBlock_ = std::vector<uint8_t>(kKeyBlockSize, 0);
+  std::vector<uint8_t> ledMapBlock_ = std::vector<uint8_t>(kKeyBlockSize, 0);
+  bool keyMapRead_ = false;
+  ParameterRecord lastRecord_{};
+  std::atomic<int> activeProfile_{0};
+  KeyPositionMaps positionMaps_{};
 
   // Name lists of LoadMacroConfig.
-  std::vector<std::string> macroNames;
-  std::vector<profiles::LightModeName> lightModes;
-  std::vector<int32_t> lightModeValues;
-  std::vector<std::string> areaLightNames;
-  std::vector<std::string> customLightNames;
+  std::vector<std::string> macroNames_;
+  std::vector<profiles::LightModeName> lightModes_;
+  std::vector<int32_t> lightModeValues_;
+  std::vector<std::string> areaLightNames_;
+  std::vector<std::string> customLightNames_;
 
   // Guarded by frameLock.
-  KeyboardLightEngine lightEngine;
-  KeyAssignPanelLink* keyAssignPanel = nullptr;
-  MacroPanelLink* macroPanel = nullptr;
-  const KeyLabelSource* keyLabels = nullptr;
-  PageControl* keyPicture = nullptr;  // "keyboard_device_key_light"
+  KeyboardLightEngine lightEngine_;
+  KeyAssignPanelLink* keyAssignPanel_ = nullptr;
+  MacroPanelLink* macroPanel_ = nullptr;
+  const KeyLabelSource* keyLabels_ = nullptr;
+  PageControl* keyPicture_ = nullptr;  // "keyboard_device_key_light"
 
   // Audio: the running level total of FeedAudioSpectrum (guarded by frameLock) and the audio
   // light style of the document.
-  uint32_t audioLevelTotal = 0;
-  std::atomic<int> audioStyle{0};
+  uint32_t audioLevelTotal_ = 0;
+  std::atomic<int> audioStyle_{0};
 
  private:
   KeyboardLightFrame LightFrame();

@@ -1,7 +1,7 @@
 // Wave-grid patterns of the keyboard's light modes: centre waves, random ripples, edge waves.
 // Each sends one set of waves at a time and starts the next once the grid has run empty.
-#include "devices/keyboard_light_paint.h"
-#include "devices/keyboard_light_steps.h"
+#include "devices/keyboard/keyboard_light_paint.h"
+#include "devices/keyboard/keyboard_light_steps.h"
 
 namespace velmora::devices {
 namespace {

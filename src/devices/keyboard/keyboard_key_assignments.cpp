@@ -1,4 +1,4 @@
-#include "devices/keyboard_key_assignments.h"
+#include "devices/keyboard/keyboard_key_assignments.h"
 
 #include <algorithm>
 

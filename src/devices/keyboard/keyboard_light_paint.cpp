@@ -1,4 +1,4 @@
-#include "devices/keyboard_light_paint.h"
+#include "devices/keyboard/keyboard_light_paint.h"
 
 #include "devices/key_fade.h"
 #include "devices/light_effects.h"

@@ -1,10 +1,10 @@
-#include "devices/keyboard_light_player.h"
+#include "devices/keyboard/keyboard_light_player.h"
 
 #include <algorithm>
 
-#include "devices/keyboard_light_pacing.h"
-#include "devices/keyboard_light_paint.h"
-#include "devices/keyboard_light_steps.h"
+#include "devices/keyboard/keyboard_light_pacing.h"
+#include "devices/keyboard/keyboard_light_paint.h"
+#include "devices/keyboard/keyboard_light_steps.h"
 #include "devices/light_effects.h"
 
 namespace velmora::devices {

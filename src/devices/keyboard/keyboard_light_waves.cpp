@@ -1,6 +1,6 @@
 // Waves and fixed patterns of the keyboard's light modes.
-#include "devices/keyboard_light_paint.h"
-#include "devices/keyboard_light_steps.h"
+#include "devices/keyboard/keyboard_light_paint.h"
+#include "devices/keyboard/keyboard_light_steps.h"
 
 namespace velmora::devices {
 namespace {

@@ -1,10 +1,10 @@
-#include "devices/keyboard_light_engine.h"
+#include "devices/keyboard/keyboard_light_engine.h"
 
 #include <algorithm>
 #include <array>
 
-#include "devices/keyboard_light_paint.h"
-#include "devices/keyboard_light_steps.h"
+#include "devices/keyboard/keyboard_light_paint.h"
+#include "devices/keyboard/keyboard_light_steps.h"
 
 namespace velmora::devices {
 namespace {

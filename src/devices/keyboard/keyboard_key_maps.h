@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <span>
 
-#include "devices/keyboard_layout.h"
+#include "devices/keyboard/keyboard_layout.h"
 
 namespace velmora::devices {
 

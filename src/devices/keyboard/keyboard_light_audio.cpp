@@ -1,10 +1,10 @@
 // The audio-driven light mode (mode 29) and its seven audio light styles.
-#include "devices/keyboard_light_audio.h"
+#include "devices/keyboard/keyboard_light_audio.h"
 
 #include <algorithm>
 
-#include "devices/keyboard_light_paint.h"
-#include "devices/keyboard_light_steps.h"
+#include "devices/keyboard/keyboard_light_paint.h"
+#include "devices/keyboard/keyboard_light_steps.h"
 
 namespace velmora::devices {
 namespace {

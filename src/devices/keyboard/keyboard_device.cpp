@@ -1,13 +1,13 @@
-#include "devices/keyboard_device.h"
+#include "devices/keyboard/keyboard_device.h"
 
 #include <algorithm>
 #include <tuple>
 
 #include "devices/family_identities.h"
-#include "devices/keyboard_colour_table.h"
-#include "devices/keyboard_key_assignments.h"
-#include "devices/keyboard_light_audio.h"
-#include "devices/keyboard_light_frame.h"
+#include "devices/keyboard/keyboard_colour_table.h"
+#include "devices/keyboard/keyboard_key_assignments.h"
+#include "devices/keyboard/keyboard_light_audio.h"
+#include "devices/keyboard/keyboard_light_frame.h"
 #include "platform/clock.h"
 #include "profiles/json_file.h"
 
@@ -32,16 +32,16 @@ std::atomic<bool>& ProfileListChangedFlag() {
 }
 
 COrvaneKeyboardDevice::COrvaneKeyboardDevice() {
-  deviceType = FamilyCode(kKeyboardIdentity.cableFamily);
-  familyIndex = kKeyboardIdentity.familyIndex;
-  deviceFolderName = kKeyboardIdentity.folderName;
-  lightConfigName = profiles::kLightConfigName;
+  deviceType_ = FamilyCode(kKeyboardIdentity.cableFamily);
+  familyIndex_ = kKeyboardIdentity.familyIndex;
+  deviceFolderName_ = kKeyboardIdentity.folderName;
+  lightConfigName_ = profiles::kLightConfigName;
   SetKeyCount(kMaxKeyCount);
   SetLedCount(kMaxLedCount);
-  profile.SetDefaultPath(DefaultProfilePath());
-  profile.SetProfileIndex(0);
-  positionMaps.keyIndex.fill(kNoMappedIndex);
-  positionMaps.ledIndex.fill(kNoMappedIndex);
+  profile_.SetDefaultPath(DefaultProfilePath());
+  profile_.SetProfileIndex(0);
+  positionMaps_.keyIndex.fill(kNoMappedIndex);
+  positionMaps_.ledIndex.fill(kNoMappedIndex);
 }
 
 COrvaneKeyboardDevice::~COrvaneKeyboardDevice() = default;
@@ -50,32 +50,33 @@ COrvaneKeyboardDevice::~COrvaneKeyboardDevice() = default;
 
 bool COrvaneKeyboardDevice::ReadKeyboard() {
   if (!ChannelOpen()) return false;
-  const transport::CommandSequenceLock sequence(commandChannel);
+  const transport::CommandSequenceLock sequence(commandChannel_);
   BeginConfiguration();
   // A failed read leaves the record as it was; its key count then bounds the data size.
-  std::ignore = commandChannel.ReadDeviceInfo(deviceInfo);
-  const int keys = deviceInfo.Byte(5);
-  if (!Succeeded(commandChannel.SetDataSize(static_cast<uint32_t>(keys) * kKeyFunctionSize))) {
+  std::ignore = commandChannel_.ReadDeviceInfo(deviceInfo_);
+  const int keys = deviceInfo_.Byte(5);
+  if (!Succeeded(commandChannel_.SetDataSize(static_cast<uint32_t>(keys) * kKeyFunctionSize))) {
     EndConfiguration();
     return false;
   }
-  std::fill(keyMapBlock.begin(), keyMapBlock.end(), 0);
-  std::fill(ledMapBlock.begin(), ledMapBlock.end(), 0);
+  std::fill(keyMapBlock_.begin(), keyMapBlock_.end(), 0);
+  std::fill(ledMapBlock_.begin(), ledMapBlock_.end(), 0);
   // A map that is not read stays zero: its keys and LEDs are left without a position.
-  std::ignore = commandChannel.ReadKeyMap(std::span(keyMapBlock).first(commandChannel.DataSize()));
   std::ignore =
-      commandChannel.ReadLedMap(std::span(ledMapBlock).first(commandChannel.DataSize() / 3));
+      commandChannel_.ReadKeyMap(std::span(keyMapBlock_).first(commandChannel_.DataSize()));
+  std::ignore =
+      commandChannel_.ReadLedMap(std::span(ledMapBlock_).first(commandChannel_.DataSize() / 3));
   EndConfiguration();
-  keyMapRead = true;
-  const KeyPositionMaps maps = BuildKeyPositionMaps(keyMapBlock, ledMapBlock, keys);
+  keyMapRead_ = true;
+  const KeyPositionMaps maps = BuildKeyPositionMaps(keyMapBlock_, ledMapBlock_, keys);
   {
     // Frames read the LED positions under the frame lock.
-    platform::CriticalSectionLock lock(frameLock);
-    positionMaps = maps;
+    platform::CriticalSectionLock lock(frameLock_);
+    positionMaps_ = maps;
   }
   for (size_t position = 0; position < kKeyboardPositionCount; ++position) {
-    positionToKeyIndex[static_cast<int>(position)] = positionMaps.keyIndex[position];
-    positionToLedIndex[static_cast<int>(position)] = positionMaps.ledIndex[position];
+    positionToKeyIndex_[static_cast<int>(position)] = positionMaps_.keyIndex[position];
+    positionToLedIndex_[static_cast<int>(position)] = positionMaps_.ledIndex[position];
   }
   return true;
 }
@@ -92,7 +93,7 @@ void COrvaneKeyboardDevice::Initialise() {
 
 void COrvaneKeyboardDevice::Resynchronise() {
   if (ProfileListChangedFlag().exchange(false)) {
-    if (profilePanel != nullptr) profilePanel->ReloadProfileList();
+    if (profilePanel_ != nullptr) profilePanel_->ReloadProfileList();
     std::ignore = ReloadProfile();  // the keyboard always has a document
   }
   // A record that cannot be read leaves the running settings as they are.
@@ -103,26 +104,26 @@ void COrvaneKeyboardDevice::Resynchronise() {
 // ----- Parameter record -----
 
 int COrvaneKeyboardDevice::ReadParameterRecord() {
-  commandChannel.SetLightPaused(false);
+  commandChannel_.SetLightPaused(false);
   if (!ChannelOpen()) return -1;
   std::array<uint8_t, 1> number{};
-  if (!Succeeded(commandChannel.ReadParams(number, 0))) return -1;
+  if (!Succeeded(commandChannel_.ReadParams(number, 0))) return -1;
   const int p = number[0];
   ParameterRecord record{};
   if (!Succeeded(
-          commandChannel.ReadParams(record, static_cast<uint16_t>(p * kParameterRecordStride)))) {
+          commandChannel_.ReadParams(record, static_cast<uint16_t>(p * kParameterRecordStride)))) {
     return -1;
   }
-  activeProfile = p;
-  lastRecord = record;
+  activeProfile_ = p;
+  lastRecord_ = record;
 
   const ParsedParameterRecord parsed =
-      ParseParameterRecord(record, lightModeValues, GetLightState().mode);
+      ParseParameterRecord(record, lightModeValues_, GetLightState().mode);
   ApplyLightState(parsed.light, true);
-  systemSettings.wFlag = parsed.wFlag;
-  systemSettings.sixKey = parsed.sixKey;
-  systemSettings.winLock = parsed.winLock;
-  SetSystemSettings(systemSettings);
+  systemSettings_.wFlag = parsed.wFlag;
+  systemSettings_.sixKey = parsed.sixKey;
+  systemSettings_.winLock = parsed.winLock;
+  SetSystemSettings(systemSettings_);
   StoreLightSettingsInDocument();
   return p;
 }
@@ -131,27 +132,27 @@ transport::CommandResult COrvaneKeyboardDevice::WriteParameterRecord(int profile
   TakeLightSettingsFromDocument();
   TakeSystemSettingsFromDocument();
   const ParameterRecord record = BuildParameterRecord(static_cast<uint8_t>(value), GetLightState(),
-                                                      lightModeValues, systemSettings);
+                                                      lightModeValues_, systemSettings_);
   if (!ChannelOpen()) return transport::CommandResult::NotDone;
-  const transport::CommandSequenceLock sequence(commandChannel);
+  const transport::CommandSequenceLock sequence(commandChannel_);
   BeginConfiguration();
-  const transport::CommandResult result = commandChannel.WriteParams(
+  const transport::CommandResult result = commandChannel_.WriteParams(
       record, static_cast<uint16_t>(std::max(profileIndex, 0) * kParameterRecordStride));
   EndConfiguration();
   return result;
 }
 
 void COrvaneKeyboardDevice::SetSystemSettings(const KeyboardSystemSettings& settings) {
-  systemSettings = settings;
-  profile.SetSystemStages(profiles::JoinHalves(settings.repeatRate, settings.repeatDelay),
-                          profiles::JoinHalves(settings.sixKey, settings.pollingRate),
-                          profiles::JoinHalves(settings.wFlag, settings.winLock));
+  systemSettings_ = settings;
+  profile_.SetSystemStages(profiles::JoinHalves(settings.repeatRate, settings.repeatDelay),
+                           profiles::JoinHalves(settings.sixKey, settings.pollingRate),
+                           profiles::JoinHalves(settings.wFlag, settings.winLock));
 }
 
 // ----- Light modes -----
 
 KeyboardLightFrame COrvaneKeyboardDevice::LightFrame() {
-  return KeyboardLightFrame{lightSettings, effectState, ledColors};
+  return KeyboardLightFrame{lightSettings_, effectState_, ledColors_};
 }
 
 void COrvaneKeyboardDevice::ApplyLightState(const LightSettings& light, bool restartCustomMode) {
@@ -165,68 +166,68 @@ void COrvaneKeyboardDevice::ApplyLightState(const LightSettings& light, bool res
 void COrvaneKeyboardDevice::StartLightMode(int mode) {
   // A refused table has already cost its pause; the mode starts all the same.
   if (mode == kCustomColourMode) std::ignore = WriteCustomColourTable();
-  platform::CriticalSectionLock lock(frameLock);
-  keyFade.fill(0);
-  marquee.fill(0);
-  effectState = BaseEffectState{};
-  lightEngine.Restart(LightFrame(), static_cast<uint32_t>(mode));
+  platform::CriticalSectionLock lock(frameLock_);
+  keyFade_.fill(0);
+  marquee_.fill(0);
+  effectState_ = BaseEffectState{};
+  lightEngine_.Restart(LightFrame(), static_cast<uint32_t>(mode));
 }
 
 void COrvaneKeyboardDevice::EffectBreathing() {
-  platform::CriticalSectionLock lock(frameLock);
+  platform::CriticalSectionLock lock(frameLock_);
   const auto now = static_cast<uint32_t>(platform::TickCountMs());
-  lightEngine.RunModeStep(LightFrame(), kBreathingMode, now);
+  lightEngine_.RunModeStep(LightFrame(), kBreathingMode, now);
 }
 
 void COrvaneKeyboardDevice::EffectStatic() {
-  platform::CriticalSectionLock lock(frameLock);
+  platform::CriticalSectionLock lock(frameLock_);
   const auto now = static_cast<uint32_t>(platform::TickCountMs());
-  lightEngine.RunModeStep(LightFrame(), kStaticMode, now);
+  lightEngine_.RunModeStep(LightFrame(), kStaticMode, now);
 }
 
 void COrvaneKeyboardDevice::StartLightPacing() {
-  platform::CriticalSectionLock lock(frameLock);
-  lightEngine.StartPacing(static_cast<uint32_t>(platform::TickCountMs()));
+  platform::CriticalSectionLock lock(frameLock_);
+  lightEngine_.StartPacing(static_cast<uint32_t>(platform::TickCountMs()));
 }
 
 bool COrvaneKeyboardDevice::RunLightLoop() {
-  platform::CriticalSectionLock lock(frameLock);
-  const CustomEffectList effects{effectListLock, effectSteps, effectStepCount, effectStepIndex};
+  platform::CriticalSectionLock lock(frameLock_);
+  const CustomEffectList effects{effectListLock_, effectSteps_, effectStepCount_, effectStepIndex_};
   const bool stepped =
-      lightEngine.RunLoop(LightFrame(), &effects, static_cast<uint32_t>(platform::TickCountMs()));
+      lightEngine_.RunLoop(LightFrame(), &effects, static_cast<uint32_t>(platform::TickCountMs()));
   ComposePerLedLayer();
   return stepped;
 }
 
 void COrvaneKeyboardDevice::OnKeyEvent(int position, int kind) {
   if (position < 0 || static_cast<size_t>(position) >= kKeyboardPositionCount) return;
-  if (positionMaps.keyIndex[position] == kNoMappedIndex) return;
-  platform::CriticalSectionLock lock(frameLock);
-  lightEngine.OnKeyEvent(lightSettings.mode, static_cast<size_t>(position), kind);
+  if (positionMaps_.keyIndex[position] == kNoMappedIndex) return;
+  platform::CriticalSectionLock lock(frameLock_);
+  lightEngine_.OnKeyEvent(lightSettings_.mode, static_cast<size_t>(position), kind);
 }
 
 transport::CommandResult COrvaneKeyboardDevice::WriteCustomColourTable() {
   const LightSettings light = GetLightState();
   const std::vector<profiles::CustomLightColor> stored =
-      profile.GetCustomLightColors(light.customTable, kKeyboardPositionCount);
+      profile_.GetCustomLightColors(light.customTable, kKeyboardPositionCount);
   std::vector<LedColor> colours(stored.size());
   {
-    platform::CriticalSectionLock lock(frameLock);
+    platform::CriticalSectionLock lock(frameLock_);
     const uint8_t brightness = BrightnessForLevel(light.brightness);
-    for (size_t i = 0; i < stored.size() && i < ledColors.size(); ++i) {
-      ledColors[i] = LedColor{stored[i].red, stored[i].green, stored[i].blue, brightness};
-      colours[i] = ledColors[i];
+    for (size_t i = 0; i < stored.size() && i < ledColors_.size(); ++i) {
+      ledColors_[i] = LedColor{stored[i].red, stored[i].green, stored[i].blue, brightness};
+      colours[i] = ledColors_[i];
     }
   }
-  return SendColourTable(BuildCustomColourTable(colours, positionMaps.ledIndex, true),
+  return SendColourTable(BuildCustomColourTable(colours, positionMaps_.ledIndex, true),
                          light.customTable);
 }
 
 transport::CommandResult COrvaneKeyboardDevice::SendColourTable(const ColourTable& table,
                                                                 uint8_t tableIndex) {
   if (!ChannelOpen()) return transport::CommandResult::NotDone;
-  const size_t keyBytes = std::min<size_t>(size_t{deviceInfo.Byte(5)} * 3, table.size());
-  const transport::CommandResult result = commandChannel.WriteColorTable(
+  const size_t keyBytes = std::min<size_t>(size_t{deviceInfo_.Byte(5)} * 3, table.size());
+  const transport::CommandResult result = commandChannel_.WriteColorTable(
       std::span(table).first(keyBytes), tableIndex, kColourTableSize);
   if (!Succeeded(result)) platform::SleepMs(kFailedSendPauseMs);
   return result;
@@ -235,24 +236,24 @@ transport::CommandResult COrvaneKeyboardDevice::SendColourTable(const ColourTabl
 void COrvaneKeyboardDevice::SetCustomKeyColor(int position) {
   const LightSettings light = GetLightState();
   std::vector<profiles::CustomLightColor> stored =
-      profile.GetCustomLightColors(light.customTable, kKeyboardPositionCount);
-  if (light.mode == kCustomColourMode && position >= 0 && position < ledCount &&
+      profile_.GetCustomLightColors(light.customTable, kKeyboardPositionCount);
+  if (light.mode == kCustomColourMode && position >= 0 && position < ledCount_ &&
       static_cast<size_t>(position) < stored.size()) {
-    const auto red = static_cast<uint8_t>(currentColour[0]);
-    const auto green = static_cast<uint8_t>(currentColour[1]);
-    const auto blue = static_cast<uint8_t>(currentColour[2]);
+    const auto red = static_cast<uint8_t>(currentColour_[0]);
+    const auto green = static_cast<uint8_t>(currentColour_[1]);
+    const auto blue = static_cast<uint8_t>(currentColour_[2]);
     {
-      platform::CriticalSectionLock lock(frameLock);
-      LedColor& led = ledColors[position];
+      platform::CriticalSectionLock lock(frameLock_);
+      LedColor& led = ledColors_[position];
       led.red = red;
       led.green = green;
       led.blue = blue;
     }
     // Only the colour the user gave this key is kept, so it survives a reload.
     stored[position] = profiles::CustomLightColor{red, green, blue, 255};
-    profile.SetCustomLightColors(stored, light.customTable);
+    profile_.SetCustomLightColors(stored, light.customTable);
   }
-  profile.SetKeyList(keyAssignments);
+  profile_.SetKeyList(keyAssignments_);
   SaveProfile();
   // The table is built from the stored custom colours, never from what the running effect
   // shows, so the keyboard's custom table holds only colours the user chose.
@@ -261,7 +262,7 @@ void COrvaneKeyboardDevice::SetCustomKeyColor(int position) {
     colours[i] = LedColor{stored[i].red, stored[i].green, stored[i].blue, 255};
   }
   // The colour is kept in the document either way; a refused table has cost its pause.
-  std::ignore = SendColourTable(BuildCustomColourTable(colours, positionMaps.ledIndex, false),
+  std::ignore = SendColourTable(BuildCustomColourTable(colours, positionMaps_.ledIndex, false),
                                 light.customTable);
 }
 
@@ -269,11 +270,11 @@ void COrvaneKeyboardDevice::SendLightFrame() {
   if (!IsLightControlEnabled()) return;
   std::vector<uint8_t> frame;
   {
-    platform::CriticalSectionLock lock(frameLock);
+    platform::CriticalSectionLock lock(frameLock_);
     PaintLightButtons();
-    if (IsReceiverConnection() || !IsSoftwareDrivenMode(lightSettings.mode)) return;
-    frame.assign(ledColors.size() * 3, 0);
-    PackKeyboardFrame(ledColors, positionMaps.ledIndex, frame);
+    if (IsReceiverConnection() || !IsSoftwareDrivenMode(lightSettings_.mode)) return;
+    frame.assign(ledColors_.size() * 3, 0);
+    PackKeyboardFrame(ledColors_, positionMaps_.ledIndex, frame);
   }
   StreamFrame(frame);
 }
@@ -281,40 +282,40 @@ void COrvaneKeyboardDevice::SendLightFrame() {
 // ----- Key assignments -----
 
 void COrvaneKeyboardDevice::SetKeyAssignments(const std::vector<profiles::KeyAssignEntry>& list) {
-  keyAssignments = list;
+  keyAssignments_ = list;
 }
 
 bool COrvaneKeyboardDevice::WriteKeyAssignments(const std::vector<profiles::KeyAssignEntry>& list) {
   if (!ChannelOpen()) return false;
-  if (!Succeeded(commandChannel.ReadDeviceInfo(deviceInfo))) return false;
+  if (!Succeeded(commandChannel_.ReadDeviceInfo(deviceInfo_))) return false;
   // The copy starts from the key map read from this keyboard; without one (or when the key
   // count changed since) it would overwrite the keyboard's keys with zeros.
-  const size_t keyBytes = size_t{deviceInfo.Byte(5)} * kKeyFunctionSize;
-  if (!keyMapRead || keyBytes != commandChannel.DataSize()) return false;
-  std::vector<uint8_t> copy(keyMapBlock.begin(), keyMapBlock.begin() + keyBytes);
+  const size_t keyBytes = size_t{deviceInfo_.Byte(5)} * kKeyFunctionSize;
+  if (!keyMapRead_ || keyBytes != commandChannel_.DataSize()) return false;
+  std::vector<uint8_t> copy(keyMapBlock_.begin(), keyMapBlock_.begin() + keyBytes);
   const Json::Value config = profiles::ReadJsonFile(MacroConfigPath());
   const Json::Value& macros =
       config.isObject() ? config["MacroInfo"] : Json::Value::nullSingleton();
   const size_t macroCount = macros.isArray() ? macros.size() : 0;
-  ApplyKeyAssignments(list, positionMaps.keyIndex, macroCount, copy);
-  const transport::CommandSequenceLock sequence(commandChannel);
+  ApplyKeyAssignments(list, positionMaps_.keyIndex, macroCount, copy);
+  const transport::CommandSequenceLock sequence(commandChannel_);
   BeginConfiguration();
-  const transport::CommandResult result = commandChannel.WriteKeyMap(copy, 0);
+  const transport::CommandResult result = commandChannel_.WriteKeyMap(copy, 0);
   EndConfiguration();
   if (!Succeeded(result)) return false;
-  std::copy(copy.begin(), copy.end(), keyMapBlock.begin());
+  std::copy(copy.begin(), copy.end(), keyMapBlock_.begin());
   return true;
 }
 
 bool COrvaneKeyboardDevice::WriteProfileKeyAssignments(int profileIndex) {
   (void)profileIndex;
-  const std::vector<profiles::KeyAssignEntry> copy = keyAssignments;
+  const std::vector<profiles::KeyAssignEntry> copy = keyAssignments_;
   return WriteKeyAssignments(copy);
 }
 
 std::vector<int> COrvaneKeyboardDevice::ListMacroKeys() {
   std::vector<int> used;
-  for (const profiles::KeyAssignEntry& entry : keyAssignments) {
+  for (const profiles::KeyAssignEntry& entry : keyAssignments_) {
     if (!entry.current.IsMacro()) continue;
     const int macro = entry.current.first;
     if (std::find(used.begin(), used.end(), macro) == used.end()) used.push_back(macro);
@@ -325,42 +326,42 @@ std::vector<int> COrvaneKeyboardDevice::ListMacroKeys() {
 void COrvaneKeyboardDevice::PruneMacroAssignments() {
   LoadMacroConfig();
   bool changed = false;
-  for (profiles::KeyAssignEntry& entry : keyAssignments) {
-    if (entry.current.IsMacro() && entry.current.first >= macroNames.size()) {
+  for (profiles::KeyAssignEntry& entry : keyAssignments_) {
+    if (entry.current.IsMacro() && entry.current.first >= macroNames_.size()) {
       entry.current = entry.factory;
       changed = true;
     }
   }
   if (!changed) return;
-  profile.SetKeyList(keyAssignments);
+  profile_.SetKeyList(keyAssignments_);
   SaveProfile();
   // The pruned list is in the document; a keyboard that refuses it now gets it with the next
   // key assignment write.
-  std::ignore = WriteKeyAssignments(keyAssignments);
+  std::ignore = WriteKeyAssignments(keyAssignments_);
 }
 
 // ----- Status and notifications -----
 
 bool COrvaneKeyboardDevice::IsReceiverLinked() {
-  return ChannelOpen() && IsReceiverConnection() && commandChannel.QueryLink();
+  return ChannelOpen() && IsReceiverConnection() && commandChannel_.QueryLink();
 }
 
 void COrvaneKeyboardDevice::ReadPowerStatus() {
-  if (!ChannelOpen() || IsStatusReadSuppressed() || !commandChannel.QueryLink()) return;
+  if (!ChannelOpen() || IsStatusReadSuppressed() || !commandChannel_.QueryLink()) return;
   std::array<uint8_t, kStatusSize> status{};
-  if (!Succeeded(commandChannel.ReadStatus(status, 0))) return;
+  if (!Succeeded(commandChannel_.ReadStatus(status, 0))) return;
   status[kStatusLinkByte] = IsReceiverConnection() ? 1 : 0;
-  if (powerIndicatorLink != nullptr) powerIndicatorLink->ShowPowerStatus(status);
-  if (mainWindow != nullptr) {
-    mainWindow->PostDeviceMessage(kPowerStatusMessage, status[kStatusMessageByte], 0);
+  if (powerIndicatorLink_ != nullptr) powerIndicatorLink_->ShowPowerStatus(status);
+  if (mainWindow_ != nullptr) {
+    mainWindow_->PostDeviceMessage(kPowerStatusMessage, status[kStatusMessageByte], 0);
   }
 }
 
 void COrvaneKeyboardDevice::HandleNotificationCode(uint32_t code) {
   const uint32_t high = (code >> 8) & 0xFF;
   if (code <= 0x402 || (high != 0x10 && high != 0x11) || !ChannelOpen()) return;
-  activeProfile = static_cast<int>(code & 0x0F);
-  if (high == 0x11) lastRecord[kSecondaryProfileByte] = static_cast<uint8_t>((code >> 4) & 0x0F);
+  activeProfile_ = static_cast<int>(code & 0x0F);
+  if (high == 0x11) lastRecord_[kSecondaryProfileByte] = static_cast<uint8_t>((code >> 4) & 0x0F);
   ShowProfile();
 }
 
@@ -372,28 +373,28 @@ void COrvaneKeyboardDevice::FeedAudioSpectrum(const int32_t* values, size_t coun
   constexpr size_t kAudioPulseKey = 51;
   if (values == nullptr) return;
   count = std::min(count, kMaxValues);
-  platform::CriticalSectionLock lock(frameLock);
-  audioInput.fill(0);
-  std::copy_n(values, std::min(count, audioInput.size()), audioInput.begin());
-  lightEngine.SetAudioBands(audioInput);
-  if (lightSettings.mode == kAudioMode && audioStyle.load() == kAudioStyleWithoutLevels) return;
+  platform::CriticalSectionLock lock(frameLock_);
+  audioInput_.fill(0);
+  std::copy_n(values, std::min(count, audioInput_.size()), audioInput_.begin());
+  lightEngine_.SetAudioBands(audioInput_);
+  if (lightSettings_.mode == kAudioMode && audioStyle_.load() == kAudioStyleWithoutLevels) return;
   // Bands beyond 2000 add more than 25; the total saturates rather than wrap round.
-  const int64_t total = int64_t{audioLevelTotal} + AudioBlockLevel(audioInput);
-  audioLevelTotal = static_cast<uint32_t>(std::min<int64_t>(total, UINT32_MAX));
-  lightEngine.OnAudioLevel(kAudioPulseKey, audioLevelTotal);
+  const int64_t total = int64_t{audioLevelTotal_} + AudioBlockLevel(audioInput_);
+  audioLevelTotal_ = static_cast<uint32_t>(std::min<int64_t>(total, UINT32_MAX));
+  lightEngine_.OnAudioLevel(kAudioPulseKey, audioLevelTotal_);
   // Only a total that has reached the pulse level is kept.
-  if (audioLevelTotal < kPulseLevel) audioLevelTotal = 0;
+  if (audioLevelTotal_ < kPulseLevel) audioLevelTotal_ = 0;
 }
 
 void COrvaneKeyboardDevice::SetAudioLightParams(const uint32_t* values, size_t count) {
   if (values == nullptr) return;
-  platform::CriticalSectionLock lock(frameLock);
-  std::copy_n(values, std::min(count, audioLightParams.size()), audioLightParams.begin());
+  platform::CriticalSectionLock lock(frameLock_);
+  std::copy_n(values, std::min(count, audioLightParams_.size()), audioLightParams_.begin());
 }
 
 std::array<int32_t, kAudioInputSize> COrvaneKeyboardDevice::AudioInput() const {
-  platform::CriticalSectionLock lock(frameLock);
-  return audioInput;
+  platform::CriticalSectionLock lock(frameLock_);
+  return audioInput_;
 }
 
 // ----- Switches and selection -----
@@ -407,12 +408,12 @@ void COrvaneKeyboardDevice::SetFunctionSwitch(int state) {
 }
 
 void COrvaneKeyboardDevice::SelectKey(int index) {
-  selectedKey = index;
-  if (keyAssignPanel == nullptr) return;
-  keyAssignPanel->ShowPanel();
-  if (index >= 0 && static_cast<size_t>(index) < keyAssignments.size()) {
-    const profiles::KeyAssignment& code = keyAssignments[index].current;
-    keyAssignPanel->ShowAssignment(code.type, code.first, code.second);
+  selectedKey_ = index;
+  if (keyAssignPanel_ == nullptr) return;
+  keyAssignPanel_->ShowPanel();
+  if (index >= 0 && static_cast<size_t>(index) < keyAssignments_.size()) {
+    const profiles::KeyAssignment& code = keyAssignments_[index].current;
+    keyAssignPanel_->ShowAssignment(code.type, code.first, code.second);
   }
 }
 

@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "devices/keyboard_light_context.h"
+#include "devices/keyboard/keyboard_light_context.h"
 #include "devices/light_tables.h"
 
 // Drawing helpers shared by the keyboard's light modes.

@@ -1,4 +1,4 @@
-#include "devices/keyboard_light_random.h"
+#include "devices/keyboard/keyboard_light_random.h"
 
 namespace velmora::devices {
 

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "devices/keyboard_layout.h"
+#include "devices/keyboard/keyboard_layout.h"
 
 namespace velmora::devices {
 

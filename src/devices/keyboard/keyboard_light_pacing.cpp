@@ -1,4 +1,4 @@
-#include "devices/keyboard_light_pacing.h"
+#include "devices/keyboard/keyboard_light_pacing.h"
 
 #include <algorithm>
 #include <array>

@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "devices/keyboard_light_context.h"
+#include "devices/keyboard/keyboard_light_context.h"
 
 // The effect steps of the keyboard's light modes. Each advances its effect by one step and
 // writes the LED entries of the keys it drives.

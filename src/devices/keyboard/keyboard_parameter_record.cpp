@@ -1,4 +1,4 @@
-#include "devices/keyboard_parameter_record.h"
+#include "devices/keyboard/keyboard_parameter_record.h"
 
 #include <algorithm>
 

@@ -5,7 +5,7 @@
 #include <span>
 #include <vector>
 
-#include "devices/keyboard_key_maps.h"
+#include "devices/keyboard/keyboard_key_maps.h"
 #include "profiles/key_assign_entry.h"
 
 namespace velmora::devices {

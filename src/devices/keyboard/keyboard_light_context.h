@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <span>
 
-#include "devices/keyboard_layout.h"
-#include "devices/keyboard_light_random.h"
-#include "devices/keyboard_light_wave_grid.h"
+#include "devices/keyboard/keyboard_layout.h"
+#include "devices/keyboard/keyboard_light_random.h"
+#include "devices/keyboard/keyboard_light_wave_grid.h"
 #include "devices/light_effects.h"
 #include "devices/light_state.h"
 #include "profiles/light_records.h"

@@ -1,8 +1,8 @@
-#include "devices/keyboard_colour_table.h"
+#include "devices/keyboard/keyboard_colour_table.h"
 
 #include <algorithm>
 
-#include "devices/keyboard_light_frame.h"
+#include "devices/keyboard/keyboard_light_frame.h"
 
 namespace velmora::devices {
 

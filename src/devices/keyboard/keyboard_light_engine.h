@@ -5,10 +5,10 @@
 #include <cstdint>
 #include <span>
 
-#include "devices/keyboard_light_context.h"
-#include "devices/keyboard_light_pacing.h"
-#include "devices/keyboard_light_player.h"
-#include "devices/keyboard_light_random.h"
+#include "devices/keyboard/keyboard_light_context.h"
+#include "devices/keyboard/keyboard_light_pacing.h"
+#include "devices/keyboard/keyboard_light_player.h"
+#include "devices/keyboard/keyboard_light_random.h"
 #include "devices/light_effects.h"
 #include "devices/light_state.h"
 #include "profiles/light_records.h"

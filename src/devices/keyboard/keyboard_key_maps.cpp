@@ -1,4 +1,4 @@
-#include "devices/keyboard_key_maps.h"
+#include "devices/keyboard/keyboard_key_maps.h"
 
 #include <algorithm>
 

@@ -2,7 +2,7 @@
 #include <string>
 #include <tuple>
 
-#include "devices/keyboard_device.h"
+#include "devices/keyboard/keyboard_device.h"
 #include "platform/paths.h"
 #include "profiles/json_file.h"
 
@@ -46,29 +46,29 @@ int OptionIndex(uint16_t value) { return value < kOptionCount ? value : 0; }
 void COrvaneKeyboardDevice::BindPageControls() { BuildPage(); }
 
 void COrvaneKeyboardDevice::BuildPage() {
-  if (page == nullptr) return;
-  keyPicture = FindChildByName(*page, "keyboard_device_key_light");
-  if (keyPicture != nullptr) BindKeyButtons(*keyPicture);
+  if (page_ == nullptr) return;
+  keyPicture_ = FindChildByName(*page_, "keyboard_device_key_light");
+  if (keyPicture_ != nullptr) BindKeyButtons(*keyPicture_);
 }
 
 void COrvaneKeyboardDevice::RefreshPage() { ShowKeyLabels(); }
 
 PageControl* COrvaneKeyboardDevice::PageChild(const std::string& name) const {
-  return page != nullptr ? FindChildByName(*page, name) : nullptr;
+  return page_ != nullptr ? FindChildByName(*page_, name) : nullptr;
 }
 
 std::string COrvaneKeyboardDevice::LanguageText(const std::string& key) const {
-  return languageTexts != nullptr ? languageTexts->Text(key) : key;
+  return languageTexts_ != nullptr ? languageTexts_->Text(key) : key;
 }
 
 void COrvaneKeyboardDevice::ShowKeyLabels() {
-  if (keyLabels == nullptr) return;
-  for (size_t i = 0; i < keyAssignments.size() && i < keyButtons.size(); ++i) {
-    PageControl* button = keyButtons[i];
+  if (keyLabels_ == nullptr) return;
+  for (size_t i = 0; i < keyAssignments_.size() && i < keyButtons_.size(); ++i) {
+    PageControl* button = keyButtons_[i];
     if (button == nullptr) continue;
-    const profiles::KeyAssignment& code = keyAssignments[i].current;
+    const profiles::KeyAssignment& code = keyAssignments_[i].current;
     std::string label;
-    for (const std::string& key : keyLabels->TextKeys(code.type, code.first, code.second)) {
+    for (const std::string& key : keyLabels_->TextKeys(code.type, code.first, code.second)) {
       if (!label.empty()) label += "+";
       label += LanguageText(key);
     }
@@ -80,14 +80,14 @@ void COrvaneKeyboardDevice::ShowSystemSettings() {
   const auto check = [&](const std::string& name, bool on) {
     if (PageControl* c = PageChild(name)) c->SetCheck(on);
   };
-  check("winlockflag_option", systemSettings.winLock != 0);
-  check("wflag_option", systemSettings.wFlag != 0);
-  check("6flag_option", systemSettings.sixKey != 0);
+  check("winlockflag_option", systemSettings_.winLock != 0);
+  check("wflag_option", systemSettings_.wFlag != 0);
+  check("6flag_option", systemSettings_.sixKey != 0);
   if (PageControl* slider = PageChild("repeat_rate_slider")) {
-    slider->SetValue(systemSettings.repeatRate);
+    slider->SetValue(systemSettings_.repeatRate);
   }
-  const int delay = OptionIndex(systemSettings.repeatDelay);
-  const int polling = OptionIndex(systemSettings.pollingRate);
+  const int delay = OptionIndex(systemSettings_.repeatDelay);
+  const int polling = OptionIndex(systemSettings_.pollingRate);
   for (int i = 0; i < kOptionCount; ++i) {
     check("repeat_delay_check_" + std::to_string(i), i == delay);
     check("polling_rate_option_" + std::to_string(i), i == polling);
@@ -107,12 +107,12 @@ void COrvaneKeyboardDevice::ShowProfile() {
   const LightSettings light = GetLightState();
   const profiles::LightInfoRecord record =
       ToRecord(light, static_cast<uint8_t>(GetLightSettings().lastWord >> 8));
-  if (lightingPanel != nullptr) {
-    lightingPanel->ShowLightInfo(record.Word1(), record.Word2(), record.Word3());
-    lightingPanel->SetColour(static_cast<uint8_t>(currentColour[0]),
-                             static_cast<uint8_t>(currentColour[1]),
-                             static_cast<uint8_t>(currentColour[2]));
-    lightingPanel->SetCustomMode(light.customTable);
+  if (lightingPanel_ != nullptr) {
+    lightingPanel_->ShowLightInfo(record.Word1(), record.Word2(), record.Word3());
+    lightingPanel_->SetColour(static_cast<uint8_t>(currentColour_[0]),
+                              static_cast<uint8_t>(currentColour_[1]),
+                              static_cast<uint8_t>(currentColour_[2]));
+    lightingPanel_->SetCustomMode(light.customTable);
   }
   ShowSystemSettings();
 }
@@ -124,42 +124,42 @@ std::string COrvaneKeyboardDevice::MacroConfigPath() const {
 }
 
 void COrvaneKeyboardDevice::OpenProfileFiles() {
-  const std::string lightConfig = lightConfigName + profiles::kLightConfigExtension;
+  const std::string lightConfig = lightConfigName_ + profiles::kLightConfigExtension;
   const std::string_view userFiles[] = {lightConfig, kMacroConfigName};
   CopyMissingUserFiles(userFiles);
   // A settings name that is not a plain file name could point outside the data folder.
-  if (!platform::IsPlainFileName(settingsName + ".Json")) return;
+  if (!platform::IsPlainFileName(settingsName_ + ".Json")) return;
   const std::string folder = UserDataFolder();
-  profile.SetProfilePath(folder + settingsName + ".Json");
-  profile.SetConfigPath(folder + lightConfigName + profiles::kLightConfigExtension);
+  profile_.SetProfilePath(folder + settingsName_ + ".Json");
+  profile_.SetConfigPath(folder + lightConfigName_ + profiles::kLightConfigExtension);
 }
 
-std::string COrvaneKeyboardDevice::GetProfileName() { return settingsName; }
+std::string COrvaneKeyboardDevice::GetProfileName() { return settingsName_; }
 
 void COrvaneKeyboardDevice::SaveProfile() {
-  if (profile.GetProfilePath().empty()) return;
+  if (profile_.GetProfilePath().empty()) return;
   // A failed save leaves the previous file whole (the writer is atomic); the entry stays in
   // memory and the next save writes it.
-  std::ignore = profile.SaveCurrentEntry();
+  std::ignore = profile_.SaveCurrentEntry();
 }
 
-void COrvaneKeyboardDevice::SetFamilyIndex(int index) { familyIndex = index; }
+void COrvaneKeyboardDevice::SetFamilyIndex(int index) { familyIndex_ = index; }
 
 void COrvaneKeyboardDevice::TakeCurrentColourFromDocument() {
-  const profiles::LightInfoRecord record = profile.GetLightInfo();
-  currentColour = {record.red, record.green, record.blue};
+  const profiles::LightInfoRecord record = profile_.GetLightInfo();
+  currentColour_ = {record.red, record.green, record.blue};
 }
 
 void COrvaneKeyboardDevice::TakeLightSettingsFromDocument() {
-  const profiles::LightInfoRecord record = profile.GetLightInfo();
+  const profiles::LightInfoRecord record = profile_.GetLightInfo();
   COrvaneUSBDevice::SetLightSettings(record.Word1(), record.Word2(), record.Word3(),
                                      record.Half4());
   ApplyLightState(FromRecord(record), false);
 }
 
 void COrvaneKeyboardDevice::TakeSystemSettingsFromDocument() {
-  const profiles::StageWords stages = profile.GetSystemStages();
-  systemSettings = KeyboardSystemSettings{
+  const profiles::StageWords stages = profile_.GetSystemStages();
+  systemSettings_ = KeyboardSystemSettings{
       profiles::LowHalf(stages[0]),  profiles::HighHalf(stages[0]), profiles::LowHalf(stages[1]),
       profiles::HighHalf(stages[1]), profiles::LowHalf(stages[2]),  profiles::HighHalf(stages[2])};
 }
@@ -167,7 +167,7 @@ void COrvaneKeyboardDevice::TakeSystemSettingsFromDocument() {
 void COrvaneKeyboardDevice::StoreLightSettingsInDocument() {
   const uint8_t savedMode = static_cast<uint8_t>(GetLightSettings().lastWord >> 8);
   const profiles::LightInfoRecord record = ToRecord(GetLightState(), savedMode);
-  profile.SetLightInfo(record.Word1(), record.Word2(), record.Word3(), record.Half4());
+  profile_.SetLightInfo(record.Word1(), record.Word2(), record.Word3(), record.Half4());
   COrvaneUSBDevice::SetLightSettings(record.Word1(), record.Word2(), record.Word3(),
                                      record.Half4());
 }
@@ -176,18 +176,18 @@ void COrvaneKeyboardDevice::StoreLightSettingsInDocument() {
 // them, and only a mode that differs from the running one is started.
 bool COrvaneKeyboardDevice::ReloadProfile() {
   OpenProfileFiles();
-  profile.ReadEntry(profile.GetProfilePath());
-  profile.LoadLightConfig(profile.GetConfigPath());
-  keyAssignments = profile.GetKeyList();
+  profile_.ReadEntry(profile_.GetProfilePath());
+  profile_.LoadLightConfig(profile_.GetConfigPath());
+  keyAssignments_ = profile_.GetKeyList();
   TakeSystemSettingsFromDocument();
   TakeCurrentColourFromDocument();  // also picks the custom effect of the document's mode
-  SetLightList(profile.GetLightList());
-  SetLightEffects(profile.GetLightEffects());
-  const profiles::AudioLightRecord audio = profile.GetAudioLight();
-  audioStyle = audio.audioMode;
+  SetLightList(profile_.GetLightList());
+  SetLightEffects(profile_.GetLightEffects());
+  const profiles::AudioLightRecord audio = profile_.GetAudioLight();
+  audioStyle_ = audio.audioMode;
   {
-    platform::CriticalSectionLock lock(frameLock);
-    lightEngine.SetAudioStyle(audio);
+    platform::CriticalSectionLock lock(frameLock_);
+    lightEngine_.SetAudioStyle(audio);
   }
   RefreshPage();
   return true;
@@ -197,8 +197,8 @@ bool COrvaneKeyboardDevice::ReloadProfile() {
 // settings are applied here, their mode started like any new mode.
 void COrvaneKeyboardDevice::LoadProfile() {
   OpenProfileFiles();
-  profile.ReadEntry(DefaultProfilePath());
-  keyAssignments = profile.GetKeyList();
+  profile_.ReadEntry(DefaultProfilePath());
+  keyAssignments_ = profile_.GetKeyList();
   TakeSystemSettingsFromDocument();
   TakeLightSettingsFromDocument();
   RefreshPage();
@@ -209,33 +209,33 @@ void COrvaneKeyboardDevice::LoadProfile() {
 
 void COrvaneKeyboardDevice::LoadMacroConfig() {
   const Json::Value macroConfig = profiles::ReadJsonFile(MacroConfigPath());
-  macroList = macroConfig.isObject() ? macroConfig["MacroInfo"] : Json::Value();
-  macroNames.clear();
-  if (macroList.isArray()) {
-    for (const Json::Value& macro : macroList) {
+  macroList_ = macroConfig.isObject() ? macroConfig["MacroInfo"] : Json::Value();
+  macroNames_.clear();
+  if (macroList_.isArray()) {
+    for (const Json::Value& macro : macroList_) {
       const Json::Value& name =
           macro.isObject() ? macro["MacroName"] : Json::Value::nullSingleton();
-      macroNames.push_back(name.isString() ? name.asString() : std::string());
+      macroNames_.push_back(name.isString() ? name.asString() : std::string());
     }
   }
   const Json::Value names =
       profiles::ReadJsonFile(DefaultDataFolder() + profiles::kDefaultLightFileName);
-  lightModes = profiles::ReadDefaultLightNames(names, profiles::kLightKindKeyboard);
-  lightModeValues = profiles::LightModeValues(lightModes);
-  areaLightNames = profiles::ReadAreaLightNames(names, profiles::kLightKindKeyboard);
+  lightModes_ = profiles::ReadDefaultLightNames(names, profiles::kLightKindKeyboard);
+  lightModeValues_ = profiles::LightModeValues(lightModes_);
+  areaLightNames_ = profiles::ReadAreaLightNames(names, profiles::kLightKindKeyboard);
   const Json::Value config =
-      profiles::ReadJsonFile(UserDataFolder() + lightConfigName + profiles::kLightConfigExtension);
-  customLightNames = profiles::ReadCustomLightNames(config, profiles::kLightKindKeyboard);
+      profiles::ReadJsonFile(UserDataFolder() + lightConfigName_ + profiles::kLightConfigExtension);
+  customLightNames_ = profiles::ReadCustomLightNames(config, profiles::kLightKindKeyboard);
 
-  if (macroPanel != nullptr) macroPanel->SetMacroNames(macroNames);
-  if (lightingPanel != nullptr) {
+  if (macroPanel_ != nullptr) macroPanel_->SetMacroNames(macroNames_);
+  if (lightingPanel_ != nullptr) {
     std::vector<std::string> modeNames;
     std::vector<bool> visible;
-    for (const profiles::LightModeName& mode : lightModes) {
+    for (const profiles::LightModeName& mode : lightModes_) {
       modeNames.push_back(mode.name);
       visible.push_back(mode.visible);
     }
-    lightingPanel->InitLightModes(modeNames, visible, kMaxBrightnessLevel, kMaxSpeedLevel);
+    lightingPanel_->InitLightModes(modeNames, visible, kMaxBrightnessLevel, kMaxSpeedLevel);
   }
 }
 
@@ -244,7 +244,7 @@ void COrvaneKeyboardDevice::LoadMacroConfig() {
 void COrvaneKeyboardDevice::SetLightSettings(uint32_t word1, uint32_t word2, uint32_t value,
                                              uint16_t lastWord) {
   COrvaneUSBDevice::SetLightSettings(word1, word2, value, lastWord);
-  profile.SetLightInfo(word1, word2, value, lastWord);
+  profile_.SetLightInfo(word1, word2, value, lastWord);
   const profiles::LightInfoRecord record =
       profiles::LightInfoRecord::FromWords(word1, word2, value, lastWord);
   ApplyLightState(FromRecord(record), true);
@@ -252,11 +252,11 @@ void COrvaneKeyboardDevice::SetLightSettings(uint32_t word1, uint32_t word2, uin
 
 void COrvaneKeyboardDevice::SetLightColor(int red, int green, int blue) {
   COrvaneUSBDevice::SetLightColor(red, green, blue);
-  profiles::LightInfoRecord record = profile.GetLightInfo();
+  profiles::LightInfoRecord record = profile_.GetLightInfo();
   record.red = static_cast<uint8_t>(red);
   record.green = static_cast<uint8_t>(green);
   record.blue = static_cast<uint8_t>(blue);
-  profile.SetLightInfo(record.Word1(), record.Word2(), record.Word3(), record.Half4());
+  profile_.SetLightInfo(record.Word1(), record.Word2(), record.Word3(), record.Half4());
 }
 
 void COrvaneKeyboardDevice::GetLightColor() { COrvaneUSBDevice::GetLightColor(); }
