@@ -8,8 +8,21 @@
 
 namespace velmora::devices {
 
+class PageControl;
+
 // What a device hands to and reads from its page's companion panels. The panels layer
 // implements these; the device never sees a toolkit class.
+
+// The key and light buttons of the device's picture on its page: the "DeviceKeyButton"
+// controls named "key_<n>" and "light_<n>". The UI side binds them to the picture the device
+// names; device logic only reaches them through this.
+class KeyButtonBoard {
+ public:
+  virtual ~KeyButtonBoard() = default;
+  // nullptr when the picture has no such button.
+  virtual PageControl* KeyButton(int index) const = 0;
+  virtual PageControl* LightButton(int index) const = 0;
+};
 
 // The lighting panel ("LightControlItem").
 class LightingPanelLink {

@@ -31,35 +31,31 @@ void COrvaneUSBDevice::BindPageControls() {
   if (layoutPath_.empty()) {
     SetKeyCount(0);
     SetLedCount(0);
-    keyButtons_.clear();
-    lightButtons_.clear();
+    keyPicture_ = nullptr;
+    keyButtons_.reset();
     return;
   }
   if (page_ == nullptr) return;
-  keyButtonPanel_ = FindChildByClass(*page_, "SelectPanel");
-  if (keyButtonPanel_ != nullptr) BindKeyButtons(*keyButtonPanel_);
+  PageControl* panel = FindChildByClass(*page_, "SelectPanel");
+  if (panel != nullptr) BindKeyButtons(*panel);
 }
 
-void COrvaneUSBDevice::BindKeyButtons(const PageControl& container) {
-  for (PageControl* button : container.GetChildren()) {
-    if (button == nullptr || button->GetClass() != "DeviceKeyButton") continue;
-    const std::string name = button->GetName();
-    const int key = ParseIndexedName(name, "key_");
-    if (InRange(key, keyButtons_.size())) keyButtons_[key] = button;
-    const int light = ParseIndexedName(name, "light_");
-    if (InRange(light, lightButtons_.size())) {
-      lightButtons_[light] = button;
-      button->SetBkColor(MakeArgb(255, 255, 255, 255));
-    }
-  }
+void COrvaneUSBDevice::BindKeyButtons(PageControl& container) { keyPicture_ = &container; }
+
+void COrvaneUSBDevice::SetKeyButtons(std::unique_ptr<KeyButtonBoard> buttons) {
+  keyButtons_ = std::move(buttons);
 }
 
 PageControl* COrvaneUSBDevice::GetKeyButton(int index) const {
-  return InRange(index, keyButtons_.size()) ? keyButtons_[index] : nullptr;
+  return keyButtons_ != nullptr && InRange(index, static_cast<size_t>(keyCount_))
+             ? keyButtons_->KeyButton(index)
+             : nullptr;
 }
 
 PageControl* COrvaneUSBDevice::GetLightButton(int index) const {
-  return InRange(index, lightButtons_.size()) ? lightButtons_[index] : nullptr;
+  return keyButtons_ != nullptr && InRange(index, static_cast<size_t>(ledCount_))
+             ? keyButtons_->LightButton(index)
+             : nullptr;
 }
 
 // ----- Base effects -----
@@ -108,8 +104,9 @@ void COrvaneUSBDevice::ScaleIntoFrame(const LedColor& led, uint8_t* out) {
 }
 
 void COrvaneUSBDevice::PaintLightButtons() {
-  for (size_t i = 0; i < ledColors_.size() && i < lightButtons_.size(); ++i) {
-    PageControl* button = lightButtons_[i];
+  if (keyButtons_ == nullptr) return;
+  for (size_t i = 0; i < ledColors_.size(); ++i) {
+    PageControl* button = keyButtons_->LightButton(static_cast<int>(i));
     if (button == nullptr || !button->IsVisible()) continue;
     const LedColor& led = ledColors_[i];
     button->SetBkColor(MakeArgb(led.brightness, led.red, led.green, led.blue));
@@ -183,7 +180,6 @@ void COrvaneUSBDevice::SetKeyCount(int n) {
   n = std::clamp(n, 0, kMaxKeyCount);
   if (n == keyCount_) return;
   keyCount_ = n;
-  keyButtons_.resize(n, nullptr);
 }
 
 void COrvaneUSBDevice::SetLedCount(int n) {
@@ -191,7 +187,6 @@ void COrvaneUSBDevice::SetLedCount(int n) {
   platform::CriticalSectionLock lock(frameLock_);
   if (n != ledCount_) {
     ledCount_ = n;
-    lightButtons_.resize(n, nullptr);
     ledColors_.resize(n);
     perLedEntries_.resize(n);
   }

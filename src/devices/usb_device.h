@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -177,6 +178,12 @@ class COrvaneUSBDevice {
   void ComposePerLedLayer();
   uint8_t GetFadeEntry(int keyIndex) const;
   void SetFadeEntry(int keyIndex, uint8_t value);
+  // The picture whose "DeviceKeyButton" children are the device's key and light buttons, as
+  // the page binding found it; nullptr when the page has none.
+  PageControl* KeyPicture() const { return keyPicture_; }
+  // The UI side's binding of the picture's buttons; the device keeps it while it lives.
+  void SetKeyButtons(std::unique_ptr<KeyButtonBoard> buttons);
+  // Key button index and light button index of the picture; nullptr when not bound.
   PageControl* GetKeyButton(int index) const;
   PageControl* GetLightButton(int index) const;
 
@@ -184,8 +191,9 @@ class COrvaneUSBDevice {
   platform::CriticalSection& EffectListLock() const { return effectListLock_; }
 
  protected:
-  // Binds the "DeviceKeyButton" children of container as key_<n> and light_<n> buttons.
-  void BindKeyButtons(const PageControl& container);
+  // Names container as the picture whose "DeviceKeyButton" children are the key and light
+  // buttons; the UI side binds them (SetKeyButtons), the device never walks them itself.
+  void BindKeyButtons(PageControl& container);
   // Paints light button i with its LED colour when it exists and is visible.
   void PaintLightButtons();
   // The frame bytes: red, green and blue of each LED, each scaled by its brightness.
@@ -209,7 +217,8 @@ class COrvaneUSBDevice {
   // Companion controls of the page.
   LightingPanelLink* lightingPanel_ = nullptr;
   ProfilePanelLink* profilePanel_ = nullptr;
-  PageControl* keyButtonPanel_ = nullptr;  // the child of class "SelectPanel"
+  PageControl* keyPicture_ = nullptr;  // the base binds the child of class "SelectPanel"
+  std::unique_ptr<KeyButtonBoard> keyButtons_;
   SelectorEntryLink* selectorEntry_ = nullptr;
   PageControl* powerIndicator_ = nullptr;
   PowerIndicatorLink* powerIndicatorLink_ = nullptr;
@@ -232,8 +241,6 @@ class COrvaneUSBDevice {
   int selectedKey_ = -1;
   std::atomic<int> functionSwitch_{1};
 
-  std::vector<PageControl*> keyButtons_;
-  std::vector<PageControl*> lightButtons_;
   // Key position (0-169) -> key index, LED index, and a third per-key value.
   std::map<int, int> positionToKeyIndex_;
   std::map<int, int> positionToLedIndex_;

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/key_button_binding.h"
 #include "devices/usb_device.h"
 #include "toolkit/controls/button.h"
 #include "toolkit/controls/option.h"
@@ -62,6 +63,8 @@ TEST_F(ToolkitPageTest, DeviceBindsAndPaintsToolkitKeyButtons) {
   device.SetLayoutPath("XML/DeviceXml/test.xml");
 
   device.BindPageControls();
+
+  app::BindDeviceButtons(device);
 
   ASSERT_NE(device.GetKeyButton(3), nullptr);
   EXPECT_EQ(device.GetKeyButton(3)->GetName(), "key_3");

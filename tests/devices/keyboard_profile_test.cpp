@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "app/key_button_binding.h"
 #include "devices/keyboard/keyboard_device.h"
 #include "fake_page.h"
 #include "keyboard_rig.h"
@@ -63,6 +64,7 @@ class KeyboardProfileTest : public testing::KeyboardRig {
     keyboard_.SetLightingPanel(&lighting_);
     keyboard_.SetLanguageTexts(&texts_);
     keyboard_.BindPageControls();
+    app::BindDeviceButtons(keyboard_);
   }
 
   FakeControl& Control(const std::string& name) {

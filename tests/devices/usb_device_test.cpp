@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "app/key_button_binding.h"
 #include "devices/function_switch.h"
 #include "devices/key_fade.h"
 #include "fake_page.h"
@@ -45,6 +46,8 @@ TEST_F(UsbDeviceTest, BindsKeyAndLightButtonsWithinTheCounts) {
 
   device_.BindPageControls();
 
+  app::BindDeviceButtons(device_);
+
   EXPECT_EQ(device_.GetKeyButton(5), &key5);
   EXPECT_EQ(device_.GetKeyButton(6), nullptr) << &notAButton << &badNumber;
   EXPECT_EQ(device_.GetKeyButton(200), nullptr) << &key200;
@@ -61,6 +64,8 @@ TEST_F(UsbDeviceTest, EmptyLayoutPathBindsNothingAndZeroesTheCounts) {
   device_.SetLayoutPath("");
 
   device_.BindPageControls();
+
+  app::BindDeviceButtons(device_);
 
   EXPECT_EQ(device_.GetKeyCount(), 0);
   EXPECT_EQ(device_.GetLedCount(), 0);

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "app/key_button_binding.h"
 #include "devices/usb_device.h"
 #include "fake_page.h"
 #include "keyboard_rig.h"
@@ -24,6 +25,7 @@ class UsbDeviceTrafficTest : public testing::KeyboardRig {
     for (int i = 0; i < 3; ++i)
       lights_.push_back(&panel_->Add("light_" + std::to_string(i), "DeviceKeyButton"));
     device_.BindPageControls();
+    app::BindDeviceButtons(device_);
     device_.SetLedColor(0, LedColor{255, 128, 2, 255}.Pack());
     device_.SetLedColor(1, LedColor{200, 100, 50, 128}.Pack());
   }

@@ -63,8 +63,8 @@ std::string COrvaneKeyboardDevice::LanguageText(const std::string& key) const {
 
 void COrvaneKeyboardDevice::ShowKeyLabels() {
   if (keyLabels_ == nullptr) return;
-  for (size_t i = 0; i < keyAssignments_.size() && i < keyButtons_.size(); ++i) {
-    PageControl* button = keyButtons_[i];
+  for (size_t i = 0; i < keyAssignments_.size(); ++i) {
+    PageControl* button = GetKeyButton(static_cast<int>(i));
     if (button == nullptr) continue;
     const profiles::KeyAssignment& code = keyAssignments_[i].current;
     std::string label;
