@@ -91,4 +91,12 @@ const ProductIdentity& IdentityOf(ProductKind kind) {
 
 bool IsReceiver(ProductKind kind) { return IdentityOf(kind).receiver; }
 
+std::optional<ProductKind> ReceiverOf(ProductKind kind) {
+  const ProductKind device = IdentityOf(kind).memoryOf;
+  for (const ProductIdentity& id : kCatalogue) {
+    if (id.receiver && id.memoryOf == device) return id.kind;
+  }
+  return std::nullopt;
+}
+
 }  // namespace velmora::sim

@@ -4,6 +4,7 @@
 // its firmware version and the device memory its commands reach.
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -49,5 +50,8 @@ struct ProductIdentity {
 // The catalogue row of kind.
 const ProductIdentity& IdentityOf(ProductKind kind);
 bool IsReceiver(ProductKind kind);
+// The receiver that reaches kind's device (kind itself for a receiver); nullopt for a device
+// that has no receiver.
+std::optional<ProductKind> ReceiverOf(ProductKind kind);
 
 }  // namespace velmora::sim

@@ -1,5 +1,7 @@
 #include "sim/report_descriptors.h"
 
+#include <algorithm>
+
 namespace velmora::sim {
 namespace {
 
@@ -177,6 +179,50 @@ Bytes HeadsetDescriptor() {
                 0xC0,
             });
   return d;
+}
+
+Bytes WithCollectionUsage(std::span<const uint8_t> descriptor, size_t index,
+                          CollectionUsage usage) {
+  constexpr uint8_t kLongItem = 0xFE;
+  constexpr uint8_t kTypeMain = 0, kTypeLocal = 2;
+  constexpr uint8_t kTagUsage = 0x0, kTagCollection = 0xA, kTagEndCollection = 0xC;
+  constexpr size_t kDataSizes[] = {0, 1, 2, 4};
+  Bytes out;
+  out.reserve(descriptor.size() + 5);
+  std::vector<size_t> usageItems;  // where the Usage items since the last main item start
+  size_t depth = 0, topLevel = 0, pos = 0;
+  while (pos < descriptor.size()) {
+    const uint8_t prefix = descriptor[pos];
+    size_t length = 1 + kDataSizes[prefix & 0x03];
+    if (prefix == kLongItem) length = pos + 1 < descriptor.size() ? 3 + descriptor[pos + 1] : 1;
+    length = std::min(length, descriptor.size() - pos);
+    const auto item = descriptor.subspan(pos, length);
+    pos += length;
+    const uint8_t type = static_cast<uint8_t>((prefix >> 2) & 0x03);
+    const uint8_t tag = static_cast<uint8_t>(prefix >> 4);
+    if (prefix != kLongItem && type == kTypeLocal && tag == kTagUsage) {
+      usageItems.push_back(out.size());
+    }
+    if (prefix != kLongItem && type == kTypeMain) {
+      if (tag == kTagCollection && depth++ == 0 && topLevel++ == index) {
+        // Dropped from the back, so each recorded start still points at its item.
+        for (auto start = usageItems.rbegin(); start != usageItems.rend(); ++start) {
+          const size_t itemLength = 1 + kDataSizes[out[*start] & 0x03];
+          out.erase(
+              out.begin() + static_cast<std::ptrdiff_t>(*start),
+              out.begin() + static_cast<std::ptrdiff_t>(std::min(*start + itemLength, out.size())));
+        }
+        Append(out, {0x0B, static_cast<uint8_t>(usage.usage & 0xFF),
+                     static_cast<uint8_t>(usage.usage >> 8),
+                     static_cast<uint8_t>(usage.usagePage & 0xFF),
+                     static_cast<uint8_t>(usage.usagePage >> 8)});  // Usage (32-bit)
+      }
+      if (tag == kTagEndCollection && depth > 0) --depth;
+      usageItems.clear();
+    }
+    out.insert(out.end(), item.begin(), item.end());
+  }
+  return out;
 }
 
 }  // namespace velmora::sim

@@ -1,7 +1,9 @@
 // The HID report descriptors and report ids of the simulated products' interfaces.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 namespace velmora::sim {
@@ -25,5 +27,18 @@ std::vector<uint8_t> CommandInterfaceDescriptor();
 // array (report 3), media buttons (report 1), the 64-byte command reports (report 4) and
 // the 17-byte light output report (report 0xFF).
 std::vector<uint8_t> HeadsetDescriptor();
+
+// The usage page and usage a top-level collection declares.
+struct CollectionUsage {
+  uint16_t usagePage = 0;
+  uint16_t usage = 0;
+};
+
+// The descriptor with its top-level collection number `index` (from 0, in descriptor order)
+// declaring `usage` instead of its own: the Usage items in front of that Collection item give way
+// to one 32-bit usage carrying the page, so the items inside keep the usage page they had.
+// Unchanged when the descriptor has no such collection.
+std::vector<uint8_t> WithCollectionUsage(std::span<const uint8_t> descriptor, size_t index,
+                                         CollectionUsage usage);
 
 }  // namespace velmora::sim

@@ -1,6 +1,8 @@
 #include "sim/simulated_machine.h"
 
 #include <algorithm>
+#include <optional>
+#include <tuple>
 
 namespace velmora::sim {
 
@@ -25,9 +27,40 @@ void SimulatedMachine::PlugAll() {
   for (ProductKind kind : kAllProducts) Plug(kind);
 }
 
-void SimulatedMachine::Plug(ProductKind kind) { Product(kind).Plug(bus_); }
+void SimulatedMachine::Plug(ProductKind kind) {
+  std::ignore = Product(kind).Plug(bus_);  // a plugged product stays as it is
+}
 
 void SimulatedMachine::Unplug(ProductKind kind) { Product(kind).Unplug(); }
+
+bool SimulatedMachine::PlugMisdeclared(ProductKind kind, CollectionUsage commandUsage) {
+  return Product(kind).Plug(bus_, commandUsage);
+}
+
+bool SimulatedMachine::MoveToReceiver(ProductKind kind) {
+  const std::optional<ProductKind> receiver = ReceiverOf(kind);
+  if (!receiver) return false;
+  Unplug(IdentityOf(kind).memoryOf);
+  Product(*receiver).SetLinked(true);
+  Plug(*receiver);
+  return true;
+}
+
+bool SimulatedMachine::MoveToCable(ProductKind kind) {
+  const std::optional<ProductKind> receiver = ReceiverOf(kind);
+  if (!receiver) return false;
+  Unplug(*receiver);
+  Product(*receiver).SetLinked(false);
+  Plug(IdentityOf(kind).memoryOf);
+  return true;
+}
+
+bool SimulatedMachine::SetReceiverLinked(ProductKind kind, bool linked) {
+  const std::optional<ProductKind> receiver = ReceiverOf(kind);
+  if (!receiver) return false;
+  Product(*receiver).SetLinked(linked);
+  return true;
+}
 
 bool SimulatedMachine::SwitchProfileOnDevice(ProductKind kind, uint8_t profile) {
   constexpr uint8_t kProfileReport = 0x10;

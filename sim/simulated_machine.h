@@ -27,8 +27,31 @@ class SimulatedMachine {
   SimulatedMachine& operator=(const SimulatedMachine&) = delete;
 
   void PlugAll();
+  // Plugs the product's interfaces as the catalogue declares them; no effect while plugged.
   void Plug(ProductKind kind);
+  // Takes its interfaces off the bus: reads waiting on them and writes in flight fail, as
+  // later transfers do, and their paths no longer open (not even without access) nor list.
   void Unplug(ProductKind kind);
+  // Plugs the product with its command collection declaring commandUsage instead of the
+  // catalogue's usage page and usage: the path still matches its supported-interface row in
+  // vendor, product, interface and collection, the usages do not. The other collections are
+  // as declared. False, and nothing changes, while the product is plugged; once unplugged it
+  // plugs as the catalogue declares again.
+  [[nodiscard]] bool PlugMisdeclared(ProductKind kind, CollectionUsage commandUsage);
+
+  // Moves a device from its cable to its receiver or back (kind names either form, so the
+  // keyboard 505B and its receiver 5088, the mouse 221C and its receiver 221D): the form it
+  // leaves is unplugged, the other is plugged, and the commands of both reach the same device
+  // memory. On the receiver the link is up; back on its cable the device drops the link, so a
+  // receiver plugged alone later answers 0xAA until SetReceiverLinked(kind, true). False, and
+  // nothing changes, for a product without receiver.
+  [[nodiscard]] bool MoveToReceiver(ProductKind kind);
+  [[nodiscard]] bool MoveToCable(ProductKind kind);
+  // The receiver loses (false) or regains (true) the link to its device; kind names either
+  // form. The receiver stays on the bus; while unlinked it answers every command with 0xAA
+  // in the command byte and QueryLink with 0 in data byte 8. False for a product without
+  // receiver.
+  [[nodiscard]] bool SetReceiverLinked(ProductKind kind, bool linked);
 
   SimulatedProduct& Product(ProductKind kind);
   // The firmware a product's command collection reaches (for a receiver, the device behind it).

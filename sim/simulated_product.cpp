@@ -42,7 +42,8 @@ SimulatedProduct::~SimulatedProduct() { Unplug(); }
 
 uint8_t SimulatedProduct::CommandInterfaceNumber() const { return Identity().commandInterface; }
 
-std::vector<std::shared_ptr<platform::VirtualHidDevice>> SimulatedProduct::MakeInterfaces() {
+std::vector<std::shared_ptr<platform::VirtualHidDevice>> SimulatedProduct::MakeInterfaces(
+    std::optional<CollectionUsage> commandUsage) {
   const auto& id = Identity();
   const platform::HidAttributes attributes{id.vendorId, id.productId, id.version};
   std::weak_ptr<SimulatedProduct> self = weak_from_this();
@@ -54,28 +55,40 @@ std::vector<std::shared_ptr<platform::VirtualHidDevice>> SimulatedProduct::MakeI
     };
   };
   std::vector<std::shared_ptr<platform::VirtualHidDevice>> interfaces;
-  const auto add = [&](uint8_t number, const InterfaceModel& model) {
+  const auto add = [&](uint8_t number, const InterfaceModel& model,
+                       std::optional<CollectionUsage> usage) {
     if (model.descriptor == nullptr) return;
+    std::vector<uint8_t> descriptor = model.descriptor();
+    std::vector<platform::VirtualCollection> collections = model.collections();
+    // Paths number collections from 1 when there are several, and give 0 to a single one.
+    const size_t command = id.commandCollection == 0 ? 0 : id.commandCollection - 1u;
+    if (usage && command < collections.size()) {
+      descriptor = WithCollectionUsage(descriptor, command, *usage);
+      collections[command].usagePage = usage->usagePage;
+      collections[command].usage = usage->usage;
+    }
     interfaces.push_back(std::make_shared<SimulatedInterface>(
-        attributes, number, model.descriptor(), model.collections(), handlerFor(number)));
+        attributes, number, std::move(descriptor), std::move(collections), handlerFor(number)));
   };
-  add(kBootInterface, id.boot);
-  add(id.commandInterface, id.command);
+  add(kBootInterface, id.boot, std::nullopt);
+  add(id.commandInterface, id.command, commandUsage);
   return interfaces;
 }
 
-void SimulatedProduct::Plug(const std::shared_ptr<platform::VirtualHidBus>& bus) {
-  if (Plugged()) return;
+bool SimulatedProduct::Plug(const std::shared_ptr<platform::VirtualHidBus>& bus,
+                            std::optional<CollectionUsage> commandUsage) {
+  if (Plugged()) return false;
   {
     std::lock_guard answer(answerMutex_);
     lateReply_.reset();  // a reply held back when the product went away never comes
   }
   std::lock_guard lock(plugMutex_);
-  if (!plugged_.empty()) return;
+  if (!plugged_.empty()) return false;
   bus_ = bus;
-  for (auto& device : MakeInterfaces()) {
+  for (auto& device : MakeInterfaces(commandUsage)) {
     plugged_.push_back({device->InterfaceNumber(), bus->Plug(device)});
   }
+  return true;
 }
 
 void SimulatedProduct::Unplug() {

@@ -15,6 +15,7 @@
 #include "sim/fault_injector.h"
 #include "sim/headset_light_state.h"
 #include "sim/product_catalog.h"
+#include "sim/report_descriptors.h"
 #include "sim/traffic_log.h"
 
 namespace velmora::sim {
@@ -43,9 +44,13 @@ class SimulatedProduct : public std::enable_shared_from_this<SimulatedProduct> {
   std::string CommandPath() const;
   std::string NotificationPath() const;
 
-  // Plugs every interface into the bus (no effect while plugged); Unplug takes them out.
-  // Unplug may be called from any thread, also from inside a transfer.
-  void Plug(const std::shared_ptr<platform::VirtualHidBus>& bus);
+  // Plugs every interface into the bus; false, and no effect, while plugged. Unplug takes
+  // them out; it may be called from any thread, also from inside a transfer. With
+  // commandUsage the command collection declares that usage page and usage (in its
+  // descriptor and its table) instead of the catalogue's until it is unplugged; its paths
+  // and reports stay the same.
+  [[nodiscard]] bool Plug(const std::shared_ptr<platform::VirtualHidBus>& bus,
+                          std::optional<CollectionUsage> commandUsage = std::nullopt);
   void Unplug();
   bool Plugged() const;
 
@@ -76,7 +81,8 @@ class SimulatedProduct : public std::enable_shared_from_this<SimulatedProduct> {
     int node;
   };
 
-  std::vector<std::shared_ptr<platform::VirtualHidDevice>> MakeInterfaces();
+  std::vector<std::shared_ptr<platform::VirtualHidDevice>> MakeInterfaces(
+      std::optional<CollectionUsage> commandUsage);
   platform::VirtualWriteResult OnReport(uint8_t interfaceNumber, std::span<const uint8_t> report,
                                         bool controlPipe);
   platform::VirtualWriteResult OnCommand(std::span<const uint8_t> report);

@@ -4,6 +4,7 @@
 #include "platform/virtual_hid.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <deque>
@@ -22,9 +23,22 @@ bool VirtualCollection::HasInputReport(uint8_t id) const {
 
 namespace {
 
-// The bus's time-out mode and the time-outs spent in Instant mode; shared by its connections.
+// The bus's time-out mode, the time-outs spent in Instant mode and the number of transfers
+// waiting right now; shared by its connections.
 class TimeoutLedger {
  public:
+  // Counts a transfer as waiting for as long as the guard lives.
+  class Waiting {
+   public:
+    explicit Waiting(TimeoutLedger& ledger) : ledger_(ledger) { ++ledger_.waiting_; }
+    ~Waiting() { --ledger_.waiting_; }
+    Waiting(const Waiting&) = delete;
+    Waiting& operator=(const Waiting&) = delete;
+
+   private:
+    TimeoutLedger& ledger_;
+  };
+
   void SetMode(VirtualTimeouts mode) {
     std::lock_guard lock(mutex_);
     mode_ = mode;
@@ -40,11 +54,13 @@ class TimeoutLedger {
     std::lock_guard lock(mutex_);
     return spent_;
   }
+  size_t WaitingNow() const { return waiting_.load(); }
 
  private:
   mutable std::mutex mutex_;
   VirtualTimeouts mode_ = VirtualTimeouts::Real;
   std::vector<uint32_t> spent_;
+  std::atomic<size_t> waiting_{0};
 };
 
 class VirtualConnection : public HidConnection {
@@ -121,6 +137,9 @@ class VirtualConnection : public HidConnection {
   bool WaitUntil(std::unique_lock<std::mutex>& lock, uint32_t timeoutMs, Pred pred) {
     if (pred()) return true;
     if (timeouts_->SpendAtOnce(timeoutMs)) return false;
+    // Counted while this thread still holds the connection's lock, so whoever sees the count
+    // and then ends the wait (unplug, cancel, input) takes that lock after the wait began.
+    const TimeoutLedger::Waiting waiting(*timeouts_);
     if (timeoutMs == kInfinite) {
       wake_.wait(lock, pred);
       return true;
@@ -296,6 +315,8 @@ bool VirtualHidBus::DeliverInput(int node, std::span<const uint8_t> report) {
 void VirtualHidBus::SetTimeouts(VirtualTimeouts mode) { state_->timeouts->SetMode(mode); }
 
 std::vector<uint32_t> VirtualHidBus::SpentTimeouts() const { return state_->timeouts->Spent(); }
+
+size_t VirtualHidBus::WaitingTransfers() const { return state_->timeouts->WaitingNow(); }
 
 bool VirtualHidBus::EnumeratePaths(std::vector<std::string>& paths) {
   paths.clear();

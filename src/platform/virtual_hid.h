@@ -78,6 +78,10 @@ class VirtualHidBus : public HidBackend {
   void SetTimeouts(VirtualTimeouts mode);
   // The time-outs spent in Instant mode, in the order they ran out.
   std::vector<uint32_t> SpentTimeouts() const;
+  // Reads and stalled writes of this bus's connections that are waiting right now. A test
+  // that sees a transfer counted here knows it is blocked, so an unplug, cancel or input it
+  // makes next ends that very wait.
+  size_t WaitingTransfers() const;
 
   // Plugs a device in; returns its node number.
   int Plug(std::shared_ptr<VirtualHidDevice> device);

@@ -1,0 +1,51 @@
+#include "sim/hotplug_script.h"
+
+#include <algorithm>
+
+#include "sim/simulated_machine.h"
+
+namespace velmora::sim {
+
+HotplugScript::HotplugScript(SimulatedMachine& machine, std::vector<HotplugStep> steps,
+                             uint64_t startMs)
+    : machine_(machine), steps_(std::move(steps)), startMs_(startMs) {
+  std::stable_sort(steps_.begin(), steps_.end(),
+                   [](const HotplugStep& a, const HotplugStep& b) { return a.atMs < b.atMs; });
+}
+
+bool HotplugScript::RunDue(uint64_t nowMs) {
+  bool allDone = true;
+  while (next_ < steps_.size() && startMs_ + steps_[next_].atMs <= nowMs) {
+    allDone = Run(steps_[next_++]) && allDone;
+  }
+  return allDone;
+}
+
+std::optional<uint64_t> HotplugScript::NextDueMs() const {
+  if (Done()) return std::nullopt;
+  return startMs_ + steps_[next_].atMs;
+}
+
+bool HotplugScript::Run(const HotplugStep& step) {
+  switch (step.action) {
+    case HotplugAction::Plug:
+      machine_.Plug(step.product);
+      return true;
+    case HotplugAction::Unplug:
+      machine_.Unplug(step.product);
+      return true;
+    case HotplugAction::PlugMisdeclared:
+      return machine_.PlugMisdeclared(step.product, step.commandUsage);
+    case HotplugAction::MoveToReceiver:
+      return machine_.MoveToReceiver(step.product);
+    case HotplugAction::MoveToCable:
+      return machine_.MoveToCable(step.product);
+    case HotplugAction::LinkLost:
+      return machine_.SetReceiverLinked(step.product, false);
+    case HotplugAction::LinkRegained:
+      return machine_.SetReceiverLinked(step.product, true);
+  }
+  return false;
+}
+
+}  // namespace velmora::sim

@@ -1,0 +1,80 @@
+// A hot-plug script run on a manual clock: each step runs once, when it is due.
+
+#include "sim/hotplug_script.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+#include "hotplug_fixture.h"
+#include "platform/clock.h"
+
+namespace velmora::sim {
+namespace {
+
+using testing::HotplugTest;
+using Kinds = std::set<ProductKind>;
+
+TEST_F(HotplugTest, AScriptRunsEachStepOnceWhenItIsDueOnTheCallersClock) {
+  constexpr uint64_t kStartMs = 5000;
+  constexpr CollectionUsage kWrongUsage{0xFF00, 0x92};
+  // Given out of order: steps run by time, steps of one time in the order given.
+  const std::vector<HotplugStep> steps = {
+      {.atMs = 500, .action = HotplugAction::Unplug, .product = ProductKind::Keyboard},
+      {.atMs = 0, .action = HotplugAction::Plug, .product = ProductKind::Keyboard},
+      {.atMs = 100, .action = HotplugAction::MoveToReceiver, .product = ProductKind::Keyboard},
+      {.atMs = 100, .action = HotplugAction::LinkLost, .product = ProductKind::KeyboardReceiver},
+      {.atMs = 250, .action = HotplugAction::LinkRegained, .product = ProductKind::Keyboard},
+      {.atMs = 400, .action = HotplugAction::MoveToCable, .product = ProductKind::Keyboard},
+      {.atMs = 400,
+       .action = HotplugAction::PlugMisdeclared,
+       .product = ProductKind::Mouse,
+       .commandUsage = kWrongUsage},
+      {.atMs = 450, .action = HotplugAction::MoveToReceiver, .product = ProductKind::MousePad},
+  };
+  struct Checkpoint {
+    uint64_t atMs;  // since the start
+    bool carriedOut;
+    size_t stepsRun;
+    Kinds listed;
+    bool keyboardLinked;  // what the keyboard's receiver answers while listed
+    std::optional<uint64_t> nextDueMs;
+  };
+  const Checkpoint checkpoints[] = {
+      {0, true, 1, {ProductKind::Keyboard}, true, kStartMs + 100},
+      {99, true, 1, {ProductKind::Keyboard}, true, kStartMs + 100},
+      {100, true, 3, {ProductKind::KeyboardReceiver}, false, kStartMs + 250},
+      {260, true, 4, {ProductKind::KeyboardReceiver}, true, kStartMs + 400},
+      {400, true, 6, {ProductKind::Keyboard, ProductKind::Mouse}, true, kStartMs + 450},
+      {450, false, 7, {ProductKind::Keyboard, ProductKind::Mouse}, true, kStartMs + 500},
+      {10'000, true, 8, {ProductKind::Mouse}, true, std::nullopt},
+  };
+  platform::ManualClock clock(kStartMs);
+  HotplugScript script(machine_, steps, clock.NowMs());
+  EXPECT_EQ(script.NextDueMs(), kStartMs);
+  EXPECT_TRUE(script.RunDue(kStartMs - 1));
+  EXPECT_EQ(script.StepsRun(), 0u) << "nothing is due before the start";
+  for (const Checkpoint& c : checkpoints) {
+    SCOPED_TRACE(c.atMs);
+    clock.Advance(kStartMs + c.atMs - clock.NowMs());
+    EXPECT_EQ(script.RunDue(clock.NowMs()), c.carriedOut);
+    EXPECT_EQ(script.StepsRun(), c.stepsRun);
+    EXPECT_EQ(script.Done(), c.stepsRun == steps.size());
+    EXPECT_EQ(script.NextDueMs(), c.nextDueMs);
+    EXPECT_EQ(ListedProducts(), c.listed);
+    if (c.listed.count(ProductKind::KeyboardReceiver)) {
+      EXPECT_EQ(ReadParamsReplyCommand(ProductKind::KeyboardReceiver),
+                c.keyboardLinked ? uint8_t{kCommandReadParams} : kReplyReceiverUnreachable);
+    }
+  }
+  for (const auto& listed : Listed(ProductKind::Mouse)) {
+    if (listed.collectionNumber == IdentityOf(ProductKind::Mouse).commandCollection) {
+      EXPECT_EQ(listed.usagePage, kWrongUsage.usagePage) << "the misdeclared plug ran";
+    }
+  }
+  EXPECT_TRUE(script.RunDue(20'000)) << "a finished script runs nothing more";
+  EXPECT_EQ(ListedProducts(), Kinds{ProductKind::Mouse});
+}
+
+}  // namespace
+}  // namespace velmora::sim
