@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <vector>
@@ -73,6 +74,14 @@ class SelectorEntryLink {
  public:
   virtual ~SelectorEntryLink() = default;
   virtual void StartDeviceTimer(int timerId, uint32_t intervalMs) = 0;
+};
+
+// The UI thread, as far as a device's worker threads reach it: work posted here runs on the
+// UI thread, in order. Callable from any thread.
+class UiThreadLink {
+ public:
+  virtual ~UiThreadLink() = default;
+  virtual void Post(std::function<void()> work) = 0;
 };
 
 // The main window, as far as a device addresses it.

@@ -21,9 +21,11 @@ bool InRange(int index, size_t size) { return index >= 0 && static_cast<size_t>(
 
 }  // namespace
 
-COrvaneUSBDevice::COrvaneUSBDevice() = default;
+COrvaneUSBDevice::COrvaneUSBDevice() { MakeNotificationLines(); }
 
-COrvaneUSBDevice::~COrvaneUSBDevice() = default;
+// A family stops the threads in its own destructor, before its members go; this is for the
+// base's own members.
+COrvaneUSBDevice::~COrvaneUSBDevice() { StopWorkerThreads(); }
 
 // ----- Page binding -----
 

@@ -6,6 +6,7 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <span>
@@ -20,6 +21,7 @@
 #include "devices/light_tables.h"
 #include "devices/per_led_layer.h"
 #include "devices/supported_interfaces.h"
+#include "devices/worker_thread.h"
 #include "platform/critical_section.h"
 #include "profiles/key_assign_entry.h"
 #include "profiles/light_records.h"
@@ -187,10 +189,54 @@ class COrvaneUSBDevice {
   PageControl* GetKeyButton(int index) const;
   PageControl* GetLightButton(int index) const;
 
+  // ----- Worker threads -----
+  // Notification interface kinds: the wired collection and the receiver's.
+  static constexpr int kNotifyWired = 1;
+  static constexpr int kNotifyReceiver = 9;
+  // Starts the light thread (a running one is stopped first); it runs the family's light loop
+  // while the command channel is open and light is not paused. Nothing when the light thread
+  // is switched off.
+  void StartLightThread();
+  // Devices used for one job on a caller's thread (tests stepping the light loop themselves, a
+  // tool reading a device once) switch their light thread off; it is on by default.
+  void SetLightThreadEnabled(bool enabled) { lightThreadEnabled_ = enabled; }
+  void StopLightThread();
+  // Under that interface's lock closes and re-opens the notification interface of kind on path
+  // and, when it opened, starts its notification thread. A thread of that kind already running
+  // is detached first.
+  void AttachNotification(const std::string& path, int kind);
+  // When the interface of kind is open: stops its thread (closing the interface ends a blocked
+  // read), then under its lock clears its open flag and closes it.
+  void DetachNotification(int kind);
+  void StopNotificationThread(int kind);
+  bool IsNotificationOpen(int kind) const;
+  // Stops every worker thread of the device and closes its notification interfaces.
+  void StopWorkerThreads();
+  // Where the device's threads hand work for the UI thread; without one that work is dropped.
+  void SetUiThread(UiThreadLink* ui) { uiThread_ = ui; }
+
   platform::CriticalSection& FrameLock() const { return frameLock_; }
   platform::CriticalSection& EffectListLock() const { return effectListLock_; }
 
  protected:
+  // ----- What the worker threads run (on their own threads) -----
+  // The light thread starts: the light modes note the clock.
+  virtual void StartLightPacing() {}
+  // One loop of the light thread; true when a light step ran.
+  virtual bool RunLightLoop() { return false; }
+  // Milliseconds the light thread sleeps after each loop besides its 1 ms exit wait.
+  virtual uint32_t LightLoopSleepMs() const { return 0; }
+  virtual const char* LightThreadExitText() const { return "MS灯光线程设定退出"; }
+  virtual const char* NotificationThreadExitText() const { return "MS设备同步线程设定退出"; }
+  // A notification code read on the notification thread. The base asks for a resynchronise
+  // (timer 1002 after 500 ms) on 0x401 and ignores the rest; families with more codes
+  // override it. Runs on the notification thread: it may only hand work to the UI thread.
+  virtual void OnNotificationCode(uint32_t code);
+  // Starts the selector entry's timer on the UI thread.
+  void RequestDeviceTimer(int timerId, uint32_t intervalMs);
+  // Hands work to the UI thread (dropped when the device has no UI thread link).
+  void PostToUiThread(std::function<void()> work);
+
   // Names container as the picture whose "DeviceKeyButton" children are the key and light
   // buttons; the UI side binds them (SetKeyButtons), the device never walks them itself.
   void BindKeyButtons(PageControl& container);
@@ -208,9 +254,9 @@ class COrvaneUSBDevice {
   // ----- Fields -----
   transport::CDeviceChannel commandChannel_;
   std::atomic<int> receiverFlag_{0};
-  // Holds the wired and receiver notification interfaces: its open flag says the wired one is
-  // open, its wireless flag the receiver one; its exchange lock guards opening and closing the
-  // wired one, its second lock the receiver one.
+  // Holds the wired and receiver notification interfaces; its exchange lock guards opening
+  // and closing the wired one, its second lock the receiver one (their open flags and threads
+  // are the notification lines below).
   transport::CDeviceChannel notificationChannel_;
   transport::DeviceInfoRecord deviceInfo_;
 
@@ -287,6 +333,30 @@ class COrvaneUSBDevice {
 
   std::array<int32_t, kAudioInputSize> audioInput_{};
   std::array<uint32_t, kAudioLightParamCount> audioLightParams_{};
+
+ private:
+  // One notification interface: its HID interface (of the notification channel), the lock
+  // that guards opening and closing it, its open flag and its thread.
+  struct NotificationLine {
+    NotificationLine(transport::CHidDevice& hid, platform::CriticalSection& guard)
+        : device(hid), lock(guard) {}
+    transport::CHidDevice& device;
+    platform::CriticalSection& lock;
+    std::atomic<bool> open{false};
+    WorkerThread thread;
+  };
+  void MakeNotificationLines();
+  NotificationLine& LineOf(int kind);
+  const NotificationLine& LineOf(int kind) const;
+  void LightThreadBody(platform::Event& exit);
+  void NotificationThreadBody(NotificationLine& line, platform::Event& exit);
+
+  UiThreadLink* uiThread_ = nullptr;
+  bool lightThreadEnabled_ = true;
+  std::unique_ptr<NotificationLine> wiredLine_;
+  std::unique_ptr<NotificationLine> receiverLine_;
+  // Declared last: destroyed first, so no thread outlives what it reaches.
+  WorkerThread lightThread_;
 };
 
 }  // namespace velmora::devices

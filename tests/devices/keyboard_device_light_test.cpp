@@ -208,6 +208,7 @@ TEST_F(KeyboardModeStartTest, AModeTakenFromTheKeyboardOrDocumentIsStarted) {
       SCOPED_TRACE(::testing::Message() << "source " << int(source) << " mode " << int(mode));
       COrvaneKeyboardDevice device;
       device.SetSettingsName("profile_under_test");
+      device.SetLightThreadEnabled(false);
       ASSERT_EQ(device.Channel().OpenInterface(
                     transport::kConnectionCable,
                     machine_.Product(sim::ProductKind::Keyboard).CommandPath()),

@@ -41,6 +41,8 @@ class KeyboardRig : public ::testing::Test {
     std::filesystem::remove_all(dataHome_);
     setenv("XDG_DATA_HOME", dataHome_.c_str(), 1);
     keyboard_.SetSettingsName("profile_under_test");
+    // The tests step the light loop themselves.
+    keyboard_.SetLightThreadEnabled(false);
   }
 
   // Every command the keyboard sent carried a valid checksum.

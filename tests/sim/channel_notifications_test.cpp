@@ -6,6 +6,7 @@
 
 #include "channel_fixture.h"
 #include "transport/hid_device.h"
+#include "transport/notification_report.h"
 
 namespace velmora::sim {
 namespace {
@@ -13,16 +14,8 @@ namespace {
 using testing::ChannelTest;
 
 uint16_t ReadNotificationCode(transport::CHidDevice& device) {
-  auto report = device.InputReport();
-  size_t transferred = 0;
-  if (!Succeeded(device.ReadReport(report, &transferred, 1000))) return 0;
-  auto items = device.InputItems();
-  if (items.empty() ||
-      !Succeeded(device.UnpackInputReport(report.first(transferred), platform::HidReportType::Input,
-                                          items, device.PreparsedData()))) {
-    return 0;
-  }
-  return items[0].button.usages.empty() ? 0 : items[0].button.usages[0];
+  uint16_t code = 0;
+  return Succeeded(transport::ReadNotificationCode(device, 1000, code)) ? code : 0;
 }
 
 TEST_F(ChannelTest, NotificationCodesReachTheNotificationReaderOfEachProduct) {

@@ -9,6 +9,7 @@
 #include "devices/keyboard/keyboard_light_audio.h"
 #include "devices/keyboard/keyboard_light_frame.h"
 #include "platform/clock.h"
+#include "platform/debug_output.h"
 #include "profiles/json_file.h"
 
 namespace velmora::devices {
@@ -44,7 +45,8 @@ COrvaneKeyboardDevice::COrvaneKeyboardDevice() {
   positionMaps_.ledIndex.fill(kNoMappedIndex);
 }
 
-COrvaneKeyboardDevice::~COrvaneKeyboardDevice() = default;
+// The threads run the keyboard's own light loop and codes: they stop before its members go.
+COrvaneKeyboardDevice::~COrvaneKeyboardDevice() { StopWorkerThreads(); }
 
 // ----- Reading the keyboard -----
 
@@ -88,7 +90,7 @@ void COrvaneKeyboardDevice::Initialise() {
   std::ignore = ReloadProfile();
   std::ignore = ReadParameterRecord();
   ShowProfile();
-  StartLightPacing();
+  StartLightThread();
 }
 
 void COrvaneKeyboardDevice::Resynchronise() {
@@ -354,6 +356,20 @@ void COrvaneKeyboardDevice::ReadPowerStatus() {
   if (powerIndicatorLink_ != nullptr) powerIndicatorLink_->ShowPowerStatus(status);
   if (mainWindow_ != nullptr) {
     mainWindow_->PostDeviceMessage(kPowerStatusMessage, status[kStatusMessageByte], 0);
+  }
+}
+
+void COrvaneKeyboardDevice::OnNotificationCode(uint32_t code) {
+  constexpr uint32_t kResynchronise = 0x401;
+  constexpr uint32_t kProfileListChanged = 0x402;
+  constexpr int kResynchroniseTimer = 1002;
+  constexpr uint32_t kResynchroniseDelayMs = 50;
+  if (code == kProfileListChanged) ProfileListChangedFlag() = true;
+  if (code == kResynchronise || code == kProfileListChanged) {
+    platform::DebugOutput("接收到自动添加设备的同步信息要求");
+    RequestDeviceTimer(kResynchroniseTimer, kResynchroniseDelayMs);
+  } else if (code > kProfileListChanged) {
+    PostToUiThread([this, code] { HandleNotificationCode(code); });
   }
 }
 

@@ -84,12 +84,15 @@ class COrvaneKeyboardDevice : public COrvaneUSBDevice {
   // A notification code above 0x402: a profile change made on the keyboard. Runs on the UI
   // thread, to which the notification thread hands the code.
   void HandleNotificationCode(uint32_t code);
+  // Codes read by the notification threads: 0x401 asks for a resynchronise, 0x402 also for a
+  // new profile list, higher codes go to HandleNotificationCode on the UI thread.
+  void OnNotificationCode(uint32_t code) override;
 
   // The light thread starts: the light modes note the clock.
-  void StartLightPacing();
+  void StartLightPacing() override;
   // One loop of the light thread: the light mode's step when due, then the per-LED layer.
   // Takes the frame lock (and, inside it, the effect-list lock). True when a step ran.
-  bool RunLightLoop();
+  bool RunLightLoop() override;
   // A key event from the input hook (slot 191): key position, kind 1 press or 2 release.
   // Positions without a key on this keyboard are ignored.
   void OnKeyEvent(int position, int kind);
@@ -114,6 +117,9 @@ class COrvaneKeyboardDevice : public COrvaneUSBDevice {
   std::array<int32_t, kAudioInputSize> AudioInput() const;
 
  protected:
+  const char* LightThreadExitText() const override { return "KB灯光线程设定退出"; }
+  const char* NotificationThreadExitText() const override { return "MS 设备同步线程设定退出"; }
+
   // The light settings as the document's "LightInfo" words.
   void StoreLightSettingsInDocument();
   // The document's light settings become the running ones (a new mode is started).

@@ -1,0 +1,131 @@
+// The device's worker threads: the light thread and one notification thread per open
+// notification interface.
+#include <utility>
+
+#include "devices/usb_device.h"
+#include "platform/debug_output.h"
+#include "transport/notification_report.h"
+
+namespace velmora::devices {
+namespace {
+
+constexpr uint32_t kLoopWaitMs = 1;
+constexpr uint32_t kClosedChannelPauseMs = 100;
+constexpr uint32_t kLightStopWaitMs = 1000;
+constexpr uint32_t kNotificationStopWaitMs = 500;
+constexpr uint32_t kResynchroniseCode = 0x401;
+constexpr int kResynchroniseTimer = 1002;
+constexpr uint32_t kResynchroniseDelayMs = 500;
+
+}  // namespace
+
+void COrvaneUSBDevice::MakeNotificationLines() {
+  wiredLine_ = std::make_unique<NotificationLine>(notificationChannel_.Wired(),
+                                                  notificationChannel_.ExchangeLock());
+  receiverLine_ = std::make_unique<NotificationLine>(notificationChannel_.Receiver(),
+                                                     notificationChannel_.SecondLock());
+}
+
+COrvaneUSBDevice::NotificationLine& COrvaneUSBDevice::LineOf(int kind) {
+  return kind == kNotifyReceiver ? *receiverLine_ : *wiredLine_;
+}
+
+const COrvaneUSBDevice::NotificationLine& COrvaneUSBDevice::LineOf(int kind) const {
+  return kind == kNotifyReceiver ? *receiverLine_ : *wiredLine_;
+}
+
+// ----- Light thread -----
+
+void COrvaneUSBDevice::StartLightThread() {
+  StopLightThread();
+  StartLightPacing();
+  if (!lightThreadEnabled_) return;
+  lightThread_.Start([this](platform::Event& exit) { LightThreadBody(exit); });
+}
+
+void COrvaneUSBDevice::StopLightThread() {
+  std::ignore = lightThread_.Stop(kLightStopWaitMs);  // the outcome is logged by Stop
+}
+
+void COrvaneUSBDevice::LightThreadBody(platform::Event& exit) {
+  while (!exit.Wait(kLoopWaitMs)) {
+    if (!commandChannel_.IsOpen()) {
+      if (exit.Wait(kClosedChannelPauseMs)) break;
+      continue;
+    }
+    if (commandChannel_.IsLightPaused()) continue;
+    std::ignore = RunLightLoop();  // whether a step ran matters to tests only
+    const uint32_t sleepMs = LightLoopSleepMs();
+    if (sleepMs > 0 && exit.Wait(sleepMs)) break;
+  }
+  platform::DebugOutput(LightThreadExitText());
+}
+
+// ----- Notification threads -----
+
+void COrvaneUSBDevice::AttachNotification(const std::string& path, int kind) {
+  DetachNotification(kind);
+  NotificationLine& line = LineOf(kind);
+  {
+    platform::CriticalSectionLock lock(line.lock);
+    line.device.Close();
+    line.open = Succeeded(line.device.Open(path, true, true, true, false));
+  }
+  if (!line.open) return;
+  line.thread.Start([this, &line](platform::Event& exit) { NotificationThreadBody(line, exit); });
+}
+
+void COrvaneUSBDevice::DetachNotification(int kind) {
+  NotificationLine& line = LineOf(kind);
+  if (!line.open) return;
+  // Closing the interface is what ends a read blocked without time-out; the thread then sees
+  // its exit event.
+  line.open = false;
+  line.device.Close();
+  StopNotificationThread(kind);
+  platform::CriticalSectionLock lock(line.lock);
+  line.device.Close();
+}
+
+void COrvaneUSBDevice::StopNotificationThread(int kind) {
+  std::ignore = LineOf(kind).thread.Stop(kNotificationStopWaitMs);  // logged by Stop
+}
+
+bool COrvaneUSBDevice::IsNotificationOpen(int kind) const { return LineOf(kind).open; }
+
+void COrvaneUSBDevice::NotificationThreadBody(NotificationLine& line, platform::Event& exit) {
+  while (!exit.Wait(kLoopWaitMs)) {
+    if (!line.open) continue;
+    uint16_t code = 0;
+    if (!Succeeded(transport::ReadNotificationCode(line.device, platform::kInfinite, code))) {
+      continue;
+    }
+    platform::DebugOutput("接收到自动添加设备的同步信息要求  TEST");
+    OnNotificationCode(code);
+  }
+  platform::DebugOutput(NotificationThreadExitText());
+}
+
+void COrvaneUSBDevice::OnNotificationCode(uint32_t code) {
+  if (code != kResynchroniseCode) return;
+  platform::DebugOutput("接收到自动添加设备的同步信息要求");
+  RequestDeviceTimer(kResynchroniseTimer, kResynchroniseDelayMs);
+}
+
+void COrvaneUSBDevice::RequestDeviceTimer(int timerId, uint32_t intervalMs) {
+  PostToUiThread([this, timerId, intervalMs] {
+    if (selectorEntry_ != nullptr) selectorEntry_->StartDeviceTimer(timerId, intervalMs);
+  });
+}
+
+void COrvaneUSBDevice::PostToUiThread(std::function<void()> work) {
+  if (uiThread_ != nullptr) uiThread_->Post(std::move(work));
+}
+
+void COrvaneUSBDevice::StopWorkerThreads() {
+  DetachNotification(kNotifyWired);
+  DetachNotification(kNotifyReceiver);
+  StopLightThread();
+}
+
+}  // namespace velmora::devices
