@@ -14,92 +14,58 @@
 #include "hid_test_support.h"
 #include "platform/event.h"
 #include "platform/hidraw_connection.h"
+#include "sysfs_fixture.h"
 
 namespace velmora::platform {
 namespace {
 
 namespace fs = std::filesystem;
 using ::testing::ElementsAre;
+using testing::FixtureBus;
 using testing::LoadDescriptor;
-
-void WriteFile(const fs::path& path, const std::string& text) {
-  fs::create_directories(path.parent_path());
-  std::ofstream(path, std::ios::binary) << text;
-}
-
-// A sysfs tree laid out as the kernel does it for a USB HID interface, with the class link
-// and the device link as relative symlinks, plus a /dev folder holding FIFOs as nodes.
-class FakeSystem {
- public:
-  FakeSystem() {
-    char pattern[] = "/tmp/velmora-hidraw-XXXXXX";
-    root_ = mkdtemp(pattern);
-    fs::create_directories(root_ / "sys/class/hidraw");
-    fs::create_directories(root_ / "dev");
-  }
-  ~FakeSystem() { fs::remove_all(root_); }
-
-  std::string Sys() const { return (root_ / "sys").string(); }
-  std::string Dev() const { return (root_ / "dev").string(); }
-
-  // descriptor null: the node's report_descriptor cannot be read.
-  void AddNode(int number, uint16_t vendor, uint16_t product, int interface, const char* bcd,
-               const std::vector<uint8_t>* descriptor) {
-    char hid[64], usbInterface[32];
-    std::snprintf(hid, sizeof hid, "0003:%04X:%04X.%04X", vendor, product, number);
-    std::snprintf(usbInterface, sizeof usbInterface, "1-%d:1.%d", number, interface);
-    const fs::path usbDevice =
-        root_ / "sys/devices/pci0000:00/0000:00:14.0/usb1" / ("1-" + std::to_string(number));
-    const fs::path hidDir = usbDevice / usbInterface / hid;
-    const std::string name = "hidraw" + std::to_string(number);
-    WriteFile(usbDevice / "bcdDevice", std::string(bcd) + "\n");
-    WriteFile(usbDevice / usbInterface / "bInterfaceNumber",
-              "0" + std::to_string(interface) + "\n");
-    char uevent[128];
-    std::snprintf(uevent, sizeof uevent,
-                  "DRIVER=hid-generic\nHID_ID=0003:%08X:%08X\nHID_NAME=Test\n", vendor, product);
-    WriteFile(hidDir / "uevent", uevent);
-    if (descriptor)
-      WriteFile(hidDir / "report_descriptor", std::string(descriptor->begin(), descriptor->end()));
-    fs::create_directories(hidDir / "hidraw" / name);
-    fs::create_directory_symlink("../../../" + std::string(hid),
-                                 hidDir / "hidraw" / name / "device");
-    fs::create_directory_symlink(fs::relative(hidDir / "hidraw" / name, root_ / "sys/class/hidraw"),
-                                 root_ / "sys/class/hidraw" / name);
-    mkfifo((root_ / "dev" / name).c_str(), 0600);
-  }
-
-  void ReplaceDescriptor(int number, const std::vector<uint8_t>& descriptor) {
-    const fs::path device =
-        fs::canonical(root_ / "sys/class/hidraw" / ("hidraw" + std::to_string(number)) / "device");
-    WriteFile(device / "report_descriptor", std::string(descriptor.begin(), descriptor.end()));
-  }
-  void RemoveDevNode(int number) {
-    fs::remove(root_ / "dev" / ("hidraw" + std::to_string(number)));
-  }
-
- private:
-  fs::path root_;
-};
+using testing::SysfsFixture;
 
 class HidrawBackendTest : public ::testing::Test {
  protected:
   void SetUp() override {
     keyboard_ = LoadDescriptor("boot_keyboard");
     composite_ = LoadDescriptor("composite");
-    system_.AddNode(0, 0x320F, 0x505B, 0, "0102", &keyboard_);
-    system_.AddNode(3, 0x320F, 0x505B, 1, "0102", &composite_);
-    system_.AddNode(10, 0x0C76, 0x1630, 3, "0100", nullptr);
+    system_.Add({.number = 0,
+                 .vendorId = 0x320F,
+                 .productId = 0x505B,
+                 .interfaceNumber = 0,
+                 .version = 0x0102,
+                 .descriptor = keyboard_});
+    system_.Add({.number = 3,
+                 .vendorId = 0x320F,
+                 .productId = 0x505B,
+                 .interfaceNumber = 1,
+                 .version = 0x0102,
+                 .descriptor = composite_});
+    system_.Add({.number = 10,
+                 .vendorId = 0x0C76,
+                 .productId = 0x1630,
+                 .interfaceNumber = 3,
+                 .version = 0x0100,
+                 .descriptor = std::nullopt});
   }
   std::string Node(int n) const { return system_.Dev() + "/hidraw" + std::to_string(n); }
 
-  FakeSystem system_;
+  SysfsFixture system_;
   std::vector<uint8_t> keyboard_, composite_;
   HidrawBackend backend_{system_.Sys(), system_.Dev()};
 };
 
 TEST_F(HidrawBackendTest, ListsOnePathPerTopLevelCollectionInNodeOrder) {
-  fs::create_directories(fs::path(system_.Sys()) / "class/hidraw/hidrawX");  // not a node name
+  const fs::path sys = system_.Sys();
+  fs::create_directories(sys / "class/hidraw/hidrawX");  // not a node name
+  // A class entry whose device lies outside the tree is no node of this tree.
+  const fs::path outside = fs::path(system_.Root()) / "elsewhere/0003:320F:505B.0099";
+  fs::create_directories(outside / "hidraw/hidraw7");
+  std::ofstream(outside / "uevent") << "HID_ID=0003:0000320F:0000505B\n";
+  fs::create_directory_symlink("../../../0003:320F:505B.0099", outside / "hidraw/hidraw7/device");
+  fs::create_directory_symlink("../../../elsewhere/0003:320F:505B.0099/hidraw/hidraw7",
+                               sys / "class/hidraw/hidraw7");
   std::vector<std::string> paths;
   ASSERT_TRUE(backend_.EnumeratePaths(paths));
   EXPECT_THAT(paths, ElementsAre(Node(0) + "#vid_320f&pid_505b&mi_00",
@@ -158,6 +124,58 @@ TEST_F(HidrawBackendTest, ExistsWhileTheNodeKeepsItsIdentity) {
   EXPECT_TRUE(backend_.Exists(Node(0) + "#vid_320f&pid_505b&mi_00"));
   system_.RemoveDevNode(0);
   EXPECT_FALSE(backend_.Exists(Node(0) + "#vid_320f&pid_505b&mi_00"));
+}
+
+// Bluetooth and I2C devices have no USB interface of their own, even a Bluetooth device below
+// a USB adapter: they list as interface 0 with the identity of their HID_ID and version 0.
+TEST(HidrawBackendBuses, NodesOnOtherBusesListAsInterfaceZeroWithoutAUsbVersion) {
+  for (FixtureBus bus : {FixtureBus::Bluetooth, FixtureBus::I2c}) {
+    SysfsFixture system;
+    system.Add({.number = 5,
+                .bus = bus,
+                .vendorId = 0x046D,
+                .productId = 0xB023,
+                .interfaceNumber = 2,
+                .version = 0x0777,
+                .descriptor = LoadDescriptor("wheel_mouse")});
+    HidrawBackend backend(system.Sys(), system.Dev());
+    std::vector<std::string> paths;
+    ASSERT_TRUE(backend.EnumeratePaths(paths));
+    const std::string path = system.Dev() + "/hidraw5#vid_046d&pid_b023&mi_00";
+    EXPECT_THAT(paths, ElementsAre(path)) << static_cast<int>(bus);
+    auto mouse = backend.Open(path, {});
+    ASSERT_TRUE(mouse) << static_cast<int>(bus);
+    EXPECT_EQ(mouse->Attributes().vendorId, 0x046D);
+    EXPECT_EQ(mouse->Attributes().productId, 0xB023);
+    EXPECT_EQ(mouse->Attributes().versionNumber, 0) << static_cast<int>(bus);
+  }
+}
+
+// A recorded or fixture tree has no device files: its sysfs entries stand for the nodes, whose
+// paths still name /dev. They open without access only, and exist while their entry does.
+TEST_F(HidrawBackendTest, TreeWithoutNodeFilesStandsForItsNodesBySysfsEntries) {
+  HidrawBackend tree(system_.Sys(), "/dev", HidrawNodeFiles::Absent);
+  std::vector<std::string> paths;
+  ASSERT_TRUE(tree.EnumeratePaths(paths));
+  ASSERT_EQ(paths.size(), 6u);
+  const std::string vendor = "/dev/hidraw3#vid_320f&pid_505b&mi_01&col04";
+  EXPECT_EQ(paths[4], vendor);
+  auto described = tree.Open(vendor, {});
+  ASSERT_TRUE(described);
+  EXPECT_EQ(described->Attributes().versionNumber, 0x0102);
+  EXPECT_EQ(described->PreparsedData().Caps().usagePage, 0xFF1C);
+  std::vector<uint8_t> buffer(17);
+  size_t transferred = 0;
+  EXPECT_EQ(described->Read(buffer, transferred, 0), HidIoStatus::Failed);
+  EXPECT_FALSE(tree.Open(vendor, {.read = true}));
+  EXPECT_FALSE(tree.Open(vendor, {.write = true}));
+
+  system_.RemoveDevNode(0);  // the fixture's stand-ins play no part
+  EXPECT_TRUE(tree.Exists("/dev/hidraw0#vid_320f&pid_505b&mi_00"));
+  EXPECT_TRUE(tree.Exists(vendor));
+  system_.Remove(3);
+  EXPECT_FALSE(tree.Exists(vendor));
+  EXPECT_FALSE(tree.Open(vendor, {}));
 }
 
 // The I/O paths over a datagram socket pair, which keeps report boundaries like hidraw. A
