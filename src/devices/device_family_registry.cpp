@@ -4,6 +4,7 @@
 #include <string>
 
 #include "devices/keyboard/keyboard_device.h"
+#include "devices/mousepad/mousepad_device.h"
 #include "profiles/hd7720_profiledata.h"
 #include "profiles/keyboard_profiledata.h"
 #include "profiles/mouse_profiledata.h"
@@ -25,7 +26,8 @@ const std::array<DeviceFamilyEntry, kFamilyIdentities.size()> kFamilies = {{
     {kKeyboardIdentity, MakeDevice<COrvaneKeyboardDevice>,
      MakeProfile<profiles::CKeyboardProfiledata>},
     {kMouseIdentity, nullptr, MakeProfile<profiles::CMouseProfiledata>},
-    {kMousePadIdentity, nullptr, MakeProfile<profiles::CBasicProfiledata>},
+    {kMousePadIdentity, MakeDevice<COrvaneMousePadDevice>,
+     MakeProfile<profiles::CBasicProfiledata>},
     {kHeadsetIdentity, nullptr, MakeProfile<profiles::CHd7720Profiledata>},
 }};
 

@@ -1,0 +1,130 @@
+// The mouse pad's settings document, its name lists and its page.
+#include <string>
+#include <string_view>
+#include <tuple>
+
+#include "devices/mousepad/mousepad_device.h"
+#include "platform/paths.h"
+#include "profiles/json_file.h"
+
+namespace velmora::devices {
+namespace {
+
+constexpr int kMaxBrightnessLevel = 4;
+constexpr int kMaxSpeedLevel = 4;
+constexpr const char* kMacroConfigName = "kivra_macro.config";
+constexpr const char* kKeyPictureName = "mousepad_device_key_light";
+
+// "MacroName" of each "MacroInfo" entry of a macro list document, in list order.
+std::vector<std::string> ReadMacroNames(const Json::Value& document) {
+  std::vector<std::string> names;
+  if (!document.isObject() || !document["MacroInfo"].isArray()) return names;
+  for (const Json::Value& macro : document["MacroInfo"]) {
+    const Json::Value name =
+        macro.isObject() ? macro.get("MacroName", Json::Value()) : Json::Value();
+    names.push_back(name.isString() ? name.asString() : std::string());
+  }
+  return names;
+}
+
+}  // namespace
+
+// ----- Page -----
+
+void COrvaneMousePadDevice::BindPageControls() { BuildPage(); }
+
+void COrvaneMousePadDevice::BuildPage() {
+  if (layoutPath_.empty() || page_ == nullptr) {
+    // Without a layout the base empties the buttons and the counts.
+    COrvaneUSBDevice::BindPageControls();
+    return;
+  }
+  if (PageControl* picture = FindChildByName(*page_, kKeyPictureName)) BindKeyButtons(*picture);
+}
+
+// The document's lighting becomes the running one; the page's light buttons show the LEDs.
+void COrvaneMousePadDevice::RefreshPage() {
+  TakeLightFromDocument();
+  SetLightList(profile_.GetLightList());
+  SetLightEffects(profile_.GetLightEffects());
+  platform::CriticalSectionLock lock(frameLock_);
+  player_.Restart();
+  PaintLightButtons();
+}
+
+void COrvaneMousePadDevice::ShowProfile() {
+  LoadMacroConfig();
+  if (lightingPanel_ == nullptr) return;
+  const PackedLightSettings packed = GetLightSettings();
+  lightingPanel_->ShowLightInfo(packed.word1, packed.word2, packed.value);
+  lightingPanel_->SetCustomMode(packed.lastWord & 0xFF);
+}
+
+// ----- Documents -----
+
+std::string COrvaneMousePadDevice::MacroConfigPath() const {
+  return UserDataFolder() + kMacroConfigName;
+}
+
+void COrvaneMousePadDevice::OpenProfileFiles() {
+  const std::string lightConfig = lightConfigName_ + profiles::kLightConfigExtension;
+  const std::string_view userFiles[] = {lightConfig};
+  CopyMissingUserFiles(userFiles);
+  // A settings name that is not a plain file name could point outside the data folder.
+  if (!platform::IsPlainFileName(settingsName_ + ".Json")) return;
+  const std::string folder = UserDataFolder();
+  profile_.SetProfilePath(folder + settingsName_ + ".Json");
+  profile_.SetConfigPath(folder + lightConfig);
+}
+
+std::string COrvaneMousePadDevice::GetProfileName() { return settingsName_; }
+
+void COrvaneMousePadDevice::SaveProfile() {
+  if (profile_.GetProfilePath().empty()) return;
+  // A failed save leaves the previous file whole (the writer is atomic); the entry stays in
+  // memory and the next save writes it.
+  std::ignore = profile_.SaveCurrentEntry();
+}
+
+void COrvaneMousePadDevice::TakeLightFromDocument() {
+  const profiles::LightInfoRecord record = profile_.GetLightInfo();
+  COrvaneUSBDevice::SetLightSettings(record.Word1(), record.Word2(), record.Word3(),
+                                     record.Half4());
+  ApplyLight(LightOfInfoRecord(record));
+}
+
+bool COrvaneMousePadDevice::ReloadProfile() {
+  OpenProfileFiles();
+  profile_.ReadEntry(profile_.GetProfilePath());
+  profile_.LoadLightConfig(profile_.GetConfigPath());
+  RefreshPage();
+  return true;
+}
+
+// The factory settings, kept in the user's document at once.
+void COrvaneMousePadDevice::LoadProfile() {
+  OpenProfileFiles();
+  profile_.ReadEntry(DefaultProfilePath());
+  RefreshPage();
+  SaveProfile();
+  ShowProfile();
+}
+
+void COrvaneMousePadDevice::LoadMacroConfig() {
+  macroNames_ = ReadMacroNames(profiles::ReadJsonFile(MacroConfigPath()));
+  const Json::Value names =
+      profiles::ReadJsonFile(DefaultDataFolder() + profiles::kDefaultLightFileName);
+  lightModes_ = profiles::ReadDefaultLightNames(names, profiles::kLightKindMousePad);
+  lightModeValues_ = profiles::LightModeValues(lightModes_);
+  areaLightNames_ = profiles::ReadAreaLightNames(names, profiles::kLightKindMousePad);
+  if (lightingPanel_ == nullptr) return;
+  std::vector<std::string> modeNames;
+  std::vector<bool> visible;
+  for (const profiles::LightModeName& mode : lightModes_) {
+    modeNames.push_back(mode.name);
+    visible.push_back(mode.visible);
+  }
+  lightingPanel_->InitLightModes(modeNames, visible, kMaxBrightnessLevel, kMaxSpeedLevel);
+}
+
+}  // namespace velmora::devices

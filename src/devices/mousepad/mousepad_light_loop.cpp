@@ -1,0 +1,61 @@
+// The mouse pad's light modes and the loop of its light thread that paces them.
+#include <array>
+
+#include "devices/mousepad/mousepad_device.h"
+#include "platform/clock.h"
+
+namespace velmora::devices {
+namespace {
+
+// One light mode of the pad and the operation that takes its step.
+struct PadLightMode {
+  uint8_t mode;
+  void (COrvaneMousePadDevice::*step)();
+};
+
+// Modes 5 and above 8 have no step of their own: they run the custom effect player.
+constexpr std::array<PadLightMode, 8> kPadLightModes = {{
+    {.mode = 0, .step = &COrvaneMousePadDevice::EffectWave},
+    {.mode = 1, .step = &COrvaneMousePadDevice::EffectSpectrum},
+    {.mode = 2, .step = &COrvaneMousePadDevice::EffectBreathing},
+    {.mode = 3, .step = &COrvaneMousePadDevice::EffectStatic},
+    {.mode = 4, .step = &COrvaneMousePadDevice::EffectFlash},
+    {.mode = 6, .step = &COrvaneMousePadDevice::EffectLedMarquee},
+    {.mode = 7, .step = &COrvaneMousePadDevice::EffectPairMarquee},
+    {.mode = 8, .step = &COrvaneMousePadDevice::EffectOff},
+}};
+
+const PadLightMode* FindPadLightMode(uint8_t mode) {
+  for (const PadLightMode& entry : kPadLightModes) {
+    if (entry.mode == mode) return &entry;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+void COrvaneMousePadDevice::StartLightPacing() {
+  platform::CriticalSectionLock lock(frameLock_);
+  ticks_ = 0;
+}
+
+bool COrvaneMousePadDevice::RunLightLoop() {
+  platform::CriticalSectionLock lock(frameLock_);
+  bool stepped = false;
+  ++ticks_;
+  if (const PadLightMode* entry = FindPadLightMode(lightSettings_.mode)) {
+    if (ticks_ >= SlowLoopThreshold(lightSettings_.speed)) {
+      (this->*entry->step)();
+      ticks_ = 0;
+      stepped = true;
+    }
+  } else {
+    const CustomLightEffect effect{effectListLock_, effectSteps_, effectStepCount_,
+                                   effectStepIndex_};
+    player_.Loop(effect, effectState_, ledColors_, static_cast<uint32_t>(platform::TickCountMs()));
+  }
+  ComposePerLedLayer();
+  return stepped;
+}
+
+}  // namespace velmora::devices
