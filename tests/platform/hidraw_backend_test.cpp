@@ -7,9 +7,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <thread>
+#include <tuple>
 
 #include "hid_test_support.h"
 #include "platform/event.h"
@@ -124,6 +127,31 @@ TEST_F(HidrawBackendTest, ExistsWhileTheNodeKeepsItsIdentity) {
   EXPECT_TRUE(backend_.Exists(Node(0) + "#vid_320f&pid_505b&mi_00"));
   system_.RemoveDevNode(0);
   EXPECT_FALSE(backend_.Exists(Node(0) + "#vid_320f&pid_505b&mi_00"));
+}
+
+// The device-grab thread lists while the UI thread opens and probes, and a node changes under
+// both: every pass shows a node whole, and what one thread reads another may drop.
+TEST_F(HidrawBackendTest, ListingOpeningAndProbingFromTwoThreadsSeeWholeNodes) {
+  const std::vector<uint8_t> three(composite_.begin(), composite_.end() - 23);
+  std::atomic<bool> done{false};
+  std::thread lister([&] {
+    std::vector<std::string> paths;
+    for (int pass = 0; pass < 100; ++pass) {
+      EXPECT_TRUE(backend_.EnumeratePaths(paths));
+      const auto collections = std::count_if(paths.begin(), paths.end(), [&](const auto& path) {
+        return path.rfind(Node(3) + "#", 0) == 0;
+      });
+      EXPECT_TRUE(collections == 3 || collections == 4) << collections;
+    }
+    done = true;
+  });
+  for (int change = 0; !done; ++change) {
+    system_.ReplaceDescriptor(3, change % 2 == 0 ? three : composite_);
+    EXPECT_TRUE(backend_.Open(Node(0) + "#vid_320f&pid_505b&mi_00", {}));
+    // Either answer is right while the lister races the change; the probe must only be safe.
+    std::ignore = backend_.Exists(Node(3) + "#vid_320f&pid_505b&mi_01&col03");
+  }
+  lister.join();
 }
 
 // Bluetooth and I2C devices have no USB interface of their own, even a Bluetooth device below
