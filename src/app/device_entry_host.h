@@ -1,0 +1,30 @@
+// What a device selector entry asks of the main window it sits in.
+#pragma once
+
+#include <cstdint>
+
+namespace velmora::devices {
+class COrvaneUSBDevice;
+}
+
+namespace velmora::app {
+
+// Main window message: the wireless link of the device of selector entry wParam went down
+// (lParam 0) or came back (lParam 1).
+inline constexpr uint32_t kWirelessStateMessage = 3331;
+
+// The main window as the selector entries address it. Called on the UI thread.
+class DeviceEntryHost {
+ public:
+  virtual ~DeviceEntryHost() = default;
+  // Handles a main window message before returning (a send, not a post).
+  virtual void SendMessage(uint32_t message, uint64_t wParam, int64_t lParam) = 0;
+  // The mouse-hover flag the main window hands its devices: while it is set the selected
+  // entry's frame timer redraws the device's light preview.
+  [[nodiscard]] virtual bool IsDeviceHovered(const devices::COrvaneUSBDevice& device) const = 0;
+  // Whether the device has read its settings from the hardware; power status reads start and
+  // repeat only then.
+  [[nodiscard]] virtual bool HasReadSettings(const devices::COrvaneUSBDevice& device) const = 0;
+};
+
+}  // namespace velmora::app

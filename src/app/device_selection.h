@@ -1,0 +1,86 @@
+// The main window's device selection over the selector entries of "device_select_layout".
+#pragma once
+
+#include <string>
+
+namespace velmora::devices {
+class COrvaneUSBDevice;
+}
+
+namespace velmora::toolkit {
+class CContainerUI;
+class CPaintManagerUI;
+}  // namespace velmora::toolkit
+
+namespace velmora::app {
+
+class CDeviceOptionUI;
+class DeviceHidingSteps;
+class SelectorDevices;
+
+// Controls of the main window the selection works on.
+inline constexpr const char* kSelectorListName = "device_select_layout";
+inline constexpr const char* kDeviceTabName = "device_switch";
+inline constexpr const char* kPowerTabName = "device_power_switch";
+inline constexpr const char* kNoDeviceNoticeName = "No_device_Link";
+
+// Which selector entry is selected, and what selecting, stepping through and hiding entries
+// does to the device tabs, the no-device notice, multi-device mode and synchronisation. An
+// index is a place in "device_select_layout"; places that hold no entry are skipped. The
+// controls are found by name in the manager's window each time. UI thread only.
+class DeviceSelection {
+ public:
+  // devices and steps may be null: multi-device mode and the hiding steps then do nothing.
+  DeviceSelection(toolkit::CPaintManagerUI& manager, SelectorDevices* devices,
+                  DeviceHidingSteps* steps);
+
+  // Shows or hides the entry at index; with select, opens its page and sub-page and selects
+  // it (otherwise clears its selection). Then brings the notice, multi-device mode and
+  // synchronisation in line with the visible entries.
+  void SelectDeviceEntry(int index, bool visible, bool select);
+  // The "selectchanged" handler of "device_select": records the first selected entry and shows
+  // its sub-page.
+  void OnDeviceEntrySelected();
+  // "device_select_prev" and "device_select_next": the nearest visible entry before or after
+  // the selected one; nothing at either end.
+  void SelectPreviousDevice();
+  void SelectNextDevice();
+  // Hides the entry of a device that went out of reach; when it was the visible selected one,
+  // closes its child windows, ends key editing and selects another visible entry.
+  void HideDeviceEntry(int index);
+  // Main window message 3331 for the entry at index.
+  void OnWirelessStateChanged(int index, bool online);
+  // Tells every device's lighting panel whether several devices are present; a single device
+  // also leaves synchronisation.
+  void SetMultiDeviceMode(bool several);
+
+  // The entry at index; null for a place outside the list or one that holds no entry.
+  CDeviceOptionUI* EntryAt(int index) const;
+  // Places in the list (0 when there is no list).
+  int EntryCount() const;
+  // The device of the first selected entry that has a device; null when none.
+  devices::COrvaneUSBDevice* CurrentDevice() const;
+
+  // The entry recorded by OnDeviceEntrySelected (-1 before one was), its kind and sub-kind.
+  int SelectedIndex() const { return selectedIndex_; }
+  int SelectedKind() const { return selectedKind_; }
+  int SelectedSubKind() const { return selectedSubKind_; }
+
+ private:
+  toolkit::CContainerUI* SelectorList() const;
+  // Selects page index of the tab layout of that name, when there is one.
+  void SelectTab(const std::string& name, int index);
+  // Hides the entry's sub-page control for a negative sub-page index, otherwise shows it and
+  // selects that page in it.
+  void ShowSubPage(CDeviceOptionUI& entry);
+  int CountVisibleEntries() const;
+
+  toolkit::CPaintManagerUI& manager_;
+  SelectorDevices* devices_;
+  DeviceHidingSteps* steps_;
+  int selectedIndex_ = -1;
+  int selectedKind_ = 0;
+  int selectedSubKind_ = 0;
+};
+
+}  // namespace velmora::app
