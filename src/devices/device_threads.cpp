@@ -43,9 +43,7 @@ void COrvaneUSBDevice::StartLightThread() {
   lightThread_.Start([this](platform::Event& exit) { LightThreadBody(exit); });
 }
 
-void COrvaneUSBDevice::StopLightThread() {
-  std::ignore = lightThread_.Stop(kLightStopWaitMs);  // the outcome is logged by Stop
-}
+void COrvaneUSBDevice::StopLightThread() { StopDeviceThread(lightThread_, kLightStopWaitMs); }
 
 void COrvaneUSBDevice::LightThreadBody(platform::Event& exit) {
   while (!exit.Wait(kLoopWaitMs)) {
@@ -88,7 +86,7 @@ void COrvaneUSBDevice::DetachNotification(int kind) {
 }
 
 void COrvaneUSBDevice::StopNotificationThread(int kind) {
-  std::ignore = LineOf(kind).thread.Stop(kNotificationStopWaitMs);  // logged by Stop
+  StopDeviceThread(LineOf(kind).thread, kNotificationStopWaitMs);
 }
 
 bool COrvaneUSBDevice::IsNotificationOpen(int kind) const { return LineOf(kind).open; }

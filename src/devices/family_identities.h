@@ -12,6 +12,16 @@
 
 namespace velmora::devices {
 
+// A family's row of the device page table: what its page shows and which skin layout it is
+// built from.
+struct DevicePageRow {
+  int ledCount = 0;
+  int keyCount = 0;
+  bool powerIndicator = false;                      // the page shows a power indicator
+  std::string_view layout{};                        // skin-relative page layout
+  std::string_view lightConfigName{"kivra_light"};  // the light configuration file's name
+};
+
 struct FamilyIdentity {
   std::string_view displayName{};          // "keyboard"; its receiver form adds " through receiver"
   Family cableFamily{};                    // family code on the cable (or the only one)
@@ -21,6 +31,7 @@ struct FamilyIdentity {
   std::string_view defaultDocument{};  // its settings document in DefaultData/
   int selectorRow = 0;                 // row of the device selector and page tables
   int familyIndex = 0;                 // the page's family index
+  DevicePageRow page{};                // its row of the device page table
 };
 
 // The keyboards, mice and mouse pad carry both collections on interface 1: commands on
@@ -75,14 +86,16 @@ inline constexpr DeviceInterfaceEntry kHeadsetInterfaces[] = {
 };
 // clang-format on
 
-inline constexpr FamilyIdentity kKeyboardIdentity{.displayName = "keyboard",
-                                                  .cableFamily = Family::Keyboard,
-                                                  .receiverFamily = Family::KeyboardReceiver,
-                                                  .interfaces = kKeyboardInterfaces,
-                                                  .folderName = "keyboard",
-                                                  .defaultDocument = "keyboard.Json",
-                                                  .selectorRow = 1,
-                                                  .familyIndex = 0};
+inline constexpr FamilyIdentity kKeyboardIdentity{
+    .displayName = "keyboard",
+    .cableFamily = Family::Keyboard,
+    .receiverFamily = Family::KeyboardReceiver,
+    .interfaces = kKeyboardInterfaces,
+    .folderName = "keyboard",
+    .defaultDocument = "keyboard.Json",
+    .selectorRow = 1,
+    .familyIndex = 0,
+    .page = {.ledCount = 170, .keyCount = 170, .layout = "XML/DeviceXml/keyboarddevice.xml"}};
 
 inline constexpr FamilyIdentity kMouseIdentity{.displayName = "mouse",
                                                .cableFamily = Family::Mouse,
@@ -91,23 +104,31 @@ inline constexpr FamilyIdentity kMouseIdentity{.displayName = "mouse",
                                                .folderName = "mouse",
                                                .defaultDocument = "mouse.Json",
                                                .selectorRow = 0,
-                                               .familyIndex = 1};
+                                               .familyIndex = 1,
+                                               .page = {.ledCount = 15,
+                                                        .keyCount = 11,
+                                                        .powerIndicator = true,
+                                                        .layout = "XML/DeviceXml/mousedevice.xml"}};
 
-inline constexpr FamilyIdentity kMousePadIdentity{.displayName = "mouse pad",
-                                                  .cableFamily = Family::MousePad,
-                                                  .interfaces = kMousePadInterfaces,
-                                                  .folderName = "MousePad",
-                                                  .defaultDocument = "MousePad.Json",
-                                                  .selectorRow = 2,
-                                                  .familyIndex = 2};
+inline constexpr FamilyIdentity kMousePadIdentity{
+    .displayName = "mouse pad",
+    .cableFamily = Family::MousePad,
+    .interfaces = kMousePadInterfaces,
+    .folderName = "MousePad",
+    .defaultDocument = "MousePad.Json",
+    .selectorRow = 2,
+    .familyIndex = 2,
+    .page = {.ledCount = 15, .layout = "XML/DeviceXml/mousepaddevice.xml"}};
 
-inline constexpr FamilyIdentity kHeadsetIdentity{.displayName = "headset",
-                                                 .cableFamily = Family::Headset,
-                                                 .interfaces = kHeadsetInterfaces,
-                                                 .folderName = "HD",
-                                                 .defaultDocument = "HD.Json",
-                                                 .selectorRow = 3,
-                                                 .familyIndex = 3};
+inline constexpr FamilyIdentity kHeadsetIdentity{
+    .displayName = "headset",
+    .cableFamily = Family::Headset,
+    .interfaces = kHeadsetInterfaces,
+    .folderName = "HD",
+    .defaultDocument = "HD.Json",
+    .selectorRow = 3,
+    .familyIndex = 3,
+    .page = {.ledCount = 13, .layout = "XML/DeviceXml/hd7720device.xml"}};
 
 // In slot order: the supported-interface table is their rows one family after the other.
 inline constexpr std::array<const FamilyIdentity*, 4> kFamilyIdentities = {

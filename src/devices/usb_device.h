@@ -136,6 +136,7 @@ class COrvaneUSBDevice {
   void SetPageRowIndex(int index) { pageRowIndex_ = index; }
   int GetPageRowIndex() const { return pageRowIndex_; }
   void SetSelectorEntry(SelectorEntryLink* entry) { selectorEntry_ = entry; }
+  SelectorEntryLink* GetSelectorEntry() const { return selectorEntry_; }
   // The device's page root; the page outlives the device's use of it.
   void SetPage(PageControl* root) { page_ = root; }
   PageControl* GetPage() const { return page_; }
@@ -145,6 +146,7 @@ class COrvaneUSBDevice {
   // power indicator shown flag.
   void SetPowerIndicator(PageControl* control, PowerIndicatorLink* link);
   void SetPowerIndicatorShown(bool shown);
+  bool IsPowerIndicatorShown() const { return powerIndicatorShown_.load() != 0; }
   // Takes effect only while the power indicator is shown.
   void SetStatusReadSuppressed(bool suppressed);
   bool IsStatusReadSuppressed() const { return statusReadSuppressed_.load(); }

@@ -52,12 +52,11 @@ StopOutcome WorkerThread::Stop(uint32_t waitMs) {
     abandoned_.push_back(std::move(thread_));
     block_.reset();
   }
-  LogStopOutcome(outcome);
   return outcome;
 }
 
-void LogStopOutcome(StopOutcome outcome) {
-  switch (outcome) {
+void StopDeviceThread(WorkerThread& thread, uint32_t waitMs) {
+  switch (thread.Stop(waitMs)) {
     case StopOutcome::Finished:
       platform::DebugOutput("线程退出：：对象处于激发状态\n");
       break;

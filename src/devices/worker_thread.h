@@ -38,8 +38,8 @@ class WorkerThread {
   void Start(std::function<void(platform::Event& exit)> body);
   bool IsRunning() const { return block_ != nullptr; }
 
-  // Signals the exit event and waits up to waitMs for the body to return. Logs the outcome
-  // with the thread-exit texts. On time-out the thread is abandoned, never killed.
+  // Signals the exit event and waits up to waitMs for the body to return. On time-out the
+  // thread is abandoned, never killed. The caller logs the outcome in its own words.
   StopOutcome Stop(uint32_t waitMs);
   // Signals the exit event without waiting (shutdown signals every worker before waiting).
   void SignalExit();
@@ -53,7 +53,7 @@ class WorkerThread {
   std::vector<std::thread> abandoned_;
 };
 
-// The thread-exit log text of an outcome (none for NotRunning).
-void LogStopOutcome(StopOutcome outcome);
+// Stops a device thread (Stop) and logs the outcome with the device thread-exit texts.
+void StopDeviceThread(WorkerThread& thread, uint32_t waitMs);
 
 }  // namespace velmora::devices

@@ -74,7 +74,7 @@ bool Eventually(const std::function<bool()>& cond) {
   return cond();
 }
 
-TEST(WorkerThreadTest, StopEndsAThreadThatHeedsItsExitEventAndLogsIt) {
+TEST(WorkerThreadTest, StopEndsAThreadThatHeedsItsExitEvent) {
   platform::DebugCapture log;
   WorkerThread worker;
   std::atomic<int> loops{0};
@@ -82,10 +82,11 @@ TEST(WorkerThreadTest, StopEndsAThreadThatHeedsItsExitEventAndLogsIt) {
     while (!exit.Wait(1)) ++loops;
   });
   ASSERT_TRUE(Eventually([&] { return loops.load() > 0; }));
-  EXPECT_EQ(worker.Stop(1000), StopOutcome::Finished);
+  StopDeviceThread(worker, 1000);
   EXPECT_FALSE(worker.IsRunning());
   EXPECT_EQ(log.Count(kStoppedText), 1u);
   EXPECT_EQ(worker.Stop(1000), StopOutcome::NotRunning);
+  StopDeviceThread(worker, 1000);
   EXPECT_EQ(log.Lines().size(), 1u);
 }
 
@@ -99,7 +100,7 @@ TEST(WorkerThreadTest, ALateThreadIsAbandonedNotKilledAndJoinedWhenItsOwnerGoes)
       while (!release) std::this_thread::sleep_for(std::chrono::milliseconds(1));
       finished = true;
     });
-    EXPECT_EQ(worker.Stop(10), StopOutcome::TimedOut);
+    StopDeviceThread(worker, 10);
     EXPECT_TRUE(log.Contains(kTimedOutText));
     EXPECT_FALSE(worker.IsRunning());
     // A new thread may start while the late one runs on.

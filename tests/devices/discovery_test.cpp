@@ -1,0 +1,317 @@
+// Discovery over the simulated products: the grab passes, messages 3090 and 3091 handled on
+// the UI thread of the headless message loop, device creation, attaching, moving between cable
+// and receiver, detaching and shutdown.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <thread>
+#include <tuple>
+#include <vector>
+
+#include "devices/discovery/device_attachment.h"
+#include "devices/discovery/device_grab_thread.h"
+#include "devices/discovery/device_messages.h"
+#include "devices/discovery/main_window_devices.h"
+#include "fake_page.h"
+#include "platform/debug_output.h"
+#include "platform/hid_backend.h"
+#include "sim/simulated_machine.h"
+#include "toolkit/hosts/headless/headless_loop.h"
+#include "transport/device_channel.h"
+
+namespace velmora::devices {
+namespace {
+
+using sim::ProductKind;
+using testing::FakeControl;
+
+struct Message {
+  uint32_t id;
+  size_t slot;
+  bool operator==(const Message&) const = default;
+};
+
+// A selector entry that records the timers its device asks for.
+class RecordingEntry : public SelectorEntryLink {
+ public:
+  void StartDeviceTimer(int timerId, uint32_t intervalMs) override {
+    timers.push_back({timerId, intervalMs});
+  }
+  std::vector<std::pair<int, uint32_t>> timers;
+  bool visible = false;
+};
+
+// The UI side of discovery with in-memory pages: records what discovery asks of it.
+class RecordingPageHost : public DevicePageHost {
+ public:
+  bool BuildDevicePage(COrvaneUSBDevice& device, const DeviceFamilyEntry& family,
+                       const InterfaceSlot& identity) override {
+    if (failBuilds) return false;
+    auto page = std::make_unique<FakeControl>("page", device.GetClass());
+    auto entry = std::make_unique<RecordingEntry>();
+    ConfigureNewDevice(device, family.identity, identity, "profile_under_test");
+    device.SetLightThreadEnabled(false);
+    device.SetPage(page.get());
+    device.SetSelectorEntry(entry.get());
+    device.BindPageControls();
+    entries[&device] = entry.get();
+    pages.push_back(std::move(page));
+    ownedEntries.push_back(std::move(entry));
+    return true;
+  }
+  void ShowEntry(COrvaneUSBDevice& device) override { entries[&device]->visible = true; }
+  void HideEntry(COrvaneUSBDevice& device) override { entries[&device]->visible = false; }
+  void RefreshNoDeviceState() override { ++noDeviceRefreshes; }
+  void SendBackOnCable(COrvaneUSBDevice& device) override { backOnCable.push_back(&device); }
+
+  bool AnyVisible() const {
+    return std::any_of(entries.begin(), entries.end(),
+                       [](const auto& e) { return e.second->visible; });
+  }
+
+  bool failBuilds = false;
+  std::map<COrvaneUSBDevice*, RecordingEntry*> entries;
+  std::vector<std::unique_ptr<FakeControl>> pages;
+  std::vector<std::unique_ptr<RecordingEntry>> ownedEntries;
+  std::vector<COrvaneUSBDevice*> backOnCable;
+  int noDeviceRefreshes = 0;
+};
+
+// The main window as the grab thread reaches it: messages are sent through the UI thread's
+// message loop and handled there by discovery.
+class LoopHost : public GrabThreadHost {
+ public:
+  LoopHost(toolkit::HeadlessLoop& loop, DeviceAttachment& attachment)
+      : loop_(loop), attachment_(attachment) {}
+
+  void SendSlotMessage(uint32_t message, size_t slot, platform::Event& exit) override {
+    auto handle = [this, message, slot] {
+      messages.push_back({message, slot});
+      if (message == kInterfaceAppearedMessage) attachment_.OnInterfaceAppeared(slot);
+      if (message == kInterfaceVanishedMessage) attachment_.OnInterfaceVanished(slot);
+    };
+    if (loop_.IsUiThread()) {
+      handle();
+      return;
+    }
+    auto handled = std::make_shared<platform::Event>(platform::Event::ResetMode::Manual);
+    loop_.Post([handle, handled] {
+      handle();
+      handled->Set();
+    });
+    std::ignore = platform::Event::WaitAny({handled.get(), &exit}, platform::kInfinite);
+  }
+  void PostIdentification() override {
+    loop_.Post([this] { ++identifications; });
+  }
+
+  std::vector<Message> messages;  // UI thread only
+  int identifications = 0;
+
+ private:
+  toolkit::HeadlessLoop& loop_;
+  DeviceAttachment& attachment_;
+};
+
+class DiscoveryTest : public ::testing::Test {
+ protected:
+  DiscoveryTest() {
+    dataHome_ = std::filesystem::path(::testing::TempDir()) /
+                ("discovery_" +
+                 std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    std::filesystem::remove_all(dataHome_);
+    setenv("XDG_DATA_HOME", dataHome_.c_str(), 1);
+    machine_.Bus()->SetTimeouts(platform::VirtualTimeouts::Instant);
+  }
+
+  // One turn of the grab thread, its messages handled on the UI thread.
+  void Pass() {
+    ASSERT_TRUE(grabber_.RunPass());
+    loop_.RunPending();
+  }
+
+  std::vector<Message> TakeMessages() {
+    std::vector<Message> out;
+    out.swap(host_.messages);
+    std::sort(out.begin(), out.end(), [](const Message& a, const Message& b) {
+      return a.id != b.id ? a.id < b.id : a.slot < b.slot;
+    });
+    return out;
+  }
+
+  COrvaneUSBDevice* Keyboard() {
+    const auto list = devices_.Devices(DeviceList::Keyboards);
+    return list.empty() ? nullptr : list.front();
+  }
+
+  std::filesystem::path dataHome_;
+  sim::SimulatedMachine machine_;
+  platform::ScopedHidBackend backend_{machine_.Bus()};
+  toolkit::HeadlessLoop loop_;
+  MainWindowDevices devices_;
+  RecordingPageHost pages_;
+  DeviceAttachment attachment_{devices_, pages_, "profile_under_test"};
+  LoopHost host_{loop_, attachment_};
+  DeviceGrabber grabber_{devices_.Slots(), host_};
+};
+
+TEST_F(DiscoveryTest, WithoutSupportedDevicesOnlyTheIdentificationIsSent) {
+  for (int pass = 0; pass < 3; ++pass) Pass();
+  EXPECT_TRUE(host_.messages.empty());
+  EXPECT_EQ(host_.identifications, 1);
+}
+
+TEST_F(DiscoveryTest, AKeyboardComesAndGoesOnItsCable) {
+  platform::DebugCapture log;
+  attachment_.CreateInitialDevices();
+  COrvaneUSBDevice* keyboard = Keyboard();
+  ASSERT_NE(keyboard, nullptr);
+  EXPECT_FALSE(pages_.entries[keyboard]->visible);
+
+  machine_.Plug(ProductKind::Keyboard);
+  Pass();
+  EXPECT_EQ(TakeMessages(), (std::vector<Message>{{3090, 0}, {3090, 1}}));
+  EXPECT_EQ(log.Count("添加一个键盘设备"), 2u);
+  EXPECT_EQ(devices_.Devices(DeviceList::All).size(), 1u);  // the same page, not a new one
+  EXPECT_TRUE(keyboard->Channel().IsOpen());
+  EXPECT_FALSE(keyboard->Channel().IsWireless());
+  EXPECT_TRUE(keyboard->IsNotificationOpen(COrvaneUSBDevice::kNotifyWired));
+  EXPECT_TRUE(pages_.entries[keyboard]->visible);
+  EXPECT_EQ(pages_.entries[keyboard]->timers, (std::vector<std::pair<int, uint32_t>>{{1001, 500}}));
+
+  Pass();  // nothing changed
+  EXPECT_TRUE(host_.messages.empty());
+
+  machine_.Unplug(ProductKind::Keyboard);
+  Pass();
+  EXPECT_EQ(TakeMessages(), (std::vector<Message>{{3091, 0}, {3091, 1}}));
+  EXPECT_EQ(log.Count("键盘设备丢失"), 1u);
+  EXPECT_EQ(log.Count("删除一个键盘设备"), 2u);
+  EXPECT_FALSE(keyboard->Channel().IsOpen());
+  EXPECT_FALSE(keyboard->IsNotificationOpen(COrvaneUSBDevice::kNotifyWired));
+  EXPECT_FALSE(pages_.AnyVisible());
+  EXPECT_EQ(devices_.Devices(DeviceList::Keyboards).size(), 1u);  // pages stay for the run
+}
+
+TEST_F(DiscoveryTest, AKeyboardMovesFromCableToReceiverAndBackOnTheSamePage) {
+  attachment_.CreateInitialDevices();
+  COrvaneUSBDevice* keyboard = Keyboard();
+  machine_.Plug(ProductKind::Keyboard);
+  Pass();
+  machine_.Plug(ProductKind::KeyboardReceiver);
+  Pass();
+  // The cable keeps precedence while both are there.
+  EXPECT_EQ(TakeMessages(), (std::vector<Message>{{3090, 0}, {3090, 1}, {3090, 2}, {3090, 3}}));
+  EXPECT_FALSE(keyboard->Channel().IsWireless());
+  EXPECT_TRUE(keyboard->IsNotificationOpen(COrvaneUSBDevice::kNotifyReceiver));
+
+  machine_.Unplug(ProductKind::Keyboard);
+  Pass();
+  EXPECT_EQ(TakeMessages(), (std::vector<Message>{{3091, 0}, {3091, 1}}));
+  EXPECT_TRUE(keyboard->Channel().IsOpen());
+  EXPECT_TRUE(keyboard->Channel().IsWireless());
+  EXPECT_EQ(keyboard->Channel().PayloadPerPacket(), 24);
+  EXPECT_TRUE(keyboard->IsReceiverConnection());
+  EXPECT_EQ(pages_.entries[keyboard]->timers.back(), (std::pair<int, uint32_t>{1001, 2000}));
+  // Commands now travel through the receiver, with the receiver's time-outs.
+  std::array<uint8_t, 1> profile{};
+  ASSERT_EQ(keyboard->Channel().ReadParams(profile, 0), transport::CommandResult::Ok);
+  EXPECT_FALSE(machine_.Log().Commands(ProductKind::KeyboardReceiver).empty());
+
+  machine_.Plug(ProductKind::Keyboard);
+  Pass();
+  EXPECT_FALSE(keyboard->Channel().IsWireless());
+  EXPECT_FALSE(keyboard->IsReceiverConnection());
+  EXPECT_EQ(keyboard->Channel().PayloadPerPacket(), 56);
+  EXPECT_EQ(pages_.backOnCable, std::vector<COrvaneUSBDevice*>{keyboard});
+  EXPECT_EQ(devices_.Devices(DeviceList::All).size(), 1u);
+}
+
+TEST_F(DiscoveryTest, AReceiverAloneAttachesWithoutShowingItsEntryUntilTheLinkIsChecked) {
+  attachment_.CreateInitialDevices();
+  machine_.Plug(ProductKind::KeyboardReceiver);
+  Pass();
+  COrvaneUSBDevice* keyboard = Keyboard();
+  EXPECT_EQ(TakeMessages(), (std::vector<Message>{{3090, 2}, {3090, 3}}));
+  EXPECT_TRUE(keyboard->Channel().IsWireless());
+  EXPECT_FALSE(pages_.entries[keyboard]->visible);
+  EXPECT_EQ(pages_.entries[keyboard]->timers.back(), (std::pair<int, uint32_t>{1001, 500}));
+  EXPECT_EQ(devices_.Devices(DeviceList::All).size(), 1u);
+}
+
+TEST_F(DiscoveryTest, InterfacesAreClaimedOnlyWhenEveryIdentifyingValueMatches) {
+  struct Case {
+    const char* name;
+    ProductKind product;
+    bool misdeclared;
+    std::vector<Message> expected;
+  };
+  const Case cases[] = {
+      {"mouse pad", ProductKind::MousePad, false, {{3090, 8}, {3090, 9}}},
+      {"headset without &col", ProductKind::Headset, false, {{3090, 10}}},
+      {"keyboard with a wrong usage page", ProductKind::Keyboard, true, {{3090, 1}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.misdeclared) {
+      ASSERT_TRUE(machine_.PlugMisdeclared(c.product, {.usagePage = 0xFF00, .usage = 0x01}));
+    } else {
+      machine_.Plug(c.product);
+    }
+    Pass();
+    Pass();  // a refused interface is looked at again, and still refused
+    EXPECT_EQ(TakeMessages(), c.expected);
+    machine_.Unplug(c.product);
+    Pass();
+    host_.messages.clear();
+  }
+}
+
+TEST_F(DiscoveryTest, ALayoutThatCannotBeBuiltCreatesNoDeviceAndNothingIsAttached) {
+  pages_.failBuilds = true;
+  machine_.Plug(ProductKind::Keyboard);
+  Pass();
+  EXPECT_EQ(TakeMessages(), (std::vector<Message>{{3090, 0}, {3090, 1}}));
+  EXPECT_TRUE(devices_.Devices(DeviceList::All).empty());
+  // The slots stay claimed until their paths stop opening.
+  EXPECT_TRUE(devices_.Slots().Get(0).present);
+}
+
+TEST_F(DiscoveryTest, SlotIndexesOutsideTheListAreIgnored) {
+  attachment_.OnInterfaceAppeared(11);
+  attachment_.OnInterfaceVanished(99);
+  EXPECT_TRUE(devices_.Devices(DeviceList::All).empty());
+}
+
+TEST_F(DiscoveryTest, TheGrabThreadRunsOnWorkerSlotZeroUntilShutdown) {
+  platform::DebugCapture log;
+  attachment_.CreateInitialDevices();
+  machine_.Plug(ProductKind::Keyboard);
+  devices_.StartWorker(MainWindowDevices::kGrabWorkerSlot,
+                       [this](platform::Event& exit) { grabber_.Run(exit); });
+  std::atomic<bool> attached{false};
+  loop_.Post([&] {});
+  for (int i = 0; i < 5000 && !attached; ++i) {
+    loop_.RunPending();
+    attached = Keyboard()->Channel().IsOpen() &&
+               Keyboard()->IsNotificationOpen(COrvaneUSBDevice::kNotifyWired);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ASSERT_TRUE(attached);
+  // The UI thread shuts down while the grab thread may be waiting for it to handle a message:
+  // the exit event ends that wait, and messages still queued are not handled any more.
+  machine_.Unplug(ProductKind::Keyboard);
+  devices_.Shutdown();
+  loop_.RunPending();
+  EXPECT_TRUE(log.Contains("抓取设备线程设定退出"));
+  EXPECT_EQ(log.Count("所有对象处于激发状态"), 1u);
+  EXPECT_TRUE(devices_.Devices(DeviceList::All).empty());
+}
+
+}  // namespace
+}  // namespace velmora::devices
