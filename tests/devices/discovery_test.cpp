@@ -6,8 +6,11 @@
 #include <algorithm>
 #include <atomic>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <tuple>
@@ -312,6 +315,95 @@ TEST_F(DiscoveryTest, TheGrabThreadRunsOnWorkerSlotZeroUntilShutdown) {
   EXPECT_EQ(log.Count("所有对象处于激发状态"), 1u);
   EXPECT_TRUE(devices_.Devices(DeviceList::All).empty());
 }
+
+// Faults while a device is attached, initialised and streamed: the program goes on, the page
+// shows or hides as the device is there or not, no lock stays held and the documents on disk
+// hold only what was asked for.
+struct FaultCase {
+  const char* name;
+  bool throughReceiver;
+  std::optional<sim::Fault> fault;
+  bool unlinkReceiver;
+  bool deviceGoes;  // the fault ends with the product off the bus
+};
+
+class DiscoveryFaultTest : public DiscoveryTest, public ::testing::WithParamInterface<FaultCase> {
+ protected:
+  static std::map<std::string, std::string> Documents(const std::filesystem::path& folder) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+      if (!entry.is_regular_file()) continue;
+      std::ifstream in(entry.path(), std::ios::binary);
+      files[entry.path().string()] = std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    return files;
+  }
+
+  static bool HeldElsewhere(platform::CriticalSection& lock) {
+    bool taken = false;
+    std::thread other([&] {
+      taken = lock.TryEnter();
+      if (taken) lock.Leave();
+    });
+    other.join();
+    return !taken;
+  }
+};
+
+TEST_P(DiscoveryFaultTest, AFaultLeavesTheProgramRunningAndThePageRight) {
+  const FaultCase& c = GetParam();
+  const ProductKind product =
+      c.throughReceiver ? ProductKind::KeyboardReceiver : ProductKind::Keyboard;
+  attachment_.CreateInitialDevices();
+  COrvaneUSBDevice* keyboard = Keyboard();
+  machine_.Plug(product);
+  Pass();
+  keyboard->Initialise();  // a clean start writes the first-start documents
+  const auto before = Documents(dataHome_);
+
+  if (c.unlinkReceiver) {
+    ASSERT_TRUE(machine_.SetReceiverLinked(product, false));
+  }
+  if (c.fault) machine_.Product(product).Faults().Inject(*c.fault);
+  keyboard->Initialise();
+  for (int frame = 0; frame < 3; ++frame) keyboard->SendLightFrame();
+  keyboard->ReadPowerStatus();
+  Pass();
+
+  EXPECT_EQ(Documents(dataHome_), before);
+  EXPECT_FALSE(HeldElsewhere(keyboard->Channel().CommandLock()));
+  EXPECT_FALSE(HeldElsewhere(keyboard->Channel().ExchangeLock()));
+  EXPECT_FALSE(HeldElsewhere(keyboard->Channel().LightStreamLock()));
+  EXPECT_FALSE(HeldElsewhere(keyboard->FrameLock()));
+  EXPECT_EQ(keyboard->Channel().IsOpen(), !c.deviceGoes);
+  if (!c.throughReceiver) {
+    EXPECT_EQ(pages_.entries[keyboard]->visible, !c.deviceGoes);
+  }
+
+  // The device comes back as it should once the fault is over.
+  machine_.Product(product).Faults().Clear();
+  if (c.unlinkReceiver) {
+    ASSERT_TRUE(machine_.SetReceiverLinked(product, true));
+  }
+  if (c.deviceGoes) machine_.Plug(product);
+  Pass();
+  EXPECT_TRUE(keyboard->Channel().IsOpen());
+  std::array<uint8_t, 1> profile{};
+  EXPECT_EQ(keyboard->Channel().ReadParams(profile, 0), transport::CommandResult::Ok);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, DiscoveryFaultTest,
+    ::testing::Values(
+        FaultCase{"NoReply", false, sim::Fault::NoReply().Times(100), false, false},
+        FaultCase{"Status0xFF", false, sim::Fault::ErrorStatus(0xFF).Times(100), false, false},
+        FaultCase{"Status0xFE", false, sim::Fault::ErrorStatus(0xFE).Times(100), false, false},
+        FaultCase{"UnplugInTheMiddleOfInitialise", false, sim::Fault::UnplugBeforeReply().After(3),
+                  false, true},
+        FaultCase{"ReceiverUnlinked", true, std::nullopt, true, false},
+        FaultCase{"ReceiverLosesItsDeviceMidway", true, sim::Fault::UnlinkBeforeReply().After(2),
+                  true, false}),
+    [](const ::testing::TestParamInfo<FaultCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace velmora::devices
