@@ -1,8 +1,11 @@
 // The device's worker threads: the light thread and one notification thread per open
 // notification interface.
+#include <algorithm>
+#include <tuple>
 #include <utility>
 
 #include "devices/usb_device.h"
+#include "platform/clock.h"
 #include "platform/debug_output.h"
 #include "transport/notification_report.h"
 
@@ -11,11 +14,15 @@ namespace {
 
 constexpr uint32_t kLoopWaitMs = 1;
 constexpr uint32_t kClosedChannelPauseMs = 100;
+// A waiting light thread still looks at its state this often.
+constexpr uint32_t kLongestIdleMs = 100;
 constexpr uint32_t kLightStopWaitMs = 1000;
 constexpr uint32_t kNotificationStopWaitMs = 500;
 constexpr uint32_t kResynchroniseCode = 0x401;
 constexpr int kResynchroniseTimer = 1002;
 constexpr uint32_t kResynchroniseDelayMs = 500;
+
+uint32_t NowMs() { return static_cast<uint32_t>(platform::TickCountMs()); }
 
 }  // namespace
 
@@ -46,15 +53,31 @@ void COrvaneUSBDevice::StartLightThread() {
 void COrvaneUSBDevice::StopLightThread() { StopDeviceThread(lightThread_, kLightStopWaitMs); }
 
 void COrvaneUSBDevice::LightThreadBody(platform::Event& exit) {
-  while (!exit.Wait(kLoopWaitMs)) {
+  // Each loop waits 1 ms for the exit event, as the light modes' pacing expects. While the
+  // family says its next loops would change nothing, the thread waits until the first one
+  // that does (or until the light settings change) and then counts the loops it skipped.
+  uint32_t waitMs = kLoopWaitMs;
+  uint32_t lastLoopMs = NowMs();
+  for (;;) {
+    platform::Event* events[] = {&exit, &lightWake_};
+    if (platform::Event::WaitAny(events, waitMs) == 0) break;
+    waitMs = kLoopWaitMs;
+    const uint32_t nowMs = NowMs();
     if (!commandChannel_.IsOpen()) {
+      lastLoopMs = nowMs;
       if (exit.Wait(kClosedChannelPauseMs)) break;
       continue;
     }
-    if (commandChannel_.IsLightPaused()) continue;
+    if (commandChannel_.IsLightPaused()) {
+      lastLoopMs = nowMs;
+      continue;
+    }
+    if (nowMs - lastLoopMs > kLoopWaitMs) CatchUpLightLoops(lastLoopMs, nowMs);
+    lastLoopMs = nowMs;
     std::ignore = RunLightLoop();  // whether a step ran matters to tests only
     const uint32_t sleepMs = LightLoopSleepMs();
     if (sleepMs > 0 && exit.Wait(sleepMs)) break;
+    waitMs = std::clamp(LightLoopIdleMs(), kLoopWaitMs, kLongestIdleMs);
   }
   platform::DebugOutput(LightThreadExitText());
 }

@@ -153,8 +153,11 @@ LightSettings COrvaneUSBDevice::GetLightState() const {
 }
 
 void COrvaneUSBDevice::SetLightState(const LightSettings& settings) {
-  platform::CriticalSectionLock lock(frameLock_);
-  lightSettings_ = settings;
+  {
+    platform::CriticalSectionLock lock(frameLock_);
+    lightSettings_ = settings;
+  }
+  WakeLightThread();
 }
 
 void COrvaneUSBDevice::SetLightList(const std::vector<profiles::LightListEntry>& list) {
@@ -162,6 +165,14 @@ void COrvaneUSBDevice::SetLightList(const std::vector<profiles::LightListEntry>&
   std::fill(perLedEntries_.begin(), perLedEntries_.end(), profiles::LightListEntry{});
   std::copy_n(list.begin(), std::min(list.size(), perLedEntries_.size()), perLedEntries_.begin());
   perLedLayer_.Reset(perLedEntries_);
+  WakeLightThread();
+}
+
+bool COrvaneUSBDevice::PerLedLayerAnimates() const {
+  return std::any_of(perLedEntries_.begin(), perLedEntries_.end(), [](const auto& entry) {
+    return entry.mode == kPerLedFlash ||
+           (entry.valid && (entry.mode == kPerLedBreathing || entry.mode == kPerLedSpectrum));
+  });
 }
 
 void COrvaneUSBDevice::ComposePerLedLayer() {
@@ -174,6 +185,7 @@ void COrvaneUSBDevice::SetLightEffects(const std::vector<profiles::LightEffectEn
   effectSteps_ = steps;
   effectStepCount_ = steps.size();
   effectStepIndex_ = 0;
+  WakeLightThread();
 }
 
 // ----- Sizes and identity -----

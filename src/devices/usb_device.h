@@ -214,6 +214,8 @@ class COrvaneUSBDevice {
   bool IsNotificationOpen(int kind) const;
   // Stops every worker thread of the device and closes its notification interfaces.
   void StopWorkerThreads();
+  // A waiting light thread takes its next loop at once: the light settings changed.
+  void WakeLightThread() { lightWake_.Set(); }
   // Where the device's threads hand work for the UI thread; without one that work is dropped.
   void SetUiThread(UiThreadLink* ui) { uiThread_ = ui; }
 
@@ -228,6 +230,19 @@ class COrvaneUSBDevice {
   virtual bool RunLightLoop() { return false; }
   // Milliseconds the light thread sleeps after each loop besides its 1 ms exit wait.
   virtual uint32_t LightLoopSleepMs() const { return 0; }
+  // Milliseconds the light thread may wait before its next loop without changing what the
+  // loops do: a family whose next step is not due yet says how long; 0 keeps the thread
+  // looping every millisecond. Called on the light thread after each loop.
+  virtual uint32_t LightLoopIdleMs() { return 0; }
+  // The thread waited past loops that would have run after lastLoopMs and before nowMs: the
+  // family counts them as its loops would have (their pacing ticks).
+  virtual void CatchUpLightLoops(uint32_t lastLoopMs, uint32_t nowMs) {
+    (void)lastLoopMs;
+    (void)nowMs;
+  }
+  // True while a per-LED entry changes its LED from one loop to the next (breathing,
+  // spectrum or flash): the layer must then be composed every loop. Under the frame lock.
+  bool PerLedLayerAnimates() const;
   virtual const char* LightThreadExitText() const { return "MS灯光线程设定退出"; }
   virtual const char* NotificationThreadExitText() const { return "MS设备同步线程设定退出"; }
   // A notification code read on the notification thread. The base asks for a resynchronise
@@ -355,6 +370,7 @@ class COrvaneUSBDevice {
 
   UiThreadLink* uiThread_ = nullptr;
   bool lightThreadEnabled_ = true;
+  platform::Event lightWake_{platform::Event::ResetMode::Auto};
   std::unique_ptr<NotificationLine> wiredLine_;
   std::unique_ptr<NotificationLine> receiverLine_;
   // Declared last: destroyed first, so no thread outlives what it reaches.

@@ -201,6 +201,18 @@ bool COrvaneKeyboardDevice::RunLightLoop() {
   return stepped;
 }
 
+uint32_t COrvaneKeyboardDevice::LightLoopIdleMs() {
+  platform::CriticalSectionLock lock(frameLock_);
+  if (PerLedLayerAnimates()) return 0;
+  return lightEngine_.IdleMs(lightSettings_.mode, lightSettings_.speed,
+                             static_cast<uint32_t>(platform::TickCountMs()));
+}
+
+void COrvaneKeyboardDevice::CatchUpLightLoops(uint32_t lastLoopMs, uint32_t nowMs) {
+  platform::CriticalSectionLock lock(frameLock_);
+  lightEngine_.CatchUp(lastLoopMs, nowMs);
+}
+
 void COrvaneKeyboardDevice::OnKeyEvent(int position, int kind) {
   if (position < 0 || static_cast<size_t>(position) >= kKeyboardPositionCount) return;
   if (positionMaps_.keyIndex[position] == kNoMappedIndex) return;

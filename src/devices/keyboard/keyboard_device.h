@@ -93,6 +93,8 @@ class COrvaneKeyboardDevice : public COrvaneUSBDevice {
   // One loop of the light thread: the light mode's step when due, then the per-LED layer.
   // Takes the frame lock (and, inside it, the effect-list lock). True when a step ran.
   bool RunLightLoop() override;
+  uint32_t LightLoopIdleMs() override;
+  void CatchUpLightLoops(uint32_t lastLoopMs, uint32_t nowMs) override;
   // A key event from the input hook (slot 191): key position, kind 1 press or 2 release.
   // Positions without a key on this keyboard are ignored.
   void OnKeyEvent(int position, int kind);

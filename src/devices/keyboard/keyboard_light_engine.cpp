@@ -72,6 +72,12 @@ KeyboardLightEngine::KeyboardLightEngine(LightRandom* random)
 
 void KeyboardLightEngine::StartPacing(uint32_t nowMs) { ticks_.Restart(nowMs); }
 
+uint32_t KeyboardLightEngine::IdleMs(uint32_t mode, uint32_t speed, uint32_t nowMs) const {
+  if (!HasOwnStep(mode)) return 0;
+  if (kModeSteps[mode] == SoftwareFrame) return kNoStepDueMs;
+  return ticks_.MsUntil(TicksForStep(mode, speed), nowMs);
+}
+
 KeyboardLightContext KeyboardLightEngine::ContextFor(const KeyboardLightFrame& frame,
                                                      uint32_t nowMs) {
   return KeyboardLightContext{frame.settings, frame.base, frame.leds, buffers_,

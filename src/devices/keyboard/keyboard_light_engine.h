@@ -39,6 +39,13 @@ class KeyboardLightEngine {
 
   // The light thread starts: notes the clock and clears the tick count.
   void StartPacing(uint32_t nowMs);
+  // Milliseconds the light thread may sleep before its next loop changes anything: until the
+  // mode's next step falls due; 0 for modes that run the custom effect player every loop, and
+  // kNoStepDueMs for a mode whose step changes nothing.
+  static constexpr uint32_t kNoStepDueMs = UINT32_MAX;
+  uint32_t IdleMs(uint32_t mode, uint32_t speed, uint32_t nowMs) const;
+  // Counts the ticks of the loops a sleeping light thread skipped after lastLoopMs.
+  void CatchUp(uint32_t lastLoopMs, uint32_t nowMs) { ticks_.CatchUp(lastLoopMs, nowMs); }
 
   // A new light mode (or mode 20 again): clears the effect buffers and primes the effect of
   // mode. Mode 20's custom colours must already be in the LED array.

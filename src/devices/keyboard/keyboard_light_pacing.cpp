@@ -34,6 +34,11 @@ bool StepDue(uint32_t mode, uint32_t speed, uint32_t ticks) {
   return ticks >= StepThreshold(mode, speed);
 }
 
+uint32_t TicksForStep(uint32_t mode, uint32_t speed) {
+  if (mode == kAudioMode) return 2;
+  return StepThreshold(mode, speed);
+}
+
 void TickCounter::Restart(uint32_t nowMs) {
   lastTickMs_ = nowMs;
   ticks_ = 0;
@@ -44,6 +49,22 @@ void TickCounter::Advance(uint32_t nowMs) {
     lastTickMs_ = nowMs;
     ++ticks_;
   }
+}
+
+}  // namespace velmora::devices
+
+namespace velmora::devices {
+
+void TickCounter::CatchUp(uint32_t lastLoopMs, uint32_t nowMs) {
+  for (uint32_t t = lastLoopMs + 1; t - lastLoopMs < nowMs - lastLoopMs; ++t) Advance(t);
+}
+
+uint32_t TickCounter::MsUntil(uint32_t wanted, uint32_t nowMs) const {
+  if (ticks_ >= wanted) return 0;
+  const uint32_t due = lastTickMs_ + (wanted - ticks_) * kKeyboardTickMs;
+  const uint32_t elapsed = nowMs - lastTickMs_;
+  const uint32_t span = due - lastTickMs_;
+  return elapsed >= span ? 0 : span - elapsed;
 }
 
 }  // namespace velmora::devices

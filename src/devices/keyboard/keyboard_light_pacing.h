@@ -21,12 +21,20 @@ uint32_t StepThreshold(uint32_t mode, uint32_t speed);
 // has been counted.
 bool StepDue(uint32_t mode, uint32_t speed, uint32_t ticks);
 
+// The tick count at which the mode's step falls due (StepDue's rule as a count).
+uint32_t TicksForStep(uint32_t mode, uint32_t speed);
+
 // Counts light thread ticks: one each time the clock has moved on by kKeyboardTickMs or more
 // since the last counted tick.
 class TickCounter {
  public:
   void Restart(uint32_t nowMs);
   void Advance(uint32_t nowMs);
+  // The ticks a loop every millisecond would have counted at each of the milliseconds after
+  // lastLoopMs and before nowMs (a light thread that slept through them catches up).
+  void CatchUp(uint32_t lastLoopMs, uint32_t nowMs);
+  // Milliseconds from nowMs until the count reaches wanted ticks; 0 when it has.
+  uint32_t MsUntil(uint32_t wanted, uint32_t nowMs) const;
   void ClearTicks() { ticks_ = 0; }
   uint32_t Ticks() const { return ticks_; }
 

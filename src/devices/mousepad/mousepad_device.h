@@ -84,6 +84,10 @@ class COrvaneMousePadDevice : public COrvaneUSBDevice {
  protected:
   // The pad's light thread sleeps 1 ms after every loop, besides its exit wait.
   uint32_t LightLoopSleepMs() const override { return 1; }
+  // A loop of the pad's thread takes 2 ms (its exit wait and its sleep); while no step is
+  // due the thread waits out the loops before the next one.
+  uint32_t LightLoopIdleMs() override;
+  void CatchUpLightLoops(uint32_t lastLoopMs, uint32_t nowMs) override;
 
   // Makes light the running light settings and puts it into the copy (bytes 1-8); a new mode
   // starts its effect afresh. Takes the frame lock.

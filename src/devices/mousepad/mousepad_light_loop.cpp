@@ -32,6 +32,9 @@ const PadLightMode* FindPadLightMode(uint8_t mode) {
   return nullptr;
 }
 
+// One loop of the pad's light thread: its 1 ms exit wait and its 1 ms sleep.
+constexpr uint32_t kPadLoopMs = 2;
+
 }  // namespace
 
 void COrvaneMousePadDevice::StartLightPacing() {
@@ -56,6 +59,20 @@ bool COrvaneMousePadDevice::RunLightLoop() {
   }
   ComposePerLedLayer();
   return stepped;
+}
+
+uint32_t COrvaneMousePadDevice::LightLoopIdleMs() {
+  platform::CriticalSectionLock lock(frameLock_);
+  if (PerLedLayerAnimates() || FindPadLightMode(lightSettings_.mode) == nullptr) return 0;
+  const uint32_t threshold = SlowLoopThreshold(lightSettings_.speed);
+  const uint32_t loops = threshold > ticks_ ? threshold - ticks_ : 1;
+  return loops * kPadLoopMs - 1;
+}
+
+void COrvaneMousePadDevice::CatchUpLightLoops(uint32_t lastLoopMs, uint32_t nowMs) {
+  platform::CriticalSectionLock lock(frameLock_);
+  const uint32_t loops = (nowMs - lastLoopMs) / kPadLoopMs;
+  if (loops > 1) ticks_ += loops - 1;
 }
 
 }  // namespace velmora::devices
