@@ -1,0 +1,119 @@
+// A light thread that waits until its next step is due takes every step at the same time as a
+// thread that loops every millisecond.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "devices/keyboard/keyboard_light_engine.h"
+#include "devices/keyboard/keyboard_light_pacing.h"
+#include "devices/mousepad/mousepad_device.h"
+#include "platform/clock.h"
+#include "profiles/light_records.h"
+
+namespace velmora::devices {
+namespace {
+
+constexpr uint32_t kRunMs = 400;
+
+// The keyboard's step times with a loop every millisecond.
+std::vector<uint32_t> KeyboardStepsLoopingEveryMs(uint32_t mode, uint32_t speed) {
+  TickCounter ticks;
+  ticks.Restart(0);
+  std::vector<uint32_t> steps;
+  for (uint32_t t = 1; t <= kRunMs; ++t) {
+    ticks.Advance(t);
+    if (StepDue(mode, speed, ticks.Ticks())) {
+      steps.push_back(t);
+      ticks.ClearTicks();
+    }
+  }
+  return steps;
+}
+
+// The same with the thread waiting until the next step is due and catching up on waking.
+std::vector<uint32_t> KeyboardStepsWaitingUntilDue(uint32_t mode, uint32_t speed) {
+  TickCounter ticks;
+  ticks.Restart(0);
+  std::vector<uint32_t> steps;
+  uint32_t last = 0;
+  for (uint32_t t = 1; t <= kRunMs;) {
+    if (t - last > 1) ticks.CatchUp(last, t);
+    last = t;
+    ticks.Advance(t);
+    if (StepDue(mode, speed, ticks.Ticks())) {
+      steps.push_back(t);
+      ticks.ClearTicks();
+    }
+    t += std::max<uint32_t>(1, ticks.MsUntil(TicksForStep(mode, speed), t));
+  }
+  return steps;
+}
+
+TEST(LightThreadPacingTest, KeyboardStepsKeepTheirTimesWhenTheThreadWaitsUntilDue) {
+  const uint32_t modes[] = {1, 6, 16, 17, 18, 29, 30};
+  for (uint32_t mode : modes) {
+    for (uint32_t speed = 0; speed <= 4; ++speed) {
+      SCOPED_TRACE(::testing::Message() << "mode " << mode << " speed " << speed);
+      const auto expected = KeyboardStepsLoopingEveryMs(mode, speed);
+      ASSERT_FALSE(expected.empty());
+      EXPECT_EQ(KeyboardStepsWaitingUntilDue(mode, speed), expected);
+    }
+  }
+}
+
+TEST(LightThreadPacingTest, KeyboardIdleTimeStopsAtModesThatRunEveryLoop) {
+  KeyboardLightEngine engine;
+  engine.StartPacing(0);
+  EXPECT_EQ(engine.IdleMs(19, 2, 0), 0u);  // the custom effect player runs every loop
+  EXPECT_EQ(engine.IdleMs(30, 2, 0), KeyboardLightEngine::kNoStepDueMs);
+  EXPECT_EQ(engine.IdleMs(17, 0, 0), 10u);  // five ticks of 2 ms
+  EXPECT_EQ(engine.IdleMs(17, 0, 3), 7u);
+}
+
+// The pad's loops take 2 ms (its exit wait and its sleep); its hooks are reached through a
+// subclass.
+class PacedPad : public COrvaneMousePadDevice {
+ public:
+  using COrvaneMousePadDevice::CatchUpLightLoops;
+  using COrvaneMousePadDevice::LightLoopIdleMs;
+};
+
+TEST(LightThreadPacingTest, PadStepsKeepTheirTimesWhenTheThreadWaitsUntilDue) {
+  platform::ManualClock clock(1000);
+  platform::ScopedClockOverride guard(clock);
+  for (uint8_t speed = 0; speed <= 4; ++speed) {
+    SCOPED_TRACE(::testing::Message() << "speed " << int{speed});
+    profiles::LightInfoRecord record;
+    record.selectItem = 3;  // static
+    record.light = 24;
+    record.speed = speed;
+    std::vector<uint32_t> looping;
+    std::vector<uint32_t> waiting;
+    {
+      PacedPad pad;
+      pad.SetLightSettings(record.Word1(), record.Word2(), record.Word3(), record.Half4());
+      pad.StartLightPacing();
+      for (uint32_t t = 2; t <= kRunMs; t += 2) {
+        if (pad.RunLightLoop()) looping.push_back(t);
+      }
+    }
+    {
+      PacedPad pad;
+      pad.SetLightSettings(record.Word1(), record.Word2(), record.Word3(), record.Half4());
+      pad.StartLightPacing();
+      uint32_t last = 0;
+      for (uint32_t t = 2; t <= kRunMs;) {
+        if (t - last > 2) pad.CatchUpLightLoops(last, t);
+        last = t;
+        if (pad.RunLightLoop()) waiting.push_back(t);
+        t += 1 + std::max<uint32_t>(1, pad.LightLoopIdleMs());
+      }
+    }
+    ASSERT_FALSE(looping.empty());
+    EXPECT_EQ(waiting, looping);
+  }
+}
+
+}  // namespace
+}  // namespace velmora::devices
