@@ -3,15 +3,17 @@
 
 #include <cstdint>
 
+#include "devices/discovery/device_messages.h"
+
 namespace velmora::devices {
 class COrvaneUSBDevice;
 }
 
 namespace velmora::app {
 
-// Main window message: the wireless link of the device of selector entry wParam went down
-// (lParam 0) or came back (lParam 1).
-inline constexpr uint32_t kWirelessStateMessage = 3331;
+// Main window message 3331: the wireless link of the device of selector entry wParam went
+// down (lParam 0) or came back (lParam 1).
+using devices::kWirelessStateMessage;
 
 // The main window as the selector entries address it. Called on the UI thread.
 class DeviceEntryHost {

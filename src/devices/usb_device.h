@@ -203,6 +203,7 @@ class COrvaneUSBDevice {
   // tool reading a device once) switch their light thread off; it is on by default.
   void SetLightThreadEnabled(bool enabled) { lightThreadEnabled_ = enabled; }
   void StopLightThread();
+  bool IsLightThreadRunning() const { return lightThread_.IsRunning(); }
   // Under that interface's lock closes and re-opens the notification interface of kind on path
   // and, when it opened, starts its notification thread. A thread of that kind already running
   // is detached first.

@@ -20,6 +20,7 @@
 #include "devices/keyboard/keyboard_device.h"
 #include "devices/keyboard/keyboard_layout.h"
 #include "keyboard_picture.h"
+#include "panel_stand_ins.h"
 #include "platform/debug_output.h"
 #include "selector_fixture.h"
 #include "toolkit/controls/button.h"
@@ -32,35 +33,6 @@ namespace velmora::app {
 namespace {
 
 using testing::SkinFolder;
-
-// The feature panels' control types come with the main window; these stand in for them with
-// the class names the device code looks for.
-class StandInContainer : public toolkit::CVerticalLayoutUI {
- public:
-  explicit StandInContainer(std::string className) : className_(std::move(className)) {}
-  std::string GetClass() const override { return className_; }
-
- private:
-  std::string className_;
-};
-
-class StandInKeyButton : public toolkit::CButtonUI {
- public:
-  std::string GetClass() const override { return "DeviceKeyButton"; }
-};
-
-class PanelStandIns : public toolkit::IDialogBuilderCallback {
- public:
-  toolkit::CControlUI* CreateControl(const std::string& type) override {
-    static const std::set<std::string> kContainers = {
-        "SelectPanel",       "MpDevicePower",      "DeviceProfileUI",      "LightSetControlUI",
-        "KeySetControlUI",   "MacroSetControlUI",  "ShootKeySetControlUI", "Voice7720SetControlUI",
-        "MagicSetControlUI", "VirtualSetControlUI"};
-    if (type == "DeviceKeyButton") return new StandInKeyButton();
-    if (kContainers.count(type) != 0) return new StandInContainer(type);
-    return nullptr;
-  }
-};
 
 std::vector<std::string> Indexed(const std::string& prefix, int count) {
   std::vector<std::string> names;
@@ -158,7 +130,7 @@ class SkinWindow {
   }
 
   toolkit::HeadlessHost host;
-  PanelStandIns standIns;
+  testing::PanelStandIns standIns;
   toolkit::CPaintManagerUI manager;
 };
 

@@ -10,12 +10,14 @@
 #include <iterator>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
 #include <tuple>
 #include <vector>
 
+#include "app/device_loop_links.h"
 #include "devices/discovery/device_attachment.h"
 #include "devices/discovery/device_grab_thread.h"
 #include "devices/discovery/device_messages.h"
@@ -85,40 +87,29 @@ class RecordingPageHost : public DevicePageHost {
   int noDeviceRefreshes = 0;
 };
 
-// The main window as the grab thread reaches it: messages are sent through the UI thread's
-// message loop and handled there by discovery.
-class LoopHost : public GrabThreadHost {
+// The main window as the grab thread reaches it (the program's loop links), recording each
+// message the grab thread sends.
+class RecordingGrabHost : public GrabThreadHost {
  public:
-  LoopHost(toolkit::HeadlessLoop& loop, DeviceAttachment& attachment)
-      : loop_(loop), attachment_(attachment) {}
+  RecordingGrabHost(toolkit::HeadlessLoop& loop, DeviceAttachment& attachment)
+      : links_(loop, attachment, [this] { ++identifications; }) {}
 
   void SendSlotMessage(uint32_t message, size_t slot, platform::Event& exit) override {
-    auto handle = [this, message, slot] {
+    {
+      std::lock_guard lock(mutex_);
       messages.push_back({message, slot});
-      if (message == kInterfaceAppearedMessage) attachment_.OnInterfaceAppeared(slot);
-      if (message == kInterfaceVanishedMessage) attachment_.OnInterfaceVanished(slot);
-    };
-    if (loop_.IsUiThread()) {
-      handle();
-      return;
     }
-    auto handled = std::make_shared<platform::Event>(platform::Event::ResetMode::Manual);
-    loop_.Post([handle, handled] {
-      handle();
-      handled->Set();
-    });
-    std::ignore = platform::Event::WaitAny({handled.get(), &exit}, platform::kInfinite);
+    links_.SendSlotMessage(message, slot, exit);
   }
-  void PostIdentification() override {
-    loop_.Post([this] { ++identifications; });
-  }
+  void PostIdentification() override { links_.PostIdentification(); }
+  void Close() { links_.Close(); }
 
-  std::vector<Message> messages;  // UI thread only
-  int identifications = 0;
+  std::vector<Message> messages;  // read once the grab thread waits or has ended
+  int identifications = 0;        // UI thread only
 
  private:
-  toolkit::HeadlessLoop& loop_;
-  DeviceAttachment& attachment_;
+  std::mutex mutex_;
+  app::LoopGrabHost links_;
 };
 
 class DiscoveryTest : public ::testing::Test {
@@ -159,7 +150,7 @@ class DiscoveryTest : public ::testing::Test {
   MainWindowDevices devices_;
   RecordingPageHost pages_;
   DeviceAttachment attachment_{devices_, pages_, "profile_under_test"};
-  LoopHost host_{loop_, attachment_};
+  RecordingGrabHost host_{loop_, attachment_};
   DeviceGrabber grabber_{devices_.Slots(), host_};
 };
 
@@ -310,6 +301,7 @@ TEST_F(DiscoveryTest, TheGrabThreadRunsOnWorkerSlotZeroUntilShutdown) {
   // the exit event ends that wait, and messages still queued are not handled any more.
   machine_.Unplug(ProductKind::Keyboard);
   devices_.Shutdown();
+  host_.Close();
   loop_.RunPending();
   EXPECT_TRUE(log.Contains("抓取设备线程设定退出"));
   EXPECT_EQ(log.Count("所有对象处于激发状态"), 1u);

@@ -91,6 +91,7 @@ void DeviceAttachment::CreateInitialDevices() {
     const int command = FindFamilyRow(family.identity.cableFamily, InterfaceKind::Command);
     if (command >= 0) std::ignore = FindOrCreate(SupportedInterfaces()[command]);  // may be none
   }
+  host_.RefreshNoDeviceState();
 }
 
 COrvaneUSBDevice* DeviceAttachment::FindOrCreate(const DeviceInterfaceEntry& home) {

@@ -53,7 +53,8 @@ class DeviceAttachment {
   DeviceAttachment(MainWindowDevices& devices, DevicePageHost& host, std::string settingsName)
       : devices_(devices), host_(host), settingsName_(std::move(settingsName)) {}
 
-  // Main window start-up: the keyboard and mouse pages exist before any device is seen.
+  // Main window start-up: the keyboard and mouse pages exist before any device is seen, and
+  // the no-device state shows.
   void CreateInitialDevices();
   // Message 3090: slot's interface appeared and was claimed.
   void OnInterfaceAppeared(size_t slot);

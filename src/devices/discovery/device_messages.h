@@ -9,8 +9,8 @@ namespace velmora::devices {
 // Grab thread -> main window, sent (the thread waits until it is handled): wParam slot index.
 inline constexpr uint32_t kInterfaceAppearedMessage = 3090;
 inline constexpr uint32_t kInterfaceVanishedMessage = 3091;
-// Device code -> main window: a device went back to its cable; wParam selector entry index,
-// lParam 1.
+// -> main window: the device of selector entry wParam went out of reach (lParam 0) or came
+// back (lParam 1), also when it went back to its cable.
 inline constexpr uint32_t kWirelessStateMessage = 3331;
 
 }  // namespace velmora::devices

@@ -1,0 +1,173 @@
+#include "app/device_pages.h"
+
+#include <utility>
+
+#include "app/device_option_ui.h"
+#include "app/device_selection.h"
+#include "app/key_button_binding.h"
+#include "toolkit/core/container.h"
+#include "toolkit/core/dialog_builder.h"
+#include "toolkit/core/paint_manager.h"
+
+namespace velmora::app {
+namespace {
+
+toolkit::CContainerUI* ContainerNamed(toolkit::CPaintManagerUI& manager, const char* name) {
+  toolkit::CControlUI* control = manager.FindControl(name);
+  return control != nullptr
+             ? static_cast<toolkit::CContainerUI*>(control->GetInterface("Container"))
+             : nullptr;
+}
+
+}  // namespace
+
+// What was built for one device: its page as device logic sees it, and its selector entry.
+struct DevicePages::Built {
+  std::unique_ptr<ToolkitPage> page;
+  std::unique_ptr<ToolkitPage> indicator;
+  CDeviceOptionUI* entry = nullptr;
+};
+
+DevicePages::DevicePages(toolkit::CPaintManagerUI& manager,
+                         toolkit::IDialogBuilderCallback* controls, DeviceSelection& selection,
+                         devices::MainWindowDevices& devices, devices::UiThreadLink& uiThread,
+                         std::string settingsName)
+    : manager_(manager),
+      controls_(controls),
+      selection_(selection),
+      devices_(devices),
+      uiThread_(uiThread),
+      settingsName_(std::move(settingsName)) {}
+
+DevicePages::~DevicePages() = default;
+
+void DevicePages::ForgetDevices() {
+  for (auto& [device, built] : built_) {
+    if (built->entry != nullptr) built->entry->SetDevice(nullptr);
+  }
+  built_.clear();
+}
+
+toolkit::CControlUI* DevicePages::Build(const std::string& layout, toolkit::CControlUI* parent) {
+  toolkit::CDialogBuilder builder;
+  builder.KeepInsideSkin();
+  return builder.Create(layout, "", controls_, &manager_, parent);
+}
+
+bool DevicePages::BuildDevicePage(devices::COrvaneUSBDevice& device,
+                                  const devices::DeviceFamilyEntry& family,
+                                  const devices::InterfaceSlot& identity) {
+  toolkit::CContainerUI* indicators = ContainerNamed(manager_, kPowerTabName);
+  toolkit::CContainerUI* pages = ContainerNamed(manager_, kDeviceTabName);
+  toolkit::CContainerUI* entries = ContainerNamed(manager_, kSelectorListName);
+  if (indicators == nullptr || pages == nullptr || entries == nullptr) return false;
+
+  // Each part is built on its own first, so a failure leaves the window as it was.
+  toolkit::CControlUI* indicator = Build(kPowerIndicatorLayout, nullptr);
+  toolkit::CControlUI* page = Build(std::string(family.identity.page.layout), nullptr);
+  toolkit::CControlUI* entryControl = Build(kDeviceOptionLayout, nullptr);
+  auto* entry = entryControl != nullptr
+                    ? static_cast<CDeviceOptionUI*>(entryControl->GetInterface(kDeviceOptionClass))
+                    : nullptr;
+  if (indicator == nullptr || page == nullptr || entry == nullptr) {
+    delete indicator;
+    delete page;
+    delete entryControl;
+    return false;
+  }
+
+  auto built = std::make_unique<Built>();
+  indicators->Add(indicator);
+  built->indicator = std::make_unique<ToolkitPage>(indicator);
+  devices_.AddPowerIndicator(built->indicator->Root());
+
+  devices::ConfigureNewDevice(device, family.identity, identity, settingsName_);
+  pages->Add(page);
+  built->page = std::make_unique<ToolkitPage>(page);
+  device.SetPage(built->page->Root());
+  device.SetUiThread(&uiThread_);
+  device.SetPowerIndicator(built->indicator->Root(), nullptr);
+  device.BindPageControls();
+  BindDeviceButtons(device);
+
+  entries->Add(entry);
+  entry->SetVisible(false);
+  entry->ShowSynchroOption(false);
+  entry->SetEntryGroup(kEntryGroupName);
+  entry->BindPage(kDeviceTabName, pages->GetCount() - 1);
+  entry->SetDeviceKind(devices::FamilyCode(family.identity.cableFamily), 0);
+  entry->SetEntryName(std::string(family.identity.displayName));
+  entry->SetEntryHost(this);
+  entry->SetDevice(&device);
+  built->entry = entry;
+  built_[&device] = std::move(built);
+  return true;
+}
+
+CDeviceOptionUI* DevicePages::EntryOf(const devices::COrvaneUSBDevice& device) const {
+  const auto found = built_.find(&device);
+  return found != built_.end() ? found->second->entry : nullptr;
+}
+
+int DevicePages::VisibleEntryCount() const {
+  int visible = 0;
+  for (int i = 0; i < selection_.EntryCount(); ++i) {
+    if (CDeviceOptionUI* entry = selection_.EntryAt(i);
+        entry != nullptr && entry->IsEntryVisible()) {
+      ++visible;
+    }
+  }
+  return visible;
+}
+
+void DevicePages::ShowEntry(devices::COrvaneUSBDevice& device) {
+  CDeviceOptionUI* entry = EntryOf(device);
+  if (entry == nullptr) return;
+  const bool noneVisible = VisibleEntryCount() == 0;
+  selection_.SelectDeviceEntry(entry->EntryIndex(), true, noneVisible);
+}
+
+void DevicePages::HideEntry(devices::COrvaneUSBDevice& device) {
+  CDeviceOptionUI* entry = EntryOf(device);
+  if (entry == nullptr) return;
+  const int index = entry->EntryIndex();
+  const bool wasCurrent = entry->IsEntrySelected();
+  selection_.SelectDeviceEntry(index, false, false);
+  if (!wasCurrent) return;
+  // The next visible entry becomes current, wrapping round to the first.
+  const int count = selection_.EntryCount();
+  for (int step = 1; step < count; ++step) {
+    const int other = (index + step) % count;
+    CDeviceOptionUI* candidate = selection_.EntryAt(other);
+    if (candidate != nullptr && candidate->IsEntryVisible()) {
+      selection_.SelectDeviceEntry(other, true, true);
+      return;
+    }
+  }
+}
+
+void DevicePages::RefreshNoDeviceState() {
+  if (toolkit::CControlUI* notice = manager_.FindControl(kNoDeviceNoticeName)) {
+    notice->SetVisible(VisibleEntryCount() == 0);
+  }
+}
+
+void DevicePages::SendBackOnCable(devices::COrvaneUSBDevice& device) {
+  if (CDeviceOptionUI* entry = EntryOf(device)) {
+    SendMessage(devices::kWirelessStateMessage, static_cast<uint64_t>(entry->EntryIndex()), 1);
+  }
+}
+
+void DevicePages::SendMessage(uint32_t message, uint64_t wParam, int64_t lParam) {
+  if (message == devices::kWirelessStateMessage) {
+    selection_.OnWirelessStateChanged(static_cast<int>(wParam), lParam != 0);
+  }
+}
+
+bool DevicePages::IsDeviceHovered(const devices::COrvaneUSBDevice&) const { return false; }
+
+bool DevicePages::HasReadSettings(const devices::COrvaneUSBDevice& device) const {
+  return device.IsPowerIndicatorShown() && !device.IsStatusReadSuppressed();
+}
+
+}  // namespace velmora::app

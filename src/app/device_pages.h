@@ -1,0 +1,79 @@
+// The main window's side of device discovery: each new device's power indicator, page and
+// selector entry built from the skin and put in place, and the selector entries shown and
+// hidden as devices are attached and detached.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+
+#include "app/device_entry_host.h"
+#include "app/toolkit_page.h"
+#include "devices/discovery/device_attachment.h"
+#include "devices/discovery/main_window_devices.h"
+
+namespace velmora::toolkit {
+class CControlUI;
+class CPaintManagerUI;
+class IDialogBuilderCallback;
+}  // namespace velmora::toolkit
+
+namespace velmora::app {
+
+class CDeviceOptionUI;
+class DeviceSelection;
+
+// The skin layouts a device is built from.
+inline constexpr const char* kPowerIndicatorLayout = "XML\\CustomControlXML\\MpDevicePower.xml";
+inline constexpr const char* kEntryGroupName = "device_select_group";
+
+// Builds devices' pages into the window tree of manager (which holds "device_select_layout",
+// "device_switch", "device_power_switch" and "No_device_Link") and keeps the selector in step
+// with attaching and detaching. The window's control callback creates the skin's custom
+// controls. UI thread only; the window tree must outlive this object, and ForgetDevices must
+// run before the devices are destroyed.
+class DevicePages : public devices::DevicePageHost, public DeviceEntryHost {
+ public:
+  DevicePages(toolkit::CPaintManagerUI& manager, toolkit::IDialogBuilderCallback* controls,
+              DeviceSelection& selection, devices::MainWindowDevices& devices,
+              devices::UiThreadLink& uiThread, std::string settingsName);
+  ~DevicePages() override;
+
+  // devices::DevicePageHost
+  [[nodiscard]] bool BuildDevicePage(devices::COrvaneUSBDevice& device,
+                                     const devices::DeviceFamilyEntry& family,
+                                     const devices::InterfaceSlot& identity) override;
+  void ShowEntry(devices::COrvaneUSBDevice& device) override;
+  void HideEntry(devices::COrvaneUSBDevice& device) override;
+  void RefreshNoDeviceState() override;
+  void SendBackOnCable(devices::COrvaneUSBDevice& device) override;
+
+  // DeviceEntryHost: message 3331 goes to the selection.
+  void SendMessage(uint32_t message, uint64_t wParam, int64_t lParam) override;
+  [[nodiscard]] bool IsDeviceHovered(const devices::COrvaneUSBDevice& device) const override;
+  // A device reads its power status while it shows a power indicator and its status reads
+  // are not suppressed.
+  [[nodiscard]] bool HasReadSettings(const devices::COrvaneUSBDevice& device) const override;
+
+  // Unhooks every selector entry from its device: the main window calls it when it shuts
+  // down, before the devices go (the entries stay in the window tree and must not reach them).
+  void ForgetDevices();
+
+  // The selector entry of a device; null for a device without one.
+  CDeviceOptionUI* EntryOf(const devices::COrvaneUSBDevice& device) const;
+
+ private:
+  struct Built;
+  toolkit::CControlUI* Build(const std::string& layout, toolkit::CControlUI* parent);
+  int VisibleEntryCount() const;
+
+  toolkit::CPaintManagerUI& manager_;
+  toolkit::IDialogBuilderCallback* controls_;
+  DeviceSelection& selection_;
+  devices::MainWindowDevices& devices_;
+  devices::UiThreadLink& uiThread_;
+  std::string settingsName_;
+  std::map<const devices::COrvaneUSBDevice*, std::unique_ptr<Built>> built_;
+};
+
+}  // namespace velmora::app

@@ -1,0 +1,41 @@
+// Stand-ins for the feature panels' control types, which come with the main window: plain
+// containers and buttons with the class names the device code looks for.
+#pragma once
+
+#include <set>
+#include <string>
+
+#include "toolkit/controls/button.h"
+#include "toolkit/controls/vertical_layout.h"
+#include "toolkit/core/dialog_builder.h"
+
+namespace velmora::app::testing {
+
+class StandInContainer : public toolkit::CVerticalLayoutUI {
+ public:
+  explicit StandInContainer(std::string className) : className_(std::move(className)) {}
+  std::string GetClass() const override { return className_; }
+
+ private:
+  std::string className_;
+};
+
+class StandInKeyButton : public toolkit::CButtonUI {
+ public:
+  std::string GetClass() const override { return "DeviceKeyButton"; }
+};
+
+class PanelStandIns : public toolkit::IDialogBuilderCallback {
+ public:
+  toolkit::CControlUI* CreateControl(const std::string& type) override {
+    static const std::set<std::string> kContainers = {
+        "SelectPanel",       "MpDevicePower",      "DeviceProfileUI",      "LightSetControlUI",
+        "KeySetControlUI",   "MacroSetControlUI",  "ShootKeySetControlUI", "Voice7720SetControlUI",
+        "MagicSetControlUI", "VirtualSetControlUI"};
+    if (type == "DeviceKeyButton") return new StandInKeyButton();
+    if (kContainers.count(type) != 0) return new StandInContainer(type);
+    return nullptr;
+  }
+};
+
+}  // namespace velmora::app::testing
