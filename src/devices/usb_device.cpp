@@ -45,7 +45,9 @@ void COrvaneUSBDevice::BindPageControls() {
 void COrvaneUSBDevice::BindKeyButtons(PageControl& container) { keyPicture_ = &container; }
 
 void COrvaneUSBDevice::SetKeyButtons(std::unique_ptr<KeyButtonBoard> buttons) {
+  platform::CriticalSectionLock lock(frameLock_);
   keyButtons_ = std::move(buttons);
+  paintedColours_.clear();
 }
 
 PageControl* COrvaneUSBDevice::GetKeyButton(int index) const {
@@ -107,11 +109,16 @@ void COrvaneUSBDevice::ScaleIntoFrame(const LedColor& led, uint8_t* out) {
 
 void COrvaneUSBDevice::PaintLightButtons() {
   if (keyButtons_ == nullptr) return;
+  paintedColours_.resize(ledColors_.size(), kNotPainted);
   for (size_t i = 0; i < ledColors_.size(); ++i) {
+    const LedColor& led = ledColors_[i];
+    const uint32_t argb = MakeArgb(led.brightness, led.red, led.green, led.blue);
+    // A button keeps what it was painted; only a colour that changed is painted again.
+    if (paintedColours_[i] == argb) continue;
     PageControl* button = keyButtons_->LightButton(static_cast<int>(i));
     if (button == nullptr || !button->IsVisible()) continue;
-    const LedColor& led = ledColors_[i];
-    button->SetBkColor(MakeArgb(led.brightness, led.red, led.green, led.blue));
+    button->SetBkColor(argb);
+    paintedColours_[i] = argb;
   }
 }
 
@@ -138,8 +145,12 @@ void COrvaneUSBDevice::EndConfiguration() { std::ignore = commandChannel_.EndCon
 // ----- LED entries -----
 
 void COrvaneUSBDevice::SetLedColor(int index, uint32_t packed) {
-  platform::CriticalSectionLock lock(frameLock_);
-  if (InRange(index, ledColors_.size())) ledColors_[index] = LedColor::Unpack(packed);
+  {
+    platform::CriticalSectionLock lock(frameLock_);
+    if (InRange(index, ledColors_.size())) ledColors_[index] = LedColor::Unpack(packed);
+  }
+  // A settled light would otherwise keep the new colour instead of painting its own again.
+  if (IsLightSettled()) WakeLightThread();
 }
 
 uint32_t COrvaneUSBDevice::GetLedColor(int index) const {

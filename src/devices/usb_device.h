@@ -215,8 +215,12 @@ class COrvaneUSBDevice {
   bool IsNotificationOpen(int kind) const;
   // Stops every worker thread of the device and closes its notification interfaces.
   void StopWorkerThreads();
-  // A waiting light thread takes its next loop at once: the light settings changed.
-  void WakeLightThread() { lightWake_.Set(); }
+  // A waiting light thread takes its next loop at once: the light settings changed. A settled
+  // light (see MarkLightSettled) takes its steps again.
+  void WakeLightThread() {
+    lightSettled_ = false;
+    lightWake_.Set();
+  }
   // Where the device's threads hand work for the UI thread; without one that work is dropped.
   void SetUiThread(UiThreadLink* ui) { uiThread_ = ui; }
 
@@ -241,6 +245,10 @@ class COrvaneUSBDevice {
     (void)lastLoopMs;
     (void)nowMs;
   }
+  // The last step painted the LEDs from the light settings alone: until the settings or an LED
+  // change, further steps would paint the same (LightLoopIdleMs may then wait without end).
+  void MarkLightSettled() { lightSettled_ = true; }
+  bool IsLightSettled() const { return lightSettled_.load(); }
   // True while a per-LED entry changes its LED from one loop to the next (breathing,
   // spectrum or flash): the layer must then be composed every loop. Under the frame lock.
   bool PerLedLayerAnimates() const;
@@ -283,6 +291,9 @@ class COrvaneUSBDevice {
   ProfilePanelLink* profilePanel_ = nullptr;
   PageControl* keyPicture_ = nullptr;  // the base binds the child of class "SelectPanel"
   std::unique_ptr<KeyButtonBoard> keyButtons_;
+  // The ARGB colour each light button was last painted (guarded by frameLock).
+  static constexpr int64_t kNotPainted = -1;
+  std::vector<int64_t> paintedColours_;
   SelectorEntryLink* selectorEntry_ = nullptr;
   PageControl* powerIndicator_ = nullptr;
   PowerIndicatorLink* powerIndicatorLink_ = nullptr;
@@ -372,6 +383,7 @@ class COrvaneUSBDevice {
   UiThreadLink* uiThread_ = nullptr;
   bool lightThreadEnabled_ = true;
   platform::Event lightWake_{platform::Event::ResetMode::Auto};
+  std::atomic<bool> lightSettled_{false};
   std::unique_ptr<NotificationLine> wiredLine_;
   std::unique_ptr<NotificationLine> receiverLine_;
   // Declared last: destroyed first, so no thread outlives what it reaches.

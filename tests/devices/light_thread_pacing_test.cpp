@@ -7,6 +7,7 @@
 
 #include "devices/keyboard/keyboard_light_engine.h"
 #include "devices/keyboard/keyboard_light_pacing.h"
+#include "devices/light_state.h"
 #include "devices/mousepad/mousepad_device.h"
 #include "platform/clock.h"
 #include "profiles/light_records.h"
@@ -76,6 +77,7 @@ TEST(LightThreadPacingTest, KeyboardIdleTimeStopsAtModesThatRunEveryLoop) {
 class PacedPad : public COrvaneMousePadDevice {
  public:
   using COrvaneMousePadDevice::CatchUpLightLoops;
+  using COrvaneMousePadDevice::IsLightSettled;
   using COrvaneMousePadDevice::LightLoopIdleMs;
 };
 
@@ -85,7 +87,7 @@ TEST(LightThreadPacingTest, PadStepsKeepTheirTimesWhenTheThreadWaitsUntilDue) {
   for (uint8_t speed = 0; speed <= 4; ++speed) {
     SCOPED_TRACE(::testing::Message() << "speed " << int{speed});
     profiles::LightInfoRecord record;
-    record.selectItem = 3;  // static
+    record.selectItem = 0;  // wave: every step changes the LEDs
     record.light = 24;
     record.speed = speed;
     std::vector<uint32_t> looping;
@@ -113,6 +115,32 @@ TEST(LightThreadPacingTest, PadStepsKeepTheirTimesWhenTheThreadWaitsUntilDue) {
     ASSERT_FALSE(looping.empty());
     EXPECT_EQ(waiting, looping);
   }
+}
+
+TEST(LightThreadPacingTest, AStaticLightWaitsAfterItsStepUntilItsSettingsOrAnLedChange) {
+  platform::ManualClock clock(1000);
+  platform::ScopedClockOverride guard(clock);
+  PacedPad pad;
+  profiles::LightInfoRecord record;
+  record.selectItem = 3;  // static: painted from the settings alone
+  record.light = 24;
+  record.speed = 4;
+  pad.SetLightSettings(record.Word1(), record.Word2(), record.Word3(), record.Half4());
+  pad.StartLightPacing();
+  while (!pad.RunLightLoop()) {
+  }
+  EXPECT_TRUE(pad.IsLightSettled());
+  EXPECT_EQ(pad.LightLoopIdleMs(), UINT32_MAX);
+
+  pad.SetLedColor(0, LedColor{1, 2, 3, 4}.Pack());  // someone else painted an LED
+  EXPECT_FALSE(pad.IsLightSettled());
+  EXPECT_LT(pad.LightLoopIdleMs(), 100u);
+
+  while (!pad.RunLightLoop()) {
+  }
+  record.selectItem = 0;  // a new mode animates again
+  pad.SetLightSettings(record.Word1(), record.Word2(), record.Word3(), record.Half4());
+  EXPECT_FALSE(pad.IsLightSettled());
 }
 
 }  // namespace

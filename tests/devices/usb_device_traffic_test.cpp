@@ -57,6 +57,29 @@ TEST_F(UsbDeviceTrafficTest, FrameOnTheCableCarriesColoursScaledByBrightness) {
   EXPECT_EQ(lights_[2]->paintCount, 0) << "hidden buttons are not painted";
 }
 
+TEST_F(UsbDeviceTrafficTest, OnlyLightButtonsWhoseColourChangedArePaintedAgain) {
+  lights_[2]->visible = false;
+  for (FakeControl* light : lights_) light->paintCount = 0;
+  device_.SendLightFrame();
+  device_.SendLightFrame();  // nothing changed
+  EXPECT_EQ(lights_[0]->paintCount, 1);
+  EXPECT_EQ(lights_[1]->paintCount, 1);
+
+  device_.SetLedColor(1, LedColor{1, 2, 3, 255}.Pack());
+  lights_[2]->visible = true;  // shown again: it has not been painted its colour yet
+  device_.SendLightFrame();
+  EXPECT_EQ(lights_[0]->paintCount, 1);
+  EXPECT_EQ(lights_[1]->paintCount, 2);
+  EXPECT_EQ(lights_[1]->bkColor, MakeArgb(255, 1, 2, 3));
+  EXPECT_EQ(lights_[2]->paintCount, 1);
+  EXPECT_EQ(lights_[2]->bkColor, MakeArgb(0, 0, 0, 0));
+
+  // Buttons bound again start from the binding's white and are painted afresh.
+  app::BindDeviceButtons(device_);
+  device_.SendLightFrame();
+  EXPECT_EQ(lights_[0]->bkColor, MakeArgb(255, 255, 128, 2));
+}
+
 TEST_F(UsbDeviceTrafficTest, FrameThroughTheReceiverPaintsButSendsNothing) {
   OpenReceiver(device_);
   device_.SendLightFrame();

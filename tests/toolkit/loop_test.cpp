@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <thread>
+#include <tuple>
 
 #include "test_window.h"
 #include "toolkit/hosts/headless/headless_loop.h"
@@ -160,6 +161,23 @@ class TimedDialog : public TestWindow {
   int code_;
   uint32_t afterMs_;
 };
+
+TEST(HeadlessLoopRealTime, TimersKeepTheirCadenceAndPostedWorkRunsAsItArrives) {
+  HeadlessLoop loop;
+  int ticks = 0;
+  std::atomic<bool> posted{false};
+  std::ignore = loop.StartTimer(10, [&] { ++ticks; });
+  std::thread other([&] { loop.Post([&] { posted = true; }); });
+  loop.RunRealTime(30);
+  other.join();
+  loop.RunPending();
+  // The clock followed the wall clock to the end; the timer fired on the way, each period
+  // counted from its last firing (a late firing moves the next one on).
+  EXPECT_EQ(loop.NowMs(), 30u);
+  EXPECT_GE(ticks, 1);
+  EXPECT_LE(ticks, 3);
+  EXPECT_TRUE(posted);
+}
 
 TEST(ModalWindows, ShowModalReturnsTheCloseCodeAndNests) {
   HeadlessHost host;

@@ -198,12 +198,16 @@ bool COrvaneKeyboardDevice::RunLightLoop() {
   const bool stepped =
       lightEngine_.RunLoop(LightFrame(), &effects, static_cast<uint32_t>(platform::TickCountMs()));
   ComposePerLedLayer();
+  if (stepped && KeyboardLightEngine::StepPaintsFromSettingsOnly(lightSettings_.mode)) {
+    MarkLightSettled();
+  }
   return stepped;
 }
 
 uint32_t COrvaneKeyboardDevice::LightLoopIdleMs() {
   platform::CriticalSectionLock lock(frameLock_);
   if (PerLedLayerAnimates()) return 0;
+  if (IsLightSettled()) return KeyboardLightEngine::kNoStepDueMs;
   return lightEngine_.IdleMs(lightSettings_.mode, lightSettings_.speed,
                              static_cast<uint32_t>(platform::TickCountMs()));
 }

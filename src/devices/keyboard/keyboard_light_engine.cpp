@@ -72,6 +72,11 @@ KeyboardLightEngine::KeyboardLightEngine(LightRandom* random)
 
 void KeyboardLightEngine::StartPacing(uint32_t nowMs) { ticks_.Restart(nowMs); }
 
+bool KeyboardLightEngine::StepPaintsFromSettingsOnly(uint32_t mode) {
+  return HasOwnStep(mode) &&
+         (kModeSteps[mode] == StepGroupStatic || kModeSteps[mode] == StepFixedColour);
+}
+
 uint32_t KeyboardLightEngine::IdleMs(uint32_t mode, uint32_t speed, uint32_t nowMs) const {
   if (!HasOwnStep(mode)) return 0;
   if (kModeSteps[mode] == SoftwareFrame) return kNoStepDueMs;

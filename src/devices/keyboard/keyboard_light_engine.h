@@ -44,6 +44,9 @@ class KeyboardLightEngine {
   // kNoStepDueMs for a mode whose step changes nothing.
   static constexpr uint32_t kNoStepDueMs = UINT32_MAX;
   uint32_t IdleMs(uint32_t mode, uint32_t speed, uint32_t nowMs) const;
+  // Modes whose step paints the keys from the light settings alone (fixed colour, group
+  // static): once it has run, more steps change nothing until the settings change.
+  static bool StepPaintsFromSettingsOnly(uint32_t mode);
   // Counts the ticks of the loops a sleeping light thread skipped after lastLoopMs.
   void CatchUp(uint32_t lastLoopMs, uint32_t nowMs) { ticks_.CatchUp(lastLoopMs, nowMs); }
 

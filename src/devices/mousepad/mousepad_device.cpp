@@ -106,16 +106,19 @@ MousePadRecord COrvaneMousePadDevice::ParameterCopy() const {
 // ----- Light settings -----
 
 void COrvaneMousePadDevice::ApplyLight(const LightSettings& light) {
-  platform::CriticalSectionLock lock(frameLock_);
-  if (light.mode != lightSettings_.mode) {
-    ticks_ = 0;
-    marqueeSteps_ = 0;
-    effectState_ = BaseEffectState{};
-    player_.Restart();
-    StartMarquee(keyFade_, marquee_);
+  {
+    platform::CriticalSectionLock lock(frameLock_);
+    if (light.mode != lightSettings_.mode) {
+      ticks_ = 0;
+      marqueeSteps_ = 0;
+      effectState_ = BaseEffectState{};
+      player_.Restart();
+      StartMarquee(keyFade_, marquee_);
+    }
+    lightSettings_ = light;
+    PutLightIntoCopy(light, record_);
   }
-  lightSettings_ = light;
-  PutLightIntoCopy(light, record_);
+  WakeLightThread();
 }
 
 void COrvaneMousePadDevice::SetLightSettings(uint32_t word1, uint32_t word2, uint32_t value,

@@ -11,6 +11,9 @@ namespace {
 struct PadLightMode {
   uint8_t mode;
   void (COrvaneMousePadDevice::*step)();
+  // The step paints the LEDs from the light settings alone: once it ran, more steps change
+  // nothing until the settings or an LED change.
+  bool fromSettingsOnly = false;
 };
 
 // Modes 5 and above 8 have no step of their own: they run the custom effect player.
@@ -18,11 +21,11 @@ constexpr std::array<PadLightMode, 8> kPadLightModes = {{
     {.mode = 0, .step = &COrvaneMousePadDevice::EffectWave},
     {.mode = 1, .step = &COrvaneMousePadDevice::EffectSpectrum},
     {.mode = 2, .step = &COrvaneMousePadDevice::EffectBreathing},
-    {.mode = 3, .step = &COrvaneMousePadDevice::EffectStatic},
+    {.mode = 3, .step = &COrvaneMousePadDevice::EffectStatic, .fromSettingsOnly = true},
     {.mode = 4, .step = &COrvaneMousePadDevice::EffectFlash},
     {.mode = 6, .step = &COrvaneMousePadDevice::EffectLedMarquee},
     {.mode = 7, .step = &COrvaneMousePadDevice::EffectPairMarquee},
-    {.mode = 8, .step = &COrvaneMousePadDevice::EffectOff},
+    {.mode = 8, .step = &COrvaneMousePadDevice::EffectOff, .fromSettingsOnly = true},
 }};
 
 const PadLightMode* FindPadLightMode(uint8_t mode) {
@@ -51,6 +54,7 @@ bool COrvaneMousePadDevice::RunLightLoop() {
       (this->*entry->step)();
       ticks_ = 0;
       stepped = true;
+      if (entry->fromSettingsOnly) MarkLightSettled();
     }
   } else {
     const CustomLightEffect effect{effectListLock_, effectSteps_, effectStepCount_,
@@ -64,6 +68,7 @@ bool COrvaneMousePadDevice::RunLightLoop() {
 uint32_t COrvaneMousePadDevice::LightLoopIdleMs() {
   platform::CriticalSectionLock lock(frameLock_);
   if (PerLedLayerAnimates() || FindPadLightMode(lightSettings_.mode) == nullptr) return 0;
+  if (IsLightSettled()) return UINT32_MAX;
   const uint32_t threshold = SlowLoopThreshold(lightSettings_.speed);
   const uint32_t loops = threshold > ticks_ ? threshold - ticks_ : 1;
   return loops * kPadLoopMs - 1;

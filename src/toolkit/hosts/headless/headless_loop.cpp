@@ -1,5 +1,6 @@
 #include "toolkit/hosts/headless/headless_loop.h"
 
+#include <algorithm>
 #include <chrono>
 #include <future>
 
@@ -99,6 +100,27 @@ void HeadlessLoop::AdvanceBy(uint64_t ms) {
   while (FireNextTimer(target)) RunPending();
   now_ = target;
   RunPending();
+}
+
+void HeadlessLoop::RunRealTime(uint64_t durationMs) {
+  using Clock = std::chrono::steady_clock;
+  const auto origin = Clock::now() - std::chrono::milliseconds(now_.load());
+  const uint64_t end = now_.load() + durationMs;
+  const auto sinceOrigin = [&] {
+    return static_cast<uint64_t>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - origin).count());
+  };
+  for (;;) {
+    now_ = std::min(sinceOrigin(), end);
+    RunPending();
+    if (now_.load() >= end) return;
+    uint64_t next = end;
+    for (const auto& [handle, timer] : timers_) next = std::min(next, timer.due);
+    std::unique_lock<std::mutex> lock(mutex_);
+    wake_.wait_until(lock, origin + std::chrono::milliseconds(next),
+                     [&] { return !posted_.empty() || quit_; });
+    if (quit_) return;
+  }
 }
 
 void HeadlessLoop::Idle(const std::atomic<bool>* done) {

@@ -35,6 +35,10 @@ class HeadlessLoop : public MessageLoop {
   size_t RunPending();
   // Moves the clock forward by ms, firing each timer at its due time in order.
   void AdvanceBy(uint64_t ms);
+  // Runs for durationMs of real time with the clock following the wall clock: timers fire
+  // when they are due and posted work runs as it arrives; the thread sleeps in between (for
+  // demonstrations and benchmarks that need the real cadence).
+  void RunRealTime(uint64_t durationMs);
   size_t TimerCount() const;
   bool QuitRequested() const;
 
