@@ -25,7 +25,10 @@
 #include "fake_page.h"
 #include "platform/debug_output.h"
 #include "platform/hid_backend.h"
+#include "platform/hidraw_backend.h"
 #include "sim/simulated_machine.h"
+#include "sysfs_fixture.h"
+#include "sysfs_fixture_products.h"
 #include "toolkit/hosts/headless/headless_loop.h"
 #include "transport/device_channel.h"
 
@@ -306,6 +309,77 @@ TEST_F(DiscoveryTest, TheGrabThreadRunsOnWorkerSlotZeroUntilShutdown) {
   EXPECT_TRUE(log.Contains("抓取设备线程设定退出"));
   EXPECT_EQ(log.Count("所有对象处于激发状态"), 1u);
   EXPECT_TRUE(devices_.Devices(DeviceList::All).empty());
+}
+
+// The same discovery over the hidraw backend, on a sysfs tree laid out as the kernel does it,
+// with nodes added and removed between passes.
+class HidrawDiscoveryTest : public ::testing::Test {
+ protected:
+  HidrawDiscoveryTest() {
+    dataHome_ = std::filesystem::path(fixture_.Root()) / "data";
+    setenv("XDG_DATA_HOME", dataHome_.c_str(), 1);
+  }
+  ~HidrawDiscoveryTest() override {
+    host_.Close();
+    devices_.Shutdown();
+  }
+
+  void Plug(ProductKind kind, int firstNode, int port) {
+    for (const auto& node : platform::testing::ProductNodes(kind, firstNode, port)) {
+      fixture_.Add(node);
+      nodes_[kind].push_back(node.number);
+    }
+  }
+  void Unplug(ProductKind kind) {
+    for (int number : nodes_[kind]) fixture_.Remove(number);
+    nodes_.erase(kind);
+  }
+  std::vector<Message> Pass() {
+    EXPECT_TRUE(grabber_.RunPass());
+    loop_.RunPending();
+    std::vector<Message> out;
+    out.swap(host_.messages);
+    std::sort(out.begin(), out.end(), [](const Message& a, const Message& b) {
+      return a.id != b.id ? a.id < b.id : a.slot < b.slot;
+    });
+    return out;
+  }
+
+  platform::testing::SysfsFixture fixture_;
+  std::filesystem::path dataHome_;
+  std::map<ProductKind, std::vector<int>> nodes_;
+  platform::ScopedHidBackend backend_{
+      std::make_shared<platform::HidrawBackend>(fixture_.Sys(), fixture_.Dev())};
+  toolkit::HeadlessLoop loop_;
+  MainWindowDevices devices_;
+  RecordingPageHost pages_;
+  DeviceAttachment attachment_{devices_, pages_, "profile_under_test"};
+  RecordingGrabHost host_{loop_, attachment_};
+  DeviceGrabber grabber_{devices_.Slots(), host_};
+};
+
+TEST_F(HidrawDiscoveryTest, NodesAddedAndRemovedBetweenPassesComeAndGo) {
+  EXPECT_TRUE(Pass().empty());
+  Plug(ProductKind::Keyboard, 0, 1);
+  EXPECT_EQ(Pass(), (std::vector<Message>{{3090, 0}, {3090, 1}}));
+  COrvaneUSBDevice* keyboard = devices_.Devices(DeviceList::Keyboards).front();
+  EXPECT_TRUE(keyboard->Channel().IsOpen());
+  EXPECT_NE(devices_.Slots().Get(0).devicePath.find("/hidraw1#vid_320f&pid_505b&mi_01&col04"),
+            std::string::npos);
+  EXPECT_TRUE(Pass().empty());
+
+  Plug(ProductKind::MousePad, 2, 2);
+  EXPECT_EQ(Pass(), (std::vector<Message>{{3090, 8}, {3090, 9}}));
+  Unplug(ProductKind::Keyboard);
+  EXPECT_EQ(Pass(), (std::vector<Message>{{3091, 0}, {3091, 1}}));
+  EXPECT_FALSE(keyboard->Channel().IsOpen());
+  EXPECT_TRUE(devices_.Devices(DeviceList::MousePads).front()->Channel().IsOpen());
+
+  // The keyboard comes back on other node numbers: the same device object takes them.
+  Plug(ProductKind::Keyboard, 5, 3);
+  EXPECT_EQ(Pass(), (std::vector<Message>{{3090, 0}, {3090, 1}}));
+  EXPECT_EQ(devices_.Devices(DeviceList::Keyboards), std::vector<COrvaneUSBDevice*>{keyboard});
+  EXPECT_TRUE(keyboard->Channel().IsOpen());
 }
 
 // Faults while a device is attached, initialised and streamed: the program goes on, the page
