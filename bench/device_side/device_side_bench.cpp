@@ -15,6 +15,7 @@
 #include "app/device_option_ui.h"
 #include "app/device_pages.h"
 #include "app/device_selection.h"
+#include "device_area_window.h"
 #include "devices/discovery/device_attachment.h"
 #include "devices/discovery/device_grab_thread.h"
 #include "devices/discovery/main_window_devices.h"
@@ -33,14 +34,6 @@ using namespace velmora;
 
 constexpr uint64_t kSettleMs = 2000;
 constexpr uint64_t kMeasureMs = 20000;
-
-constexpr const char* kDeviceAreaXml = R"(
-<VerticalLayout>
-  <HorizontalLayout name="device_select_layout" height="80"/>
-  <Label name="No_device_Link" visible="false"/>
-  <TabLayout name="device_power_switch" height="28"><Control/></TabLayout>
-  <TabLayout name="device_switch"><Control name="device_page_none"/></TabLayout>
-</VerticalLayout>)";
 
 double CpuSeconds() {
   rusage usage{};
@@ -71,7 +64,7 @@ double MeasureShare(uint8_t keyboardMode) {
   app::testing::PanelStandIns controls;
   toolkit::CPaintManagerUI manager;
   manager.Init(&host, nullptr, "bench");
-  manager.AttachDialog(toolkit::CDialogBuilder().Create(kDeviceAreaXml));
+  manager.AttachDialog(toolkit::CDialogBuilder().Create(app::testing::kDeviceAreaXml));
   devices::MainWindowDevices devices;
   app::DeviceSelection selection(manager, nullptr, nullptr);
   app::LoopUiThread uiThread(host.Loop());

@@ -44,6 +44,18 @@ void COrvaneUSBDevice::BindPageControls() {
 
 void COrvaneUSBDevice::BindKeyButtons(PageControl& container) { keyPicture_ = &container; }
 
+void COrvaneUSBDevice::ShowLightModes(const std::vector<profiles::LightModeName>& modes,
+                                      int maxBrightness, int maxSpeed) {
+  if (lightingPanel_ == nullptr) return;
+  std::vector<std::string> names;
+  std::vector<bool> visible;
+  for (const profiles::LightModeName& mode : modes) {
+    names.push_back(mode.name);
+    visible.push_back(mode.visible);
+  }
+  lightingPanel_->InitLightModes(names, visible, maxBrightness, maxSpeed);
+}
+
 void COrvaneUSBDevice::SetKeyButtons(std::unique_ptr<KeyButtonBoard> buttons) {
   platform::CriticalSectionLock lock(frameLock_);
   keyButtons_ = std::move(buttons);

@@ -24,6 +24,7 @@
 #include "devices/worker_thread.h"
 #include "platform/critical_section.h"
 #include "profiles/key_assign_entry.h"
+#include "profiles/light_name_lists.h"
 #include "profiles/light_records.h"
 #include "transport/device_channel.h"
 #include "transport/device_info_record.h"
@@ -262,6 +263,10 @@ class COrvaneUSBDevice {
   void RequestDeviceTimer(int timerId, uint32_t intervalMs);
   // Hands work to the UI thread (dropped when the device has no UI thread link).
   void PostToUiThread(std::function<void()> work);
+
+  // Hands the light mode list (names and whether each shows) to the lighting panel.
+  void ShowLightModes(const std::vector<profiles::LightModeName>& modes, int maxBrightness,
+                      int maxSpeed);
 
   // Names container as the picture whose "DeviceKeyButton" children are the key and light
   // buttons; the UI side binds them (SetKeyButtons), the device never walks them itself.

@@ -12,6 +12,7 @@
 #include "app/device_option_ui.h"
 #include "app/device_pages.h"
 #include "app/device_selection.h"
+#include "device_area_window.h"
 #include "devices/discovery/device_attachment.h"
 #include "devices/discovery/device_grab_thread.h"
 #include "devices/discovery/main_window_devices.h"
@@ -34,15 +35,6 @@ using devices::COrvaneUSBDevice;
 using devices::DeviceList;
 using sim::ProductKind;
 
-// The main window's device area, empty as at start-up.
-constexpr const char* kDeviceAreaXml = R"(
-<VerticalLayout>
-  <HorizontalLayout name="device_select_layout" height="80"/>
-  <Label name="No_device_Link" visible="false"/>
-  <TabLayout name="device_power_switch" height="28"><Control/></TabLayout>
-  <TabLayout name="device_switch"><Control name="device_page_none"/></TabLayout>
-</VerticalLayout>)";
-
 class DeviceDiscoveryTest : public ::testing::Test {
  protected:
   DeviceDiscoveryTest() {
@@ -56,7 +48,7 @@ class DeviceDiscoveryTest : public ::testing::Test {
     toolkit::CControlFactory::GetInstance().RegistControl(kDeviceOptionFactoryName,
                                                           &CreateDeviceOptionControl);
     manager_.Init(&host_, nullptr, "devices");
-    manager_.AttachDialog(toolkit::CDialogBuilder().Create(kDeviceAreaXml));
+    manager_.AttachDialog(toolkit::CDialogBuilder().Create(testing::kDeviceAreaXml));
   }
   ~DeviceDiscoveryTest() override {
     grabHost_.Close();

@@ -115,6 +115,34 @@ class RecordingGrabHost : public GrabThreadHost {
   app::LoopGrabHost links_;
 };
 
+// The discovery side of a main window: its loop, device state, pages, message handling and
+// grab thread, shut down in order.
+struct DiscoveryStack {
+  ~DiscoveryStack() {
+    host.Close();
+    devices.Shutdown();
+  }
+  // One turn of the grab thread, its messages handled on the UI thread; the messages it sent,
+  // in message and slot order.
+  std::vector<Message> Pass() {
+    EXPECT_TRUE(grabber.RunPass());
+    loop.RunPending();
+    std::vector<Message> out;
+    out.swap(host.messages);
+    std::sort(out.begin(), out.end(), [](const Message& a, const Message& b) {
+      return a.id != b.id ? a.id < b.id : a.slot < b.slot;
+    });
+    return out;
+  }
+
+  toolkit::HeadlessLoop loop;
+  MainWindowDevices devices;
+  RecordingPageHost pages;
+  DeviceAttachment attachment{devices, pages, "profile_under_test"};
+  RecordingGrabHost host{loop, attachment};
+  DeviceGrabber grabber{devices.Slots(), host};
+};
+
 class DiscoveryTest : public ::testing::Test {
  protected:
   DiscoveryTest() {
@@ -126,18 +154,14 @@ class DiscoveryTest : public ::testing::Test {
     machine_.Bus()->SetTimeouts(platform::VirtualTimeouts::Instant);
   }
 
-  // One turn of the grab thread, its messages handled on the UI thread.
+  // One turn of the grab thread; its messages wait in taken_ for TakeMessages.
   void Pass() {
-    ASSERT_TRUE(grabber_.RunPass());
-    loop_.RunPending();
+    const std::vector<Message> sent = stack_.Pass();
+    taken_.insert(taken_.end(), sent.begin(), sent.end());
   }
-
   std::vector<Message> TakeMessages() {
     std::vector<Message> out;
-    out.swap(host_.messages);
-    std::sort(out.begin(), out.end(), [](const Message& a, const Message& b) {
-      return a.id != b.id ? a.id < b.id : a.slot < b.slot;
-    });
+    out.swap(taken_);
     return out;
   }
 
@@ -149,17 +173,19 @@ class DiscoveryTest : public ::testing::Test {
   std::filesystem::path dataHome_;
   sim::SimulatedMachine machine_;
   platform::ScopedHidBackend backend_{machine_.Bus()};
-  toolkit::HeadlessLoop loop_;
-  MainWindowDevices devices_;
-  RecordingPageHost pages_;
-  DeviceAttachment attachment_{devices_, pages_, "profile_under_test"};
-  RecordingGrabHost host_{loop_, attachment_};
-  DeviceGrabber grabber_{devices_.Slots(), host_};
+  DiscoveryStack stack_;
+  std::vector<Message> taken_;
+  toolkit::HeadlessLoop& loop_ = stack_.loop;
+  MainWindowDevices& devices_ = stack_.devices;
+  RecordingPageHost& pages_ = stack_.pages;
+  DeviceAttachment& attachment_ = stack_.attachment;
+  RecordingGrabHost& host_ = stack_.host;
+  DeviceGrabber& grabber_ = stack_.grabber;
 };
 
 TEST_F(DiscoveryTest, WithoutSupportedDevicesOnlyTheIdentificationIsSent) {
   for (int pass = 0; pass < 3; ++pass) Pass();
-  EXPECT_TRUE(host_.messages.empty());
+  EXPECT_TRUE(TakeMessages().empty());
   EXPECT_EQ(host_.identifications, 1);
 }
 
@@ -182,7 +208,7 @@ TEST_F(DiscoveryTest, AKeyboardComesAndGoesOnItsCable) {
   EXPECT_EQ(pages_.entries[keyboard]->timers, (std::vector<std::pair<int, uint32_t>>{{1001, 500}}));
 
   Pass();  // nothing changed
-  EXPECT_TRUE(host_.messages.empty());
+  EXPECT_TRUE(TakeMessages().empty());
 
   machine_.Unplug(ProductKind::Keyboard);
   Pass();
@@ -265,7 +291,7 @@ TEST_F(DiscoveryTest, InterfacesAreClaimedOnlyWhenEveryIdentifyingValueMatches) 
     EXPECT_EQ(TakeMessages(), c.expected);
     machine_.Unplug(c.product);
     Pass();
-    host_.messages.clear();
+    std::ignore = TakeMessages();
   }
 }
 
@@ -319,10 +345,6 @@ class HidrawDiscoveryTest : public ::testing::Test {
     dataHome_ = std::filesystem::path(fixture_.Root()) / "data";
     setenv("XDG_DATA_HOME", dataHome_.c_str(), 1);
   }
-  ~HidrawDiscoveryTest() override {
-    host_.Close();
-    devices_.Shutdown();
-  }
 
   void Plug(ProductKind kind, int firstNode, int port) {
     for (const auto& node : platform::testing::ProductNodes(kind, firstNode, port)) {
@@ -334,28 +356,15 @@ class HidrawDiscoveryTest : public ::testing::Test {
     for (int number : nodes_[kind]) fixture_.Remove(number);
     nodes_.erase(kind);
   }
-  std::vector<Message> Pass() {
-    EXPECT_TRUE(grabber_.RunPass());
-    loop_.RunPending();
-    std::vector<Message> out;
-    out.swap(host_.messages);
-    std::sort(out.begin(), out.end(), [](const Message& a, const Message& b) {
-      return a.id != b.id ? a.id < b.id : a.slot < b.slot;
-    });
-    return out;
-  }
+  std::vector<Message> Pass() { return stack_.Pass(); }
 
   platform::testing::SysfsFixture fixture_;
   std::filesystem::path dataHome_;
   std::map<ProductKind, std::vector<int>> nodes_;
   platform::ScopedHidBackend backend_{
       std::make_shared<platform::HidrawBackend>(fixture_.Sys(), fixture_.Dev())};
-  toolkit::HeadlessLoop loop_;
-  MainWindowDevices devices_;
-  RecordingPageHost pages_;
-  DeviceAttachment attachment_{devices_, pages_, "profile_under_test"};
-  RecordingGrabHost host_{loop_, attachment_};
-  DeviceGrabber grabber_{devices_.Slots(), host_};
+  DiscoveryStack stack_;
+  MainWindowDevices& devices_ = stack_.devices;
 };
 
 TEST_F(HidrawDiscoveryTest, NodesAddedAndRemovedBetweenPassesComeAndGo) {

@@ -3,6 +3,7 @@
 #include <tuple>
 
 #include "devices/keyboard/keyboard_device.h"
+#include "devices/light_info_conversion.h"
 #include "platform/paths.h"
 #include "profiles/json_file.h"
 
@@ -14,27 +15,6 @@ constexpr int kMaxSpeedLevel = 4;
 constexpr int kOptionCount = 4;
 constexpr int kRepeatDelayStepMs = 250;
 constexpr const char* kMacroConfigName = "macro.config";
-
-LightSettings FromRecord(const profiles::LightInfoRecord& r) {
-  return LightSettings{r.selectItem, r.light, r.speed, r.fx,          r.multiColor,
-                       r.red,        r.green, r.blue,  r.zzccLedMode, r.customGroup};
-}
-
-profiles::LightInfoRecord ToRecord(const LightSettings& s, uint8_t savedMode) {
-  profiles::LightInfoRecord r;
-  r.selectItem = s.mode;
-  r.light = s.brightness;
-  r.speed = s.speed;
-  r.fx = s.direction;
-  r.multiColor = s.multiColour ? 1 : 0;
-  r.red = s.red;
-  r.green = s.green;
-  r.blue = s.blue;
-  r.zzccLedMode = s.modeParameter;
-  r.customGroup = s.customTable;
-  r.oldLedMode = savedMode;
-  return r;
-}
 
 // Option indices outside 0-3 show as 0.
 int OptionIndex(uint16_t value) { return value < kOptionCount ? value : 0; }
@@ -106,7 +86,7 @@ void COrvaneKeyboardDevice::ShowProfile() {
   ShowKeyLabels();
   const LightSettings light = GetLightState();
   const profiles::LightInfoRecord record =
-      ToRecord(light, static_cast<uint8_t>(GetLightSettings().lastWord >> 8));
+      LightInfoRecordOf(light, static_cast<uint8_t>(GetLightSettings().lastWord >> 8));
   if (lightingPanel_ != nullptr) {
     lightingPanel_->ShowLightInfo(record.Word1(), record.Word2(), record.Word3());
     lightingPanel_->SetColour(static_cast<uint8_t>(currentColour_[0]),
@@ -154,7 +134,7 @@ void COrvaneKeyboardDevice::TakeLightSettingsFromDocument() {
   const profiles::LightInfoRecord record = profile_.GetLightInfo();
   COrvaneUSBDevice::SetLightSettings(record.Word1(), record.Word2(), record.Word3(),
                                      record.Half4());
-  ApplyLightState(FromRecord(record), false);
+  ApplyLightState(LightSettingsOf(record), false);
 }
 
 void COrvaneKeyboardDevice::TakeSystemSettingsFromDocument() {
@@ -166,7 +146,7 @@ void COrvaneKeyboardDevice::TakeSystemSettingsFromDocument() {
 
 void COrvaneKeyboardDevice::StoreLightSettingsInDocument() {
   const uint8_t savedMode = static_cast<uint8_t>(GetLightSettings().lastWord >> 8);
-  const profiles::LightInfoRecord record = ToRecord(GetLightState(), savedMode);
+  const profiles::LightInfoRecord record = LightInfoRecordOf(GetLightState(), savedMode);
   profile_.SetLightInfo(record.Word1(), record.Word2(), record.Word3(), record.Half4());
   COrvaneUSBDevice::SetLightSettings(record.Word1(), record.Word2(), record.Word3(),
                                      record.Half4());
@@ -228,15 +208,7 @@ void COrvaneKeyboardDevice::LoadMacroConfig() {
   customLightNames_ = profiles::ReadCustomLightNames(config, profiles::kLightKindKeyboard);
 
   if (macroPanel_ != nullptr) macroPanel_->SetMacroNames(macroNames_);
-  if (lightingPanel_ != nullptr) {
-    std::vector<std::string> modeNames;
-    std::vector<bool> visible;
-    for (const profiles::LightModeName& mode : lightModes_) {
-      modeNames.push_back(mode.name);
-      visible.push_back(mode.visible);
-    }
-    lightingPanel_->InitLightModes(modeNames, visible, kMaxBrightnessLevel, kMaxSpeedLevel);
-  }
+  ShowLightModes(lightModes_, kMaxBrightnessLevel, kMaxSpeedLevel);
 }
 
 // ----- Light settings and colour -----
@@ -247,7 +219,7 @@ void COrvaneKeyboardDevice::SetLightSettings(uint32_t word1, uint32_t word2, uin
   profile_.SetLightInfo(word1, word2, value, lastWord);
   const profiles::LightInfoRecord record =
       profiles::LightInfoRecord::FromWords(word1, word2, value, lastWord);
-  ApplyLightState(FromRecord(record), true);
+  ApplyLightState(LightSettingsOf(record), true);
 }
 
 void COrvaneKeyboardDevice::SetLightColor(int red, int green, int blue) {

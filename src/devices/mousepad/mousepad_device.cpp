@@ -5,6 +5,7 @@
 #include <tuple>
 
 #include "devices/family_identities.h"
+#include "devices/light_info_conversion.h"
 #include "devices/mousepad/mousepad_light_effects.h"
 
 namespace velmora::devices {
@@ -125,8 +126,7 @@ void COrvaneMousePadDevice::SetLightSettings(uint32_t word1, uint32_t word2, uin
                                              uint16_t lastWord) {
   COrvaneUSBDevice::SetLightSettings(word1, word2, value, lastWord);
   profile_.SetLightInfo(word1, word2, value, lastWord);
-  ApplyLight(
-      LightOfInfoRecord(profiles::LightInfoRecord::FromWords(word1, word2, value, lastWord)));
+  ApplyLight(LightSettingsOf(profiles::LightInfoRecord::FromWords(word1, word2, value, lastWord)));
 }
 
 void COrvaneMousePadDevice::SetEffectPhase(uint8_t phase) {

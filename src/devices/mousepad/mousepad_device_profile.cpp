@@ -3,6 +3,7 @@
 #include <string_view>
 #include <tuple>
 
+#include "devices/light_info_conversion.h"
 #include "devices/mousepad/mousepad_device.h"
 #include "platform/paths.h"
 #include "profiles/json_file.h"
@@ -90,7 +91,7 @@ void COrvaneMousePadDevice::TakeLightFromDocument() {
   const profiles::LightInfoRecord record = profile_.GetLightInfo();
   COrvaneUSBDevice::SetLightSettings(record.Word1(), record.Word2(), record.Word3(),
                                      record.Half4());
-  ApplyLight(LightOfInfoRecord(record));
+  ApplyLight(LightSettingsOf(record));
 }
 
 bool COrvaneMousePadDevice::ReloadProfile() {
@@ -117,14 +118,7 @@ void COrvaneMousePadDevice::LoadMacroConfig() {
   lightModes_ = profiles::ReadDefaultLightNames(names, profiles::kLightKindMousePad);
   lightModeValues_ = profiles::LightModeValues(lightModes_);
   areaLightNames_ = profiles::ReadAreaLightNames(names, profiles::kLightKindMousePad);
-  if (lightingPanel_ == nullptr) return;
-  std::vector<std::string> modeNames;
-  std::vector<bool> visible;
-  for (const profiles::LightModeName& mode : lightModes_) {
-    modeNames.push_back(mode.name);
-    visible.push_back(mode.visible);
-  }
-  lightingPanel_->InitLightModes(modeNames, visible, kMaxBrightnessLevel, kMaxSpeedLevel);
+  ShowLightModes(lightModes_, kMaxBrightnessLevel, kMaxSpeedLevel);
 }
 
 }  // namespace velmora::devices

@@ -57,17 +57,4 @@ void PutLightIntoCopy(const LightSettings& light, MousePadRecord& copy) {
   copy[kPadBlueByte] = light.blue;
 }
 
-LightSettings LightOfInfoRecord(const profiles::LightInfoRecord& record) {
-  return LightSettings{.mode = record.selectItem,
-                       .brightness = record.light,
-                       .speed = record.speed,
-                       .direction = record.fx,
-                       .multiColour = record.multiColor,
-                       .red = record.red,
-                       .green = record.green,
-                       .blue = record.blue,
-                       .modeParameter = record.zzccLedMode,
-                       .customTable = record.customGroup};
-}
-
 }  // namespace velmora::devices

@@ -52,7 +52,4 @@ MousePadRecord MousePadRecordForDevice(const MousePadRecord& copy,
 LightSettings MousePadCopyLight(const MousePadRecord& copy);
 void PutLightIntoCopy(const LightSettings& light, MousePadRecord& copy);
 
-// The light settings of a document's "LightInfo" record.
-LightSettings LightOfInfoRecord(const profiles::LightInfoRecord& record);
-
 }  // namespace velmora::devices
