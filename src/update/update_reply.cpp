@@ -45,8 +45,10 @@ int32_t DecimalVersion(const std::string& text) {
   return static_cast<int32_t>(n);
 }
 
-std::string Formatted(const char* format, uint32_t value) {
-  char text[16];
+// One number in a printf format (the format's conversion matches the value's type).
+template <typename Number>
+std::string Formatted(const char* format, Number value) {
+  char text[24];
   std::snprintf(text, sizeof text, format, value);
   return text;
 }
@@ -69,7 +71,9 @@ void ReadUpdateReply(std::span<const char> buffer, int32_t currentVersion, bool 
     result.currentVersionText = Formatted("V%04x", static_cast<uint32_t>(currentVersion));
   } else {
     offered = DecimalVersion(version);
-    result.currentVersionText = "V" + std::to_string(currentVersion);
+    // Formatted rather than concatenated: GCC 12 warns (-Wrestrict) on the inlined string
+    // operator+ here at -O2, wrongly, and warnings are errors.
+    result.currentVersionText = Formatted("V%d", currentVersion);
     result.newVersionText = result.versionName;
   }
   result.status = offered > currentVersion ? kUpdateAvailable : kUpdateNewest;
