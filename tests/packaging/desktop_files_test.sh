@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# The desktop integration files pass their validators, agree with each other, and an install
+# into a staging prefix puts them (and the rest of the shipped data) where desktops look.
+# Usage: desktop_files_test.sh SOURCE_DIR BUILD_DIR
+set -euo pipefail
+source_dir=$1
+build_dir=$2
+packaging=$source_dir/packaging
+id=io.github.velmora.Q7Pro
+
+desktop-file-validate "$packaging/$id.desktop"
+appstreamcli validate --no-net "$packaging/$id.metainfo.xml"
+
+fail() { echo "$*" >&2; exit 1; }
+grep -qx "Icon=$id" "$packaging/$id.desktop" || fail "the launcher names another icon"
+grep -q "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$packaging/$id.metainfo.xml" \
+  || fail "the metainfo launches another desktop file"
+exec_name=$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$packaging/$id.desktop")
+grep -q "<binary>$exec_name</binary>" "$packaging/$id.metainfo.xml" \
+  || fail "the launcher starts $exec_name, which the metainfo does not provide"
+
+stage=$(mktemp -d)
+trap 'rm -rf "$stage"' EXIT
+cmake --install "$build_dir" --prefix "$stage" >/dev/null
+for file in share/applications/$id.desktop share/metainfo/$id.metainfo.xml \
+            share/icons/hicolor/scalable/apps/$id.svg lib/udev/rules.d/70-velmora-q7-pro.rules \
+            share/velmora-q7-pro/DefaultData/keyboard.Json \
+            share/velmora-q7-pro/skin/XML/DeviceXml/keyboarddevice.xml; do
+  [ -f "$stage/$file" ] || fail "not installed: $file"
+done
+echo "desktop files valid and installed"
