@@ -1,0 +1,92 @@
+// The single-instance lock: one holder at a time, released when its holder goes (also when
+// the holder is killed), and refused where another user could plant or hold it.
+#include "platform/single_instance.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <thread>
+
+#include "platform/paths.h"
+
+extern char** environ;
+
+namespace velmora::platform {
+namespace {
+
+using Result = SingleInstanceLock::Result;
+
+class SingleInstanceTest : public ::testing::Test {
+ protected:
+  SingleInstanceTest() {
+    runtime_ = std::filesystem::path(::testing::TempDir()) /
+               ("single_instance_" +
+                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    std::filesystem::remove_all(runtime_);
+    std::filesystem::create_directories(runtime_);
+    setenv("XDG_RUNTIME_DIR", runtime_.c_str(), 1);
+  }
+  ~SingleInstanceTest() override { unsetenv("XDG_RUNTIME_DIR"); }
+
+  std::string LockPath() const { return JoinPath(RuntimeDir(), "test.lock"); }
+
+  std::filesystem::path runtime_;
+};
+
+TEST_F(SingleInstanceTest, OneHolderAtATimeAndTheLockGoesWithItsHolder) {
+  {
+    SingleInstanceLock first("test");
+    ASSERT_EQ(first.Acquire(), Result::Acquired);
+    EXPECT_TRUE(first.IsHeld());
+    SingleInstanceLock second("test");
+    EXPECT_EQ(second.Acquire(), Result::HeldElsewhere);
+    EXPECT_FALSE(second.IsHeld());
+  }
+  SingleInstanceLock later("test");
+  EXPECT_EQ(later.Acquire(), Result::Acquired);
+}
+
+TEST_F(SingleInstanceTest, AKilledHolderLeavesNoLockBehind) {
+  const std::string path = LockPath();
+  // Another process holds the lock file: the flock tool, until it is killed.
+  const char* argv[] = {"flock", path.c_str(), "sleep", "60", nullptr};
+  pid_t holder = 0;
+  ASSERT_EQ(posix_spawnp(&holder, "flock", nullptr, nullptr, const_cast<char**>(argv), environ), 0);
+  Result seen = Result::Acquired;
+  for (int i = 0; i < 5000 && seen != Result::HeldElsewhere; ++i) {
+    SingleInstanceLock probe("test");
+    seen = probe.Acquire();
+    if (seen != Result::HeldElsewhere) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ASSERT_EQ(seen, Result::HeldElsewhere);
+
+  kill(-holder, SIGKILL);
+  int status = 0;
+  ASSERT_EQ(waitpid(holder, &status, 0), holder);
+  SingleInstanceLock next("test");
+  EXPECT_EQ(next.Acquire(), Result::Acquired);
+}
+
+TEST_F(SingleInstanceTest, AFolderOthersCanWriteOrALinkedLockFileIsRefused) {
+  const std::string folder = RuntimeDir();
+  ASSERT_EQ(chmod(folder.c_str(), 0777), 0);
+  SingleInstanceLock open("test");
+  EXPECT_EQ(open.Acquire(), Result::Failed);
+
+  ASSERT_EQ(chmod(folder.c_str(), 0700), 0);
+  const std::string elsewhere = (runtime_ / "elsewhere").string();
+  ASSERT_EQ(symlink(elsewhere.c_str(), LockPath().c_str()), 0);
+  SingleInstanceLock linked("test");
+  EXPECT_EQ(linked.Acquire(), Result::Failed);
+  EXPECT_FALSE(std::filesystem::exists(elsewhere));
+}
+
+}  // namespace
+}  // namespace velmora::platform
