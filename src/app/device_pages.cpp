@@ -37,9 +37,11 @@ DevicePages::DevicePages(toolkit::CPaintManagerUI& manager,
       selection_(selection),
       devices_(devices),
       uiThread_(uiThread),
-      settingsName_(std::move(settingsName)) {}
+      settingsName_(std::move(settingsName)) {
+  devices_.SetCurrentDeviceSource([this] { return selection_.CurrentDevice(); });
+}
 
-DevicePages::~DevicePages() = default;
+DevicePages::~DevicePages() { devices_.SetCurrentDeviceSource(nullptr); }
 
 void DevicePages::ForgetDevices() {
   for (auto& [device, built] : built_) {

@@ -29,9 +29,9 @@ inline constexpr const char* kEntryGroupName = "device_select_group";
 
 // Builds devices' pages into the window tree of manager (which holds "device_select_layout",
 // "device_switch", "device_power_switch" and "No_device_Link") and keeps the selector in step
-// with attaching and detaching. The window's control callback creates the skin's custom
-// controls. UI thread only; the window tree must outlive this object, and ForgetDevices must
-// run before the devices are destroyed.
+// with attaching and detaching; the device state's current device is the selected entry's. The
+// window's control callback creates the skin's custom controls. UI thread only; the window tree
+// must outlive this object, and ForgetDevices must run before the devices are destroyed.
 class DevicePages : public devices::DevicePageHost, public DeviceEntryHost {
  public:
   DevicePages(toolkit::CPaintManagerUI& manager, toolkit::IDialogBuilderCallback* controls,

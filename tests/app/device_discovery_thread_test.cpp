@@ -111,6 +111,7 @@ TEST_F(DeviceDiscoveryTest, AKeyboardIsShownInitialisedLitAndHiddenAsItComesAndG
   EXPECT_EQ(log.Count("添加一个键盘设备"), 2u);
   EXPECT_TRUE(EntryVisible(keyboard));
   EXPECT_EQ(selection_.CurrentDevice(), keyboard);
+  EXPECT_EQ(devices_.GetCurrentDevice(), keyboard);
   EXPECT_FALSE(NoDeviceNoticeShown());
   EXPECT_EQ(DeviceTab(), 1);
   EXPECT_TRUE(Commands(ProductKind::Keyboard).empty());  // nothing before the entry's timer
@@ -127,6 +128,7 @@ TEST_F(DeviceDiscoveryTest, AKeyboardIsShownInitialisedLitAndHiddenAsItComesAndG
   EXPECT_EQ(log.Count("删除一个键盘设备"), 2u);
   EXPECT_FALSE(EntryVisible(keyboard));
   EXPECT_EQ(selection_.CurrentDevice(), nullptr);
+  EXPECT_EQ(devices_.GetCurrentDevice(), nullptr);
   EXPECT_TRUE(NoDeviceNoticeShown());
   EXPECT_EQ(DeviceTab(), 0);
   EXPECT_FALSE(keyboard->Channel().IsOpen());
@@ -140,6 +142,7 @@ TEST_F(DeviceDiscoveryTest, EveryProductPlugsMovesAndUnplugsOnItsOwnPage) {
   COrvaneUSBDevice* pad = First(DeviceList::MousePads);
   ASSERT_NE(pad, nullptr);
   EXPECT_EQ(devices_.Devices(DeviceList::All).size(), 2u);
+  EXPECT_EQ(devices_.PowerIndicators().size(), 2u);  // one per device, in the power tab
   for (size_t slot = 0; slot < devices_.Slots().Size(); ++slot) {
     EXPECT_TRUE(devices_.Slots().Get(slot).present) << "slot " << slot;
   }

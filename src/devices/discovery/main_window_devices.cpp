@@ -75,10 +75,6 @@ void MainWindowDevices::StartWorker(size_t slot, std::function<void(platform::Ev
   if (slot < workers_.size()) workers_[slot].Start(std::move(body));
 }
 
-bool MainWindowDevices::IsWorkerRunning(size_t slot) const {
-  return slot < workers_.size() && workers_[slot].IsRunning();
-}
-
 void MainWindowDevices::Shutdown() {
   shutDown_ = true;
   StopWorkers();

@@ -56,7 +56,6 @@ class MainWindowDevices {
 
   // Starts body on worker slot (0-19) with a fresh exit event.
   void StartWorker(size_t slot, std::function<void(platform::Event& exit)> body);
-  bool IsWorkerRunning(size_t slot) const;
 
   // Ending: signals every worker's exit event, then waits for each in slot order for at most
   // 1000 ms and logs how each wait ended; then every device's threads are stopped, its

@@ -23,11 +23,6 @@ InterfaceSlot SharedSlotList::Get(size_t index) const {
   return index < slots_.Size() ? slots_[index] : InterfaceSlot{};
 }
 
-bool SharedSlotList::IsTaken(size_t index) const {
-  platform::CriticalSectionLock lock(lock_);
-  return index < slots_.Size() && Taken(slots_[index]);
-}
-
 bool SharedSlotList::AnyMissing() const {
   platform::CriticalSectionLock lock(lock_);
   for (size_t i = 0; i < slots_.Size(); ++i) {

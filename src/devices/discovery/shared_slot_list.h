@@ -17,8 +17,6 @@ class SharedSlotList {
  public:
   size_t Size() const;
   InterfaceSlot Get(size_t index) const;
-  // Present, or holding a path.
-  bool IsTaken(size_t index) const;
   // Some slot is neither present nor holds a path.
   bool AnyMissing() const;
   // The first free slot whose vendor, product, interface and collection numbers are these.
