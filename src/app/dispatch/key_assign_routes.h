@@ -1,0 +1,31 @@
+// What the main window's dispatch hands to the key assignment panel's handlers.
+#pragma once
+
+namespace velmora::devices {
+class COrvaneUSBDevice;
+}
+
+namespace velmora::app {
+
+// Handlers of the current keyboard's or mouse's key assignment panel.
+class KeyAssignRoutes {
+ public:
+  virtual ~KeyAssignRoutes() = default;
+
+  // "key_" N: key N of the device picture was clicked.
+  virtual void KeyClicked(devices::COrvaneUSBDevice& device, int key) = 0;
+  // Apply the panel's assignment to the selected key ("key_butt_keysave", and at once after a
+  // parameter combo or edit changed).
+  virtual void ApplyAssignment(devices::COrvaneUSBDevice& device) = 0;
+  virtual void RestoreKeyDefault(devices::COrvaneUSBDevice& device) = 0;
+  virtual void CancelKeyEdit(devices::COrvaneUSBDevice& device) = 0;
+  // "key_butt_prosave": the assignments go to the profile.
+  virtual void SaveAssignmentsToProfile(devices::COrvaneUSBDevice& device) = 0;
+
+  virtual void FunctionTypeChosen(devices::COrvaneUSBDevice& device, int item) = 0;
+  virtual void MacroRepeatModeChosen(devices::COrvaneUSBDevice& device, int item) = 0;
+  // "key_ComBox_check_" N: modifier N of a key combination.
+  virtual void ModifierChanged(devices::COrvaneUSBDevice& device, int modifier, bool selected) = 0;
+};
+
+}  // namespace velmora::app
