@@ -110,6 +110,47 @@ void DrawNinePart(cairo_t* cr, cairo_surface_t* image, const UiRect& src, const 
   }
 }
 
+// The image surface one paint draws from, with the source rectangle and the unscaled corner
+// widths in that surface's pixels.
+struct PreparedImage {
+  cairo_surface_t* surface = nullptr;
+  UiRect source;
+  UiRect corner;
+};
+
+int ScaleRounded(int value, double factor) { return static_cast<int>(std::lround(value * factor)); }
+
+UiRect ScaleRounded(const UiRect& rc, double fx, double fy) {
+  return {ScaleRounded(rc.left, fx), ScaleRounded(rc.top, fy), ScaleRounded(rc.right, fx),
+          ScaleRounded(rc.bottom, fy)};
+}
+
+// A scalable image drawn at the size this paint shows it: a stretched image so that its
+// source part covers dest pixel for pixel; a nine-part or tiled image at the window's DPI, so
+// that its corners and tiles keep their size as PNG ones do. False when it cannot be drawn.
+bool PrepareScalable(ImageCache& cache, const std::string& path, UiSize natural,
+                     const TDrawInfo& info, const UiRect& dest, CPaintManagerUI* manager,
+                     PreparedImage& prepared) {
+  const UiRect whole{0, 0, natural.cx, natural.cy};
+  const UiRect source = info.source.IsEmpty() ? whole : info.source.Intersect(whole);
+  if (source.IsEmpty()) return true;
+  const bool stretched = !info.xtiled && !info.ytiled && info.corner == UiRect{} && !info.hole;
+  double fx = (manager != nullptr ? manager->GetDPI() : 96) / 96.0, fy = fx;
+  if (stretched) {
+    fx = static_cast<double>(dest.Width()) / source.Width();
+    fy = static_cast<double>(dest.Height()) / source.Height();
+  }
+  UiSize size{ScaleRounded(natural.cx, fx), ScaleRounded(natural.cy, fy)};
+  prepared.source = ScaleRounded(source, fx, fy);
+  if (stretched && source == whole) {  // exact, whatever the rounding
+    size = {dest.Width(), dest.Height()};
+    prepared.source = {0, 0, size.cx, size.cy};
+  }
+  prepared.corner = ScaleRounded(info.corner, fx, fy);
+  prepared.surface = cache.GetScaled(path, size.cx, size.cy);
+  return prepared.surface != nullptr;
+}
+
 std::string ImagePath(const TDrawInfo& info) {
   std::string file = info.file;
   if (info.fromResource) {
@@ -378,26 +419,37 @@ bool CRenderEngine::DrawImageString(cairo_t* cr, CPaintManagerUI* manager, const
   ParseImageString(image, info);
   if (!modify.empty()) ParseImageString(modify, info);
   if (info.file.empty()) return false;
-  cairo_surface_t* surface = ImageCache::Instance().Get(ImagePath(info));
-  if (surface == nullptr) return false;
-  const UiRect whole{0, 0, cairo_image_surface_get_width(surface),
-                     cairo_image_surface_get_height(surface)};
-  const UiRect source = info.source.IsEmpty() ? whole : info.source.Intersect(whole);
+  ImageCache& cache = ImageCache::Instance();
+  const std::string path = cache.Locate(ImagePath(info));
   UiRect dest = rcItem;
   if (!info.dest.IsEmpty())
     dest = ScaleBy(manager, info.dest).Offset(rcItem.left, rcItem.top).Intersect(rcItem);
   const UiRect visible = dest.Intersect(rcPaint);
-  if (source.IsEmpty() || visible.IsEmpty()) return true;
+  PreparedImage prepared;
+  if (cache.IsScalable(path)) {
+    UiSize natural;
+    if (!cache.GetScalableSize(path, natural)) return false;
+    if (visible.IsEmpty()) return true;
+    if (!PrepareScalable(cache, path, natural, info, dest, manager, prepared)) return false;
+  } else {
+    prepared.surface = cache.Get(path);
+    if (prepared.surface == nullptr) return false;
+    const UiRect whole{0, 0, cairo_image_surface_get_width(prepared.surface),
+                       cairo_image_surface_get_height(prepared.surface)};
+    prepared.source = info.source.IsEmpty() ? whole : info.source.Intersect(whole);
+    prepared.corner = info.corner;
+  }
+  if (prepared.source.IsEmpty() || visible.IsEmpty()) return true;
   const double alpha = info.fade / 255.0;
   cairo_save(cr);
   ClipTo(cr, visible);
   if (info.xtiled || info.ytiled) {
-    DrawTiled(cr, surface, source, dest, info.xtiled, info.ytiled, alpha);
+    DrawTiled(cr, prepared.surface, prepared.source, dest, info.xtiled, info.ytiled, alpha);
   } else if (info.corner == UiRect{} && !info.hole) {
-    DrawImagePart(cr, surface, source, dest, alpha);
+    DrawImagePart(cr, prepared.surface, prepared.source, dest, alpha);
   } else {
-    DrawNinePart(cr, surface, source, dest, info.corner, ScaleBy(manager, info.corner), info.hole,
-                 alpha);
+    DrawNinePart(cr, prepared.surface, prepared.source, dest, prepared.corner,
+                 ScaleBy(manager, info.corner), info.hole, alpha);
   }
   cairo_restore(cr);
   return true;
