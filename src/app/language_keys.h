@@ -1,0 +1,105 @@
+// The language keys the program's code asks for by name (message boxes, tool tips, status
+// texts and labels filled in by code), and kLanguageKeys, the table of all of them that the
+// language files must cover. Keys written in layouts, key lists and shipped data documents are
+// not repeated here.
+#pragma once
+
+#include <array>
+#include <string_view>
+
+namespace velmora::app {
+
+// Message box texts.
+inline constexpr std::string_view kMessageMacroInUse = "message_text_2";
+inline constexpr std::string_view kMessageDeleteMacro = "message_text_4";
+inline constexpr std::string_view kMessageNameTaken = "message_text_5";
+inline constexpr std::string_view kMessageKeepLeftButton = "message_text_6";
+inline constexpr std::string_view kMessageMacroWriteFailed = "message_text_7";
+// A printf format with one integer: the number of macro actions to remove.
+inline constexpr std::string_view kMessageMacroMemoryFull = "message_text_16";
+inline constexpr std::string_view kMessageRestoreDefaults = "message_text_22";
+inline constexpr std::string_view kMessageNameBlank = "message_text_25";
+inline constexpr std::string_view kMessageStartUpdater = "message_text_26";
+inline constexpr std::string_view kTipsTitle = "tips_text";
+
+// Main window: the light-control switch, the tray icon's tool tip, the demo-mode title.
+inline constexpr std::string_view kLightControlOn = "控制灯光";
+inline constexpr std::string_view kLightControlOff = "不控制灯光";
+inline constexpr std::string_view kTrayToolTip = "tray_tooltip_text";
+inline constexpr std::string_view kDemoModeTitle = "demo_mode_title_text";
+
+// About window: the text before the version number.
+inline constexpr std::string_view kSoftwareVersion = "software_rev_text";
+
+// Update window status texts.
+inline constexpr std::string_view kUpdateChecking = "GetUpdateInfoText";
+inline constexpr std::string_view kUpdateAvailable = "HaveUpdateInfoText";
+inline constexpr std::string_view kUpdateNone = "NoUpdateInfoText";
+inline constexpr std::string_view kUpdateRunning = "ISUpdateINGText";
+inline constexpr std::string_view kUpdateIsLatest = "UpdateIsLastText";
+
+// Device pages: a key without an assignment, the keyboard's repeat settings, the mouse logo's
+// tool tip.
+inline constexpr std::string_view kKeyDisabled = "close_text";
+inline constexpr std::string_view kRepeatInputTip = "Repeat_input_text";
+inline constexpr std::string_view kRepeatDelayTime = "Repeat_Delay_Time";
+inline constexpr std::string_view kLightSet = "Light_Set";
+inline constexpr std::string_view kOverallLightSet = "Overall_Light_Set";
+
+// Lighting directions.
+inline constexpr std::string_view kDirectionLeftToRight = "light_set_left_to_right_text";
+inline constexpr std::string_view kDirectionRightToLeft = "light_set_right_to_left_text";
+inline constexpr std::string_view kDirectionUpToDown = "light_set_up_to_down_text";
+inline constexpr std::string_view kDirectionDownToUp = "light_set_down_to_up_text";
+inline constexpr std::string_view kDirectionInsideOut = "light_set_inside_to_outside_text";
+inline constexpr std::string_view kDirectionOutsideIn = "light_set_outside_to_inside_text";
+inline constexpr std::string_view kDirectionClockwise = "light_set_clockwise_text";
+inline constexpr std::string_view kDirectionAnticlockwise = "light_set_anticlockwise_text";
+
+// Shooting pattern directions.
+inline constexpr std::string_view kMoveLeft = "mouse_move_to_left_text";
+inline constexpr std::string_view kMoveRight = "mouse_move_to_right_text";
+inline constexpr std::string_view kMoveUp = "mouse_move_to_up_text";
+inline constexpr std::string_view kMoveDown = "mouse_move_to_down_text";
+
+inline constexpr std::array kLanguageKeys = {
+    kMessageMacroInUse,
+    kMessageDeleteMacro,
+    kMessageNameTaken,
+    kMessageKeepLeftButton,
+    kMessageMacroWriteFailed,
+    kMessageMacroMemoryFull,
+    kMessageRestoreDefaults,
+    kMessageNameBlank,
+    kMessageStartUpdater,
+    kTipsTitle,
+    kLightControlOn,
+    kLightControlOff,
+    kTrayToolTip,
+    kDemoModeTitle,
+    kSoftwareVersion,
+    kUpdateChecking,
+    kUpdateAvailable,
+    kUpdateNone,
+    kUpdateRunning,
+    kUpdateIsLatest,
+    kKeyDisabled,
+    kRepeatInputTip,
+    kRepeatDelayTime,
+    kLightSet,
+    kOverallLightSet,
+    kDirectionLeftToRight,
+    kDirectionRightToLeft,
+    kDirectionUpToDown,
+    kDirectionDownToUp,
+    kDirectionInsideOut,
+    kDirectionOutsideIn,
+    kDirectionClockwise,
+    kDirectionAnticlockwise,
+    kMoveLeft,
+    kMoveRight,
+    kMoveUp,
+    kMoveDown,
+};
+
+}  // namespace velmora::app
