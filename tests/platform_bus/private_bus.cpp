@@ -1,0 +1,98 @@
+#include "private_bus.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <memory>
+
+extern char** environ;
+
+namespace velmora::platform::testing {
+namespace {
+
+// The child writes its address to this descriptor.
+constexpr int kAddressFd = 3;
+
+}  // namespace
+
+PrivateBus::PrivateBus() {
+  int pipeFds[2];
+  if (pipe2(pipeFds, O_CLOEXEC) != 0) return;
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, pipeFds[1], kAddressFd);
+  // Its complaints (it may not raise its descriptor limit here) are not the test's output.
+  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+  const std::string listen = "--address=unix:tmpdir=" + ::testing::TempDir();
+  const std::string print = "--print-address=" + std::to_string(kAddressFd);
+  const char* argv[] = {"dbus-daemon", "--session",    "--nofork", "--nopidfile",
+                        print.c_str(), listen.c_str(), nullptr};
+  const int spawned =
+      posix_spawnp(&pid_, "dbus-daemon", &actions, nullptr, const_cast<char**>(argv), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  close(pipeFds[1]);
+  if (spawned != 0) {
+    pid_ = -1;
+    close(pipeFds[0]);
+    return;
+  }
+  char c;
+  while (read(pipeFds[0], &c, 1) == 1 && c != '\n') address_ += c;
+  close(pipeFds[0]);
+}
+
+PrivateBus::~PrivateBus() {
+  if (pid_ <= 0) return;
+  kill(pid_, SIGTERM);
+  int status = 0;
+  waitpid(pid_, &status, 0);
+}
+
+ScopedEnvironment::ScopedEnvironment(const char* name, const char* value) : name_(name) {
+  const char* old = std::getenv(name);
+  hadValue_ = old != nullptr;
+  if (hadValue_) oldValue_ = old;
+  setenv(name, value, 1);
+}
+
+ScopedEnvironment::~ScopedEnvironment() {
+  if (hadValue_) {
+    setenv(name_, oldValue_.c_str(), 1);
+  } else {
+    unsetenv(name_);
+  }
+}
+
+namespace {
+
+// The session and the "system" bus of the whole test program.
+class PrivateBusEnvironment : public ::testing::Environment {
+ public:
+  void SetUp() override {
+    session_ = std::make_unique<PrivateBus>();
+    system_ = std::make_unique<PrivateBus>();
+    ASSERT_FALSE(session_->Address().empty()) << "dbus-daemon did not start";
+    ASSERT_FALSE(system_->Address().empty()) << "dbus-daemon did not start";
+    setenv("DBUS_SESSION_BUS_ADDRESS", session_->Address().c_str(), 1);
+    setenv("DBUS_SYSTEM_BUS_ADDRESS", system_->Address().c_str(), 1);
+  }
+  void TearDown() override {
+    system_.reset();
+    session_.reset();
+  }
+
+ private:
+  std::unique_ptr<PrivateBus> session_;
+  std::unique_ptr<PrivateBus> system_;
+};
+
+[[maybe_unused]] ::testing::Environment* const kBuses =
+    ::testing::AddGlobalTestEnvironment(new PrivateBusEnvironment);
+
+}  // namespace
+}  // namespace velmora::platform::testing
