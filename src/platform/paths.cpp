@@ -30,6 +30,12 @@ std::string ConfigHome() { return EnvOr("XDG_CONFIG_HOME", HomeDir() + "/.config
 std::string DataHome() { return EnvOr("XDG_DATA_HOME", HomeDir() + "/.local/share"); }
 std::string TempDir() { return EnvOr("TMPDIR", "/tmp"); }
 
+std::string UserDataPath() {
+  const std::string folder = JoinPath(DataHome(), kAppFolderName);
+  MakeDirectories(folder);
+  return folder + "/";
+}
+
 std::string RuntimeDir() {
   std::string dir;
   if (const char* r = std::getenv("XDG_RUNTIME_DIR"); r != nullptr && *r != '\0') {

@@ -12,6 +12,9 @@ inline constexpr const char* kAppFolderName = "VELMORA Q7 PRO";
 std::string ConfigHome();
 // $XDG_DATA_HOME, else ~/.local/share (the local application-data folder).
 std::string DataHome();
+// The application's own folder in the local application-data folder,
+// DataHome()/VELMORA Q7 PRO/, created when missing; it ends with '/'.
+std::string UserDataPath();
 // $TMPDIR, else /tmp.
 std::string TempDir();
 // $XDG_RUNTIME_DIR/VELMORA Q7 PRO, else /tmp/velmora-<uid>; created (mode 0700) on demand.

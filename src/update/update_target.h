@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace velmora::update {
 
@@ -20,6 +21,10 @@ struct UpdateTarget {
   std::string rowName;
   std::string versionText;
 };
+
+// The process's update targets, in the order they are asked about: three device models and,
+// last, the application (current versions 0; the program fills them in on a copy).
+const std::vector<UpdateTarget>& UpdateTargets();
 
 // "NULL" when the target's current version is 0, else brand_kind_model_second_flag
 // (numbers in decimal, texts as they are).
