@@ -1,7 +1,6 @@
 #include "devices/device_page.h"
 
 #include <cctype>
-#include <charconv>
 
 namespace velmora::devices {
 namespace {
@@ -52,16 +51,6 @@ std::vector<PageControl*> FindChildrenByClass(const PageControl& root,
   std::vector<PageControl*> found;
   CollectByClass(root, className, found);
   return found;
-}
-
-int ParseIndexedName(const std::string& name, const std::string& prefix) {
-  if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) return -1;
-  const char* first = name.data() + prefix.size();
-  const char* last = name.data() + name.size();
-  int value = -1;
-  const auto [end, error] = std::from_chars(first, last, value);
-  if (error != std::errc() || end != last || value < 0) return -1;
-  return value;
 }
 
 }  // namespace velmora::devices

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "devices/indexed_name.h"
+
 namespace velmora::devices {
 
 // The handful of things device logic needs from a control of its page. The toolkit binds its
@@ -43,9 +45,6 @@ PageControl* FindChildByClass(const PageControl& root, const std::string& classN
 // Every descendant of the class, in depth-first order.
 std::vector<PageControl*> FindChildrenByClass(const PageControl& root,
                                               const std::string& className);
-
-// Splits "prefix" + decimal number (e.g. "key_12"); -1 when name is not of that form.
-int ParseIndexedName(const std::string& name, const std::string& prefix);
 
 // The ARGB colour of a control from red, green, blue and an alpha.
 constexpr uint32_t MakeArgb(uint8_t alpha, uint8_t red, uint8_t green, uint8_t blue) {
