@@ -24,7 +24,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::string kAliasFile = (SkinRoot() / "fonts" / "fonts.conf").string();
+const std::string kAliasFile = (SkinRoot() / toolkit::kFontAliasFile).string();
 
 // The faces the program installs, by language index: Simplified Chinese, Traditional Chinese
 // and Thai have their own, every other language the Latin one.

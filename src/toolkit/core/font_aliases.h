@@ -8,6 +8,9 @@
 
 namespace velmora::toolkit {
 
+// The skin's alias file, relative to the skin folder.
+inline constexpr const char* kFontAliasFile = "fonts/fonts.conf";
+
 // Adds the alias file at path to the current fontconfig configuration and makes pango's font
 // map forget what it resolved before. Call it at start-up, before any text is drawn. False when
 // the file is not a regular file or fontconfig refuses it.
