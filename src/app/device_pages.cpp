@@ -5,6 +5,7 @@
 #include "app/device_option_ui.h"
 #include "app/device_selection.h"
 #include "app/key_button_binding.h"
+#include "app/mp_device_power_ui.h"
 #include "toolkit/core/container.h"
 #include "toolkit/core/dialog_builder.h"
 #include "toolkit/core/paint_manager.h"
@@ -88,7 +89,11 @@ bool DevicePages::BuildDevicePage(devices::COrvaneUSBDevice& device,
   built->page = std::make_unique<ToolkitPage>(page);
   device.SetPage(built->page->Root());
   device.SetUiThread(&uiThread_);
-  device.SetPowerIndicator(built->indicator->Root(), nullptr);
+  auto* powerIndicator =
+      static_cast<CMpDevicePowerUI*>(indicator->GetInterface(kPowerIndicatorClass));
+  if (powerIndicator != nullptr)
+    powerIndicator->SetIndicatorFamily(devices::FamilyCode(family.identity.cableFamily), 0);
+  device.SetPowerIndicator(built->indicator->Root(), powerIndicator);
   device.BindPageControls();
   BindDeviceButtons(device);
 
@@ -166,7 +171,9 @@ void DevicePages::SendMessage(uint32_t message, uint64_t wParam, int64_t lParam)
   }
 }
 
-bool DevicePages::IsDeviceHovered(const devices::COrvaneUSBDevice&) const { return false; }
+bool DevicePages::IsDeviceHovered(const devices::COrvaneUSBDevice& device) const {
+  return device.IsHovered();
+}
 
 bool DevicePages::HasReadSettings(const devices::COrvaneUSBDevice& device) const {
   return device.IsPowerIndicatorShown() && !device.IsStatusReadSuppressed();

@@ -321,6 +321,11 @@ void COrvaneUSBDevice::SetFunctionSwitch(int state) {
   }
 }
 
+void COrvaneUSBDevice::SetWindowHidden(bool hidden) {
+  if (!commandChannel_.IsOpen()) return;
+  windowHidden_ = hidden;
+}
+
 void COrvaneUSBDevice::SetLightControl(bool on) {
   lightControlEnabled_ = on ? 1 : 0;
   // A keyboard that misses the announcement still shows the frames that follow; it is

@@ -154,6 +154,12 @@ class COrvaneUSBDevice {
 
   void SetLightControl(bool on);
   bool IsLightControlEnabled() const { return lightControlEnabled_.load(); }
+  // Whether the pointer is over the main window (pages redraw their live views only then).
+  void SetHoverFlag(bool hovered) { hovered_ = hovered; }
+  bool IsHovered() const { return hovered_.load(); }
+  // Whether the main window is hidden; a device without an open interface ignores it.
+  void SetWindowHidden(bool hidden);
+  bool IsWindowHidden() const { return windowHidden_.load(); }
   int GetDeviceType() const { return deviceType_.load(); }
   bool IsReceiverConnection() const { return receiverFlag_.load() != 0; }
   // 1 while the device is reached through its receiver, 0 on its cable.
@@ -346,6 +352,8 @@ class COrvaneUSBDevice {
   PerLedLayer perLedLayer_;
 
   std::atomic<int> lightControlEnabled_{1};
+  std::atomic<bool> hovered_{false};
+  std::atomic<bool> windowHidden_{false};
   std::atomic<int> secondEnable_{1};
 
   // Guarded by frameLock.

@@ -1,6 +1,7 @@
 #include "toolkit/controls/menu_window.h"
 
 #include <algorithm>
+#include <set>
 
 #include "platform/debug_output.h"
 #include "toolkit/core/key_codes.h"
@@ -66,6 +67,24 @@ void CMenuElementUI::SetAttribute(const std::string& name, const std::string& va
     CListLabelElementUI::SetAttribute(name, value);
 }
 
+namespace {
+
+std::set<const CMenuWnd*>& OpenMenus() {
+  static std::set<const CMenuWnd*> menus;
+  return menus;
+}
+
+}  // namespace
+
+bool CMenuWnd::IsOpen(const CMenuWnd* menu) {
+  return menu != nullptr && OpenMenus().count(menu) != 0;
+}
+
+void CMenuWnd::OnFinalMessage() {
+  OpenMenus().erase(this);
+  delete this;
+}
+
 CMenuWnd* CMenuWnd::CreateMenu(const std::string& xml, UiPoint point, CPaintManagerUI* owner,
                                MenuCheckMap* checks, uint32_t alignment) {
   if (owner == nullptr || owner->GetHost() == nullptr || owner->GetOwnerWindow() == nullptr)
@@ -77,6 +96,7 @@ CMenuWnd* CMenuWnd::CreateMenu(const std::string& xml, UiPoint point, CPaintMana
     delete menu;
     return nullptr;
   }
+  OpenMenus().insert(menu);
   menu->ShowWindow(true);
   return menu;
 }

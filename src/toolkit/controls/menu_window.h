@@ -72,12 +72,15 @@ class CMenuWnd : public WindowImplBase {
   void InitWindow() override;
   // Closes the menu without a command.
   void Dismiss() { Close(IDCANCEL); }
+  // True while menu is an open menu (menus delete themselves when they close, so a holder
+  // asks before it touches one). UI thread only.
+  static bool IsOpen(const CMenuWnd* menu);
   CMenuUI* GetMenuRoot() const { return menu_; }
 
  protected:
   void OnHostInput(const HostInputEvent& event) override;
   UiLResult OnDestroy(UiWParam wParam, UiLParam lParam, bool& handled) override;
-  void OnFinalMessage() override { delete this; }
+  void OnFinalMessage() override;
 
  private:
   CMenuWnd(std::string xml, CPaintManagerUI* owner, MenuCheckMap* checks, UiPoint point,

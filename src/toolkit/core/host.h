@@ -94,6 +94,12 @@ class HostWindow {
   virtual void BeginMove() {}             // start moving the window with the mouse (caption drag)
   // Shows a tooltip near area (window coordinates); an empty text hides it.
   virtual void ShowToolTip(const std::string& /*text*/, const HostRect& /*area*/) {}
+  // True while the window is iconified.
+  virtual bool IsMinimized() const { return false; }
+  // Keeps the window above the others while set (a brief raise to the front).
+  virtual void SetKeepAbove(bool /*above*/) {}
+  // Asks the desktop to bring the window to the front and give it the focus.
+  virtual void Present() {}
   // Renders the whole window now into an image surface (for snapshots and tests).
   virtual cairo_surface_t* Snapshot() = 0;
 };
@@ -113,6 +119,9 @@ class HostTrayIcon {
   virtual ~HostTrayIcon() = default;
   virtual void SetTooltip(const std::string& text) = 0;
   virtual void SetVisible(bool visible) = 0;
+  // True while a tray host shows the icon; without one a hidden window could not be found
+  // again, so the owner minimises instead of hiding.
+  virtual bool IsShown() const { return true; }
 };
 
 struct HostTrayCallbacks {
@@ -138,6 +147,8 @@ class Host {
                                                        const std::string& tooltip,
                                                        HostTrayCallbacks callbacks) = 0;
   virtual HostRect ScreenWorkArea() = 0;
+  // The whole monitor nearest to window (null: the primary one), in device pixels.
+  virtual HostRect MonitorArea(const HostWindow* /*window*/) { return ScreenWorkArea(); }
   virtual int ScreenDpi() = 0;
 };
 

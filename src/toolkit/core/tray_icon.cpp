@@ -11,9 +11,12 @@ bool CTrayIcon::CreateTrayIcon(CWindowWnd* owner, const std::string& iconPath,
   DeleteTrayIcon();
   if (owner == nullptr || owner->GetHost() == nullptr) return false;
   HostTrayCallbacks callbacks;
-  // The owner outlives its tray icon (it holds it), so the callbacks may keep the pointer.
+  // The owner outlives its tray icon (it holds it) and the icon's callbacks go with the icon,
+  // so the callbacks may keep both pointers.
   callbacks.activate = [owner, message] { owner->PostMessage(message, 0, kTrayLeftButtonUp); };
-  callbacks.contextMenu = [owner, message](int, int) {
+  callbacks.contextMenu = [this, owner, message](int x, int y) {
+    menuX_ = x;
+    menuY_ = y;
     owner->PostMessage(message, 0, kTrayRightButtonUp);
   };
   icon_ = owner->GetHost()->CreateTrayIcon(iconPath, tooltip, std::move(callbacks));

@@ -30,11 +30,17 @@ class CTrayIcon {
   const std::string& GetTooltipText() const { return tooltip_; }
   void SetShowIcon(bool show);
   bool IsVisible() const { return visible_; }
+  // True while the desktop shows the icon (a tray host runs).
+  bool IsShownByDesktop() const { return icon_ != nullptr && icon_->IsShown(); }
+  // The screen point of the last right click on the icon.
+  int LastMenuX() const { return menuX_; }
+  int LastMenuY() const { return menuY_; }
 
  private:
   std::unique_ptr<HostTrayIcon> icon_;
   std::string tooltip_;
   bool visible_ = false;
+  int menuX_ = 0, menuY_ = 0;
 };
 
 }  // namespace velmora::toolkit

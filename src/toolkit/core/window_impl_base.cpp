@@ -115,7 +115,29 @@ void WindowImplBase::OnHostPaint(cairo_t* cr, const HostRect& dirty) {
   m_pm_.Paint(cr, {dirty.left, dirty.top, dirty.right, dirty.bottom});
 }
 
-void WindowImplBase::OnHostInput(const HostInputEvent& event) { m_pm_.HandleInput(event); }
+void WindowImplBase::OnHostInput(const HostInputEvent& event) {
+  // Activation and the pointer entering or leaving reach the window as messages too, before
+  // the controls see the event (a control may close the window on focus loss).
+  switch (event.type) {
+    case HostInputType::FocusIn:
+    case HostInputType::FocusOut:
+      HandleMessage(WM_ACTIVATE, event.type == HostInputType::FocusIn ? 1 : 0, 0);
+      break;
+    case HostInputType::MouseLeave:
+      pointerInside_ = false;
+      HandleMessage(WM_MOUSELEAVE, 0, 0);
+      break;
+    case HostInputType::MouseMove:
+      if (!pointerInside_) {
+        pointerInside_ = true;
+        HandleMessage(WM_MOUSEHOVER, 0, MakeLParam(event.x, event.y));
+      }
+      break;
+    default:
+      break;
+  }
+  m_pm_.HandleInput(event);
+}
 
 HostRect WindowImplBase::HostCaretRect() {
   const UiRect rc = m_pm_.GetCaretRect();

@@ -51,6 +51,9 @@ class WindowImplBase : public CWindowWnd,
   HostRect HostCaretRect() override;
 
   CPaintManagerUI m_pm_;
+
+ private:
+  bool pointerInside_ = false;
 };
 
 }  // namespace velmora::toolkit

@@ -83,6 +83,23 @@ HostRect GtkHost::ScreenWorkArea() {
           (area.y + area.height) * scale};
 }
 
+HostRect GtkHost::MonitorArea(const HostWindow* window) {
+  GdkDisplay* display = gdk_display_get_default();
+  GdkMonitor* monitor = nullptr;
+  const auto* gtkWindow = dynamic_cast<const GtkHostWindow*>(window);
+  GdkWindow* gdkWindow =
+      gtkWindow != nullptr ? gtk_widget_get_window(GTK_WIDGET(gtkWindow->Widget())) : nullptr;
+  if (display != nullptr && gdkWindow != nullptr)
+    monitor = gdk_display_get_monitor_at_window(display, gdkWindow);
+  if (monitor == nullptr) monitor = PrimaryMonitor();
+  if (monitor == nullptr) return {};
+  GdkRectangle area{};
+  gdk_monitor_get_geometry(monitor, &area);
+  int scale = std::max(1, gdk_monitor_get_scale_factor(monitor));
+  return {area.x * scale, area.y * scale, (area.x + area.width) * scale,
+          (area.y + area.height) * scale};
+}
+
 int GtkHost::ScreenDpi() {
   GdkScreen* screen = gdk_screen_get_default();
   double resolution = screen ? gdk_screen_get_resolution(screen) : -1;

@@ -29,6 +29,7 @@ class GtkHost : public Host {
                                                const std::string& tooltip,
                                                HostTrayCallbacks callbacks) override;
   HostRect ScreenWorkArea() override;
+  HostRect MonitorArea(const HostWindow* window) override;
   int ScreenDpi() override;
 
  private:

@@ -104,6 +104,7 @@ void GtkHostWindow::ConnectSignals() {
   g_signal_connect(window_, "focus-out-event", G_CALLBACK(OnFocus), this);
   g_signal_connect(window_, "delete-event", G_CALLBACK(OnDelete), this);
   g_signal_connect(window_, "configure-event", G_CALLBACK(OnConfigure), this);
+  g_signal_connect(window_, "window-state-event", G_CALLBACK(OnWindowState), this);
   g_signal_connect(im_, "commit", G_CALLBACK(OnCommit), this);
 }
 
@@ -142,6 +143,16 @@ void GtkHostWindow::Maximize() { gtk_window_maximize(window_); }
 void GtkHostWindow::Restore() {
   gtk_window_deiconify(window_);
   gtk_window_unmaximize(window_);
+}
+
+void GtkHostWindow::SetKeepAbove(bool above) { gtk_window_set_keep_above(window_, above); }
+
+void GtkHostWindow::Present() { gtk_window_present(window_); }
+
+gboolean GtkHostWindow::OnWindowState(GtkWidget*, GdkEventWindowState* event, gpointer data) {
+  static_cast<GtkHostWindow*>(data)->iconified_ =
+      (event->new_window_state & GDK_WINDOW_STATE_ICONIFIED) != 0;
+  return FALSE;
 }
 
 void GtkHostWindow::Invalidate(const HostRect& area) {

@@ -28,6 +28,9 @@ class GtkHostWindow : public HostWindow {
   void Minimize() override;
   void Maximize() override;
   void Restore() override;
+  bool IsMinimized() const override { return iconified_; }
+  void SetKeepAbove(bool above) override;
+  void Present() override;
   void Invalidate(const HostRect& area) override;
   void SetCursor(HostCursor cursor) override;
   void SetMouseCapture(bool capture) override;
@@ -56,6 +59,7 @@ class GtkHostWindow : public HostWindow {
   static gboolean OnKey(GtkWidget*, GdkEventKey* event, gpointer self);
   static gboolean OnFocus(GtkWidget*, GdkEventFocus* event, gpointer self);
   static gboolean OnDelete(GtkWidget*, GdkEvent*, gpointer self);
+  static gboolean OnWindowState(GtkWidget*, GdkEventWindowState* event, gpointer self);
   static gboolean OnConfigure(GtkWidget*, GdkEventConfigure* event, gpointer self);
   static void OnSizeAllocate(GtkWidget*, GdkRectangle* allocation, gpointer self);
   static void OnRealize(GtkWidget* widget, gpointer self);
@@ -72,6 +76,7 @@ class GtkHostWindow : public HostWindow {
   HostCursor cursor_ = HostCursor::Arrow;
   bool captured_ = false;
   bool pointerOutside_ = false;
+  bool iconified_ = false;
   DoubleClickTracker doubleClick_;
   WheelAccumulator wheel_;
   // While a key goes through the input method, its committed text waits until the key itself

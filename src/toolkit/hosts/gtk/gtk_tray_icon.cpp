@@ -27,6 +27,8 @@ namespace {
 
 constexpr const char* kShowItemText = "Show / hide window";
 constexpr const char* kMenuItemText = "Menu";
+// The bus name of the desktop's status-icon host; while nobody owns it no icon is shown.
+constexpr const char* kWatcherName = "org.kde.StatusNotifierWatcher";
 
 class IndicatorTrayIcon : public HostTrayIcon {
  public:
@@ -47,9 +49,12 @@ class IndicatorTrayIcon : public HostTrayIcon {
     app_indicator_set_secondary_activate_target(indicator_, show);
     SetTooltip(tooltip);
     SetVisible(true);
+    watch_ = g_bus_watch_name(G_BUS_TYPE_SESSION, kWatcherName, G_BUS_NAME_WATCHER_FLAGS_NONE,
+                              &OnWatcherAppeared, &OnWatcherVanished, this, nullptr);
   }
 
   ~IndicatorTrayIcon() override {
+    g_bus_unwatch_name(watch_);
     app_indicator_set_status(indicator_, APP_INDICATOR_STATUS_PASSIVE);
     g_signal_handlers_disconnect_by_data(menu_, this);
     gtk_container_foreach(
@@ -64,6 +69,8 @@ class IndicatorTrayIcon : public HostTrayIcon {
   void SetTooltip(const std::string& text) override {
     app_indicator_set_title(indicator_, text.c_str());
   }
+
+  bool IsShown() const override { return watcherPresent_; }
 
   void SetVisible(bool visible) override {
     app_indicator_set_status(indicator_,
@@ -102,8 +109,17 @@ class IndicatorTrayIcon : public HostTrayIcon {
     self->callbacks_.contextMenu(x, y);
   }
 
+  static void OnWatcherAppeared(GDBusConnection*, const gchar*, const gchar*, gpointer data) {
+    static_cast<IndicatorTrayIcon*>(data)->watcherPresent_ = true;
+  }
+  static void OnWatcherVanished(GDBusConnection*, const gchar*, gpointer data) {
+    static_cast<IndicatorTrayIcon*>(data)->watcherPresent_ = false;
+  }
+
   HostTrayCallbacks callbacks_;
   AppIndicator* indicator_ = nullptr;
+  guint watch_ = 0;
+  bool watcherPresent_ = false;  // a tray host shows status icons
   GtkMenu* menu_ = nullptr;
 };
 

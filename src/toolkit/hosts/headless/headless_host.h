@@ -59,9 +59,11 @@ class HeadlessHost : public Host {
                                                HostTrayCallbacks callbacks) override;
   HostRect ScreenWorkArea() override { return workArea_; }
   int ScreenDpi() override { return dpi_; }
+  HostRect MonitorArea(const HostWindow*) override { return monitor_; }
 
   void SetScreenWorkArea(const HostRect& area) { workArea_ = area; }
   void SetScreenDpi(int dpi) { dpi_ = dpi; }
+  void SetMonitorArea(const HostRect& area) { monitor_ = area; }
   // The next file dialog returns ok with path (ok false: cancelled).
   void QueueFileDialogAnswer(bool ok, const std::string& path = std::string());
   const FileDialogOptions& LastFileDialogOptions() const { return lastDialog_; }
@@ -85,6 +87,7 @@ class HeadlessHost : public Host {
   std::string clipboard_;
   HostRect workArea_{0, 0, 1920, 1040};
   int dpi_ = 96;
+  HostRect monitor_{0, 0, 1920, 1080};
   std::vector<HeadlessWindow*> windows_;
   std::vector<HeadlessTrayIcon*> trayIcons_;
   std::deque<std::pair<bool, std::string>> dialogAnswers_;

@@ -26,6 +26,9 @@ class HeadlessWindow : public HostWindow {
   void Minimize() override { state_ = State::Minimized; }
   void Maximize() override { state_ = State::Maximized; }
   void Restore() override { state_ = State::Normal; }
+  bool IsMinimized() const override { return state_ == State::Minimized; }
+  void SetKeepAbove(bool above) override { keepAbove_ = above; }
+  void Present() override { ++presented_; }
   void Invalidate(const HostRect& area) override;
   void SetCursor(HostCursor cursor) override { cursor_ = cursor; }
   void SetMouseCapture(bool capture) override { captured_ = capture; }
@@ -64,6 +67,8 @@ class HeadlessWindow : public HostWindow {
   bool IsModal() const { return modal_; }
   HostCursor Cursor() const { return cursor_; }
   int MoveRequests() const { return moveRequests_; }
+  bool IsKeptAbove() const { return keepAbove_; }
+  int PresentCount() const { return presented_; }
   const std::string& ToolTip() const { return toolTip_; }
   const HostRect& DirtyArea() const { return dirty_; }
   void ClearDirtyArea() { dirty_ = {}; }
@@ -82,6 +87,8 @@ class HeadlessWindow : public HostWindow {
   State state_ = State::Normal;
   HostCursor cursor_ = HostCursor::Arrow;
   int moveRequests_ = 0;
+  bool keepAbove_ = false;
+  int presented_ = 0;
   std::string toolTip_;
 };
 

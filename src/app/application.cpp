@@ -1,0 +1,146 @@
+#include "app/application.h"
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+#include "app/app_identity.h"
+#include "app/control_catalogue.h"
+#include "app/main_window.h"
+#include "platform/debug_output.h"
+#include "platform/hid_backend.h"
+#include "platform/message_bus.h"
+#include "platform/paths.h"
+#include "platform/power_events.h"
+#include "platform/registered_messages.h"
+#include "platform/settings_store.h"
+#include "platform/single_instance.h"
+#include "platform/termination_signals.h"
+#include "sim/simulated_machine.h"
+#include "toolkit/core/paint_manager.h"
+#include "toolkit/core/resource_manager.h"
+
+namespace velmora::app {
+namespace {
+
+constexpr const char* kUsage =
+    "usage: velmora-q7-pro [--simulate]\n"
+    "  --simulate  run over simulated devices (a keyboard on its cable and its receiver, a\n"
+    "              mouse pad) instead of the machine's own\n";
+
+// The products of the demo mode.
+struct DemoMachine {
+  DemoMachine() {
+    machine.Plug(sim::ProductKind::Keyboard);
+    machine.Plug(sim::ProductKind::KeyboardReceiver);
+    std::ignore = machine.SetReceiverLinked(sim::ProductKind::KeyboardReceiver, true);  // has one
+    machine.Plug(sim::ProductKind::MousePad);
+  }
+  sim::SimulatedMachine machine;
+  platform::ScopedHidBackend backend{machine.Bus()};
+};
+
+// Tells the running instance to come to the front.
+void CallRunningInstance() {
+  std::unique_ptr<platform::MessageBus> bus =
+      platform::MessageBus::Connect(std::string(), kMainWindowObjectPath, nullptr);
+  if (bus == nullptr) return;
+  const platform::BusMessage show{.name = kShowInstanceMessage, .wParam = 0, .lParam = 1};
+  if (!bus->PostTo(kBusName, kMainWindowObjectPath, show))
+    platform::DebugOutput("the running instance did not answer");
+}
+
+bool LoadSkin(const std::string& programData) {
+  const std::string skin = platform::JoinPath(programData, "skin") + "/";
+  toolkit::CPaintManagerUI::SetInstancePath(programData + "/");
+  toolkit::CPaintManagerUI::SetResourcePath(skin);
+  if (!toolkit::CResourceManager::GetInstance().LoadResource("res.xml")) {
+    std::fprintf(stderr, "velmora-q7-pro: the skin in %s cannot be read (res.xml)\n", skin.c_str());
+    return false;
+  }
+  return true;
+}
+
+void RegisterMessages() {
+  const uint32_t identification = platform::RegisterWindowMessage(kShowInstanceMessage);
+  platform::DebugOutputF("软件标示：%u", identification);
+  for (const char* name : kGuidMessages) std::ignore = platform::RegisterWindowMessage(name);
+}
+
+}  // namespace
+
+bool ParseProgramOptions(int argc, char** argv, ProgramOptions& options) {
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--simulate") == 0) {
+      options.simulate = true;
+    } else {
+      std::fputs(kUsage, stderr);
+      return false;
+    }
+  }
+  return true;
+}
+
+int RunProgram(toolkit::Host& host, const ProgramOptions& options) {
+  RegisterMessages();
+  platform::SingleInstanceLock lock(kApplicationName);
+  if (lock.Acquire() == platform::SingleInstanceLock::Result::HeldElsewhere) {
+    CallRunningInstance();
+    return kExitOk;
+  }
+  const std::string programData =
+      options.programDataDir.empty() ? platform::ProgramDataDir() : options.programDataDir;
+  if (!LoadSkin(programData)) return kExitBadSkin;
+  RegisterControlClasses();
+
+  std::unique_ptr<DemoMachine> demo;
+  if (options.simulate) demo = std::make_unique<DemoMachine>();
+
+  platform::SettingsStore settings = platform::SettingsStore::ForUser();
+  MainWindowServices services;
+  services.settings = &settings;
+  services.defaultDataPath = platform::JoinPath(programData, "DefaultData");
+  services.trayIconPath = platform::JoinPath(programData, "skin/common/tray.svg");
+  services.title = options.simulate ? std::string(kApplicationName) + " (demo)" : kApplicationName;
+  platform::MessageBus* busLink = nullptr;
+  services.broadcast = [&busLink](const std::string& name, int64_t wParam, int64_t lParam) {
+    if (busLink != nullptr)
+      std::ignore = busLink->Broadcast({.name = name, .wParam = wParam, .lParam = lParam});
+  };
+  auto window = std::make_unique<CMainWnd>(std::move(services));
+
+  // Other programs reach the window from the bus thread; messages are queued for the UI thread.
+  std::unique_ptr<platform::MessageBus> bus = platform::MessageBus::Connect(
+      kBusName, kMainWindowObjectPath, [&window](const platform::BusMessage& message) {
+        if (message.data.empty() && message.dataKind == 0) {
+          window->PostBusMessage(message.name, message.wParam, message.lParam);
+        } else {
+          window->PostCopyData(message.dataKind, message.data);
+        }
+      });
+  busLink = bus.get();
+  platform::PowerEvents power([&window](bool sleeping) { window->OnSleep(sleeping); });
+  std::ignore = power.Start();  // without logind the program has no power events
+
+  if (!window->CreateMainWindow(host)) {
+    std::fprintf(stderr, "velmora-q7-pro: the main window layout (XML_MAIN) cannot be built\n");
+    UnregisterControlClasses();
+    return kExitBadSkin;
+  }
+  auto signals = std::make_unique<platform::TerminationSignals>();
+  CMainWnd* target = window.get();
+  std::ignore = signals->Start([target](int) {
+    target->PostMessage(toolkit::WM_CLOSE, 0, 0);  // ends as the tray menu's exit does
+  });
+  const int code = host.Loop().Run();
+  signals.reset();
+  power.Stop();
+  bus.reset();
+  busLink = nullptr;
+  window.reset();
+  UnregisterControlClasses();
+  toolkit::CResourceManager::GetInstance().Release();
+  return code;
+}
+
+}  // namespace velmora::app

@@ -1,0 +1,32 @@
+// The program from start to exit: the single instance, the skin, the control classes, the
+// registered messages, the session and system bus links, the main window and its message loop,
+// and the demo mode over the simulated products.
+#pragma once
+
+#include <string>
+
+namespace velmora::toolkit {
+class Host;
+}
+
+namespace velmora::app {
+
+struct ProgramOptions {
+  bool simulate = false;       // the simulated keyboard, its receiver and the mouse pad
+  std::string programDataDir;  // holds skin/ and DefaultData/; empty: platform::ProgramDataDir()
+};
+
+// Exit codes of the program.
+inline constexpr int kExitOk = 0;
+inline constexpr int kExitBadSkin = 1;
+inline constexpr int kExitNoDisplay = 1;
+inline constexpr int kExitUsage = 2;
+
+// Parses the command line; false with a usage text on stderr for anything unknown.
+[[nodiscard]] bool ParseProgramOptions(int argc, char** argv, ProgramOptions& options);
+
+// Runs the program on host until its main window ends (the tray menu's exit, SIGTERM or
+// SIGINT) or a running instance was told to come to the front. The exit code.
+int RunProgram(toolkit::Host& host, const ProgramOptions& options);
+
+}  // namespace velmora::app

@@ -1,0 +1,164 @@
+// The main window's operations that the dispatch tables run, and its skin receiver.
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <array>
+#include <thread>
+
+#include "app/main_window.h"
+#include "app/main_window_device_stack.h"
+#include "app/windows/about_wnd.h"
+#include "app/windows/msg_wnd.h"
+#include "app/windows/skin_frame.h"
+#include "platform/debug_output.h"
+#include "platform/paths.h"
+#include "toolkit/core/control.h"
+
+extern char** environ;
+
+namespace velmora::app {
+namespace {
+
+// The desktops' own keyboard and mouse settings tools, tried in order; the first one found on
+// the PATH is started.
+struct SettingsTool {
+  const char* program;
+  const char* keyboardArgument;
+  const char* mouseArgument;
+};
+constexpr std::array<SettingsTool, 4> kSettingsTools = {{
+    {"gnome-control-center", "keyboard", "mouse"},
+    {"systemsettings", "kcm_keyboard", "kcm_mouse"},
+    {"xfce4-keyboard-settings", nullptr, nullptr},
+    {"cinnamon-settings", "keyboard", "mouse"},
+}};
+
+std::string FindOnPath(const char* program) {
+  const char* path = std::getenv("PATH");
+  std::string folders = path != nullptr ? path : "/usr/bin:/bin";
+  size_t start = 0;
+  while (start <= folders.size()) {
+    const size_t end = std::min(folders.find(':', start), folders.size());
+    const std::string candidate = platform::JoinPath(folders.substr(start, end - start), program);
+    if (!candidate.empty() && access(candidate.c_str(), X_OK) == 0) return candidate;
+    start = end + 1;
+  }
+  return {};
+}
+
+// Starts the tool and reaps it from a detached thread so that it never becomes a zombie.
+void SpawnDetached(const std::string& program, const char* argument) {
+  std::vector<char*> argv = {const_cast<char*>(program.c_str())};
+  if (argument != nullptr) argv.push_back(const_cast<char*>(argument));
+  argv.push_back(nullptr);
+  pid_t child = 0;
+  if (posix_spawn(&child, program.c_str(), nullptr, nullptr, argv.data(), environ) != 0) {
+    platform::DebugOutputF("cannot start %s", program.c_str());
+    return;
+  }
+  std::thread([child] {
+    int status = 0;
+    waitpid(child, &status, 0);
+  }).detach();
+}
+
+}  // namespace
+
+void CMainWnd::OnRootResized() {
+  if (!displayChanged_) return;
+  displayChanged_ = false;
+  ApplyDpiLayout();
+}
+
+void CMainWnd::SendSystemCommand(SystemCommand command) {
+  switch (command) {
+    case SystemCommand::Minimise:
+      SendMessage(toolkit::WM_SYSCOMMAND, toolkit::SC_MINIMIZE, 0);
+      break;
+    case SystemCommand::Maximise:
+      SendMessage(toolkit::WM_SYSCOMMAND, toolkit::SC_MAXIMIZE, 0);
+      break;
+    case SystemCommand::Restore:
+      SendMessage(toolkit::WM_SYSCOMMAND, toolkit::SC_RESTORE, 0);
+      break;
+  }
+}
+
+void CMainWnd::OpenSkinWindow(toolkit::CControlUI& anchor) {
+  if (GetHost() == nullptr) return;
+  std::ignore = CSkinFrame::Open(*GetHost(), this, &anchor);  // it owns and deletes itself
+}
+
+void CMainWnd::OpenSettingsWindow(bool) {
+  // The settings window comes with the update service; the tray menu's language and about
+  // entries cover what a user needs until then.
+  platform::DebugOutput("SetWnd is not part of this build");
+}
+
+void CMainWnd::OpenAboutWindow() {
+  if (GetHost() == nullptr || childWindows_[1] != nullptr) return;
+  CAboutWnd about;
+  if (!about.Open(*GetHost(), this)) return;
+  childWindows_[1] = &about;
+  std::ignore = about.ShowModal();  // the about window has nothing to report
+  childWindows_[1] = nullptr;
+}
+
+int CMainWnd::ShowMessageBox(const std::string& textKey, MessageBoxButtons buttons) {
+  return app::ShowMessageBox(*this, std::string(), textKey, dpi_, true, static_cast<int>(buttons));
+}
+
+void CMainWnd::StartProfileSwitchTimer() { SetTimer(kTimerProfileSwitch, 400); }
+
+void CMainWnd::PostWindowMessage(uint32_t message, toolkit::UiWParam wParam,
+                                 toolkit::UiLParam lParam) {
+  PostMessage(message, wParam, lParam);
+}
+
+bool CMainWnd::SendAudioDaemonMessage(toolkit::UiWParam, toolkit::UiLParam) {
+  // The capture program is not found yet (IsAudioDaemonKnown), so nothing reaches it.
+  return false;
+}
+
+void CMainWnd::LaunchDesktopSettings(DesktopSettings which) {
+  for (const SettingsTool& tool : kSettingsTools) {
+    const std::string program = FindOnPath(tool.program);
+    if (program.empty()) continue;
+    SpawnDetached(program,
+                  which == DesktopSettings::Keyboard ? tool.keyboardArgument : tool.mouseArgument);
+    return;
+  }
+  platform::DebugOutput("no desktop settings tool found");
+}
+
+toolkit::CControlUI* CMainWnd::GetTitleButton(TitleButton button) const {
+  const auto index = static_cast<size_t>(button);
+  return index < std::size(titleButtons_) ? titleButtons_[index] : nullptr;
+}
+
+void CMainWnd::OnDeviceEntrySelected() {
+  if (stack_ != nullptr) stack_->selection.OnDeviceEntrySelected();
+}
+
+void CMainWnd::SelectPreviousDevice() {
+  if (stack_ != nullptr) stack_->selection.SelectPreviousDevice();
+}
+
+void CMainWnd::SelectNextDevice() {
+  if (stack_ != nullptr) stack_->selection.SelectNextDevice();
+}
+
+int32_t CMainWnd::Receive(SkinChangedParam param) {
+  toolkit::CControlUI* root = m_pm_.FindControl("root");
+  if (root == nullptr) return 1;
+  if (param.bColor) {
+    root->SetBkColor(param.bkcolor);
+    root->SetBkImage(std::string());
+  } else {
+    root->SetBkColor(0);
+    root->SetBkImage(param.bgimage);
+  }
+  return 1;
+}
+
+}  // namespace velmora::app

@@ -1,0 +1,39 @@
+// The device side of the main window, shared by its source files.
+#pragma once
+
+#include <functional>
+
+#include "app/device_loop_links.h"
+#include "app/device_pages.h"
+#include "app/device_selection.h"
+#include "app/main_window.h"
+#include "devices/discovery/device_attachment.h"
+#include "devices/discovery/device_grab_thread.h"
+#include "devices/discovery/main_window_devices.h"
+
+namespace velmora::app {
+
+// The device side of the window: the device state, the selection over the selector entries,
+// the pages, and discovery's links to the UI thread. Made once the window's tree exists.
+struct DeviceStack {
+  DeviceStack(CMainWnd& window, toolkit::CPaintManagerUI& manager, toolkit::MessageLoop& loop,
+              std::function<void()> onIdentification)
+      : selection(manager, &window, &window),
+        uiThread(loop),
+        pages(manager, &window, selection, devices, uiThread, kDefaultSettingsName),
+        attachment(devices, pages, kDefaultSettingsName),
+        grabHost(loop, attachment, std::move(onIdentification)),
+        grabber(devices.Slots(), grabHost) {}
+
+  static constexpr const char* kDefaultSettingsName = "DefaultProfile";
+
+  devices::MainWindowDevices devices;
+  DeviceSelection selection;
+  LoopUiThread uiThread;
+  DevicePages pages;
+  devices::DeviceAttachment attachment;
+  LoopGrabHost grabHost;
+  devices::DeviceGrabber grabber;
+};
+
+}  // namespace velmora::app

@@ -1,0 +1,23 @@
+// velmora-q7-pro: the desktop program.
+//
+//   velmora-q7-pro [--simulate]
+
+#include <cstdio>
+#include <memory>
+
+#include "app/application.h"
+#include "platform/termination_signals.h"
+#include "toolkit/hosts/gtk/gtk_host.h"
+
+int main(int argc, char** argv) {
+  // Before GTK starts threads of its own, so that only the watcher takes the signals.
+  velmora::platform::TerminationSignals::BlockInProcess();
+  velmora::app::ProgramOptions options;
+  if (!velmora::app::ParseProgramOptions(argc, argv, options)) return velmora::app::kExitUsage;
+  std::unique_ptr<velmora::toolkit::GtkHost> host = velmora::toolkit::GtkHost::Create();
+  if (!host) {
+    std::fprintf(stderr, "velmora-q7-pro: cannot open a display\n");
+    return velmora::app::kExitNoDisplay;
+  }
+  return velmora::app::RunProgram(*host, options);
+}
