@@ -1,0 +1,72 @@
+#include "panels/controls/custom_control_types.h"
+
+#include <array>
+
+#include "panels/controls/audio_record_ui.h"
+#include "panels/controls/chart_view_ui.h"
+#include "panels/controls/circle_progress_ui.h"
+#include "panels/controls/cloud_share_list_item_ui.h"
+#include "panels/controls/combo_edit_container_element_ui.h"
+#include "panels/controls/device_key_button_ui.h"
+#include "panels/controls/hand_img_button_ui.h"
+#include "panels/controls/hand_img_select_button_ui.h"
+#include "panels/controls/redio_macro_button_ui.h"
+#include "panels/controls/select_panel_ui.h"
+#include "panels/controls/wnd_ui.h"
+#include "toolkit/core/control_factory.h"
+#include "toolkit/core/ui_string.h"
+
+namespace velmora::panels {
+namespace {
+
+template <typename T>
+toolkit::CControlUI* Make() {
+  return new T();
+}
+
+constexpr std::array<CustomControlType, 11> kTypes{{
+    {.typeName = kCircleProgressClass,
+     .className = "CCircleProgressUI",
+     .create = &Make<CCircleProgressUI>},
+    {.typeName = kDeviceKeyButtonClass,
+     .className = "CDeviceKeyButtonUI",
+     .create = &Make<CDeviceKeyButtonUI>},
+    {.typeName = kHandImgButtonClass,
+     .className = "CHandImgButtonUI",
+     .create = &Make<CHandImgButtonUI>},
+    {.typeName = kHandImgSelectButtonClass,
+     .className = "CHandImgSelectButtonUI",
+     .create = &Make<CHandImgSelectButtonUI>},
+    {.typeName = kRedioMacroButtonClass,
+     .className = "CRedioMacroButtonUI",
+     .create = &Make<CRedioMacroButtonUI>},
+    {.typeName = kSelectPanelClass, .className = "CSelectPanelUI", .create = &Make<CSelectPanelUI>},
+    {.typeName = kAudioRecordClass, .className = "CAudioRecordUI", .create = &Make<CAudioRecordUI>},
+    {.typeName = kChartViewClass, .className = "CChartViewUI", .create = &Make<CChartViewUI>},
+    {.typeName = kWndClass, .className = "CWndUI", .create = &Make<CWndUI>},
+    {.typeName = kCloudShareListItemClass,
+     .className = "CCloudShareListItemUI",
+     .create = &Make<CCloudShareListItemUI>},
+    {.typeName = kComboEditContainerElementClass,
+     .className = "CComboEditContainerElementUI",
+     .create = &Make<CComboEditContainerElementUI>},
+}};
+
+}  // namespace
+
+std::span<const CustomControlType> CustomControlTypes() { return kTypes; }
+
+toolkit::CControlUI* CreateCustomControl(std::string_view typeName) {
+  for (const CustomControlType& type : kTypes) {
+    if (toolkit::EqualsNoCase(type.typeName, typeName)) return type.create();
+  }
+  return nullptr;
+}
+
+void RegisterCustomControlClasses() {
+  for (const CustomControlType& type : kTypes) {
+    toolkit::CControlFactory::GetInstance().RegistControl(std::string(type.className), type.create);
+  }
+}
+
+}  // namespace velmora::panels

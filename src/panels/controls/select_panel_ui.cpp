@@ -1,0 +1,90 @@
+#include "panels/controls/select_panel_ui.h"
+
+#include <algorithm>
+
+#include "panels/controls/device_key_button_ui.h"
+#include "toolkit/core/render_engine.h"
+#include "toolkit/core/ui_string.h"
+
+namespace velmora::panels {
+
+using toolkit::UiEventType;
+using toolkit::UiRect;
+
+namespace {
+
+constexpr toolkit::UiColor kBandFrameColor = 0xFF4D9BFF;
+constexpr toolkit::UiColor kBandFillColor = 0x334D9BFF;
+
+}  // namespace
+
+std::string CSelectPanelUI::GetClass() const { return kSelectPanelClass; }
+
+void* CSelectPanelUI::GetInterface(std::string_view name) {
+  if (toolkit::EqualsNoCase(name, kSelectPanelClass)) return this;
+  return CVerticalLayoutUI::GetInterface(name);
+}
+
+// Right and bottom are exclusive, so the pointer's own pixel belongs to the band.
+UiRect CSelectPanelUI::SelectionRect() const {
+  if (!dragging_) return {};
+  return {std::min(start_.x, current_.x), std::min(start_.y, current_.y),
+          std::max(start_.x, current_.x) + 1, std::max(start_.y, current_.y) + 1};
+}
+
+void CSelectPanelUI::ApplySelection(const UiRect& band) {
+  for (int i = 0; i < GetCount(); ++i) {
+    toolkit::CControlUI* child = GetItemAt(i);
+    if (child->GetClass() != kDeviceKeyButtonClass) continue;
+    auto* key = static_cast<CDeviceKeyButtonUI*>(child->GetInterface(kDeviceKeyButtonClass));
+    if (key != nullptr) key->SetKeySelected(key->GetPos().Intersects(band));
+  }
+}
+
+void CSelectPanelUI::DoEvent(toolkit::TEventUI& event) {
+  switch (event.Type) {
+    case UiEventType::ButtonDown:
+      if (IsEnabled()) {
+        start_ = current_ = event.ptMouse;
+        armed_ = true;
+        dragging_ = false;
+      }
+      return;
+    case UiEventType::MouseMove:
+      if (armed_) {
+        dragging_ = true;
+        current_ = event.ptMouse;
+        NeedUpdate();
+      }
+      return;
+    case UiEventType::ButtonUp: {
+      const bool dragged = dragging_;
+      const UiRect band = SelectionRect();
+      armed_ = dragging_ = false;
+      if (!dragged) return;
+      ApplySelection(band);
+      NeedUpdate();
+      Notify(toolkit::kNotifyClickSelectEnd);
+      return;
+    }
+    default:
+      break;
+  }
+  CVerticalLayoutUI::DoEvent(event);
+}
+
+bool CSelectPanelUI::DoPaint(cairo_t* cr, const UiRect& rcPaint) {
+  CVerticalLayoutUI::DoPaint(cr, rcPaint);
+  const UiRect band = SelectionRect().Intersect(m_rcItem_);
+  if (band.IsEmpty()) return true;
+  cairo_save(cr);
+  const UiRect clip = band.Intersect(rcPaint);
+  cairo_rectangle(cr, clip.left, clip.top, clip.Width(), clip.Height());
+  cairo_clip(cr);
+  toolkit::CRenderEngine::DrawColor(cr, band, kBandFillColor);
+  toolkit::CRenderEngine::DrawRect(cr, band, Scale(1), kBandFrameColor);
+  cairo_restore(cr);
+  return true;
+}
+
+}  // namespace velmora::panels

@@ -1,0 +1,168 @@
+// What the custom controls draw: pixels of headless snapshots.
+
+#include <gtest/gtest.h>
+
+#include "panels/controls/audio_record_ui.h"
+#include "panels/controls/chart_view_ui.h"
+#include "panels/controls/circle_progress_ui.h"
+#include "panels/controls/device_key_button_ui.h"
+#include "panels/controls/wnd_ui.h"
+#include "panels_fixture.h"
+
+namespace velmora::panels {
+namespace {
+
+using testing::PanelsWindow;
+using testing::Snapshot;
+using toolkit::UiColor;
+using toolkit::UiPoint;
+using toolkit::UiRect;
+
+constexpr UiColor kBack = 0xFF102030, kRed = 0xFFFF0000, kGreen = 0xFF00FF00, kBlue = 0xFF0000FF,
+                  kWhite = 0xFFFFFFFF, kBlack = 0xFF000000;
+
+class Paint : public PanelsWindow {};
+
+struct RingCase {
+  const char* what;
+  int min, max, value, dpi;
+  UiColor left, right, upperLeft, upperRight;  // ring samples
+};
+
+// A 100 x 100 ring: background red, fore green, inset 10 at 96 DPI. The pie starts at the
+// bottom and runs clockwise, so half a range covers the left side.
+TEST_F(Paint, CircleProgressDrawsTheRingOfItsValue) {
+  const RingCase cases[] = {
+      {"full", 0, 100, 100, 96, kGreen, kGreen, kGreen, kGreen},
+      {"empty", 0, 100, 0, 96, kRed, kRed, kRed, kRed},
+      {"half", 0, 100, 50, 96, kGreen, kRed, kGreen, kRed},
+      {"three quarters", 0, 100, 75, 96, kGreen, kRed, kGreen, kGreen},
+      {"range from 10 at its minimum", 10, 110, 10, 96, kRed, kRed, kRed, kRed},
+      {"range from 10 at its maximum", 10, 110, 110, 96, kGreen, kGreen, kGreen, kGreen},
+      {"range from 10 half way", 10, 110, 60, 96, kGreen, kRed, kGreen, kRed},
+      {"ring scaled at 192 DPI", 0, 100, 100, 192, kGreen, kGreen, kGreen, kGreen},
+  };
+  for (const RingCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    Open(R"(<VerticalLayout bkcolor="#FF102030"><CircleProgress name="ring" float="true"
+        pos="0,0,100,100" bkcolor="#FFFF0000" forecolor="#FF00FF00" min=")" +
+             std::to_string(c.min) + "\" max=\"" + std::to_string(c.max) + "\" value=\"" +
+             std::to_string(c.value) + "\"/></VerticalLayout>",
+         300, 250, c.dpi);
+    const auto at = [&](int x, int y) { return UiPoint{x * c.dpi / 96, y * c.dpi / 96}; };
+    Snapshot shot(&Screen());
+    const auto px = [&](UiPoint p) { return shot.At(p.x, p.y); };
+    EXPECT_EQ(px(at(5, 50)), c.left);
+    EXPECT_EQ(px(at(95, 50)), c.right);
+    EXPECT_EQ(px(at(20, 20)), c.upperLeft);
+    EXPECT_EQ(px(at(80, 20)), c.upperRight);
+    EXPECT_EQ(px(at(50, 50)), kWhite);
+    EXPECT_EQ(px(at(30, 50)), kWhite);  // inside the inset
+    EXPECT_EQ(px(at(1, 1)), kBack);     // outside the circle
+    EXPECT_EQ(px(at(120, 50)), kBack);  // outside the control
+  }
+}
+
+struct LightCase {
+  const char* what;
+  bool lightingView;
+  UiPoint offset;
+  bool hideKeySet;
+  UiColor light;
+  UiPoint sample;
+  UiColor expected;
+};
+
+// Button 10..50 with light colour red; its light image covers 20..40 of the window, its key
+// image 10..20.
+TEST_F(Paint, KeyButtonShowsItsLightColourThroughTheLightImageInLightingView) {
+  skin_.WriteSolidPng("light.png", 8, 8, kWhite);
+  skin_.WriteSolidPng("keyset.png", 8, 8, kGreen);
+  const LightCase cases[] = {
+      {"key view fills the background", false, {}, false, kRed, {15, 30}, kRed},
+      {"lighting view leaves the background", true, {}, false, kRed, {15, 30}, kBack},
+      {"lighting view colours the image", true, {}, false, kRed, {30, 30}, kRed},
+      {"in the current light colour", true, {}, false, kBlue, {30, 30}, kBlue},
+      {"moved by the offset", true, {5, 0}, false, kRed, {22, 30}, kBack},
+      {"moved by the offset, far side", true, {5, 0}, false, kRed, {42, 30}, kRed},
+      {"key image over it", true, {}, false, kRed, {12, 12}, kGreen},
+      {"key image hidden", true, {}, true, kRed, {12, 12}, kBack},
+      {"key image in key view", false, {}, false, kRed, {12, 12}, kGreen},
+  };
+  for (const LightCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    Open(R"(<VerticalLayout bkcolor="#FF102030"><DeviceKeyButton name="key_1" float="true"
+        pos="10,10,50,50" lightimage="file='light.png' dest='10,10,30,30'"
+        keysetimage="file='keyset.png' dest='0,0,10,10'"/></VerticalLayout>)");
+    auto* key = Find<CDeviceKeyButtonUI>("key_1", kDeviceKeyButtonClass);
+    ASSERT_NE(key, nullptr);
+    key->SetLightColor(c.light);
+    key->SetLightingView(c.lightingView);
+    key->SetLightOffset(c.offset);
+    key->HideKeySetImage(c.hideKeySet);
+    Snapshot shot(&Screen());
+    EXPECT_EQ(shot.At(c.sample.x, c.sample.y), c.expected);
+  }
+}
+
+// Values 0..255 over a height of 256 rise value / 32 pixels; value 0 draws nothing.
+TEST_F(Paint, AudioRecordDrawsOneThinBarPerValueUpToItsRightEdge) {
+  Open(R"(<VerticalLayout bkcolor="#FF102030">
+      <AudioRecord name="wide" float="true" pos="0,0,600,256"/>
+      <AudioRecord name="narrow" float="true" pos="0,260,100,516"/></VerticalLayout>)",
+       700, 520);
+  Snapshot shot(&Screen());
+  struct Sample {
+    int x, y;
+    UiColor expected;
+  };
+  const Sample samples[] = {
+      {510, 255, kBlack}, {510, 249, kBlack}, {510, 248, kBack},  // value 255: 7 rows
+      {511, 255, kBack},                                          // one pixel wide
+      {200, 253, kBlack}, {200, 252, kBack},                      // value 100: 3 rows
+      {62, 255, kBack},                                           // value 31: none
+      {512, 255, kBack},                                          // value 0 from 256 on
+      {98, 515, kBlack},  {100, 515, kBack},                      // stops at the right edge
+  };
+  for (const Sample& s : samples) {
+    SCOPED_TRACE(::testing::Message() << s.x << "," << s.y);
+    EXPECT_EQ(shot.At(s.x, s.y), s.expected);
+  }
+}
+
+TEST_F(Paint, ChartViewDrawsPieSlicesAndBars) {
+  Open(R"(<VerticalLayout bkcolor="#FF102030">
+      <ChartView name="pie" float="true" pos="0,0,100,100"/>
+      <ChartView name="bars" float="true" pos="100,0,300,100" view="histpgram"/></VerticalLayout>)");
+  auto* pie = Find<CChartViewUI>("pie", kChartViewClass);
+  auto* bars = Find<CChartViewUI>("bars", kChartViewClass);
+  ASSERT_NE(pie, nullptr);
+  ASSERT_NE(bars, nullptr);
+  for (CChartViewUI* chart : {pie, bars}) {
+    chart->Add("a", 1);
+    chart->Add("b", 2);
+  }
+  Snapshot shot(&Screen());
+  const UiColor first = CChartViewUI::ItemColor(0), second = CChartViewUI::ItemColor(1);
+  // From the top clockwise: a third on the right, two thirds over the left.
+  EXPECT_EQ(shot.At(80, 40), first);
+  EXPECT_EQ(shot.At(20, 50), second);
+  EXPECT_EQ(shot.At(1, 1), kBack);
+  // Bars of 100 pixels' share each, half as wide, the largest value filling the height.
+  EXPECT_EQ(bars->BarRect(0), (UiRect{125, 50, 175, 100}));
+  EXPECT_EQ(bars->BarRect(1), (UiRect{225, 0, 275, 100}));
+  EXPECT_EQ(shot.At(150, 75), first);
+  EXPECT_EQ(shot.At(150, 25), kBack);
+  EXPECT_EQ(shot.At(250, 5), second);
+  EXPECT_EQ(shot.At(110, 75), kBack);
+}
+
+TEST_F(Paint, WndDrawsNothing) {
+  Open(R"(<VerticalLayout bkcolor="#FF102030"><Wnd name="native" float="true" pos="0,0,50,50"
+      bkcolor="#FFFF0000"/></VerticalLayout>)");
+  Snapshot shot(&Screen());
+  EXPECT_EQ(shot.At(25, 25), kBack);
+}
+
+}  // namespace
+}  // namespace velmora::panels
