@@ -106,6 +106,7 @@ struct DeleteCase {
   bool allowed;
   int dpi;
   UiPoint at;
+  bool twice;  // a double click
   size_t clicks, deletes;
 };
 
@@ -113,13 +114,15 @@ struct DeleteCase {
 // 140..180 x 142..182 at 192 DPI.
 TEST_F(Input, HandImageButtonDeletesFromItsZoneOnlyWhenAllowed) {
   const DeleteCase cases[] = {
-      {"zone, allowed", true, 96, {80, 80}, 0, 1},
-      {"zone corner, allowed", true, 96, {70, 71}, 0, 1},
-      {"just past the zone, allowed", true, 96, {90, 91}, 1, 0},
-      {"elsewhere, allowed", true, 96, {30, 30}, 1, 0},
-      {"zone, disallowed", false, 96, {80, 80}, 1, 0},
-      {"elsewhere, disallowed", false, 96, {30, 30}, 1, 0},
-      {"scaled zone, allowed", true, 192, {145, 145}, 0, 1},
+      {"zone, allowed", true, 96, {80, 80}, false, 0, 1},
+      {"zone corner, allowed", true, 96, {70, 71}, false, 0, 1},
+      {"just past the zone, allowed", true, 96, {90, 91}, false, 1, 0},
+      {"elsewhere, allowed", true, 96, {30, 30}, false, 1, 0},
+      {"zone, disallowed", false, 96, {80, 80}, false, 1, 0},
+      {"elsewhere, disallowed", false, 96, {30, 30}, false, 1, 0},
+      {"scaled zone, allowed", true, 192, {145, 145}, false, 0, 1},
+      {"double click in the zone", true, 96, {80, 80}, true, 0, 2},
+      {"double click elsewhere", true, 96, {30, 30}, true, 2, 0},
   };
   for (const DeleteCase& c : cases) {
     SCOPED_TRACE(c.what);
@@ -130,7 +133,11 @@ TEST_F(Input, HandImageButtonDeletesFromItsZoneOnlyWhenAllowed) {
     ASSERT_NE(hand, nullptr);
     EXPECT_FALSE(hand->IsDeleteAllowed());  // disallowed until told otherwise
     hand->SetDeleteAllowed(c.allowed);
-    Screen().Click(c.at.x, c.at.y);
+    if (c.twice) {
+      Screen().DoubleClick(c.at.x, c.at.y);
+    } else {
+      Screen().Click(c.at.x, c.at.y);
+    }
     EXPECT_EQ(w.Count(toolkit::kNotifyClick, "hand"), c.clicks);
     EXPECT_EQ(w.Count(kNotifyHandDelete, "hand"), c.deletes);
     EXPECT_EQ(hand->GetButtonState() & toolkit::UISTATE_PUSHED, 0u);

@@ -73,6 +73,9 @@ void CHandImgButtonUI::DoEvent(toolkit::TEventUI& event) {
     case UiEventType::DblClick:
       if (IsEnabled() && m_rcItem_.Contains(event.ptMouse)) {
         buttonState_ |= UISTATE_PUSHED | UISTATE_CAPTURED;
+        // The release after a double click comes back here too and ends that press.
+        if (event.Type == UiEventType::DblClick && m_pManager_ != nullptr)
+          m_pManager_->SetCapture(this);
         Invalidate();
       }
       return;

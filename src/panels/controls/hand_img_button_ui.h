@@ -1,9 +1,11 @@
 #pragma once
 
 // CHandImgButtonUI ("HandImgButton"): a button showing a picture (the "handimage") with a
-// delete mark in its lower right corner. While deletion is allowed, a click on the mark sends
-// "click_handdelete" instead of "click"; the mark shows its hot image while the pointer is
-// over it. Entering and leaving the button send "msenter" and "msleave".
+// delete mark in its lower right corner. The mark is drawn, and a click on it sends
+// "click_handdelete" instead of "click", only while deletion is allowed; it shows its hot
+// image while the pointer is over it. A double click presses the button again, so its release
+// clicks (or deletes) once more. Entering and leaving the button send "msenter" and
+// "msleave".
 
 #include "toolkit/controls/button.h"
 
