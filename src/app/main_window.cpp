@@ -30,8 +30,6 @@ constexpr const char* kTitleButtonNames[9] = {"closebtn", "maxbtn",       "resto
                                               "cloudbtn", "smarteyesbtn", "setbtn"};
 constexpr const char* kLightControlText = "控制灯光";
 constexpr const char* kNoLightControlText = "不控制灯光";
-// How long the window stays above the others when it is brought to the front.
-constexpr uint32_t kTopmostMs = 10;
 // The monitor size above which the window is laid out at 144 DPI.
 constexpr int kHighDpiMinWidth = 1500;
 constexpr int kHighDpiMinHeight = 960;
@@ -129,6 +127,8 @@ void CMainWnd::RunWindowInit() {
   SetTimer(kTimerScreenLayout, kScreenLayoutDelayMs);
   started_ = true;
 }
+
+bool CMainWnd::RunDiscoveryPass() { return stack_ != nullptr && stack_->grabber.RunPass(); }
 
 devices::COrvaneUSBDevice* CMainWnd::GetCurrentDevice() const {
   return stack_ != nullptr ? stack_->selection.CurrentDevice() : nullptr;

@@ -53,6 +53,8 @@ inline constexpr uint32_t kTimerProfileSwitch = 1055;
 inline constexpr uint32_t kTimerGameLighting = 1066;
 inline constexpr uint32_t kScreenLayoutDelayMs = 100;
 inline constexpr uint32_t kTrayMenuDelayMs = 10;
+// How long BringToFront keeps the window above the others.
+inline constexpr uint32_t kTopmostMs = 10;
 // Drops the brief stay above the other windows after BringToFront.
 inline constexpr uint32_t kTimerDropTopmost = 1012;
 
@@ -181,6 +183,10 @@ class CMainWnd : public toolkit::WindowImplBase,
   // Applies the language at index of the language list; nothing when it is the current one.
   void ApplyLanguage(int index);
   void ApplyLanguageId(int id);
+
+  // One pass of device discovery on the calling (UI) thread, for a window that does not run
+  // discovery on its worker slot (tests, benchmarks). False when the pass could not list.
+  [[nodiscard]] bool RunDiscoveryPass();
 
   int GetDpi() const { return dpi_; }
   int LanguageIndex() const { return languageIndex_; }

@@ -1,0 +1,375 @@
+// The main window of the real skin over the simulated products in the headless host: start-up,
+// the screen layout, devices coming and going, the tray, languages, game-event lighting,
+// suspend and resume, and the messages other programs send.
+#include "app/main_window.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/app_identity.h"
+#include "app/control_catalogue.h"
+#include "app/game_lighting.h"
+#include "devices/discovery/main_window_devices.h"
+#include "devices/usb_device.h"
+#include "platform/debug_output.h"
+#include "platform/hid_backend.h"
+#include "platform/registered_messages.h"
+#include "platform/settings_store.h"
+#include "sim/simulated_machine.h"
+#include "toolkit/core/control.h"
+#include "toolkit/core/paint_manager.h"
+#include "toolkit/core/resource_manager.h"
+#include "toolkit/hosts/headless/headless_host.h"
+#include "toolkit/hosts/headless/headless_window.h"
+
+namespace velmora::app {
+namespace {
+
+using devices::DeviceList;
+using sim::ProductKind;
+
+std::string SourcePath(const std::string& relative) {
+  return std::string(VELMORA_SOURCE_DIR) + "/" + relative;
+}
+
+// Records what game-event lighting does to the devices.
+class RecordingLighting : public DeviceLightingAccess {
+ public:
+  profiles::LightInfoRecord ReadLightRecord(devices::COrvaneUSBDevice&) override { return record; }
+  void ApplyLightRecord(devices::COrvaneUSBDevice&, const profiles::LightInfoRecord& applied, int,
+                        int) override {
+    record = applied;
+    calls.push_back("apply " + std::to_string(applied.selectItem) + " saved " +
+                    std::to_string(applied.oldLedMode));
+  }
+  void ShowModeInPanel(devices::COrvaneUSBDevice&, int mode) override {
+    calls.push_back("panel " + std::to_string(mode));
+  }
+  void LeaveSynchronisation(devices::COrvaneUSBDevice&) override { calls.push_back("leave"); }
+
+  profiles::LightInfoRecord record;
+  std::vector<std::string> calls;
+};
+
+class MainWindowTest : public ::testing::Test {
+ protected:
+  static std::filesystem::path TestHome() {
+    return std::filesystem::path(::testing::TempDir()) /
+           ("main_window_" +
+            std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+  }
+
+  MainWindowTest() {
+    std::filesystem::remove_all(home_);
+    setenv("XDG_DATA_HOME", (home_ / "data").c_str(), 1);
+    machine_.Bus()->SetTimeouts(platform::VirtualTimeouts::Instant);
+    toolkit::CPaintManagerUI::SetInstancePath(SourcePath(""));
+    toolkit::CPaintManagerUI::SetResourcePath(SourcePath("skin/"));
+    EXPECT_TRUE(toolkit::CResourceManager::GetInstance().LoadResource("res.xml"));
+    RegisterControlClasses();
+  }
+  ~MainWindowTest() override {
+    if (window_ != nullptr && window_->IsWindow()) window_->DestroyWindow();
+    window_.reset();
+    UnregisterControlClasses();
+    toolkit::CResourceManager::GetInstance().Release();
+    toolkit::CPaintManagerUI::SetAllDPI(96);
+  }
+
+  void Start() {
+    MainWindowServices services;
+    services.settings = &settings_;
+    services.defaultDataPath = SourcePath("DefaultData");
+    services.runDiscovery = false;
+    services.broadcast = [this](const std::string& name, int64_t wParam, int64_t lParam) {
+      broadcasts_.push_back(name + " " + std::to_string(wParam) + " " + std::to_string(lParam));
+    };
+    services.lighting = &lighting_;
+    window_ = std::make_unique<CMainWnd>(std::move(services));
+    ASSERT_TRUE(window_->CreateMainWindow(host_));
+    host_.Loop().RunPending();
+  }
+  void Discover() {
+    ASSERT_TRUE(window_->RunDiscoveryPass());
+    host_.Loop().RunPending();
+  }
+  toolkit::HeadlessWindow& Host() {
+    return static_cast<toolkit::HeadlessWindow&>(*window_->GetHWND());
+  }
+  toolkit::CControlUI* Control(const std::string& name) {
+    return window_->GetPaintManager().FindControl(name);
+  }
+  uint32_t Registered(const char* name) { return platform::RegisterWindowMessage(name); }
+  devices::COrvaneUSBDevice* First(DeviceList list) {
+    const auto found = window_->Devices().Devices(list);
+    return found.empty() ? nullptr : found.front();
+  }
+
+  std::filesystem::path home_ = TestHome();
+  sim::SimulatedMachine machine_;
+  platform::ScopedHidBackend backend_{machine_.Bus()};
+  toolkit::HeadlessHost host_;
+  platform::SettingsStore settings_{(home_ / "registry.json").string()};
+  RecordingLighting lighting_;
+  std::vector<std::string> broadcasts_;
+  std::unique_ptr<CMainWnd> window_;
+};
+
+TEST_F(MainWindowTest, StartsInEnglishAnnouncesLightControlAndLaysOutForTheScreen) {
+  platform::DebugCapture log;
+  Start();
+  EXPECT_TRUE(window_->IsStarted());
+  EXPECT_EQ(log.Count("InitWindow"), 1u);
+  EXPECT_EQ(broadcasts_,
+            std::vector<std::string>{std::string(kLightOwnerAnnounceMessage) + " 1 1"});
+  ASSERT_FALSE(window_->Languages().empty());
+  EXPECT_EQ(window_->Languages()[static_cast<size_t>(window_->LanguageIndex())].id,
+            kDefaultLanguageId);
+  EXPECT_EQ(settings_.GetInteger(kApplicationKey, "LANGUAGE"), kDefaultLanguageId);
+  EXPECT_TRUE(Host().IsVisible());
+  for (const char* name : {"root", "closebtn", "minbtn", "maxbtn", "restorebtn", "skinbtn",
+                           "setbtn", "device_select_layout", "device_switch", "No_device_Link",
+                           "setting_progress", "control_light_status"}) {
+    EXPECT_NE(Control(name), nullptr) << name;
+  }
+  EXPECT_EQ(window_->GetDpi(), 96);  // laid out for the screen 100 ms later
+  host_.Loop().AdvanceBy(kScreenLayoutDelayMs);
+  EXPECT_EQ(window_->GetDpi(), 144);  // the headless monitor is 1920 x 1080
+  EXPECT_EQ(Host().Bounds().Width(), 1500);
+  EXPECT_EQ(Host().Bounds().Height(), 960);
+}
+
+TEST_F(MainWindowTest, MonitorSizeChoosesTheDpi) {
+  struct Case {
+    int width, height, dpi;
+  };
+  for (const Case& c : {Case{1500, 960, 96}, Case{1501, 961, 144}, Case{1501, 960, 96},
+                        Case{1280, 1024, 96}, Case{2560, 1440, 144}}) {
+    EXPECT_EQ(DpiForMonitor(c.width, c.height), c.dpi) << c.width << " x " << c.height;
+  }
+  host_.SetMonitorArea({0, 0, 1500, 960});
+  Start();
+  host_.Loop().AdvanceBy(kScreenLayoutDelayMs);
+  EXPECT_EQ(window_->GetDpi(), 96);
+  EXPECT_EQ(Host().Bounds().Width(), kMainWindowWidth);
+}
+
+TEST_F(MainWindowTest, DevicesComeWithTheirPagesAndTheNoticeFollowsThem) {
+  Start();
+  Discover();
+  EXPECT_TRUE(Control("No_device_Link")->IsVisible());
+  EXPECT_EQ(window_->CountDeviceEntries(), 0);
+
+  machine_.Plug(ProductKind::Keyboard);
+  machine_.Plug(ProductKind::MousePad);
+  Discover();
+  EXPECT_EQ(window_->CountDeviceEntries(), 2);
+  EXPECT_FALSE(Control("No_device_Link")->IsVisible());
+  devices::COrvaneUSBDevice* keyboard = First(DeviceList::Keyboards);
+  devices::COrvaneUSBDevice* pad = First(DeviceList::MousePads);
+  ASSERT_NE(keyboard, nullptr);
+  ASSERT_NE(pad, nullptr);
+  EXPECT_EQ(window_->GetCurrentDevice(), keyboard);
+  window_->SelectNextDevice();
+  EXPECT_EQ(window_->GetCurrentDevice(), pad);
+  window_->SelectPreviousDevice();
+  EXPECT_EQ(window_->GetCurrentDevice(), keyboard);
+
+  machine_.Unplug(ProductKind::Keyboard);
+  machine_.Unplug(ProductKind::MousePad);
+  Discover();
+  EXPECT_EQ(window_->GetCurrentDevice(), nullptr);
+  EXPECT_TRUE(Control("No_device_Link")->IsVisible());
+}
+
+TEST_F(MainWindowTest, CloseGoesToTheTrayAndTheTrayBringsTheWindowBack) {
+  Start();
+  machine_.Plug(ProductKind::Keyboard);
+  Discover();
+  devices::COrvaneUSBDevice* keyboard = First(DeviceList::Keyboards);
+  ASSERT_NE(keyboard, nullptr);
+  ASSERT_TRUE(window_->TrayIcon().IsCreated());
+
+  window_->CloseToTray();
+  EXPECT_FALSE(Host().IsVisible());
+  EXPECT_TRUE(keyboard->IsWindowHidden());
+  window_->PostMessage(toolkit::WM_TRAYICON, 0, toolkit::kTrayLeftButtonUp);
+  host_.Loop().RunPending();
+  EXPECT_TRUE(Host().IsVisible());
+  EXPECT_TRUE(Host().IsKeptAbove());  // briefly, then not any more
+  host_.Loop().AdvanceBy(kTopmostMs);
+  EXPECT_FALSE(Host().IsKeptAbove());
+  EXPECT_FALSE(keyboard->IsWindowHidden());
+  EXPECT_FALSE(Control("No_device_Link")->IsVisible());
+
+  window_->PostMessage(toolkit::WM_TRAYICON, 0, toolkit::kTrayLeftButtonUp);
+  host_.Loop().RunPending();
+  EXPECT_FALSE(Host().IsVisible());
+  EXPECT_TRUE(keyboard->IsWindowHidden());
+}
+
+TEST_F(MainWindowTest, TheTrayMenuExitEndsTheLoopAndStopsEveryDevice) {
+  platform::DebugCapture log;
+  Start();
+  machine_.Plug(ProductKind::Keyboard);
+  Discover();
+  host_.Loop().AdvanceBy(600);  // the entry's timer opens and lights the keyboard
+  devices::COrvaneUSBDevice* keyboard = First(DeviceList::Keyboards);
+  ASSERT_NE(keyboard, nullptr);
+  ASSERT_TRUE(keyboard->Channel().IsOpen());
+
+  toolkit::MenuCmd* command = window_->GetPaintManager().CreateMenuCmd();
+  command->szName = "exit";
+  window_->PostMessage(toolkit::WM_MENUCLICK, reinterpret_cast<toolkit::UiWParam>(command), 0);
+  host_.Loop().RunPending();
+  EXPECT_TRUE(host_.Loop().QuitRequested());
+  EXPECT_FALSE(window_->IsWindow());
+  EXPECT_EQ(log.Count("退出测试"), 1u);
+  EXPECT_TRUE(window_->Devices().IsShutDown());
+}
+
+TEST_F(MainWindowTest, LanguageChangesFontsTextsAndTheStoredChoice) {
+  Start();
+  toolkit::CResourceManager& resources = toolkit::CResourceManager::GetInstance();
+  const std::string english = resources.GetText("main_no_device_title");
+  window_->SendMessage(kMsgLanguageChanged, 1031, 0);  // German
+  EXPECT_EQ(settings_.GetInteger(kApplicationKey, "LANGUAGE"), 1031);
+  EXPECT_EQ(resources.GetLanguage(), "German");
+  EXPECT_NE(resources.GetText("main_no_device_title"), english);
+  EXPECT_EQ(window_->GetPaintManager().GetDefaultFontInfo().face, "Tarvelin");
+  window_->SendMessage(kMsgLanguageChanged, 1054, 0);  // Thai
+  EXPECT_EQ(window_->GetPaintManager().GetDefaultFontInfo().face, "Noto Sans Thai");
+  window_->SendMessage(kMsgLanguageChanged, 424242, 0);  // no such language: nothing changes
+  EXPECT_EQ(resources.GetLanguage(), "Thai");
+}
+
+TEST_F(MainWindowTest, FontFaceRule) {
+  struct Case {
+    int next, current;
+    const char* face;  // null: the fonts stay
+  };
+  for (const Case& c : {Case{15, 5, "Noto Sans Thai"}, Case{0, 1, "汉仪菱心体简"},
+                        Case{2, 1, "Noto Sans CJK TC Regular"}, Case{5, 15, "Tarvelin"},
+                        Case{1, -1, "Tarvelin"}, Case{7, 5, nullptr}, Case{1, 0, "Tarvelin"}}) {
+    const std::optional<std::string> face = FontFaceForLanguage(c.next, c.current);
+    if (c.face == nullptr) {
+      EXPECT_FALSE(face.has_value()) << c.current << " -> " << c.next;
+    } else {
+      EXPECT_EQ(face.value_or(""), c.face) << c.current << " -> " << c.next;
+    }
+  }
+}
+
+TEST_F(MainWindowTest, GameMessagesHoldTheirModeFiveSecondsAfterTheLastOne) {
+  Start();
+  machine_.Plug(ProductKind::Keyboard);
+  Discover();
+  lighting_.record.selectItem = 4;
+  window_->PostMessage(Registered("Game_Start"), 0, 9);
+  host_.Loop().RunPending();
+  EXPECT_EQ(lighting_.record.selectItem, 9);
+  EXPECT_EQ(lighting_.record.oldLedMode, 4);
+  host_.Loop().AdvanceBy(3000);
+  window_->PostMessage(Registered("Game_Death"), 1, 12);  // not a start: the saved mode stays
+  host_.Loop().RunPending();
+  EXPECT_EQ(lighting_.record.oldLedMode, 4);
+  host_.Loop().AdvanceBy(4999);
+  EXPECT_EQ(lighting_.record.selectItem, 12);
+  host_.Loop().AdvanceBy(1);
+  EXPECT_EQ(lighting_.record.selectItem, 4);
+  EXPECT_EQ(lighting_.calls.back(), "apply 4 saved 4");
+
+  lighting_.calls.clear();
+  window_->PostMessage(Registered("Game_Start"), 3, 9);    // no such event kind
+  window_->PostMessage(Registered("Game_Start"), 0, 300);  // no such mode
+  host_.Loop().RunPending();
+  EXPECT_TRUE(lighting_.calls.empty());
+}
+
+TEST_F(MainWindowTest, SavedModeOutsideTheNormalModesReturnsToModeOne) {
+  for (uint8_t current : {0, 21, 29}) {
+    RecordingLighting access;
+    access.record.selectItem = current;
+    GameLighting lighting(&access, {.currentDevice =
+                                        [] {
+                                          static devices::COrvaneUSBDevice device;
+                                          return &device;
+                                        },
+                                    .restartTimer = nullptr,
+                                    .screenSize = nullptr});
+    ASSERT_TRUE(lighting.OnGameMessage(0, 7));
+    EXPECT_EQ(access.record.oldLedMode, 1) << int(current);
+  }
+}
+
+TEST_F(MainWindowTest, SuspendSwitchesLightingOffAndDropsHookAndGameMessages) {
+  Start();
+  machine_.Plug(ProductKind::Keyboard);
+  Discover();
+  devices::COrvaneUSBDevice* keyboard = First(DeviceList::Keyboards);
+  ASSERT_NE(keyboard, nullptr);
+  lighting_.calls.clear();
+  window_->OnSleep(true);
+  EXPECT_FALSE(window_->IsAwake());
+  EXPECT_FALSE(keyboard->IsLightControlEnabled());
+  window_->PostMessage(Registered("Game_Start"), 0, 9);
+  host_.Loop().RunPending();
+  EXPECT_TRUE(lighting_.calls.empty());
+  window_->OnSleep(false);
+  EXPECT_TRUE(window_->IsAwake());
+  EXPECT_TRUE(keyboard->IsLightControlEnabled());
+
+  // Resume restores the stored light-control state, which another program had switched off.
+  window_->PostMessage(Registered(kLightOwnerRequestMessage), 1, 0);
+  host_.Loop().RunPending();
+  window_->OnSleep(true);
+  window_->OnSleep(false);
+  EXPECT_FALSE(keyboard->IsLightControlEnabled());
+}
+
+TEST_F(MainWindowTest, LightOwnerRequestsAndTheLightControlButton) {
+  Start();
+  machine_.Plug(ProductKind::Keyboard);
+  Discover();
+  devices::COrvaneUSBDevice* keyboard = First(DeviceList::Keyboards);
+  ASSERT_NE(keyboard, nullptr);
+  struct Case {
+    int64_t wParam, lParam;
+    bool lightControl;
+  };
+  for (const Case& c : {Case{1, 0, false}, Case{2, 1, false}, Case{1, 7, false}, Case{1, 1, true},
+                        Case{0, 0, true}}) {
+    window_->PostMessage(Registered(kLightOwnerRequestMessage), c.wParam, c.lParam);
+    host_.Loop().RunPending();
+    EXPECT_EQ(window_->IsLightControlOn(), c.lightControl) << c.wParam << "," << c.lParam;
+    EXPECT_EQ(keyboard->IsLightControlEnabled(), c.lightControl);
+    // The two texts are language keys; the button shows the language's text for them.
+    EXPECT_EQ(Control(kLightStatusButtonName)->GetText(),
+              toolkit::CResourceManager::GetInstance().GetText(c.lightControl ? "控制灯光"
+                                                                              : "不控制灯光"));
+  }
+  broadcasts_.clear();
+  window_->FlipLightControl();
+  EXPECT_FALSE(window_->IsLightControlOn());
+  EXPECT_EQ(broadcasts_,
+            std::vector<std::string>{std::string(kLightOwnerAnnounceMessage) + " 1 0"});
+}
+
+TEST_F(MainWindowTest, OnlyAcceptedMessagesComeInFromOtherPrograms) {
+  Start();
+  window_->CloseToTray();
+  window_->PostBusMessage("WM_HOOK_KEY_KBMACRO_MSG", 0, 0);  // the hook is ours, never theirs
+  window_->PostBusMessage("VELMORA Q7 PRO", 0, 0);  // the grab thread's announcement: no effect
+  host_.Loop().RunPending();
+  EXPECT_FALSE(Host().IsVisible());
+  window_->PostBusMessage("VELMORA Q7 PRO", 0, 1);  // a second instance
+  host_.Loop().RunPending();
+  EXPECT_TRUE(Host().IsVisible());
+  EXPECT_TRUE(Control("No_device_Link")->IsVisible());
+}
+
+}  // namespace
+}  // namespace velmora::app
