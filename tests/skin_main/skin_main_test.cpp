@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -17,6 +18,7 @@
 
 #include "platform/debug_output.h"
 #include "snapshot.h"
+#include "toolkit/controls/button.h"
 #include "toolkit/controls/tab_layout.h"
 #include "toolkit/controls/vertical_layout.h"
 #include "toolkit/core/font_table.h"
@@ -39,14 +41,28 @@ class CircleProgressStandIn : public CControlUI {
   std::string GetClass() const override { return "CircleProgress"; }
 };
 
+// The page types of the device layouts: containers, and plain buttons for the light buttons.
+class PageStandIn : public CVerticalLayoutUI {
+ public:
+  explicit PageStandIn(std::string type) : type_(std::move(type)) {}
+  std::string GetClass() const override { return type_; }
+
+ private:
+  std::string type_;
+};
+
 class SkinWindow : public WindowImplBase {
  public:
   explicit SkinWindow(std::string skin) : skin_(std::move(skin)) {}
   std::string GetSkinFile() override { return skin_; }
   std::string GetWindowClassName() const override { return "MainWnd"; }
   CControlUI* CreateControl(const std::string& type) override {
-    return type == "CircleProgress" ? new CircleProgressStandIn() : nullptr;
+    if (type == "CircleProgress") return new CircleProgressStandIn();
+    if (!pageTypes) return nullptr;
+    if (type == "DeviceKeyButton") return new CButtonUI();
+    return new PageStandIn(type);
   }
+  bool pageTypes = false;
   CControlUI* Find(const std::string& name) { return m_pm_.FindControl(name); }
   HeadlessWindow* Screen() { return static_cast<HeadlessWindow*>(GetHWND()); }
 
@@ -71,9 +87,11 @@ class MainSkin : public ::testing::Test {
   }
 
   // The window from layout id or file, laid out at dpi as the program sizes it.
-  SkinWindow& Open(const std::string& skin, int dpi = 96, int width = 1000, int height = 640) {
+  SkinWindow& Open(const std::string& skin, int dpi = 96, int width = 1000, int height = 640,
+                   bool pageTypes = false) {
     if (window_ != nullptr && window_->IsWindow()) window_->DestroyWindow();
     window_ = std::make_unique<SkinWindow>(skin);
+    window_->pageTypes = pageTypes;
     EXPECT_TRUE(window_->Create(host_, nullptr, "VELMORA Q7 PRO", 0, 0, 0, width, height));
     window_->GetPaintManager().SetDPI(dpi);
     window_->ResizeClient(width * dpi / 96, height * dpi / 96);
@@ -311,6 +329,44 @@ TEST_F(MainSkin, ImagesAreDrawnAndTheLayoutHoldsAtBothDpis) {
     EXPECT_NEAR(card.left - area.left, area.right - card.right, 1);
     EXPECT_NEAR(card.top - area.top, area.bottom - card.bottom, 1);
     EXPECT_GT(card.top, area.top);
+  }
+}
+
+// The pad's picture puts LED 0 in the hub on the centre line and LEDs 1-14 round the edge,
+// each pair the pair marquee lights, (k, 15 - k), mirrored across the centre line, 1-7 on the
+// right half running clockwise from the top to the bottom.
+TEST_F(MainSkin, ThePadsLightsSitWhereItsLightOrderRunsRoundThePad) {
+  platform::DebugCapture log;
+  SkinWindow& window = Open("XML/DeviceXml/mousepaddevice.xml", 96, 800, 600, true);
+  EXPECT_TRUE(log.Lines().empty()) << log.Lines().front();
+  const UiRect pad = window.Find("mousepad_device_key_light")->GetPos();
+  const int twiceCentre = pad.left + pad.right;
+  auto light = [&](int i) { return window.Find("light_" + std::to_string(i))->GetPos(); };
+  EXPECT_EQ(light(0).left + light(0).right, twiceCentre);
+  for (int k = 0; k <= 14; ++k) {
+    EXPECT_TRUE(pad.Contains({light(k).left, light(k).top}) &&
+                pad.Contains({light(k).right - 1, light(k).bottom - 1}))
+        << k;
+  }
+  // Clockwise on the right half: along the top outwards, down the right edge, back along the
+  // bottom inwards.
+  auto centre = [&](int i) {
+    return UiPoint{(light(i).left + light(i).right) / 2, (light(i).top + light(i).bottom) / 2};
+  };
+  for (int k = 1; k <= 7; ++k) {
+    SCOPED_TRACE(k);
+    const UiRect right = light(k), left = light(15 - k);
+    EXPECT_GT(right.left * 2, twiceCentre);
+    EXPECT_EQ(right.left + left.right, twiceCentre);
+    EXPECT_EQ(right.top, left.top);
+    EXPECT_EQ(right.Height(), left.Height());
+    if (k < 7) {
+      const double angle =
+          std::atan2(centre(k).y - (pad.top + pad.bottom) / 2.0, centre(k).x - twiceCentre / 2.0);
+      const double next = std::atan2(centre(k + 1).y - (pad.top + pad.bottom) / 2.0,
+                                     centre(k + 1).x - twiceCentre / 2.0);
+      EXPECT_LT(angle, next);  // screen y grows downwards: clockwise is a growing angle
+    }
   }
 }
 
