@@ -17,6 +17,7 @@
 #include "platform/single_instance.h"
 #include "platform/termination_signals.h"
 #include "sim/simulated_machine.h"
+#include "toolkit/core/font_aliases.h"
 #include "toolkit/core/paint_manager.h"
 #include "toolkit/core/resource_manager.h"
 

@@ -8,6 +8,7 @@
 #include "app/application.h"
 #include "platform/termination_signals.h"
 #include "toolkit/hosts/gtk/gtk_host.h"
+#include "toolkit/svg/svg_decoder.h"
 
 int main(int argc, char** argv) {
   // Before GTK starts threads of its own, so that only the watcher takes the signals.
@@ -19,5 +20,6 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "velmora-q7-pro: cannot open a display\n");
     return velmora::app::kExitNoDisplay;
   }
+  velmora::toolkit::InstallSvgDecoder();
   return velmora::app::RunProgram(*host, options);
 }
