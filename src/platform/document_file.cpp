@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <filesystem>
 
 #include "platform/input_limits.h"
 
@@ -48,6 +49,14 @@ bool ReadDocumentFile(const std::string& path, std::string& content) {
   if (error != 0) return Refuse(content, error);
   errno = 0;
   return true;
+}
+
+void KeepBrokenDocument(const std::string& path) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec) || std::filesystem::file_size(path, ec) == 0)
+    return;
+  std::filesystem::copy_file(path, path + ".broken",
+                             std::filesystem::copy_options::overwrite_existing, ec);
 }
 
 }  // namespace velmora::platform

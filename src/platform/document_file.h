@@ -12,4 +12,9 @@ namespace velmora::platform {
 // short read), when the file cannot be taken; content is then empty.
 [[nodiscard]] bool ReadDocumentFile(const std::string& path, std::string& content);
 
+// A user document that exists but cannot be read as its kind is about to be replaced: its
+// content is kept beside it as "<path>.broken" (replacing an older one) so that a hand edit
+// with a typo is not lost. Nothing happens for a missing or empty file.
+void KeepBrokenDocument(const std::string& path);
+
 }  // namespace velmora::platform

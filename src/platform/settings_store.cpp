@@ -68,6 +68,11 @@ bool SettingsStore::SetInteger(const std::string& keyPath, const std::string& na
 
 bool SettingsStore::Store(const std::string& keyPath, const std::string& name, Json::Value value) {
   Json::Value root = Load();
+  // A store that exists but does not read as one is replaced by this write: keep it aside.
+  std::string content;
+  Json::Value parsed;
+  if (ReadDocumentFile(path_, content) && (!ParseJsonText(content, parsed) || !parsed.isObject()))
+    KeepBrokenDocument(path_);
   Json::Value& key = root[keyPath];
   if (!key.isObject()) key = Json::Value(Json::objectValue);
   key[name] = std::move(value);

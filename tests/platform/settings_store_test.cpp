@@ -71,13 +71,18 @@ TEST(SettingsStore, ValuesSurviveUnderTheirKeyPathsWithTheirTypes) {
   EXPECT_EQ(root[kKey]["Language"].asInt(), -7);
 }
 
-TEST(SettingsStore, WriteOverAMalformedFileKeepsOnlyTheNewValue) {
+TEST(SettingsStore, WriteOverAMalformedFileKeepsItAsideAndOnlyTheNewValue) {
   ScratchFolder folder;
   const std::string path = folder.File("registry.json");
   WriteText(path, "{\"Software\": ");
   SettingsStore store(path);
   ASSERT_TRUE(store.SetString(kKey, "Name", "x"));
   EXPECT_EQ(store.GetString(kKey, "Name"), "x");
+  EXPECT_EQ(ReadText(path + ".broken"), "{\"Software\": ");
+  // A sound store is never copied aside.
+  std::filesystem::remove(path + ".broken");
+  ASSERT_TRUE(store.SetString(kKey, "Name", "y"));
+  EXPECT_FALSE(std::filesystem::exists(path + ".broken"));
 }
 
 TEST(SettingsStore, FailedWriteLeavesThePreviousFile) {
