@@ -5,11 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "app/app_identity.h"
+#include "app/application.h"
 #include "app/control_catalogue.h"
 #include "app/game_lighting.h"
 #include "devices/discovery/main_window_devices.h"
@@ -369,6 +371,54 @@ TEST_F(MainWindowTest, OnlyAcceptedMessagesComeInFromOtherPrograms) {
   host_.Loop().RunPending();
   EXPECT_TRUE(Host().IsVisible());
   EXPECT_TRUE(Control("No_device_Link")->IsVisible());
+}
+
+}  // namespace
+}  // namespace velmora::app
+
+namespace velmora::app {
+namespace {
+
+TEST(ProgramStart, AMissingOrBrokenSkinEndsWithExitCodeOne) {
+  const std::filesystem::path root =
+      std::filesystem::path(::testing::TempDir()) / "program_start_skin";
+  std::filesystem::remove_all(root);
+  std::filesystem::create_directories(root / "runtime");
+  std::filesystem::permissions(root / "runtime", std::filesystem::perms::owner_all);
+  setenv("XDG_RUNTIME_DIR", (root / "runtime").c_str(), 1);
+  setenv("XDG_CONFIG_HOME", (root / "config").c_str(), 1);
+  struct Case {
+    const char* name;
+    const char* resXml;  // null: no skin folder at all
+  };
+  for (const Case& c :
+       {Case{"none", nullptr}, Case{"garbage", "<Res><Xml id="},
+        Case{"no_main_layout", "<Res><Xml id=\"XML_MAIN\" file=\"XML/gone.xml\"/></Res>"}}) {
+    const std::filesystem::path data = root / c.name;
+    std::filesystem::create_directories(data);
+    if (c.resXml != nullptr) {
+      std::filesystem::create_directories(data / "skin");
+      std::FILE* file = std::fopen((data / "skin" / "res.xml").c_str(), "w");
+      ASSERT_NE(file, nullptr);
+      std::fputs(c.resXml, file);
+      std::fclose(file);
+    }
+    toolkit::HeadlessHost host;
+    ProgramOptions options;
+    options.programDataDir = data.string();
+    EXPECT_EQ(RunProgram(host, options), kExitBadSkin) << c.name;
+  }
+}
+
+TEST(ControlCatalogue, TypeNamesInAnyCaseMakeTheirControls) {
+  for (const char* name : {"DeviceKeyButton", "devicekeybutton", "DEVICEKEYBUTTON"}) {
+    std::unique_ptr<toolkit::CControlUI> control(CreateMainWindowControl(name, nullptr, nullptr));
+    ASSERT_NE(control, nullptr) << name;
+    EXPECT_EQ(control->GetClass(), "DeviceKeyButton");
+  }
+  std::unique_ptr<toolkit::CControlUI> none(
+      CreateMainWindowControl("NoSuchControl", nullptr, nullptr));
+  EXPECT_EQ(none, nullptr);
 }
 
 }  // namespace
