@@ -14,8 +14,9 @@ class COrvaneUSBDevice;
 
 namespace velmora::app {
 
-// The device side of game-event lighting: reading a device's lighting record and applying one
-// through its lighting operations, and the lighting panel of its page.
+// The device side of the window's lighting work (game events, the selector): reading a
+// device's lighting record and applying one through its lighting operations, its lighting
+// panel and its place in synchronised lighting.
 class DeviceLightingAccess {
  public:
   virtual ~DeviceLightingAccess() = default;
@@ -29,6 +30,8 @@ class DeviceLightingAccess {
   virtual void ShowModeInPanel(devices::COrvaneUSBDevice& device, int mode) = 0;
   // Takes the device out of synchronised lighting.
   virtual void LeaveSynchronisation(devices::COrvaneUSBDevice& device) = 0;
+  // Tells the device's lighting panel whether several devices are present.
+  virtual void SetSeveralDevices(devices::COrvaneUSBDevice& device, bool several) = 0;
 };
 
 // The event kinds of a game message (its wParam).

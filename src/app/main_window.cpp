@@ -275,6 +275,7 @@ void CMainWnd::OnMenuCommand(toolkit::UiWParam wParam) {
   auto* command = reinterpret_cast<toolkit::MenuCmd*>(wParam);
   if (command == nullptr) return;
   const std::string name = command->szName;
+  const std::string userData = command->szUserData;
   m_pm_.DeletePtr(command);
   if (name == "exit") {
     CloseChildWindows();
@@ -283,6 +284,8 @@ void CMainWnd::OnMenuCommand(toolkit::UiWParam wParam) {
     OpenAboutWindow();
   } else if (name == "setwnd_menu") {
     OpenSettingsWindow(false);
+  } else if (services_.routes != nullptr) {
+    services_.routes->OnMenuCommand(name, userData);
   }
 }
 
@@ -329,7 +332,9 @@ std::vector<devices::COrvaneUSBDevice*> CMainWnd::Devices() const {
   return all;
 }
 
-void CMainWnd::SetSeveralDevices(devices::COrvaneUSBDevice&, bool) {}
+void CMainWnd::SetSeveralDevices(devices::COrvaneUSBDevice& device, bool several) {
+  if (services_.lighting != nullptr) services_.lighting->SetSeveralDevices(device, several);
+}
 
 void CMainWnd::LeaveSynchronisation(devices::COrvaneUSBDevice& device) {
   if (services_.lighting != nullptr) services_.lighting->LeaveSynchronisation(device);
@@ -337,7 +342,11 @@ void CMainWnd::LeaveSynchronisation(devices::COrvaneUSBDevice& device) {
 
 void CMainWnd::RemoveInputHook() { PostMessage(kMsgInputHook, 0, 0); }
 
-void CMainWnd::StopMacroRecording() {}
+void CMainWnd::StopMacroRecording() {
+  devices::COrvaneUSBDevice* device = GetCurrentDevice();
+  if (services_.panels.macros != nullptr && device != nullptr)
+    services_.panels.macros->StopRecordingAndSave(*device);
+}
 
 void CMainWnd::SetEditLock(bool, bool state) { editLock_ = state; }
 

@@ -90,6 +90,8 @@ class WindowMessageRoutes {
   virtual void SwitchProfile() = 0;
   // Message 3332: start the update program.
   virtual void StartUpdater(int64_t wParam, int64_t lParam) = 0;
+  // A menu command of a menu the feature parts opened (the macro editor's action menu).
+  virtual void OnMenuCommand(const std::string& name, const std::string& userData) = 0;
   // A block of the capture program (kind 1 or 2, never empty).
   virtual void OnAudioData(uint32_t kind, const std::vector<uint8_t>& data) = 0;
 };

@@ -51,6 +51,9 @@ class RecordingLighting : public DeviceLightingAccess {
     calls.push_back("panel " + std::to_string(mode));
   }
   void LeaveSynchronisation(devices::COrvaneUSBDevice&) override { calls.push_back("leave"); }
+  void SetSeveralDevices(devices::COrvaneUSBDevice&, bool several) override {
+    calls.push_back(several ? "several" : "single");
+  }
 
   profiles::LightInfoRecord record;
   std::vector<std::string> calls;
