@@ -56,23 +56,29 @@ class SkinFrameTest : public testing::WindowsTest {
 };
 
 TEST_F(SkinFrameTest, OpensBelowTheAnchorRightAlignedWithIt) {
-  // The layout is 338 x 240; the anchor spans x 900..932 and y 4..36 of the main window.
+  // The layout is 338 x 240 at 96 DPI; the anchor spans x 900..932 and y 4..36 of the main
+  // window at 96 DPI. At 144 DPI both are half as large again.
   const struct {
-    int mainX, mainY;
+    int mainX, mainY, dpi;
     UiRect frame;
   } cases[] = {
-      {100, 50, {100 + 932 - 338, 50 + 36, 100 + 932, 50 + 36 + 240}},
-      {0, 0, {932 - 338, 36, 932, 36 + 240}},
-      {400, 300, {400 + 932 - 338, 300 + 36, 400 + 932, 300 + 36 + 240}},
+      {100, 50, 96, {100 + 932 - 338, 50 + 36, 100 + 932, 50 + 36 + 240}},
+      {0, 0, 96, {932 - 338, 36, 932, 36 + 240}},
+      {400, 300, 96, {400 + 932 - 338, 300 + 36, 400 + 932, 300 + 36 + 240}},
+      {20, 10, 144, {20 + 1398 - 507, 10 + 54, 20 + 1398, 10 + 54 + 360}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.mainX) + "," + std::to_string(c.mainY));
     OpenMain(c.mainX, c.mainY);
+    main_.GetPaintManager().SetDPI(c.dpi);
+    main_.ResizeClient(1000 * c.dpi / 96, 640 * c.dpi / 96);
+    main_.GetPaintManager().UpdateLayout();
     // Opened twice: each opening closes on focus loss and the next opens in the same place.
     for (int opening = 0; opening < 2; ++opening) {
       CSkinFrame* frame = OpenFrame();
       ASSERT_NE(frame, nullptr);
       EXPECT_EQ(frame->GetWindowRect(), c.frame);
+      EXPECT_EQ(frame->GetPaintManager().GetDPI(), c.dpi);
       EXPECT_EQ(Screen(frame).Title(), "skinframe");
       EXPECT_TRUE(Screen(frame).IsVisible());
       Screen(frame).Focus(false);  // the user clicked elsewhere
