@@ -60,9 +60,11 @@ std::vector<LanguageEntry> ParseLanguageList(const std::string& text) {
         !item["Language_file"].isString()) {
       continue;
     }
+    const Json::Value& textKey = item["Language_text"];
     languages.push_back({.id = item["Language_ID"].asInt(),
                          .name = item["Language_name"].asString(),
-                         .file = item["Language_file"].asString()});
+                         .file = item["Language_file"].asString(),
+                         .textKey = textKey.isString() ? textKey.asString() : std::string()});
   }
   return languages;
 }

@@ -25,8 +25,9 @@ inline constexpr const char* kLanguageValueName = "LANGUAGE";
 
 struct LanguageEntry {
   int id = 0;
-  std::string name;  // handed to the toolkit as the current language
-  std::string file;  // the language text file, relative to the skin folder
+  std::string name;     // handed to the toolkit as the current language
+  std::string file;     // the language text file, relative to the skin folder
+  std::string textKey;  // language key of the language's own name (empty: the name is shown)
 };
 
 // The "Language" array of defaultDataFolder/Language.config, in order. Entries without an

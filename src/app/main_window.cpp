@@ -72,6 +72,7 @@ CMainWnd::CMainWnd(MainWindowServices services) : services_(std::move(services))
 
 CMainWnd::~CMainWnd() {
   if (toolkit::CMenuWnd::IsOpen(trayMenu_)) trayMenu_->Dismiss();
+  if (toolkit::CMenuWnd::IsOpen(languageMenu_)) languageMenu_->Dismiss();
   StopWorkers();
 }
 
@@ -284,6 +285,8 @@ void CMainWnd::OnMenuCommand(toolkit::UiWParam wParam) {
     OpenAboutWindow();
   } else if (name == "setwnd_menu") {
     OpenSettingsWindow(false);
+  } else if (name == kLanguageMenuCommand) {
+    ApplyLanguageId(std::atoi(userData.c_str()));
   } else if (services_.routes != nullptr) {
     services_.routes->OnMenuCommand(name, userData);
   }

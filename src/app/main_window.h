@@ -59,6 +59,8 @@ inline constexpr uint32_t kTopmostMs = 10;
 inline constexpr uint32_t kTimerDropTopmost = 1012;
 
 inline constexpr const char* kSettingProgressName = "setting_progress";
+// The command of the language menu's entries; their user data is the language id.
+inline constexpr const char* kLanguageMenuCommand = "language_menu";
 inline constexpr const char* kLightStatusButtonName = "control_light_status";
 
 // The window size at 96 DPI.
@@ -155,6 +157,7 @@ class CMainWnd : public toolkit::WindowImplBase,
   void FlipLightControl() override;
   void SendSystemCommand(SystemCommand command) override;
   void OpenSkinWindow(toolkit::CControlUI& anchor) override;
+  void OpenLanguageMenu(toolkit::CControlUI& anchor) override;
   void OpenSettingsWindow(bool centred) override;
   [[nodiscard]] int ShowMessageBox(const std::string& textKey, MessageBoxButtons buttons) override;
   void StartProfileSwitchTimer() override;
@@ -232,6 +235,7 @@ class CMainWnd : public toolkit::WindowImplBase,
   MainWindowServices services_;
   std::vector<LanguageEntry> languages_;
   toolkit::CMenuWnd* trayMenu_ = nullptr;
+  toolkit::CMenuWnd* languageMenu_ = nullptr;
   toolkit::MenuCheckMap menuChecks_;
   toolkit::CTrayIcon tray_;
   std::unique_ptr<DeviceStack> stack_;

@@ -62,7 +62,40 @@ void SpawnDetached(const std::string& program, const char* argument) {
   }).detach();
 }
 
+// The menu of interface languages, in the tray menu's style; each entry names its language id.
+std::string LanguageMenuXml(const std::vector<LanguageEntry>& languages, int current) {
+  std::string xml =
+      "<Window defaultfontcolor=\"#FFE6E8EE\"><Font id=\"0\" name=\"Tarvelin\" size=\"13\" "
+      "default=\"true\"/><Menu name=\"language_menu_list\" width=\"208\" inset=\"6,6,6,6\" "
+      "bkcolor=\"#FF1C1F26\" bordercolor=\"#FF2C313B\" bordersize=\"1\" "
+      "itemtextcolor=\"#FFE6E8EE\" itemhottextcolor=\"#FFFFFFFF\" itemhotbkcolor=\"#FF2C313B\" "
+      "itemtextpadding=\"32,0,12,0\">";
+  for (size_t i = 0; i < languages.size(); ++i) {
+    const LanguageEntry& language = languages[i];
+    const std::string text =
+        language.textKey.empty() ? language.name : "%[" + language.textKey + "]";
+    xml += "<MenuElement name=\"" + std::string(kLanguageMenuCommand) + "\" userdata=\"" +
+           std::to_string(language.id) + "\" text=\"" + text +
+           "\" height=\"30\" checkable=\"true\" checked=\"" +
+           (static_cast<int>(i) == current ? "true" : "false") + "\"/>";
+  }
+  return xml + "</Menu></Window>";
+}
+
 }  // namespace
+
+void CMainWnd::OpenLanguageMenu(toolkit::CControlUI& anchor) {
+  if (GetHost() == nullptr || languages_.empty()) return;
+  if (toolkit::CMenuWnd::IsOpen(languageMenu_)) languageMenu_->Dismiss();
+  const toolkit::UiRect window = GetWindowRect();
+  const toolkit::UiRect button = anchor.GetPos();
+  // Right-aligned under the button, as the skin drop-down opens.
+  toolkit::MenuCheckMap* noChecks = nullptr;
+  languageMenu_ = toolkit::CMenuWnd::CreateMenu(
+      LanguageMenuXml(languages_, languageIndex_),
+      {window.left + button.right, window.top + button.bottom}, &m_pm_, noChecks,
+      toolkit::eMenuAlignment_Right | toolkit::eMenuAlignment_Top);
+}
 
 void CMainWnd::OnRootResized() {
   if (!displayChanged_) return;

@@ -67,6 +67,9 @@ class RecordingWindow : public MainWindowActions {
   void SendSystemCommand(SystemCommand command) override {
     log_.push_back(Call("SendSystemCommand", {Num(static_cast<int>(command))}));
   }
+  void OpenLanguageMenu(toolkit::CControlUI& anchor) override {
+    log_.push_back(Call("OpenLanguageMenu", {anchor.GetName()}));
+  }
   void OpenSkinWindow(toolkit::CControlUI& anchor) override {
     log_.push_back(Call("OpenSkinWindow", {anchor.GetName()}));
   }
@@ -348,7 +351,7 @@ inline constexpr const char* kDispatchWindowXml = R"(
   <Button name="PROFILE_FUN_SPREAD_BTN"/><Button name="macro_inset_moveupkey_btn"/>
   <Button name="shootdate_save_btn"/><Button name="custom_bright_color_btn"/>
   <Button name="hs_EQ_btn_save"/><Button name="device_select_next"/>
-  <Button name="music_setting_btn"/><Button name="unknown_btn"/>
+  <Button name="music_setting_btn"/><Button name="language_btn"/><Button name="unknown_btn"/>
   <Option name="deng_Op_tab" group="tabs"/><Option name="key_Op_tab" group="tabs"/>
   <Option name="Virtual7.1_Op_tab" group="tabs"/>
   <Option name="repeat_delay_check_0" group="delay"/><Option name="repeat_delay_check_2" group="delay"/>

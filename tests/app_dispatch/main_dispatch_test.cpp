@@ -69,6 +69,7 @@ TEST(MainDispatch, ClickStepsRouteByIdentityIndexAndName) {
       {"click", "maxbtn", Current::None, {"SendSystemCommand(1)"}},
       {"click", "restorebtn", Current::None, {"SendSystemCommand(2)"}},
       {"click", "skinbtn", Current::None, {"OpenSkinWindow(skinbtn)"}},
+      {"click", "language_btn", Current::None, {"OpenLanguageMenu(language_btn)"}},
       {"click", "setbtn", Current::Keyboard, {"OpenSettingsWindow(0)"}},
       // Step 2: indexed names, compared without regard to case; a tail that is no number is 0.
       {"click", "KEY_5", Current::Keyboard, {"KeyClicked(5)"}},

@@ -263,6 +263,7 @@ const NamedRow kClickNamed[] = {
      [](Call c) {
        if (auto* r = c.routes.audioLighting) r->OpenAudioStyleWindow();
      }},
+    {"language_btn", CaseBlind, None, [](Call c) { c.window.OpenLanguageMenu(c.sender); }},
 };
 
 // ----- "itemselect" -----

@@ -62,6 +62,8 @@ class MainWindowActions {
   virtual void SendSystemCommand(SystemCommand command) = 0;
   // Open the skin window placed next to anchor.
   virtual void OpenSkinWindow(toolkit::CControlUI& anchor) = 0;
+  // Open the menu of interface languages under anchor; choosing one switches the language.
+  virtual void OpenLanguageMenu(toolkit::CControlUI& anchor) = 0;
   // Open the settings window (once at a time), centred on the screen or under the title bar.
   virtual void OpenSettingsWindow(bool centred) = 0;
   // Ask or tell the user; textKey is a language key. kMessageBoxConfirmed when confirmed.
