@@ -1,7 +1,6 @@
 #include "platform/ini_file.h"
 
 #include <cerrno>
-#include <cstdio>
 #include <string_view>
 #include <vector>
 
@@ -113,13 +112,11 @@ bool WriteProfileString(const std::string& path, const std::string& section, con
   std::string text;
   if (!ReadDocumentFile(path, text)) {
     if (errno == EINVAL) return false;  // a folder or a device: never replaced
-    if (errno != ENOENT) {
-      // Unreadable or too large: kept aside for the user, a fresh file takes its place.
-      if (std::rename(path.c_str(), (path + ".broken").c_str()) != 0) return false;
-    }
+    // Unreadable or too large: kept aside for the user, a fresh file takes its place.
+    if (errno != ENOENT) KeepBrokenDocument(path);
     text.clear();
   } else if (text.find('\0') != std::string::npos) {
-    if (std::rename(path.c_str(), (path + ".broken").c_str()) != 0) return false;
+    KeepBrokenDocument(path);
     text.clear();
   }
   // New lines follow the file's own line ends.

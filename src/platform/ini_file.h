@@ -11,8 +11,8 @@ namespace velmora::platform {
 // ASCII case) gets the new value in its place, a new key goes after the section's last entry,
 // and every other line (other sections and keys, comments, blank lines) stays as it was. The
 // file is replaced atomically. A file that cannot be read as text (unreadable, larger than
-// kMaxDocumentBytes or holding NUL bytes) is renamed to "<path>.broken" and a fresh file is
-// written. False when a name or the value would break the format (empty section or key, a
+// kMaxDocumentBytes or holding NUL bytes) is kept as "<path>.broken" and a fresh file takes its
+// place. False when a name or the value would break the format (empty section or key, a
 // line break, '[' or ']' in the section, '=' in the key, a line break in the value), when
 // path is not a regular file, or when the file cannot be written.
 [[nodiscard]] bool WriteProfileString(const std::string& path, const std::string& section,

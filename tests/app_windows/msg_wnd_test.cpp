@@ -136,7 +136,7 @@ TEST_F(MsgWndTest, TakesASupportedDpiForEveryWindowAndFallsBackTo96) {
 TEST_F(MsgWndTest, FollowsADpiChangeToTheSuggestedRectangle) {
   const toolkit::UiRect suggested{200, 100, 200 + 630, 100 + 324};
   const int code = Run(kMsgBoxQuestion, [&](CMsgWnd& box, HeadlessWindow& window) {
-    box.SendMessage(kDpiChangedMessage, toolkit::MakeLParam(144, 144),
+    box.SendMessage(toolkit::WM_DPICHANGED, toolkit::MakeLParam(144, 144),
                     reinterpret_cast<toolkit::UiLParam>(&suggested));
     EXPECT_EQ(box.GetPaintManager().GetDPI(), 144);
     EXPECT_EQ(box.GetWindowRect(), suggested);

@@ -25,7 +25,7 @@ void CMsgWnd::Notify(toolkit::TNotifyUI& msg) {
 toolkit::UiLResult CMsgWnd::HandleCustomMessage(uint32_t msg, toolkit::UiWParam wParam,
                                                 toolkit::UiLParam lParam, bool& handled) {
   handled = false;
-  if (msg == kDpiChangedMessage) {
+  if (msg == toolkit::WM_DPICHANGED) {
     m_pm_.SetDPI(toolkit::LowWord(static_cast<toolkit::UiLParam>(wParam)));
     m_pm_.ResetDPIAssets();
     if (const auto* suggested = reinterpret_cast<const toolkit::UiRect*>(lParam))

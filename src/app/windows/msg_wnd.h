@@ -2,7 +2,6 @@
 // or warns the user.
 #pragma once
 
-#include <cstdint>
 #include <string>
 
 #include "toolkit/core/window_impl_base.h"
@@ -12,9 +11,6 @@ namespace velmora::app {
 // The box's layout: a resource id of res.xml.
 inline constexpr const char* kMsgWndLayout = "XML_MSG";
 inline constexpr const char* kMsgWndDpiError = "MSG_WND DPI SET ERROR";
-// The window's DPI changed: wParam the new DPI in both words, lParam points to the suggested
-// window rectangle (a toolkit::UiRect).
-inline constexpr uint32_t kDpiChangedMessage = 0x02E0;
 
 // Button sets of ShowMessageBox; any other value leaves the buttons as the layout has them.
 inline constexpr int kMsgBoxNotice = 0;    // "confirm_btn" only
