@@ -149,6 +149,13 @@ TEST_F(MsgWndTest, FollowsADpiChangeToTheSuggestedRectangle) {
   EXPECT_EQ(code, 1);
 }
 
+TEST_F(MsgWndTest, AProgramQuittingWhileTheBoxIsOpenTakesTheBoxAlong) {
+  const int code = Run(kMsgBoxQuestion, [&](CMsgWnd&, HeadlessWindow&) { host_.Loop().Quit(0); });
+  EXPECT_EQ(code, 0);
+  EXPECT_TRUE(host_.Windows().empty());
+  EXPECT_TRUE(host_.Loop().QuitRequested());  // the program's own loop still ends
+}
+
 TEST_F(MsgWndTest, ABoxThatCannotBeBuiltReturnsZero) {
   toolkit::CResourceManager::GetInstance().ResetResourceMap();
   ASSERT_TRUE(toolkit::CResourceManager::GetInstance().LoadResource(

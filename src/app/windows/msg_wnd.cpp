@@ -75,7 +75,11 @@ int ShowMessageBox(toolkit::Host& host, toolkit::CWindowWnd* owner, const std::s
   box->ApplyDpi(dpi);
   box->ApplyButtonSet(buttonSet);
   box->CenterWindow();
-  return box->ShowModal();  // the box deletes itself once its window is gone
+  const std::shared_ptr<bool> gone = box->GoneFlag();
+  const int code = box->ShowModal();  // the box deletes itself once its window is gone
+  // The run also ends when the program quits with the box still open: it goes then.
+  if (!*gone) box->DestroyWindow();
+  return code;
 }
 
 int ShowMessageBox(toolkit::CWindowWnd& owner, const std::string& title, const std::string& text,

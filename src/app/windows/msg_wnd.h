@@ -2,6 +2,7 @@
 // or warns the user.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "toolkit/core/window_impl_base.h"
@@ -23,6 +24,7 @@ inline constexpr int kMsgBoxDismissed = 0;
 class CMsgWnd : public toolkit::WindowImplBase {
  public:
   CMsgWnd() = default;
+  ~CMsgWnd() override { *gone_ = true; }
 
   std::string GetSkinFile() override { return kMsgWndLayout; }
   std::string GetWindowClassName() const override { return "MsgWnd"; }
@@ -41,11 +43,14 @@ class CMsgWnd : public toolkit::WindowImplBase {
   // Shows or hides "cancel_btn" by the button set.
   void ApplyButtonSet(int buttonSet);
   int GetDpi() const { return dpi_; }
+  // Set once the box is deleted, for a caller that may outlive it.
+  std::shared_ptr<bool> GoneFlag() const { return gone_; }
 
  protected:
   void OnFinalMessage() override { delete this; }
 
  private:
+  std::shared_ptr<bool> gone_ = std::make_shared<bool>(false);
   toolkit::CControlUI* closeButton_ = nullptr;
   int dpi_ = 96;
 };
