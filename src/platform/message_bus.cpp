@@ -222,7 +222,8 @@ std::unique_ptr<MessageBus> MessageBus::Connect(const std::string& wellKnownName
   auto state = std::make_unique<State>();
   state->wellKnownName = wellKnownName;
   state->objectPath = objectPath;
-  state->onMessage = std::move(onMessage);
+  // Without a handler messages are taken and dropped.
+  state->onMessage = onMessage ? std::move(onMessage) : [](const BusMessage&) {};
   state->introspection = g_dbus_node_info_new_for_xml(kWindowInterfaceXml, nullptr);
   State* raw = state.get();
   if (!state->bus.Start(

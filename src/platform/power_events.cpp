@@ -107,7 +107,7 @@ void PowerEvents::State::OnPrepareForSleep(GDBusConnection* connection, const gc
 }
 
 PowerEvents::PowerEvents(Handler onSleep) : state_(std::make_unique<State>()) {
-  state_->onSleep = std::move(onSleep);
+  state_->onSleep = onSleep ? std::move(onSleep) : [](bool) {};
 }
 
 PowerEvents::~PowerEvents() { Stop(); }

@@ -233,6 +233,20 @@ TEST(MessageBus, WhatCannotCrossIsNotSent) {
   EXPECT_EQ(inbox.Messages(), std::vector<BusMessage>({{.name = "marker"}}));
 }
 
+TEST(MessageBus, AWindowWithoutAHandlerTakesMessagesAndDropsThem) {
+  const std::string otherName = "io.github.velmora.Q7Pro.WorkTool";
+  const std::string otherPath = WindowObjectPath("WorkTool");
+  auto window = MessageBus::Connect(kProgramBusName, kMainWnd, nullptr);
+  auto other = MessageBus::Connect(otherName, otherPath, nullptr);
+  ASSERT_TRUE(window && other);
+  EXPECT_TRUE(other->PostTo(kProgramBusName, kMainWnd, {.name = "Game_Start", .lParam = 4}));
+  EXPECT_TRUE(other->PostTo(kProgramBusName, kMainWnd,
+                            {.name = "WM_COPYDATA", .dataKind = 1, .data = {1}}));
+  EXPECT_TRUE(window->Broadcast({.name = "{4695579F-999A-41d4-9FAF-EFFCE93EBF16}"}));
+  // The broadcast is handled on the other side before this post that follows it.
+  EXPECT_TRUE(window->PostTo(otherName, otherPath, {.name = "marker"}));
+}
+
 TEST(MessageBus, TheGdbusLinesOfTheDocumentationReachTheMainWindow) {
   BusInbox inbox;
   auto window = MessageBus::Connect(kProgramBusName, kMainWnd, inbox.Handler());
