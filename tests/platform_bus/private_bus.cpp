@@ -3,14 +3,12 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <memory>
-
-extern char** environ;
 
 namespace velmora::platform::testing {
 namespace {
@@ -23,21 +21,27 @@ constexpr int kAddressFd = 3;
 PrivateBus::PrivateBus() {
   int pipeFds[2];
   if (pipe2(pipeFds, O_CLOEXEC) != 0) return;
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, pipeFds[1], kAddressFd);
-  // Its complaints (it may not raise its descriptor limit here) are not the test's output.
-  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
   const std::string listen = "--address=unix:tmpdir=" + ::testing::TempDir();
   const std::string print = "--print-address=" + std::to_string(kAddressFd);
   const char* argv[] = {"dbus-daemon", "--session",    "--nofork", "--nopidfile",
                         print.c_str(), listen.c_str(), nullptr};
-  const int spawned =
-      posix_spawnp(&pid_, "dbus-daemon", &actions, nullptr, const_cast<char**>(argv), environ);
-  posix_spawn_file_actions_destroy(&actions);
+  const pid_t parent = getpid();
+  pid_ = fork();
+  if (pid_ == 0) {
+    // The daemon ends with the test program, also when a failing test aborts it.
+    prctl(PR_SET_PDEATHSIG, SIGTERM);
+    if (getppid() != parent) _exit(127);
+    dup2(pipeFds[1], kAddressFd);
+    // Its complaints (it may not raise its descriptor limit here) are not the test's output,
+    // and it must not hold the test's output open.
+    const int null = open("/dev/null", O_WRONLY);
+    dup2(null, STDOUT_FILENO);
+    dup2(null, STDERR_FILENO);
+    execvp(argv[0], const_cast<char**>(argv));
+    _exit(127);
+  }
   close(pipeFds[1]);
-  if (spawned != 0) {
-    pid_ = -1;
+  if (pid_ < 0) {
     close(pipeFds[0]);
     return;
   }

@@ -10,7 +10,8 @@
 namespace velmora::platform::testing {
 
 // One dbus-daemon with the session configuration on a socket in the test's temporary folder;
-// it ends with the object.
+// it ends with the object or with the test program. Made while the program has one thread
+// (it forks).
 class PrivateBus {
  public:
   PrivateBus();
