@@ -2,6 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
 
 namespace velmora::toolkit {
 
@@ -39,6 +43,21 @@ constexpr gint kInputEvents = GDK_BUTTON_PRESS_MASK | GDK_BUTTON_RELEASE_MASK |
                               GDK_KEY_RELEASE_MASK | GDK_FOCUS_CHANGE_MASK;
 
 GtkHostWindow* Self(gpointer data) { return static_cast<GtkHostWindow*>(data); }
+
+// With VELMORA_REPORT_FIRST_PAINT=1 the process writes the monotonic time of its first painted
+// window to stderr once, so that start-up can be measured from outside. Draws come on the GTK
+// thread only.
+void ReportFirstPaint() {
+  static bool reported = false;
+  if (reported) return;
+  reported = true;
+  const char* wanted = std::getenv("VELMORA_REPORT_FIRST_PAINT");
+  if (wanted == nullptr || std::strcmp(wanted, "1") != 0) return;
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  std::fprintf(stderr, "first paint: %lld.%09ld\n", static_cast<long long>(now.tv_sec),
+               now.tv_nsec);
+}
 
 HostInputEvent EventOfType(HostInputType type, std::string text = {}) {
   HostInputEvent event;
@@ -262,6 +281,7 @@ gboolean GtkHostWindow::OnDraw(GtkWidget*, cairo_t* cr, gpointer data) {
   cairo_scale(cr, 1.0 / scale, 1.0 / scale);
   self->PaintClient(cr, dirty);
   cairo_restore(cr);
+  ReportFirstPaint();
   return TRUE;
 }
 
