@@ -1,0 +1,214 @@
+// The main window over the simulated keyboard in the headless host, joined to a private session
+// bus and to a private "system" bus with a logind stand-in the way the program joins them:
+// messages of other connections reach the window, sleep and wake switch the keyboard's light
+// control, and the window's broadcasts reach the other connections.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/app_identity.h"
+#include "app/control_catalogue.h"
+#include "app/main_window.h"
+#include "bus_inbox.h"
+#include "devices/discovery/main_window_devices.h"
+#include "devices/usb_device.h"
+#include "logind_stand_in.h"
+#include "platform/hid_backend.h"
+#include "platform/message_bus.h"
+#include "platform/power_events.h"
+#include "platform/settings_store.h"
+#include "sim/simulated_machine.h"
+#include "toolkit/core/paint_manager.h"
+#include "toolkit/core/resource_manager.h"
+#include "toolkit/hosts/headless/headless_host.h"
+#include "toolkit/hosts/headless/headless_window.h"
+
+namespace velmora::app {
+namespace {
+
+using platform::BusMessage;
+using platform::MessageBus;
+using platform::testing::BusInbox;
+using platform::testing::kEventually;
+using platform::testing::LogindStandIn;
+
+std::string SourcePath(const std::string& relative) {
+  return std::string(VELMORA_SOURCE_DIR) + "/" + relative;
+}
+
+class AppBusTest : public ::testing::Test {
+ protected:
+  AppBusTest() {
+    std::filesystem::remove_all(home_);
+    setenv("XDG_DATA_HOME", (home_ / "data").c_str(), 1);
+    machine_.Bus()->SetTimeouts(platform::VirtualTimeouts::Instant);
+    machine_.Plug(sim::ProductKind::Keyboard);
+    toolkit::CPaintManagerUI::SetInstancePath(SourcePath(""));
+    toolkit::CPaintManagerUI::SetResourcePath(SourcePath("skin/"));
+    EXPECT_TRUE(toolkit::CResourceManager::GetInstance().LoadResource("res.xml"));
+    RegisterControlClasses();
+  }
+  ~AppBusTest() override {
+    // The bus links go before the window they hand messages to.
+    power_.reset();
+    bus_.reset();
+    busLink_ = nullptr;
+    if (window_ != nullptr && window_->IsWindow()) window_->DestroyWindow();
+    window_.reset();
+    UnregisterControlClasses();
+    toolkit::CResourceManager::GetInstance().Release();
+    toolkit::CPaintManagerUI::SetAllDPI(96);
+  }
+
+  // The window with its session bus name and its power events, joined as the program joins
+  // them, and the keyboard found.
+  void Start() {
+    MainWindowServices services;
+    services.settings = &settings_;
+    services.defaultDataPath = SourcePath("DefaultData");
+    services.runDiscovery = false;
+    services.broadcast = [this](const std::string& name, int64_t wParam, int64_t lParam) {
+      if (busLink_ != nullptr)
+        std::ignore = busLink_->Broadcast({.name = name, .wParam = wParam, .lParam = lParam});
+    };
+    window_ = std::make_unique<CMainWnd>(std::move(services));
+    bus_ = MessageBus::Connect(kBusName, kMainWindowObjectPath, [this](const BusMessage& message) {
+      if (message.data.empty() && message.dataKind == 0) {
+        window_->PostBusMessage(message.name, message.wParam, message.lParam);
+      } else {
+        window_->PostCopyData(message.dataKind, message.data);
+      }
+    });
+    ASSERT_NE(bus_, nullptr);
+    ASSERT_EQ(bus_->NameState(), platform::BusNameResult::Owned);
+    busLink_ = bus_.get();
+    power_ = std::make_unique<platform::PowerEvents>([this](bool sleeping) {
+      window_->OnSleep(sleeping);
+      ++sleepsHandled_;
+    });
+    ASSERT_TRUE(power_->Start());
+    ASSERT_TRUE(window_->CreateMainWindow(host_));
+    host_.Loop().RunPending();
+    ASSERT_TRUE(window_->RunDiscoveryPass());
+    host_.Loop().RunPending();
+    const auto keyboards = window_->Devices().Devices(devices::DeviceList::Keyboards);
+    ASSERT_EQ(keyboards.size(), 1u);
+    keyboard_ = keyboards.front();
+  }
+
+  // Runs the window's loop until the condition holds; false when it did not within the bound.
+  bool RunUntil(const std::function<bool()>& condition) {
+    const auto deadline = std::chrono::steady_clock::now() + kEventually;
+    while (!condition()) {
+      if (std::chrono::steady_clock::now() > deadline) return false;
+      if (host_.Loop().RunPending() == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+  }
+
+  // Another program's connection, with no name of its own, posting to the window.
+  void PostFromOtherProgram(const BusMessage& message) {
+    ASSERT_TRUE(other_ != nullptr);
+    ASSERT_TRUE(other_->PostTo(kBusName, kMainWindowObjectPath, message)) << message.name;
+    host_.Loop().RunPending();  // the window's handler queued it for the UI thread
+  }
+
+  toolkit::HeadlessWindow& Host() {
+    return static_cast<toolkit::HeadlessWindow&>(*window_->GetHWND());
+  }
+
+  // One folder per test: ctest runs the tests as parallel processes.
+  std::filesystem::path home_ =
+      std::filesystem::path(::testing::TempDir()) /
+      ("app_bus_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+  sim::SimulatedMachine machine_;
+  platform::ScopedHidBackend backend_{machine_.Bus()};
+  toolkit::HeadlessHost host_;
+  platform::SettingsStore settings_{(home_ / "registry.json").string()};
+  LogindStandIn logind_;
+  BusInbox inbox_;
+  std::unique_ptr<MessageBus> other_ = MessageBus::Connect(
+      std::string(), platform::WindowObjectPath("GameEvents"), inbox_.Handler());
+  std::unique_ptr<CMainWnd> window_;
+  std::unique_ptr<MessageBus> bus_;
+  MessageBus* busLink_ = nullptr;
+  std::atomic<int> sleepsHandled_{0};
+  std::unique_ptr<platform::PowerEvents> power_;
+  devices::COrvaneUSBDevice* keyboard_ = nullptr;
+};
+
+TEST_F(AppBusTest, ASecondInstancesPostBringsTheHiddenWindowBack) {
+  ASSERT_TRUE(logind_.Start());
+  Start();
+  window_->CloseToTray();
+  ASSERT_FALSE(Host().IsVisible());
+  ASSERT_TRUE(keyboard_->IsWindowHidden());
+
+  PostFromOtherProgram({.name = kShowInstanceMessage, .wParam = 0, .lParam = 0});
+  EXPECT_FALSE(Host().IsVisible()) << "only lParam 1 asks for the window";
+  PostFromOtherProgram({.name = kShowInstanceMessage, .wParam = 0, .lParam = 1});
+  EXPECT_TRUE(Host().IsVisible());
+  EXPECT_FALSE(keyboard_->IsWindowHidden());
+}
+
+TEST_F(AppBusTest, SleepSwitchesTheKeyboardsLightControlOffAndWakeSwitchesItBackOn) {
+  ASSERT_TRUE(logind_.Start());
+  Start();
+  ASSERT_TRUE(keyboard_->IsLightControlEnabled());
+  struct Step {
+    bool sleeping;
+    bool lightControl;
+  };
+  int emitted = 0;
+  for (const Step& step :
+       {Step{true, false}, Step{false, true}, Step{true, false}, Step{false, true}}) {
+    logind_.EmitPrepareForSleep(step.sleeping);
+    ++emitted;
+    ASSERT_TRUE(RunUntil([&] { return sleepsHandled_.load() == emitted; }))
+        << "PrepareForSleep " << step.sleeping << " never reached the window";
+    EXPECT_EQ(window_->IsAwake(), !step.sleeping);
+    EXPECT_EQ(keyboard_->IsLightControlEnabled(), step.lightControl) << "step " << emitted;
+  }
+}
+
+TEST_F(AppBusTest, TheLightOwnerAnnouncementReachesOtherConnections) {
+  ASSERT_TRUE(logind_.Start());
+  ASSERT_NE(other_, nullptr);
+  Start();
+  ASSERT_TRUE(inbox_.WaitFor(1)) << "no announcement at start-up";
+  window_->FlipLightControl();
+  ASSERT_TRUE(inbox_.WaitFor(2)) << "no announcement after the switch";
+  const std::string announce = kLightOwnerAnnounceMessage;
+  EXPECT_EQ(inbox_.Messages(),
+            std::vector<BusMessage>({{.name = announce, .wParam = 1, .lParam = 1},
+                                     {.name = announce, .wParam = 1, .lParam = 0}}));
+}
+
+TEST_F(AppBusTest, OnlyAWellFormedLightOwnerRequestChangesTheLightControl) {
+  ASSERT_TRUE(logind_.Start());
+  Start();
+  struct Case {
+    int64_t wParam, lParam;
+    bool lightControl;  // afterwards
+  };
+  // Requests out of range between well-formed ones that take the lighting away and give it
+  // back: only the well-formed ones count.
+  for (const Case& c :
+       {Case{2, 0, true}, Case{-1, 0, true}, Case{0, 0, true}, Case{1, 2, true}, Case{1, 0, false},
+        Case{2, 1, false}, Case{1, 7, false}, Case{1, -1, false}, Case{1, 1, true}}) {
+    PostFromOtherProgram(
+        {.name = kLightOwnerRequestMessage, .wParam = c.wParam, .lParam = c.lParam});
+    EXPECT_EQ(window_->IsLightControlOn(), c.lightControl) << c.wParam << ", " << c.lParam;
+    EXPECT_EQ(keyboard_->IsLightControlEnabled(), c.lightControl) << c.wParam << ", " << c.lParam;
+  }
+}
+
+}  // namespace
+}  // namespace velmora::app
