@@ -121,6 +121,8 @@ void DeviceSelection::OnDeviceEntrySelected() {
     selectedIndex_ = i;
     selectedKind_ = entry->GetDeviceKind();
     selectedSubKind_ = entry->GetSubKind();
+    // The icon is bound to the device's page: a click on it opens that page.
+    SelectTab(entry->GetBoundPageName(), entry->GetBoundPageIndex());
     ShowSubPage(*entry);
     return;
   }

@@ -38,8 +38,8 @@ class DeviceSelection {
   // it (otherwise clears its selection). Then brings the notice, multi-device mode and
   // synchronisation in line with the visible entries.
   void SelectDeviceEntry(int index, bool visible, bool select);
-  // The "selectchanged" handler of "device_select": records the first selected entry and shows
-  // its sub-page.
+  // The "selectchanged" handler of "device_select": records the first selected entry and opens
+  // its page and sub-page.
   void OnDeviceEntrySelected();
   // "device_select_prev" and "device_select_next": the nearest visible entry before or after
   // the selected one; nothing at either end.

@@ -103,9 +103,12 @@ TEST(DeviceOptionPages, BindingsNameAndSelection) {
   entry->SetSubPage("sub_b", 2);
   EXPECT_EQ(entry->GetSubPageIndex(), 2);
 
+  // The selection's own report comes first (its handler then opens the bound page).
+  const size_t notesBefore = window.notes.size();
   entry->SelectEntry(true);
   EXPECT_TRUE(entry->IsEntrySelected());
-  EXPECT_EQ(window.notes.back(), "selectchanged:device_select");
+  ASSERT_GT(window.notes.size(), notesBefore);
+  EXPECT_EQ(window.notes[notesBefore], "selectchanged:device_select");
   entry->SetVisible(false);
   EXPECT_FALSE(entry->IsEntryVisible());
   EXPECT_FALSE(entry->IsVisible());

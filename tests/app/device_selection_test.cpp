@@ -149,6 +149,21 @@ TEST(DeviceSelection, SelectingShowsTheSubPageOrHidesItWhenNoneWasSet) {
   EXPECT_EQ(window.selection.SelectedSubKind(), 1);
 }
 
+TEST(DeviceSelection, AClickOnAnEntrysIconOpensThatDevicesPage) {
+  SelectorWindow window;
+  ASSERT_NE(window.AddEntry(1), nullptr);
+  ASSERT_NE(window.AddEntry(3), nullptr);
+  window.selection.SelectDeviceEntry(0, true, true);
+  ASSERT_EQ(window.TabSelection(kDeviceTabName), 1);
+  // What a click does: the icon's option selects itself and reports "selectchanged".
+  for (const int clicked : {1, 0, 1}) {
+    window.Entry(clicked)->SelectEntry(true);
+    EXPECT_EQ(window.SelectedEntries(), Indices{clicked});
+    EXPECT_EQ(window.TabSelection(kDeviceTabName), clicked + 1) << "entry " << clicked;
+    EXPECT_EQ(window.selection.SelectedIndex(), clicked);
+  }
+}
+
 TEST(DeviceSelection, OneVisibleDeviceEndsMultiDeviceModeAndSynchronisation) {
   SelectorWindow window;
   ASSERT_NE(window.AddEntry(1), nullptr);
