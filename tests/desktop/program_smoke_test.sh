@@ -1,0 +1,177 @@
+#!/usr/bin/env bash
+# Desktop smoke test of the program itself: velmora-q7-pro --simulate on a private Xvfb server
+# with a private session bus and private XDG folders, once on a 1280x1024 screen (96 DPI, a
+# 1000x640 window) and once on a 1920x1080 screen (144 DPI, 1500x960). Each run clicks the
+# keyboard and the mouse pad entries of the device selector and photographs each page, sends a
+# game event over the bus, starts a second instance (which must hand over to the first and end)
+# and ends the program with SIGTERM, which must end it cleanly without a sanitizer report.
+#   program_smoke_test.sh PROGRAM OUTPUT_DIR
+# Works on a bare machine as root: no desktop session, no window manager, no system bus.
+set -u
+
+program=$1
+out=$2
+shots=/tmp/velmora-shots
+mkdir -p "$out" "$shots"
+
+export NO_AT_BRIDGE=1 GDK_BACKEND=x11 VELMORA_DEBUG=1
+unset WAYLAND_DISPLAY DBUS_SESSION_BUS_ADDRESS
+# No logind: the program runs without power events and never reaches the machine's system bus.
+export DBUS_SYSTEM_BUS_ADDRESS=unix:path=$out/no-system-bus
+# Leak checking without suppressions: GTK, GLib, fontconfig and D-Bus keep what they allocate
+# for themselves reachable, so every leak reported is the program's own.
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
+export UBSAN_OPTIONS=print_stacktrace=1
+
+# The accent colour of the skin, present on every page (selected entry, buttons).
+accent='#2DD4BF'
+# A drawn window has far more colours than this; a blank or black one has a handful.
+min_colours=200
+
+xvfb_pid=
+bus_pid=
+app_pid=
+stop() {
+  [ -n "$1" ] && kill "$1" 2>/dev/null && wait "$1" 2>/dev/null
+}
+cleanup() {
+  stop "$app_pid"
+  stop "$bus_pid"
+  stop "$xvfb_pid"
+  app_pid='' bus_pid='' xvfb_pid=''
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL ($tag): $*"
+  echo "--- program stderr (last lines) ---"
+  tail -n 40 "$out/$tag.err" 2>/dev/null
+  exit 1
+}
+
+# wait_for SECONDS COMMAND...: retries the command every 0.1 s until it succeeds.
+wait_for() {
+  local tries=$(($1 * 10))
+  shift
+  while ! "$@" 2>/dev/null; do
+    tries=$((tries - 1))
+    [ "$tries" -le 0 ] && return 1
+    sleep 0.1
+  done
+}
+file_filled() { [ -s "$1" ]; }
+running() { kill -0 "$1" 2>/dev/null; }
+not_running() { ! kill -0 "$1" 2>/dev/null; }
+has_size() { xdotool getwindowgeometry "$window" | grep -q "Geometry: $1x$2\$"; }
+mapped() { xdotool search --onlyvisible --name "VELMORA Q7 PRO" | grep -qx "$window"; }
+# The device tab's page changes the program has logged so far.
+page_switches() { grep -c '^tabselect device_switch' "$out/$tag.err"; }
+page_switched() { [ "$(page_switches)" -gt "$1" ]; }
+sanitizer_report() { grep -Eq 'AddressSanitizer|LeakSanitizer|runtime error:' "$1"; }
+
+# check_picture FILE: a window image, not blank, with the accent colour in it.
+check_picture() {
+  local colours accent_pixels
+  colours=$(identify -format '%k' "$1") || fail "$1 cannot be read"
+  [ "$colours" -gt "$min_colours" ] || fail "$1 looks blank: $colours colours"
+  accent_pixels=$(convert "$1" -alpha off -fill black +opaque "$accent" -fill white -opaque \
+    "$accent" -format '%[fx:round(mean*w*h)]' info:) || fail "$1 cannot be measured"
+  [ "$accent_pixels" -gt 0 ] || fail "$1 has no accent colour $accent"
+}
+
+# click_at X Y: a click at a point of the window given in 96-DPI layout units.
+click_at() {
+  xdotool mousemove --window "$window" $(($1 * dpi / 96)) $(($2 * dpi / 96)) click 1
+}
+
+# photograph NAME: moves the pointer off the controls, lets the repaint reach the screen and
+# saves the window.
+photograph() {
+  xdotool mousemove --window "$window" 5 $((600 * dpi / 96))
+  sleep 1
+  import -window "$window" "$out/$1.png" || fail "no screenshot $1"
+  check_picture "$out/$1.png"
+  cp "$out/$1.png" "$shots/$1.png"
+}
+
+# run_at WIDTH HEIGHT DPI WINDOW_WIDTH WINDOW_HEIGHT
+run_at() {
+  local width=$1 height=$2 win_width=$4 win_height=$5
+  dpi=$3
+  tag=dpi$dpi
+  local home=$out/$tag-home
+  rm -rf "$home" "$out/$tag".*
+  mkdir -p "$home/config" "$home/data" "$home/cache" "$home/runtime"
+  chmod 700 "$home/runtime"
+  export HOME=$home XDG_CONFIG_HOME=$home/config XDG_DATA_HOME=$home/data \
+    XDG_CACHE_HOME=$home/cache XDG_RUNTIME_DIR=$home/runtime
+
+  # Xvfb chooses a free display and writes its number once it accepts clients.
+  Xvfb -displayfd 5 -screen 0 "${width}x${height}x24" -nolisten tcp 5>"$out/$tag.display" \
+    2>"$out/$tag.xvfb.log" &
+  xvfb_pid=$!
+  wait_for 20 file_filled "$out/$tag.display" || fail "Xvfb did not start"
+  DISPLAY=:$(head -n1 "$out/$tag.display")
+  export DISPLAY
+
+  dbus-daemon --session --nofork --nopidfile --print-address=5 \
+    --address="unix:dir=$home/runtime" 5>"$out/$tag.bus" 2>"$out/$tag.bus.log" &
+  bus_pid=$!
+  wait_for 20 file_filled "$out/$tag.bus" || fail "the session bus did not start"
+  DBUS_SESSION_BUS_ADDRESS=$(head -n1 "$out/$tag.bus")
+  export DBUS_SESSION_BUS_ADDRESS
+
+  "$program" --simulate >"$out/$tag.out" 2>"$out/$tag.err" &
+  app_pid=$!
+  window=$(timeout 60 xdotool search --sync --onlyvisible --name "VELMORA Q7 PRO" | head -n1)
+  [ -n "$window" ] || fail "no program window on the display"
+  # The window is laid out for the screen shortly after it shows.
+  wait_for 20 has_size "$win_width" "$win_height" ||
+    fail "the window is not ${win_width}x${win_height}: $(xdotool getwindowgeometry "$window")"
+
+  # The selector row lies under the 52-pixel caption; its entries (96x80 with 8 between) are
+  # centred in the space between the previous and next buttons, x 56 to 730: the keyboard's
+  # entry first, then the mouse pad's. A click on an entry's icon selects it.
+  sleep 1
+  click_at 333 88
+  photograph "keyboard_$tag"
+  local pages
+  pages=$(page_switches)
+  click_at 437 88
+  # The page changes with the entry (the pictures alone cannot show it: the lighting moves).
+  wait_for 10 page_switched "$pages" || fail "a click on the mouse pad entry kept the page"
+  photograph "mousepad_$tag"
+
+  # Another program's game event over the bus.
+  gdbus call --session --dest io.github.velmora.Q7Pro --object-path /io/github/velmora/Q7Pro/MainWnd \
+    --method io.github.velmora.Q7Pro.Window.Post Game_Start 0 4 >"$out/$tag.gdbus" 2>&1 ||
+    fail "the Game_Start call failed: $(cat "$out/$tag.gdbus")"
+
+  # A second instance hands over to the first, which comes back on the screen, and ends.
+  xdotool windowunmap "$window"
+  wait_for 10 not_mapped || fail "the window could not be taken off the screen"
+  timeout 60 "$program" --simulate >"$out/$tag.second.out" 2>"$out/$tag.second.err"
+  local second=$?
+  [ "$second" -eq 0 ] || fail "the second instance exited with $second: $(tail -n 5 "$out/$tag.second.err")"
+  sanitizer_report "$out/$tag.second.err" && fail "sanitizer report from the second instance"
+  running "$app_pid" || fail "the first instance ended"
+  wait_for 10 mapped || fail "the first instance did not come to the front"
+
+  # SIGTERM ends the program as the tray menu's exit does.
+  kill -TERM "$app_pid"
+  wait_for 60 not_running "$app_pid" || fail "the program did not end on SIGTERM"
+  wait "$app_pid"
+  local status=$?
+  app_pid=
+  [ "$status" -eq 0 ] || fail "the program exited with $status on SIGTERM"
+  sanitizer_report "$out/$tag.err" && fail "sanitizer report in the program's output"
+  stop "$bus_pid"
+  stop "$xvfb_pid"
+  bus_pid='' xvfb_pid=''
+  echo "ok ($tag): $out/keyboard_$tag.png $out/mousepad_$tag.png"
+}
+not_mapped() { ! mapped; }
+
+run_at 1280 1024 96 1000 640
+run_at 1920 1080 144 1500 960
+echo "PASS: screenshots in $out and $shots"
