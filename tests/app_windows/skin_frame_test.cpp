@@ -81,7 +81,8 @@ TEST_F(SkinFrameTest, OpensBelowTheAnchorRightAlignedWithIt) {
       EXPECT_EQ(frame->GetPaintManager().GetDPI(), c.dpi);
       EXPECT_EQ(Screen(frame).Title(), "skinframe");
       EXPECT_TRUE(Screen(frame).IsVisible());
-      Screen(frame).Focus(false);  // the user clicked elsewhere
+      EXPECT_EQ(Screen(frame).Options().parent, main_.GetHWND());  // kept above the main window
+      Screen(frame).Focus(false);                                  // the user clicked elsewhere
       host_.Loop().RunPending();
       EXPECT_EQ(host_.FindWindowByTitle("skinframe"), nullptr);
     }

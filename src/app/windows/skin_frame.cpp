@@ -20,7 +20,8 @@ constexpr uint32_t kKillFocusMessage = 0x0008;
 CSkinFrame* CSkinFrame::Open(toolkit::Host& host, toolkit::CWindowWnd* mainWindow,
                              toolkit::CControlUI* anchor) {
   auto* frame = new CSkinFrame(mainWindow, anchor);
-  if (!frame->Create(host, nullptr, "skinframe", toolkit::kWindowToolWindow)) {
+  // Made a window of the main window's, so that the desktop keeps it above that window.
+  if (!frame->Create(host, mainWindow, "skinframe", toolkit::kWindowToolWindow)) {
     delete frame;
     return nullptr;
   }
