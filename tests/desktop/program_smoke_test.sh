@@ -44,8 +44,13 @@ trap cleanup EXIT
 
 fail() {
   echo "FAIL ($tag): $*"
-  echo "--- program stderr (last lines) ---"
-  tail -n 40 "$out/$tag.err" 2>/dev/null
+  if sanitizer_report "$out/$tag.err"; then
+    echo "--- sanitizer report of the program ---"
+    grep -E -m1 -A30 'ERROR: (Address|Leak)Sanitizer|runtime error:' "$out/$tag.err"
+  else
+    echo "--- program stderr (last lines) ---"
+    tail -n 40 "$out/$tag.err" 2>/dev/null
+  fi
   exit 1
 }
 
@@ -59,7 +64,23 @@ wait_for() {
     sleep 0.1
   done
 }
+# wait_app SECONDS COMMAND...: wait_for while the program runs; its end fails the test at once
+# with what it printed (a crash shows its sanitizer report).
+wait_app() {
+  local tries=$(($1 * 10))
+  shift
+  while ! "$@" 2>/dev/null; do
+    running "$app_pid" || fail "the program ended unexpectedly"
+    tries=$((tries - 1))
+    [ "$tries" -le 0 ] && return 1
+    sleep 0.1
+  done
+}
 file_filled() { [ -s "$1" ]; }
+find_window() {
+  window=$(xdotool search --onlyvisible --name "VELMORA Q7 PRO" | head -n1)
+  [ -n "$window" ]
+}
 running() { kill -0 "$1" 2>/dev/null; }
 not_running() { ! kill -0 "$1" 2>/dev/null; }
 has_size() { xdotool getwindowgeometry "$window" | grep -q "Geometry: $1x$2\$"; }
@@ -89,7 +110,8 @@ click_at() {
 photograph() {
   xdotool mousemove --window "$window" 5 $((600 * dpi / 96))
   sleep 1
-  import -window "$window" "$out/$1.png" || fail "no screenshot $1"
+  running "$app_pid" || fail "the program ended unexpectedly"
+  timeout 30 import -window "$window" "$out/$1.png" || fail "no screenshot $1"
   check_picture "$out/$1.png"
   cp "$out/$1.png" "$shots/$1.png"
 }
@@ -123,10 +145,9 @@ run_at() {
 
   "$program" --simulate >"$out/$tag.out" 2>"$out/$tag.err" &
   app_pid=$!
-  window=$(timeout 60 xdotool search --sync --onlyvisible --name "VELMORA Q7 PRO" | head -n1)
-  [ -n "$window" ] || fail "no program window on the display"
+  wait_app 60 find_window || fail "no program window on the display"
   # The window is laid out for the screen shortly after it shows.
-  wait_for 20 has_size "$win_width" "$win_height" ||
+  wait_app 20 has_size "$win_width" "$win_height" ||
     fail "the window is not ${win_width}x${win_height}: $(xdotool getwindowgeometry "$window")"
 
   # The selector row lies under the 52-pixel caption; its entries (96x80 with 8 between) are
@@ -139,23 +160,23 @@ run_at() {
   pages=$(page_switches)
   click_at 437 88
   # The page changes with the entry (the pictures alone cannot show it: the lighting moves).
-  wait_for 10 page_switched "$pages" || fail "a click on the mouse pad entry kept the page"
+  wait_app 10 page_switched "$pages" || fail "a click on the mouse pad entry kept the page"
   photograph "mousepad_$tag"
 
   # Another program's game event over the bus.
-  gdbus call --session --dest io.github.velmora.Q7Pro --object-path /io/github/velmora/Q7Pro/MainWnd \
+  timeout 30 gdbus call --session --dest io.github.velmora.Q7Pro --object-path /io/github/velmora/Q7Pro/MainWnd \
     --method io.github.velmora.Q7Pro.Window.Post Game_Start 0 4 >"$out/$tag.gdbus" 2>&1 ||
     fail "the Game_Start call failed: $(cat "$out/$tag.gdbus")"
 
   # A second instance hands over to the first, which comes back on the screen, and ends.
   xdotool windowunmap "$window"
-  wait_for 10 not_mapped || fail "the window could not be taken off the screen"
+  wait_app 10 not_mapped || fail "the window could not be taken off the screen"
   timeout 60 "$program" --simulate >"$out/$tag.second.out" 2>"$out/$tag.second.err"
   local second=$?
   [ "$second" -eq 0 ] || fail "the second instance exited with $second: $(tail -n 5 "$out/$tag.second.err")"
   sanitizer_report "$out/$tag.second.err" && fail "sanitizer report from the second instance"
   running "$app_pid" || fail "the first instance ended"
-  wait_for 10 mapped || fail "the first instance did not come to the front"
+  wait_app 10 mapped || fail "the first instance did not come to the front"
 
   # SIGTERM ends the program as the tray menu's exit does.
   kill -TERM "$app_pid"
