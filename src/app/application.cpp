@@ -1,5 +1,6 @@
 #include "app/application.h"
 
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -110,17 +111,25 @@ int RunProgram(toolkit::Host& host, const ProgramOptions& options) {
   };
   auto window = std::make_unique<CMainWnd>(std::move(services));
 
-  // Other programs reach the window from the bus thread; messages are queued for the UI thread.
+  // Other programs reach the window from the bus threads; messages are queued for the UI
+  // thread. The bus threads start before the window is created (its start-up announcement
+  // needs the bus), so they reach it only once its creation is published here: what arrives
+  // before is dropped, as a window without its host would drop it.
+  std::atomic<CMainWnd*> created{nullptr};
   std::unique_ptr<platform::MessageBus> bus = platform::MessageBus::Connect(
-      kBusName, kMainWindowObjectPath, [&window](const platform::BusMessage& message) {
+      kBusName, kMainWindowObjectPath, [&created](const platform::BusMessage& message) {
+        CMainWnd* target = created.load(std::memory_order_acquire);
+        if (target == nullptr) return;
         if (message.data.empty() && message.dataKind == 0) {
-          window->PostBusMessage(message.name, message.wParam, message.lParam);
+          target->PostBusMessage(message.name, message.wParam, message.lParam);
         } else {
-          window->PostCopyData(message.dataKind, message.data);
+          target->PostCopyData(message.dataKind, message.data);
         }
       });
   busLink = bus.get();
-  platform::PowerEvents power([&window](bool sleeping) { window->OnSleep(sleeping); });
+  platform::PowerEvents power([&created](bool sleeping) {
+    if (CMainWnd* target = created.load(std::memory_order_acquire)) target->OnSleep(sleeping);
+  });
   std::ignore = power.Start();  // without logind the program has no power events
 
   if (!window->CreateMainWindow(host)) {
@@ -128,6 +137,7 @@ int RunProgram(toolkit::Host& host, const ProgramOptions& options) {
     UnregisterControlClasses();
     return kExitBadSkin;
   }
+  created.store(window.get(), std::memory_order_release);
   auto signals = std::make_unique<platform::TerminationSignals>();
   CMainWnd* target = window.get();
   std::ignore = signals->Start([target](int) {
