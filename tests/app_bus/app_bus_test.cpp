@@ -80,21 +80,24 @@ class AppBusTest : public ::testing::Test {
     };
     window_ = std::make_unique<CMainWnd>(std::move(services));
     bus_ = MessageBus::Connect(kBusName, kMainWindowObjectPath, [this](const BusMessage& message) {
+      CMainWnd* target = created_.load(std::memory_order_acquire);
+      if (target == nullptr) return;
       if (message.data.empty() && message.dataKind == 0) {
-        window_->PostBusMessage(message.name, message.wParam, message.lParam);
+        target->PostBusMessage(message.name, message.wParam, message.lParam);
       } else {
-        window_->PostCopyData(message.dataKind, message.data);
+        target->PostCopyData(message.dataKind, message.data);
       }
     });
     ASSERT_NE(bus_, nullptr);
     ASSERT_EQ(bus_->NameState(), platform::BusNameResult::Owned);
     busLink_ = bus_.get();
     power_ = std::make_unique<platform::PowerEvents>([this](bool sleeping) {
-      window_->OnSleep(sleeping);
+      if (CMainWnd* target = created_.load(std::memory_order_acquire)) target->OnSleep(sleeping);
       ++sleepsHandled_;
     });
     ASSERT_TRUE(power_->Start());
     ASSERT_TRUE(window_->CreateMainWindow(host_));
+    created_.store(window_.get(), std::memory_order_release);
     host_.Loop().RunPending();
     ASSERT_TRUE(window_->RunDiscoveryPass());
     host_.Loop().RunPending();
@@ -139,6 +142,8 @@ class AppBusTest : public ::testing::Test {
   std::unique_ptr<CMainWnd> window_;
   std::unique_ptr<MessageBus> bus_;
   MessageBus* busLink_ = nullptr;
+  // The window once it was created, as the bus threads see it.
+  std::atomic<CMainWnd*> created_{nullptr};
   std::atomic<int> sleepsHandled_{0};
   std::unique_ptr<platform::PowerEvents> power_;
   devices::COrvaneUSBDevice* keyboard_ = nullptr;
