@@ -83,6 +83,14 @@ bool ParseProgramOptions(int argc, char** argv, ProgramOptions& options) {
   return true;
 }
 
+void DeliverBusMessage(CMainWnd& window, const platform::BusMessage& message) {
+  if (message.data.empty() && message.dataKind == 0) {
+    window.PostBusMessage(message.name, message.wParam, message.lParam);
+  } else {
+    window.PostCopyData(message.dataKind, message.data);
+  }
+}
+
 int RunProgram(toolkit::Host& host, const ProgramOptions& options) {
   RegisterMessages();
   platform::SingleInstanceLock lock(kApplicationName);
@@ -118,13 +126,8 @@ int RunProgram(toolkit::Host& host, const ProgramOptions& options) {
   std::atomic<CMainWnd*> created{nullptr};
   std::unique_ptr<platform::MessageBus> bus = platform::MessageBus::Connect(
       kBusName, kMainWindowObjectPath, [&created](const platform::BusMessage& message) {
-        CMainWnd* target = created.load(std::memory_order_acquire);
-        if (target == nullptr) return;
-        if (message.data.empty() && message.dataKind == 0) {
-          target->PostBusMessage(message.name, message.wParam, message.lParam);
-        } else {
-          target->PostCopyData(message.dataKind, message.data);
-        }
+        if (CMainWnd* target = created.load(std::memory_order_acquire))
+          DeliverBusMessage(*target, message);
       });
   busLink = bus.get();
   platform::PowerEvents power([&created](bool sleeping) {

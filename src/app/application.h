@@ -8,8 +8,13 @@
 namespace velmora::toolkit {
 class Host;
 }
+namespace velmora::platform {
+struct BusMessage;
+}
 
 namespace velmora::app {
+
+class CMainWnd;
 
 struct ProgramOptions {
   bool simulate = false;       // the simulated keyboard, its receiver and the mouse pad
@@ -24,6 +29,10 @@ inline constexpr int kExitUsage = 2;
 
 // Parses the command line; false with a usage text on stderr for anything unknown.
 [[nodiscard]] bool ParseProgramOptions(int argc, char** argv, ProgramOptions& options);
+
+// Hands a message another program sent over the bus to the window, from any thread: a
+// copy-data block when it carries a block or a data kind, a posted message otherwise.
+void DeliverBusMessage(CMainWnd& window, const platform::BusMessage& message);
 
 // Runs the program on host until its main window ends (the tray menu's exit, SIGTERM or
 // SIGINT) or a running instance was told to come to the front. The exit code.

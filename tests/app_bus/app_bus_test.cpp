@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/app_identity.h"
+#include "app/application.h"
 #include "app/control_catalogue.h"
 #include "app/main_window.h"
 #include "bus_inbox.h"
@@ -80,13 +81,8 @@ class AppBusTest : public ::testing::Test {
     };
     window_ = std::make_unique<CMainWnd>(std::move(services));
     bus_ = MessageBus::Connect(kBusName, kMainWindowObjectPath, [this](const BusMessage& message) {
-      CMainWnd* target = created_.load(std::memory_order_acquire);
-      if (target == nullptr) return;
-      if (message.data.empty() && message.dataKind == 0) {
-        target->PostBusMessage(message.name, message.wParam, message.lParam);
-      } else {
-        target->PostCopyData(message.dataKind, message.data);
-      }
+      if (CMainWnd* target = created_.load(std::memory_order_acquire))
+        DeliverBusMessage(*target, message);
     });
     ASSERT_NE(bus_, nullptr);
     ASSERT_EQ(bus_->NameState(), platform::BusNameResult::Owned);
