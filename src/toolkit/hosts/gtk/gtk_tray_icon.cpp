@@ -35,11 +35,11 @@ class IndicatorTrayIcon : public HostTrayIcon {
   IndicatorTrayIcon(const std::string& iconPath, const std::string& tooltip,
                     HostTrayCallbacks callbacks)
       : callbacks_(std::move(callbacks)) {
-    gchar* folder = g_path_get_dirname(iconPath.c_str());
-    std::string iconName = IconName(iconPath);
-    indicator_ = app_indicator_new_with_path("velmora-q7-pro", iconName.c_str(),
-                                             APP_INDICATOR_CATEGORY_APPLICATION_STATUS, folder);
-    g_free(folder);
+    // The icon is named by its full path. Giving the indicator a theme folder of its own
+    // (app_indicator_new_with_path) makes its icon-theme callback read past the end of the
+    // theme's search path list in the library version Debian ships.
+    indicator_ = app_indicator_new("velmora-q7-pro", iconPath.c_str(),
+                                   APP_INDICATOR_CATEGORY_APPLICATION_STATUS);
     menu_ = GTK_MENU(gtk_menu_new());
     g_object_ref_sink(menu_);
     GtkWidget* show = AddItem(kShowItemText, G_CALLBACK(OnShow));
@@ -78,15 +78,6 @@ class IndicatorTrayIcon : public HostTrayIcon {
   }
 
  private:
-  // The indicator looks icons up by name in its theme folder: the file name without extension.
-  static std::string IconName(const std::string& path) {
-    gchar* base = g_path_get_basename(path.c_str());
-    std::string name = base;
-    g_free(base);
-    size_t dot = name.rfind('.');
-    return dot == std::string::npos || dot == 0 ? name : name.substr(0, dot);
-  }
-
   GtkWidget* AddItem(const char* text, GCallback handler) {
     GtkWidget* item = gtk_menu_item_new_with_label(text);
     g_signal_connect(item, "activate", handler, this);
