@@ -76,7 +76,9 @@ wait_app() {
     sleep 0.1
   done
 }
-file_filled() { [ -s "$1" ]; }
+# A whole line is there: Xvfb and dbus-daemon end what they write with a line break, and a
+# partly written number would name another display.
+file_filled() { [ -s "$1" ] && [ "$(wc -l <"$1")" -ge 1 ]; }
 find_window() {
   window=$(xdotool search --onlyvisible --name "VELMORA Q7 PRO" | head -n1)
   [ -n "$window" ]
