@@ -272,13 +272,12 @@ void CDeviceOptionUI::SendWirelessState(bool online) {
 void CDeviceOptionUI::OnFrameTimer() {
   StopTimer(kFrameTimer);
   if (device_ == nullptr) return;
-  device_->SendLightFrame();
+  const uint32_t next = device_->RunFrameTick(DeviceWireless() ? kFrameWirelessMs : kFrameWiredMs);
   if (linkedView_ != nullptr && IsEntrySelected() && host_ != nullptr &&
       host_->IsDeviceHovered(*device_)) {
     linkedView_->Invalidate();
   }
-  if (DeviceConnected())
-    StartTimer(kFrameTimer, DeviceWireless() ? kFrameWirelessMs : kFrameWiredMs);
+  if (DeviceConnected()) StartTimer(kFrameTimer, next);
 }
 
 void CDeviceOptionUI::OnPollTimer() {

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "devices/device_links.h"
+#include "devices/usb_device.h"
 #include "toolkit/controls/horizontal_layout.h"
 
 namespace velmora::devices {
@@ -35,13 +36,13 @@ inline constexpr const char* kSynchroOptionName = "synchro_device_select";
 inline constexpr const char* kEntryNameLabel = "device_select_name";
 
 // The entry's timers.
-inline constexpr int kFrameTimer = 1000;          // sends a light frame
-inline constexpr int kPollTimer = 1001;           // link check and initialisation
-inline constexpr int kResynchroniseTimer = 1002;  // started by the device
-inline constexpr int kReservedTimer1 = 1003;      // started by the device; does nothing
-inline constexpr int kReservedTimer2 = 1004;      // started by the device; does nothing
-inline constexpr int kPowerStatusTimer = 1005;    // reads the power status
-inline constexpr int kWirelessWatchTimer = 1007;  // watches the receiver link
+inline constexpr int kFrameTimer = devices::kFrameTimerId;  // sends a light frame
+inline constexpr int kPollTimer = 1001;                     // link check and initialisation
+inline constexpr int kResynchroniseTimer = 1002;            // started by the device
+inline constexpr int kReservedTimer1 = 1003;                // started by the device; does nothing
+inline constexpr int kReservedTimer2 = 1004;                // started by the device; does nothing
+inline constexpr int kPowerStatusTimer = 1005;              // reads the power status
+inline constexpr int kWirelessWatchTimer = 1007;            // watches the receiver link
 
 // Periods of the timers, in milliseconds.
 inline constexpr uint32_t kPollFirstMs = 500;

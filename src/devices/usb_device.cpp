@@ -147,7 +147,34 @@ void COrvaneUSBDevice::SendLightFrame() {
 }
 
 void COrvaneUSBDevice::StreamFrame(const std::vector<uint8_t>& frame) {
-  if (!Succeeded(commandChannel_.StreamLightFrame(frame))) platform::SleepMs(kFailedFramePauseMs);
+  if (frame != lastFrame_) {
+    frameChanged_ = true;
+    lastFrame_ = frame;
+  }
+  if (!Succeeded(commandChannel_.StreamLightFrame(frame))) {
+    lastFrame_.clear();  // the device may not show it: the next frame counts as a change
+    platform::SleepMs(kFailedFramePauseMs);
+  }
+}
+
+uint32_t COrvaneUSBDevice::RunFrameTick(uint32_t normalMs) {
+  frameChanged_ = false;
+  SendLightFrame();
+  // Marked first, so that a change of light between the test and the return still brings the
+  // timer back (WakeLightThread sees the mark).
+  framesSlowed_ = true;
+  // Without light control nothing is sent; a settled light repeats what the device shows.
+  const bool idle = !IsLightControlEnabled() || (!frameChanged_ && IsLightSettled());
+  if (!idle) {
+    framesSlowed_ = false;
+    return normalMs;
+  }
+  return std::max(normalMs, kSettledFrameRepeatMs);
+}
+
+void COrvaneUSBDevice::ResumeFramePeriod() {
+  if (framesSlowed_.exchange(false) && commandChannel_.IsOpen())
+    RequestDeviceTimer(kFrameTimerId, kFrameTimerResumeMs);
 }
 
 void COrvaneUSBDevice::BeginConfiguration() { std::ignore = commandChannel_.BeginConfig(); }
@@ -328,6 +355,7 @@ void COrvaneUSBDevice::SetWindowHidden(bool hidden) {
 
 void COrvaneUSBDevice::SetLightControl(bool on) {
   lightControlEnabled_ = on ? 1 : 0;
+  if (on) ResumeFramePeriod();
   // A keyboard that misses the announcement still shows the frames that follow; it is
   // announced again the next time light control is turned on.
   if (on && deviceType_.load() == kDeviceTypeKeyboard) {

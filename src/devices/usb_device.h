@@ -40,6 +40,13 @@ inline constexpr size_t kMarqueeSize = 23;
 inline constexpr size_t kAudioInputSize = 25;
 inline constexpr size_t kAudioLightParamCount = 6;
 
+// The selector entry's timer that sends the light frames, and how the device paces it: a
+// settled light's unchanged frame is repeated once a second; a change brings the timer back
+// at once.
+inline constexpr int kFrameTimerId = 1000;
+inline constexpr uint32_t kSettledFrameRepeatMs = 1000;
+inline constexpr uint32_t kFrameTimerResumeMs = 1;
+
 // The base of every device family: identity, command and notification channels, light state
 // and software light effects, key buttons and LEDs, and the folders of the device's data.
 //
@@ -117,6 +124,24 @@ class COrvaneUSBDevice {
   virtual void BuildPage() {}  // 185
   // The four values of SetLightSettings (shared by all families).
   virtual PackedLightSettings GetLightSettings() const;  // 186
+
+  // ----- Lighting operations (the lighting panel's handlers and game-event lighting) -----
+  // The lighting record: the running light settings, with the saved mode of the stored light
+  // settings as its last byte.
+  [[nodiscard]] profiles::LightInfoRecord ReadLightRecord() const;
+  // Keeps record as the device's light settings (the four values of SetLightSettings); a
+  // family with a settings document also puts it there as "LightInfo". The running light
+  // follows with RefreshLightOutput.
+  virtual void StoreLightRecord(const profiles::LightInfoRecord& record);
+  // The stored light settings become the running ones; a changed mode starts afresh.
+  virtual void RefreshLightOutput();
+  // Writes the light settings to the device: the family's parameter record of the profile the
+  // device runs (profile 0 for a family that keeps no profile number).
+  [[nodiscard]] virtual transport::CommandResult SendLightSettings();
+  // Whether the device takes part in synchronised lighting; any edit of its own lighting that
+  // synchronised lighting cannot reproduce takes it out.
+  void SetSynchronised(bool on) { synchronised_ = on; }
+  bool IsSynchronised() const { return synchronised_.load(); }
 
   // ----- Non-virtual operations -----
   void SetKeyCount(int n);
@@ -223,11 +248,20 @@ class COrvaneUSBDevice {
   // Stops every worker thread of the device and closes its notification interfaces.
   void StopWorkerThreads();
   // A waiting light thread takes its next loop at once: the light settings changed. A settled
-  // light (see MarkLightSettled) takes its steps again.
+  // light (see MarkLightSettled) takes its steps again, and frames go out at their normal
+  // period again.
   void WakeLightThread() {
     lightSettled_ = false;
     lightWake_.Set();
+    ResumeFramePeriod();
   }
+
+  // One tick of the selector entry's frame timer: sends the light frame and says when the
+  // next tick is due. While the light is settled and the frame repeats the last one sent, the
+  // device already shows it: the frame is then repeated every kSettledFrameRepeatMs only (so a
+  // device that drops software control without frames keeps it), and the timer is brought
+  // back to normalMs as soon as the light changes. UI thread.
+  [[nodiscard]] uint32_t RunFrameTick(uint32_t normalMs);
   // Where the device's threads hand work for the UI thread; without one that work is dropped.
   void SetUiThread(UiThreadLink* ui) { uiThread_ = ui; }
 
@@ -270,6 +304,8 @@ class COrvaneUSBDevice {
   // Hands work to the UI thread (dropped when the device has no UI thread link).
   void PostToUiThread(std::function<void()> work);
 
+  // The stored light settings (the four values of SetLightSettings) unpacked.
+  LightSettings StoredLightSettings() const;
   // Hands the light mode list (names and whether each shows) to the lighting panel.
   void ShowLightModes(const std::vector<profiles::LightModeName>& modes, int maxBrightness,
                       int maxSpeed);
@@ -282,6 +318,7 @@ class COrvaneUSBDevice {
   // The frame bytes: red, green and blue of each LED, each scaled by its brightness.
   static void ScaleIntoFrame(const LedColor& led, uint8_t* out);
   // Sends a frame with StreamLightFrame; sleeps 200 ms when it is not accepted.
+  // Sends the frame and notes whether it differs from the one sent before.
   void StreamFrame(const std::vector<uint8_t>& frame);
   // Open and close a configuration sequence (under a CommandSequenceLock). Their own results
   // are not looked at: the transfer between them reports whether the sequence got through.
@@ -351,8 +388,15 @@ class COrvaneUSBDevice {
   std::vector<profiles::LightListEntry> perLedEntries_;
   PerLedLayer perLedLayer_;
 
+  std::atomic<bool> synchronised_{false};
   std::atomic<int> lightControlEnabled_{1};
   std::atomic<bool> hovered_{false};
+  // Frame pacing (RunFrameTick): the last frame sent, whether the current tick changed it, and
+  // whether the entry's timer runs at the settled repeat period.
+  std::vector<uint8_t> lastFrame_;
+  bool frameChanged_ = false;
+  std::atomic<bool> framesSlowed_{false};
+  void ResumeFramePeriod();
   std::atomic<bool> windowHidden_{false};
   std::atomic<int> secondEnable_{1};
 
