@@ -64,6 +64,12 @@ class COrvaneKeyboardDevice : public COrvaneUSBDevice {
   void SetFamilyIndex(int index) override;
   void SetLightSettings(uint32_t word1, uint32_t word2, uint32_t value, uint16_t lastWord) override;
   void SetLightColor(int red, int green, int blue) override;
+  // The record also goes into the settings document; a refresh restarts the custom colour
+  // mode (20), whose table then goes to the keyboard again, and any changed mode.
+  void StoreLightRecord(const profiles::LightInfoRecord& record) override;
+  void RefreshLightOutput() override;
+  // The parameter record of the keyboard's active profile.
+  [[nodiscard]] transport::CommandResult SendLightSettings() override;
   void GetLightColor() override;
   void SelectKey(int index) override;
   void FeedAudioSpectrum(const int32_t* values, size_t count) override;

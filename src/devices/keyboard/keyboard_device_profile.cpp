@@ -233,4 +233,18 @@ void COrvaneKeyboardDevice::SetLightColor(int red, int green, int blue) {
 
 void COrvaneKeyboardDevice::GetLightColor() { COrvaneUSBDevice::GetLightColor(); }
 
+// ----- Lighting operations -----
+
+void COrvaneKeyboardDevice::StoreLightRecord(const profiles::LightInfoRecord& record) {
+  COrvaneUSBDevice::StoreLightRecord(record);
+  profile_.SetLightInfo(record.Word1(), record.Word2(), record.Word3(), record.Half4());
+}
+
+void COrvaneKeyboardDevice::RefreshLightOutput() { ApplyLightState(StoredLightSettings(), true); }
+
+transport::CommandResult COrvaneKeyboardDevice::SendLightSettings() {
+  const int profile = activeProfile_.load();
+  return WriteParameterRecord(profile, profile);
+}
+
 }  // namespace velmora::devices

@@ -129,6 +129,17 @@ void COrvaneMousePadDevice::SetLightSettings(uint32_t word1, uint32_t word2, uin
   ApplyLight(LightSettingsOf(profiles::LightInfoRecord::FromWords(word1, word2, value, lastWord)));
 }
 
+void COrvaneMousePadDevice::StoreLightRecord(const profiles::LightInfoRecord& record) {
+  COrvaneUSBDevice::StoreLightRecord(record);
+  profile_.SetLightInfo(record.Word1(), record.Word2(), record.Word3(), record.Half4());
+}
+
+void COrvaneMousePadDevice::RefreshLightOutput() { ApplyLight(StoredLightSettings()); }
+
+transport::CommandResult COrvaneMousePadDevice::SendLightSettings() {
+  return WriteParameterRecord(ParameterCopy()[kPadProfileByte], 0);
+}
+
 void COrvaneMousePadDevice::SetEffectPhase(uint8_t phase) {
   platform::CriticalSectionLock lock(frameLock_);
   effectState_.phase = phase;

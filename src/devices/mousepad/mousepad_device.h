@@ -48,6 +48,11 @@ class COrvaneMousePadDevice : public COrvaneUSBDevice {
   void SaveProfile() override;
   // Stores the light settings, puts them into the document and makes them the running ones.
   void SetLightSettings(uint32_t word1, uint32_t word2, uint32_t value, uint16_t lastWord) override;
+  // The record also goes into the settings document.
+  void StoreLightRecord(const profiles::LightInfoRecord& record) override;
+  void RefreshLightOutput() override;
+  // The pad's copy written as the record of the profile it runs.
+  [[nodiscard]] transport::CommandResult SendLightSettings() override;
   void BuildPage() override;
 
   // Family slots 187-189: the wave and the two marquees (each takes the frame lock).
