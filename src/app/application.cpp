@@ -56,6 +56,8 @@ bool LoadSkin(const std::string& programData) {
   const std::string skin = platform::JoinPath(programData, "skin") + "/";
   toolkit::CPaintManagerUI::SetInstancePath(programData + "/");
   toolkit::CPaintManagerUI::SetResourcePath(skin);
+  // The faces the languages name are drawn with installed free faces.
+  std::ignore = toolkit::LoadFontAliases(skin + toolkit::kFontAliasFile);  // else the fallbacks
   if (!toolkit::CResourceManager::GetInstance().LoadResource("res.xml")) {
     std::fprintf(stderr, "velmora-q7-pro: the skin in %s cannot be read (res.xml)\n", skin.c_str());
     return false;
