@@ -147,6 +147,7 @@ void COrvaneUSBDevice::SendLightFrame() {
 }
 
 void COrvaneUSBDevice::StreamFrame(const std::vector<uint8_t>& frame) {
+  frameStreamed_ = true;
   if (frame != lastFrame_) {
     frameChanged_ = true;
     lastFrame_ = frame;
@@ -159,12 +160,16 @@ void COrvaneUSBDevice::StreamFrame(const std::vector<uint8_t>& frame) {
 
 uint32_t COrvaneUSBDevice::RunFrameTick(uint32_t normalMs) {
   frameChanged_ = false;
+  frameStreamed_ = false;
   SendLightFrame();
   // Marked first, so that a change of light between the test and the return still brings the
   // timer back (WakeLightThread sees the mark).
   framesSlowed_ = true;
-  // Without light control nothing is sent; a settled light repeats what the device shows.
-  const bool idle = !IsLightControlEnabled() || (!frameChanged_ && IsLightSettled());
+  // Without light control nothing is sent; a settled light repeats what the device shows; and
+  // while the window is hidden a tick that streams nothing (the device runs its own effect)
+  // only paints the unseen page.
+  const bool idle = !IsLightControlEnabled() || (!frameChanged_ && IsLightSettled()) ||
+                    (!frameStreamed_ && IsWindowHidden());
   if (!idle) {
     framesSlowed_ = false;
     return normalMs;
@@ -351,6 +356,7 @@ void COrvaneUSBDevice::SetFunctionSwitch(int state) {
 void COrvaneUSBDevice::SetWindowHidden(bool hidden) {
   if (!commandChannel_.IsOpen()) return;
   windowHidden_ = hidden;
+  if (!hidden) ResumeFramePeriod();
 }
 
 void COrvaneUSBDevice::SetLightControl(bool on) {

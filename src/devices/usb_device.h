@@ -183,6 +183,7 @@ class COrvaneUSBDevice {
   void SetHoverFlag(bool hovered) { hovered_ = hovered; }
   bool IsHovered() const { return hovered_.load(); }
   // Whether the main window is hidden; a device without an open interface ignores it.
+  // Showing the window again brings the frame timer back to its normal period.
   void SetWindowHidden(bool hidden);
   bool IsWindowHidden() const { return windowHidden_.load(); }
   int GetDeviceType() const { return deviceType_.load(); }
@@ -260,7 +261,9 @@ class COrvaneUSBDevice {
   // next tick is due. While the light is settled and the frame repeats the last one sent, the
   // device already shows it: the frame is then repeated every kSettledFrameRepeatMs only (so a
   // device that drops software control without frames keeps it), and the timer is brought
-  // back to normalMs as soon as the light changes. UI thread.
+  // back to normalMs as soon as the light changes. The same holds without light control, and
+  // while the window is hidden for a device that is streamed nothing (it runs its own effect
+  // and the tick would only paint the unseen page). UI thread.
   [[nodiscard]] uint32_t RunFrameTick(uint32_t normalMs);
   // Where the device's threads hand work for the UI thread; without one that work is dropped.
   void SetUiThread(UiThreadLink* ui) { uiThread_ = ui; }
@@ -395,6 +398,7 @@ class COrvaneUSBDevice {
   // whether the entry's timer runs at the settled repeat period.
   std::vector<uint8_t> lastFrame_;
   bool frameChanged_ = false;
+  bool frameStreamed_ = false;
   std::atomic<bool> framesSlowed_{false};
   void ResumeFramePeriod();
   std::atomic<bool> windowHidden_{false};

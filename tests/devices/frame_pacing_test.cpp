@@ -62,5 +62,21 @@ TEST_F(FramePacingTest, AnimatedLightKeepsTheNormalPeriodAndLightControlPacesToo
   EXPECT_EQ(pad_.RunFrameTick(5), 5u);
 }
 
+TEST_F(FramePacingTest, AHiddenWindowSlowsOnlyTicksThatStreamNothing) {
+  OpenCable();
+  pad_.SetWindowHidden(true);
+  Select(0);  // a streamed animation keeps its period while hidden
+  for (int tick = 0; tick < 5; ++tick) {
+    Step();
+    EXPECT_EQ(pad_.RunFrameTick(5), 5u) << tick;
+  }
+  pad_.SetReceiverFlag(true);  // behind its receiver nothing is streamed: only the page is painted
+  EXPECT_EQ(pad_.RunFrameTick(5), kSettledFrameRepeatMs);
+  EXPECT_FALSE(AskedForFrameTimer());
+  pad_.SetWindowHidden(false);  // shown again: the page is painted at the normal period
+  EXPECT_TRUE(AskedForFrameTimer());
+  EXPECT_EQ(pad_.RunFrameTick(5), 5u);
+}
+
 }  // namespace
 }  // namespace velmora::devices::testing
