@@ -7,6 +7,7 @@
 #include "devices/usb_device.h"
 #include "platform/clock.h"
 #include "platform/debug_output.h"
+#include "platform/thread_name.h"
 #include "transport/notification_report.h"
 
 namespace velmora::devices {
@@ -53,6 +54,7 @@ void COrvaneUSBDevice::StartLightThread() {
 void COrvaneUSBDevice::StopLightThread() { StopDeviceThread(lightThread_, kLightStopWaitMs); }
 
 void COrvaneUSBDevice::LightThreadBody(platform::Event& exit) {
+  platform::NameCurrentThread("vq-light");
   // Each loop waits 1 ms for the exit event, as the light modes' pacing expects. While the
   // family says its next loops would change nothing, the thread waits until the first one
   // that does (or until the light settings change) and then counts the loops it skipped.
@@ -115,6 +117,7 @@ void COrvaneUSBDevice::StopNotificationThread(int kind) {
 bool COrvaneUSBDevice::IsNotificationOpen(int kind) const { return LineOf(kind).open; }
 
 void COrvaneUSBDevice::NotificationThreadBody(NotificationLine& line, platform::Event& exit) {
+  platform::NameCurrentThread("vq-notify");
   while (!exit.Wait(kLoopWaitMs)) {
     if (!line.open) continue;
     uint16_t code = 0;

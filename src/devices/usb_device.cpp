@@ -356,7 +356,7 @@ void COrvaneUSBDevice::SetFunctionSwitch(int state) {
 void COrvaneUSBDevice::SetWindowHidden(bool hidden) {
   if (!commandChannel_.IsOpen()) return;
   windowHidden_ = hidden;
-  if (!hidden) ResumeFramePeriod();
+  if (!hidden) WakeLightThread();  // the page is painted again, at the normal frame period
 }
 
 void COrvaneUSBDevice::SetLightControl(bool on) {

@@ -5,11 +5,13 @@
 
 #include "devices/discovery/device_messages.h"
 #include "platform/debug_output.h"
+#include "platform/thread_name.h"
 #include "transport/hid_path_parse.h"
 
 namespace velmora::devices {
 
 void DeviceGrabber::Run(platform::Event& exit) {
+  platform::NameCurrentThread("vq-discovery");
   exit.Reset();
   exit_ = &exit;
   for (;;) {

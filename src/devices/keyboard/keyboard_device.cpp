@@ -206,6 +206,10 @@ bool COrvaneKeyboardDevice::RunLightLoop() {
 
 uint32_t COrvaneKeyboardDevice::LightLoopIdleMs() {
   platform::CriticalSectionLock lock(frameLock_);
+  // A mode the keyboard runs itself is computed here only to paint the page: while the window
+  // is hidden nothing is due until it is shown again (which wakes the thread).
+  if (IsWindowHidden() && !IsSoftwareDrivenMode(lightSettings_.mode))
+    return KeyboardLightEngine::kNoStepDueMs;
   if (PerLedLayerAnimates()) return 0;
   if (IsLightSettled()) return KeyboardLightEngine::kNoStepDueMs;
   return lightEngine_.IdleMs(lightSettings_.mode, lightSettings_.speed,
