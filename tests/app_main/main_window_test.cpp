@@ -162,6 +162,18 @@ TEST_F(MainWindowTest, MonitorSizeChoosesTheDpi) {
   EXPECT_EQ(Host().Bounds().Width(), kMainWindowWidth);
 }
 
+TEST_F(MainWindowTest, AChangeOfMonitorsLaysTheWindowOutForTheNewScreen) {
+  platform::DebugCapture log;
+  Start();
+  host_.Loop().AdvanceBy(kScreenLayoutDelayMs);
+  ASSERT_EQ(window_->GetDpi(), 144);
+  host_.ChangeDisplay({0, 0, 1366, 768});
+  host_.Loop().RunPending();
+  EXPECT_EQ(log.Count("显示器分辨率发生变化"), 1u);
+  EXPECT_EQ(window_->GetDpi(), 96);
+  EXPECT_EQ(Host().Bounds().Width(), kMainWindowWidth);
+}
+
 TEST_F(MainWindowTest, DevicesComeWithTheirPagesAndTheNoticeFollowsThem) {
   Start();
   Discover();

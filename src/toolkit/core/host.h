@@ -62,6 +62,8 @@ class HostClient {
   virtual void OnHostResize(int width, int height) = 0;
   // The user asked to close the window (title bar, Alt+F4); false keeps it open.
   virtual bool OnHostCloseRequest() = 0;
+  // The monitors changed (one added, removed or resized).
+  virtual void OnHostDisplayChanged() {}
   // Position for the input method's candidate window, in window coordinates.
   virtual HostRect HostCaretRect() { return {}; }
 };

@@ -179,6 +179,8 @@ void CWindowWnd::OnHostResize(int width, int height) {
   HandleMessage(WM_SIZE, 0, MakeLParam(width, height));
 }
 
+void CWindowWnd::OnHostDisplayChanged() { PostMessage(WM_DISPLAYCHANGE, 0, 0); }
+
 bool CWindowWnd::OnHostCloseRequest() {
   HandleMessage(WM_SYSCOMMAND, SC_CLOSE, 0);
   return false;  // the window closes itself through WM_CLOSE

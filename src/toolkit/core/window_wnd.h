@@ -71,6 +71,8 @@ class CWindowWnd : public HostClient {
   void OnHostInput(const HostInputEvent& event) override;
   void OnHostResize(int width, int height) override;
   bool OnHostCloseRequest() override;
+  // Posts WM_DISPLAYCHANGE to the window.
+  void OnHostDisplayChanged() override;
 
  private:
   // Shared with work queued for the window, so that work arriving after the window is

@@ -98,6 +98,7 @@ GtkHostWindow::GtkHostWindow(HostClient& client, const HostWindowOptions& option
 
 GtkHostWindow::~GtkHostWindow() {
   *alive_ = false;
+  g_signal_handlers_disconnect_by_data(gtk_window_get_screen(window_), this);
   g_signal_handlers_disconnect_by_data(window_, this);
   g_signal_handlers_disconnect_by_data(area_, this);
   g_signal_handlers_disconnect_by_data(im_, this);
@@ -123,6 +124,8 @@ void GtkHostWindow::ConnectSignals() {
   g_signal_connect(window_, "focus-out-event", G_CALLBACK(OnFocus), this);
   g_signal_connect(window_, "delete-event", G_CALLBACK(OnDelete), this);
   g_signal_connect(window_, "configure-event", G_CALLBACK(OnConfigure), this);
+  g_signal_connect(gtk_window_get_screen(window_), "monitors-changed",
+                   G_CALLBACK(OnMonitorsChanged), this);
   g_signal_connect(window_, "window-state-event", G_CALLBACK(OnWindowState), this);
   g_signal_connect(im_, "commit", G_CALLBACK(OnCommit), this);
 }
@@ -162,6 +165,10 @@ void GtkHostWindow::Maximize() { gtk_window_maximize(window_); }
 void GtkHostWindow::Restore() {
   gtk_window_deiconify(window_);
   gtk_window_unmaximize(window_);
+}
+
+void GtkHostWindow::OnMonitorsChanged(GdkScreen*, gpointer data) {
+  static_cast<GtkHostWindow*>(data)->client_.OnHostDisplayChanged();
 }
 
 void GtkHostWindow::SetKeepAbove(bool above) { gtk_window_set_keep_above(window_, above); }

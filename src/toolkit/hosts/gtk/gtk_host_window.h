@@ -59,6 +59,7 @@ class GtkHostWindow : public HostWindow {
   static gboolean OnKey(GtkWidget*, GdkEventKey* event, gpointer self);
   static gboolean OnFocus(GtkWidget*, GdkEventFocus* event, gpointer self);
   static gboolean OnDelete(GtkWidget*, GdkEvent*, gpointer self);
+  static void OnMonitorsChanged(GdkScreen*, gpointer self);
   static gboolean OnWindowState(GtkWidget*, GdkEventWindowState* event, gpointer self);
   static gboolean OnConfigure(GtkWidget*, GdkEventConfigure* event, gpointer self);
   static void OnSizeAllocate(GtkWidget*, GdkRectangle* allocation, gpointer self);

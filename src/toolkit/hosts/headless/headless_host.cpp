@@ -30,6 +30,12 @@ std::unique_ptr<HostWindow> HeadlessHost::CreateHostWindow(HostClient& client,
 
 void HeadlessHost::Register(HeadlessWindow* window) { windows_.push_back(window); }
 
+void HeadlessHost::ChangeDisplay(const HostRect& monitor) {
+  monitor_ = monitor;
+  const std::vector<HeadlessWindow*> windows = windows_;
+  for (HeadlessWindow* window : windows) window->Client().OnHostDisplayChanged();
+}
+
 void HeadlessHost::Unregister(HeadlessWindow* window) {
   windows_.erase(std::remove(windows_.begin(), windows_.end(), window), windows_.end());
 }

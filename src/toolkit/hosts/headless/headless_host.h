@@ -64,6 +64,8 @@ class HeadlessHost : public Host {
   void SetScreenWorkArea(const HostRect& area) { workArea_ = area; }
   void SetScreenDpi(int dpi) { dpi_ = dpi; }
   void SetMonitorArea(const HostRect& area) { monitor_ = area; }
+  // The monitors changed: every window hears of it, as the desktop host tells its windows.
+  void ChangeDisplay(const HostRect& monitor);
   // The next file dialog returns ok with path (ok false: cancelled).
   void QueueFileDialogAnswer(bool ok, const std::string& path = std::string());
   const FileDialogOptions& LastFileDialogOptions() const { return lastDialog_; }
