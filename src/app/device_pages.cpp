@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "app/device_icon_table.h"
 #include "app/device_option_ui.h"
 #include "app/device_selection.h"
 #include "app/key_button_binding.h"
@@ -103,7 +104,11 @@ bool DevicePages::BuildDevicePage(devices::COrvaneUSBDevice& device,
   entry->SetEntryGroup(kEntryGroupName);
   entry->BindPage(kDeviceTabName, pages->GetCount() - 1);
   entry->SetDeviceKind(devices::FamilyCode(family.identity.cableFamily), 0);
-  entry->SetEntryName(std::string(family.identity.displayName));
+  // The entry names its device in the interface language, by the kind's language key.
+  const DeviceIconSet* icons = FindDeviceIcons(devices::FamilyCode(family.identity.cableFamily), 0);
+  entry->SetEntryName(icons != nullptr && *icons->tooltipKey != '\0'
+                          ? std::string("%[") + icons->tooltipKey + "]"
+                          : std::string(family.identity.displayName));
   entry->SetEntryHost(this);
   entry->SetDevice(&device);
   built->entry = entry;

@@ -190,6 +190,10 @@ TEST_F(MainWindowTest, DevicesComeWithTheirPagesAndTheNoticeFollowsThem) {
   ASSERT_NE(keyboard, nullptr);
   ASSERT_NE(pad, nullptr);
   EXPECT_EQ(window_->GetCurrentDevice(), keyboard);
+  // The entry names its device in the interface language.
+  EXPECT_EQ(Control("device_select_name")->GetText(), "Keyboard");
+  window_->SendMessage(kMsgLanguageChanged, 1031, 0);
+  EXPECT_EQ(Control("device_select_name")->GetText(), "Tastatur");
   window_->SelectNextDevice();
   EXPECT_EQ(window_->GetCurrentDevice(), pad);
   window_->SelectPreviousDevice();
