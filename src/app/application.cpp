@@ -7,6 +7,8 @@
 
 #include "app/app_identity.h"
 #include "app/control_catalogue.h"
+#include "app/device_lighting.h"
+#include "app/lighting_handlers.h"
 #include "app/main_window.h"
 #include "platform/debug_output.h"
 #include "platform/hid_backend.h"
@@ -114,6 +116,11 @@ int RunProgram(toolkit::Host& host, const ProgramOptions& options) {
   services.defaultDataPath = platform::JoinPath(programData, "DefaultData");
   services.trayIconPath = platform::JoinPath(programData, "skin/common/tray.svg");
   services.title = options.simulate ? std::string(kApplicationName) + " (demo)" : kApplicationName;
+  // The lighting sides outlive the window that calls them.
+  DeviceLighting deviceLighting;
+  LightingHandlers lightingHandlers;
+  services.lighting = &deviceLighting;
+  services.panels.lighting = &lightingHandlers;
   platform::MessageBus* busLink = nullptr;
   services.broadcast = [&busLink](const std::string& name, int64_t wParam, int64_t lParam) {
     if (busLink != nullptr)

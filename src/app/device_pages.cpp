@@ -7,6 +7,7 @@
 #include "app/device_selection.h"
 #include "app/key_button_binding.h"
 #include "app/mp_device_power_ui.h"
+#include "panels/lighting/light_control_ui.h"
 #include "toolkit/core/container.h"
 #include "toolkit/core/dialog_builder.h"
 #include "toolkit/core/paint_manager.h"
@@ -20,6 +21,9 @@ toolkit::CContainerUI* ContainerNamed(toolkit::CPaintManagerUI& manager, const c
              ? static_cast<toolkit::CContainerUI*>(control->GetInterface("Container"))
              : nullptr;
 }
+
+// The page's lighting panel.
+constexpr const char* kLightingPanelName = "LightControlItem";
 
 }  // namespace
 
@@ -97,6 +101,14 @@ bool DevicePages::BuildDevicePage(devices::COrvaneUSBDevice& device,
   device.SetPowerIndicator(built->indicator->Root(), powerIndicator);
   device.BindPageControls();
   BindDeviceButtons(device);
+  // The lighting panel lays itself out for the family and is filled by the device.
+  if (toolkit::CControlUI* item = page->FindSubControl(kLightingPanelName)) {
+    if (auto* panel =
+            static_cast<panels::CLightControlUI*>(item->GetInterface(panels::kLightControlClass))) {
+      panel->SetLightKind(devices::FamilyCode(family.identity.cableFamily));
+      device.SetLightingPanel(panel);
+    }
+  }
 
   entries->Add(entry);
   entry->SetVisible(false);

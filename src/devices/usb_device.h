@@ -140,6 +140,12 @@ class COrvaneUSBDevice {
   [[nodiscard]] virtual transport::CommandResult SendLightSettings();
   // Whether the device takes part in synchronised lighting; any edit of its own lighting that
   // synchronised lighting cannot reproduce takes it out.
+  // The audio-lighting record: the base keeps it; a family with a settings document also puts
+  // it there as "AudioLightInfo", and one with music lighting makes it its running style.
+  virtual void StoreAudioLightRecord(const profiles::AudioLightRecord& record) {
+    audioLightRecord_ = record;
+  }
+  profiles::AudioLightRecord GetAudioLightRecord() const { return audioLightRecord_; }
   void SetSynchronised(bool on) { synchronised_ = on; }
   bool IsSynchronised() const { return synchronised_.load(); }
 
@@ -167,6 +173,7 @@ class COrvaneUSBDevice {
   void SetPage(PageControl* root) { page_ = root; }
   PageControl* GetPage() const { return page_; }
   void SetLightingPanel(LightingPanelLink* panel) { lightingPanel_ = panel; }
+  LightingPanelLink* GetLightingPanel() const { return lightingPanel_; }
   void SetLanguageTexts(const LanguageTexts* texts) { languageTexts_ = texts; }
   // The power indicator control: its "device_power_Layout" child is shown or hidden by the
   // power indicator shown flag.
@@ -392,6 +399,7 @@ class COrvaneUSBDevice {
   PerLedLayer perLedLayer_;
 
   std::atomic<bool> synchronised_{false};
+  profiles::AudioLightRecord audioLightRecord_{};  // UI thread
   std::atomic<int> lightControlEnabled_{1};
   std::atomic<bool> hovered_{false};
   // Frame pacing (RunFrameTick): the last frame sent, whether the current tick changed it, and

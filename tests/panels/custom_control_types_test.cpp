@@ -39,6 +39,7 @@ TEST(CustomControlTypes, EveryTypeIsMadeByItsNameInAnyCaseAndByItsClassName) {
       {"Wnd", "CWndUI"},
       {"CloudShareListItemUI", "CCloudShareListItemUI"},
       {"ComboEditContainerElement", "CComboEditContainerElementUI"},
+      {"LightControl", "CLightControlUI"},
   };
   ASSERT_EQ(CustomControlTypes().size(), std::size(expected));
   RegisterCustomControlClasses();

@@ -70,6 +70,8 @@ class COrvaneKeyboardDevice : public COrvaneUSBDevice {
   void RefreshLightOutput() override;
   // The parameter record of the keyboard's active profile.
   [[nodiscard]] transport::CommandResult SendLightSettings() override;
+  // The record also goes into the document and becomes the music lighting's style.
+  void StoreAudioLightRecord(const profiles::AudioLightRecord& record) override;
   void GetLightColor() override;
   void SelectKey(int index) override;
   void FeedAudioSpectrum(const int32_t* values, size_t count) override;

@@ -247,4 +247,12 @@ transport::CommandResult COrvaneKeyboardDevice::SendLightSettings() {
   return WriteParameterRecord(profile, profile);
 }
 
+void COrvaneKeyboardDevice::StoreAudioLightRecord(const profiles::AudioLightRecord& record) {
+  COrvaneUSBDevice::StoreAudioLightRecord(record);
+  profile_.SetAudioLight(record.Word1(), record.Word2(), record.colorType);
+  audioStyle_ = record.audioMode;
+  platform::CriticalSectionLock lock(frameLock_);
+  lightEngine_.SetAudioStyle(record);
+}
+
 }  // namespace velmora::devices

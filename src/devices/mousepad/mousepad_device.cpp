@@ -140,6 +140,11 @@ transport::CommandResult COrvaneMousePadDevice::SendLightSettings() {
   return WriteParameterRecord(ParameterCopy()[kPadProfileByte], 0);
 }
 
+void COrvaneMousePadDevice::StoreAudioLightRecord(const profiles::AudioLightRecord& record) {
+  COrvaneUSBDevice::StoreAudioLightRecord(record);
+  profile_.SetAudioLight(record.Word1(), record.Word2(), record.colorType);
+}
+
 void COrvaneMousePadDevice::SetEffectPhase(uint8_t phase) {
   platform::CriticalSectionLock lock(frameLock_);
   effectState_.phase = phase;

@@ -53,6 +53,8 @@ class COrvaneMousePadDevice : public COrvaneUSBDevice {
   void RefreshLightOutput() override;
   // The pad's copy written as the record of the profile it runs.
   [[nodiscard]] transport::CommandResult SendLightSettings() override;
+  // The record also goes into the settings document.
+  void StoreAudioLightRecord(const profiles::AudioLightRecord& record) override;
   void BuildPage() override;
 
   // Family slots 187-189: the wave and the two marquees (each takes the frame lock).

@@ -13,6 +13,7 @@
 #include "panels/controls/redio_macro_button_ui.h"
 #include "panels/controls/select_panel_ui.h"
 #include "panels/controls/wnd_ui.h"
+#include "panels/lighting/light_control_ui.h"
 #include "toolkit/core/control_factory.h"
 #include "toolkit/core/ui_string.h"
 
@@ -24,7 +25,7 @@ toolkit::CControlUI* Make() {
   return new T();
 }
 
-constexpr std::array<CustomControlType, 11> kTypes{{
+constexpr std::array<CustomControlType, 12> kTypes{{
     {.typeName = kCircleProgressClass,
      .className = "CCircleProgressUI",
      .create = &Make<CCircleProgressUI>},
@@ -50,6 +51,9 @@ constexpr std::array<CustomControlType, 11> kTypes{{
     {.typeName = kComboEditContainerElementClass,
      .className = "CComboEditContainerElementUI",
      .create = &Make<CComboEditContainerElementUI>},
+    {.typeName = kLightControlClass,
+     .className = "CLightControlUI",
+     .create = &Make<CLightControlUI>},
 }};
 
 }  // namespace
