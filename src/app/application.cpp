@@ -10,6 +10,7 @@
 #include "app/device_lighting.h"
 #include "app/lighting_handlers.h"
 #include "app/main_window.h"
+#include "app/sync_lighting.h"
 #include "platform/debug_output.h"
 #include "platform/hid_backend.h"
 #include "platform/message_bus.h"
@@ -121,6 +122,9 @@ int RunProgram(toolkit::Host& host, const ProgramOptions& options) {
   LightingHandlers lightingHandlers;
   services.lighting = &deviceLighting;
   services.panels.lighting = &lightingHandlers;
+  SyncLighting syncLighting;
+  services.panels.syncLighting = &syncLighting;
+  services.syncLighting = &syncLighting;
   platform::MessageBus* busLink = nullptr;
   services.broadcast = [&busLink](const std::string& name, int64_t wParam, int64_t lParam) {
     if (busLink != nullptr)

@@ -11,6 +11,7 @@
 #include "app/device_selection.h"
 #include "app/game_lighting.h"
 #include "app/main_window_device_stack.h"
+#include "app/sync_lighting.h"
 #include "app/windows/window_dpi.h"
 #include "devices/discovery/device_attachment.h"
 #include "devices/discovery/device_grab_thread.h"
@@ -124,6 +125,11 @@ void CMainWnd::RunWindowInit() {
   if (services_.runDiscovery) {
     stack_->devices.StartWorker(devices::MainWindowDevices::kGrabWorkerSlot,
                                 [this](platform::Event& exit) { stack_->grabber.Run(exit); });
+  }
+  if (SyncLighting* sync = services_.syncLighting) {
+    sync->SetDevices(&stack_->devices);
+    stack_->devices.StartWorker(SyncLighting::kWorkerSlot,
+                                [sync](platform::Event& exit) { sync->Run(exit); });
   }
   SetTimer(kTimerScreenLayout, kScreenLayoutDelayMs);
   started_ = true;

@@ -34,6 +34,7 @@ namespace velmora::app {
 
 class GameLighting;
 class DeviceLightingAccess;
+class SyncLighting;
 struct DeviceStack;
 
 // Private window messages the main window accepts.
@@ -113,6 +114,8 @@ struct MainWindowServices {
   WindowMessageRoutes* routes = nullptr;
   // The feature panels the dispatch routes notifications to.
   PanelRoutes panels;
+  // Synchronised lighting: its thread runs on worker slot 8 over the window's devices.
+  SyncLighting* syncLighting = nullptr;
 };
 
 class CMainWnd : public toolkit::WindowImplBase,

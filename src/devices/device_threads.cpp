@@ -70,6 +70,13 @@ void COrvaneUSBDevice::LightThreadBody(platform::Event& exit) {
       if (exit.Wait(kClosedChannelPauseMs)) break;
       continue;
     }
+    // A synchronised device's LEDs are painted by the synchronised-lighting engine; its own
+    // effect would overwrite every frame of it. Leaving synchronisation wakes the thread.
+    if (IsSynchronised()) {
+      lastLoopMs = nowMs;
+      waitMs = kLongestIdleMs;
+      continue;
+    }
     if (commandChannel_.IsLightPaused()) {
       lastLoopMs = nowMs;
       continue;

@@ -146,7 +146,10 @@ class COrvaneUSBDevice {
     audioLightRecord_ = record;
   }
   profiles::AudioLightRecord GetAudioLightRecord() const { return audioLightRecord_; }
-  void SetSynchronised(bool on) { synchronised_ = on; }
+  // Leaving synchronisation wakes the light thread: the device paints its own light again.
+  void SetSynchronised(bool on) {
+    if (synchronised_.exchange(on) && !on) WakeLightThread();
+  }
   bool IsSynchronised() const { return synchronised_.load(); }
 
   // ----- Non-virtual operations -----

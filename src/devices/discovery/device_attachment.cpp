@@ -185,6 +185,8 @@ void DeviceAttachment::DetachCommand(size_t slot, const InterfaceSlot& entry) {
     }
   }
   if (device == nullptr) return;
+  // An unplugged device leaves synchronised lighting; plugged in again it runs its own light.
+  device->SetSynchronised(false);
   transport::CDeviceChannel& channel = device->Channel();
   channel.SetOpen(false);
   channel.Wired().Close();

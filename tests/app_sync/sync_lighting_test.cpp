@@ -1,0 +1,275 @@
+// Synchronised lighting in the main window over the simulated keyboard and mouse pad:
+// "deng_same_mode" translates the current device's effect for every device, the engine's frames
+// reach both in step, an edit or an unplug takes devices out, and the thread on its worker slot
+// paints, idles and ends.
+#include "app/sync_lighting.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "app/control_catalogue.h"
+#include "app/device_lighting.h"
+#include "app/lighting_handlers.h"
+#include "app/main_window.h"
+#include "devices/discovery/main_window_devices.h"
+#include "devices/usb_device.h"
+#include "panels/lighting/light_control_ui.h"
+#include "platform/clock.h"
+#include "platform/debug_output.h"
+#include "platform/hid_backend.h"
+#include "platform/settings_store.h"
+#include "sim/command_packet.h"
+#include "sim/simulated_machine.h"
+#include "toolkit/controls/progress.h"
+#include "toolkit/core/paint_manager.h"
+#include "toolkit/core/resource_manager.h"
+#include "toolkit/hosts/headless/headless_host.h"
+
+namespace velmora::app {
+namespace {
+
+using devices::COrvaneUSBDevice;
+using devices::DeviceList;
+using sim::ProductKind;
+
+std::string SourcePath(const std::string& relative) {
+  return std::string(VELMORA_SOURCE_DIR) + "/" + relative;
+}
+
+profiles::LightInfoRecord KeyboardRecord(uint8_t mode) {
+  profiles::LightInfoRecord record;
+  record.selectItem = mode;
+  record.light = 24;
+  record.speed = 4;
+  record.fx = 1;
+  record.red = 10, record.green = 20, record.blue = 30;
+  return record;
+}
+
+class SyncLightingTest : public ::testing::Test {
+ protected:
+  SyncLightingTest() {
+    std::filesystem::remove_all(home_);
+    setenv("XDG_DATA_HOME", (home_ / "data").c_str(), 1);
+    machine_.Bus()->SetTimeouts(platform::VirtualTimeouts::Instant);
+    toolkit::CPaintManagerUI::SetInstancePath(SourcePath(""));
+    toolkit::CPaintManagerUI::SetResourcePath(SourcePath("skin/"));
+    EXPECT_TRUE(toolkit::CResourceManager::GetInstance().LoadResource("res.xml"));
+    RegisterControlClasses();
+  }
+  ~SyncLightingTest() override {
+    if (window_ != nullptr && window_->IsWindow()) window_->DestroyWindow();
+    window_.reset();
+    UnregisterControlClasses();
+    toolkit::CResourceManager::GetInstance().Release();
+  }
+
+  // Starts the window over the keyboard and the pad; with thread the engine's thread runs on
+  // its worker slot, without it the test drives the engine on its own clock.
+  void Start(bool thread) {
+    machine_.Plug(ProductKind::Keyboard);
+    machine_.Plug(ProductKind::MousePad);
+    MainWindowServices services;
+    services.settings = &settings_;
+    services.defaultDataPath = SourcePath("DefaultData");
+    services.runDiscovery = false;
+    services.lighting = &lighting_;
+    services.panels.lighting = &handlers_;
+    services.panels.syncLighting = &sync_;
+    if (thread) services.syncLighting = &sync_;
+    window_ = std::make_unique<CMainWnd>(std::move(services));
+    ASSERT_TRUE(window_->CreateMainWindow(host_));
+    host_.Loop().RunPending();
+    ASSERT_TRUE(window_->RunDiscoveryPass());
+    host_.Loop().RunPending();
+    if (!thread) sync_.SetDevices(&window_->Devices());
+    const auto keyboards = window_->Devices().Devices(DeviceList::Keyboards);
+    const auto pads = window_->Devices().Devices(DeviceList::MousePads);
+    ASSERT_EQ(keyboards.size(), 1u);
+    ASSERT_EQ(pads.size(), 1u);
+    keyboard_ = keyboards[0];
+    pad_ = pads[0];
+    for (COrvaneUSBDevice* device : {keyboard_, pad_}) {
+      ASSERT_TRUE(device->Channel().IsOpen());
+      device->SetLightThreadEnabled(false);
+      device->LoadMacroConfig();
+      device->ShowProfile();
+    }
+    machine_.Log().Clear();
+  }
+
+  void SetKeyboardRecord(const profiles::LightInfoRecord& record) {
+    keyboard_->StoreLightRecord(record);
+    keyboard_->RefreshLightOutput();
+  }
+  void Select(COrvaneUSBDevice* device) {
+    for (int i = 0; i < 4 && window_->GetCurrentDevice() != device; ++i) {
+      window_->SelectNextDevice();
+      if (window_->GetCurrentDevice() != device) window_->SelectPreviousDevice();
+    }
+    ASSERT_EQ(window_->GetCurrentDevice(), device);
+  }
+  void Click(COrvaneUSBDevice* device, const std::string& name) {
+    Select(device);
+    toolkit::TNotifyUI msg;
+    msg.sType = toolkit::kNotifyClick;
+    msg.pSender = LightingPanelOf(*device)->FindSubControl(name);
+    ASSERT_NE(msg.pSender, nullptr) << name;
+    window_->Notify(msg);
+  }
+  void MoveSlider(COrvaneUSBDevice* device, const std::string& name, int value) {
+    Select(device);
+    toolkit::CControlUI* slider = LightingPanelOf(*device)->FindSubControl(name);
+    ASSERT_NE(slider, nullptr) << name;
+    static_cast<toolkit::CProgressUI*>(slider->GetInterface("Progress"))->SetValue(value);
+    toolkit::TNotifyUI msg;
+    msg.sType = toolkit::kNotifyValueChanged;
+    msg.pSender = slider;
+    msg.wParam = static_cast<toolkit::UiWParam>(value);
+    window_->Notify(msg);
+  }
+  // Every LED of device holds packed.
+  static bool AllLeds(const COrvaneUSBDevice& device, uint32_t packed) {
+    for (int led = 0; led < device.GetLedCount(); ++led) {
+      if (device.GetLedColor(led) != packed) return false;
+    }
+    return device.GetLedCount() > 0;
+  }
+  size_t ParamWrites(ProductKind product) {
+    size_t count = 0;
+    for (const auto& bytes : machine_.Log().CommandPackets(product)) {
+      if (sim::CommandOf(sim::ToPacket(bytes)) == sim::kCommandWriteParams) ++count;
+    }
+    return count;
+  }
+
+  std::filesystem::path home_ =
+      std::filesystem::path(::testing::TempDir()) /
+      ("sync_lighting_" +
+       std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+  sim::SimulatedMachine machine_;
+  platform::ScopedHidBackend backend_{machine_.Bus()};
+  toolkit::HeadlessHost host_;
+  platform::SettingsStore settings_{(home_ / "registry.json").string()};
+  DeviceLighting lighting_;
+  LightingHandlers handlers_;
+  SyncLighting sync_;
+  std::unique_ptr<CMainWnd> window_;
+  COrvaneUSBDevice* keyboard_ = nullptr;
+  COrvaneUSBDevice* pad_ = nullptr;
+};
+
+TEST_F(SyncLightingTest, FlashingKeyboardMakesThePadFlashAndBothFlashInStep) {
+  Start(false);
+  SetKeyboardRecord(KeyboardRecord(23));
+  Click(keyboard_, "deng_same_mode");
+
+  EXPECT_TRUE(keyboard_->IsSynchronised());
+  EXPECT_TRUE(pad_->IsSynchronised());
+  EXPECT_EQ(pad_->ReadLightRecord().selectItem, 4);
+  EXPECT_EQ(pad_->ReadLightRecord().light, 24);
+  EXPECT_EQ(LightingPanelOf(*pad_)->GetMode(), 4);
+  EXPECT_EQ(keyboard_->ReadLightRecord().selectItem, 23);
+  EXPECT_EQ(ParamWrites(ProductKind::MousePad), 1u) << "the pad's record reached the pad";
+  EXPECT_EQ(ParamWrites(ProductKind::Keyboard), 1u);
+
+  // On the engine's clock both devices show every frame; the flash goes on and off in step.
+  const uint32_t lit = SyncFrame{.red = 10, .green = 20, .blue = 30, .level = 255}.Packed();
+  SyncLightEngine& engine = sync_.Engine();
+  engine.Restart(0);
+  std::vector<uint32_t> toggles;
+  uint32_t shown = 0;
+  for (uint32_t now = 1; now <= 3000; ++now) {
+    SyncFrame frame;
+    if (!engine.Loop(now, frame)) continue;
+    SendSyncFrame(window_->Devices(), frame);
+    ASSERT_TRUE(AllLeds(*keyboard_, frame.Packed())) << now;
+    ASSERT_TRUE(AllLeds(*pad_, frame.Packed())) << now;
+    if (frame.Packed() != shown) toggles.push_back(now);
+    shown = frame.Packed();
+    EXPECT_TRUE(shown == 0 || shown == lit) << now;
+  }
+  EXPECT_EQ(toggles, (std::vector<uint32_t>{1400, 2800}));
+}
+
+TEST_F(SyncLightingTest, AModeWithoutACommonEffectChangesNothing) {
+  Start(false);
+  SetKeyboardRecord(KeyboardRecord(7));
+  const profiles::LightInfoRecord padBefore = pad_->ReadLightRecord();
+  machine_.Log().Clear();
+  Click(keyboard_, "deng_same_mode");
+  EXPECT_FALSE(keyboard_->IsSynchronised());
+  EXPECT_FALSE(pad_->IsSynchronised());
+  EXPECT_EQ(pad_->ReadLightRecord(), padBefore);
+  EXPECT_EQ(ParamWrites(ProductKind::MousePad), 0u);
+  EXPECT_EQ(ParamWrites(ProductKind::Keyboard), 0u);
+}
+
+TEST_F(SyncLightingTest, ABrightnessEditTakesOnlyThatDeviceOut) {
+  Start(false);
+  SetKeyboardRecord(KeyboardRecord(6));  // static
+  Click(keyboard_, "deng_same_mode");
+  ASSERT_TRUE(pad_->IsSynchronised());
+  MoveSlider(pad_, "deng_light_slider", 3);
+  EXPECT_FALSE(pad_->IsSynchronised());
+  EXPECT_TRUE(keyboard_->IsSynchronised());
+
+  // The engine's next frame reaches the keyboard only.
+  pad_->SetLedColor(0, 0x11223344);
+  SendSyncFrame(window_->Devices(), sync_.Engine().NextFrame(0));
+  EXPECT_TRUE(
+      AllLeds(*keyboard_, (SyncFrame{.red = 10, .green = 20, .blue = 30, .level = 255}).Packed()));
+  EXPECT_EQ(pad_->GetLedColor(0), 0x11223344u);
+}
+
+TEST_F(SyncLightingTest, UnplugToOneDeviceEndsSynchronisationForAll) {
+  Start(false);
+  SetKeyboardRecord(KeyboardRecord(5));
+  Click(keyboard_, "deng_same_mode");
+  ASSERT_TRUE(keyboard_->IsSynchronised() && pad_->IsSynchronised());
+
+  machine_.Unplug(ProductKind::MousePad);
+  ASSERT_TRUE(window_->RunDiscoveryPass());
+  host_.Loop().RunPending();
+  EXPECT_FALSE(pad_->Channel().IsOpen());
+  EXPECT_FALSE(pad_->IsSynchronised());
+  EXPECT_FALSE(keyboard_->IsSynchronised()) << "a single device left cannot be synchronised";
+}
+
+// The thread on worker slot 8: it paints both devices, goes idle when the pad is unplugged (the
+// keyboard is left alone and keeps its LEDs), and ends when the window closes.
+TEST_F(SyncLightingTest, ThreadPaintsIdlesAfterUnplugAndEnds) {
+  platform::DebugCapture log;
+  Start(true);
+  SetKeyboardRecord(KeyboardRecord(6));
+  Click(keyboard_, "deng_same_mode");
+  const uint32_t frame = SyncFrame{.red = 10, .green = 20, .blue = 30, .level = 255}.Packed();
+  // The thread paints on its own time; the wait is bounded far beyond its frame period.
+  bool painted = false;
+  for (int i = 0; i < 2000 && !painted; ++i) {
+    painted = AllLeds(*keyboard_, frame) && AllLeds(*pad_, frame);
+    if (!painted) std::ignore = platform::Event().Wait(5);
+  }
+  ASSERT_TRUE(painted);
+
+  machine_.Unplug(ProductKind::MousePad);
+  ASSERT_TRUE(window_->RunDiscoveryPass());
+  host_.Loop().RunPending();
+  ASSERT_FALSE(keyboard_->IsSynchronised());
+  // A frame in flight when the flag went may still land; none may come after it.
+  std::ignore = platform::Event().Wait(50);
+  keyboard_->SetLedColor(0, 0x01020304);
+  std::ignore = platform::Event().Wait(100);
+  EXPECT_EQ(keyboard_->GetLedColor(0), 0x01020304u) << "no frame after synchronisation ended";
+
+  window_->DestroyWindow();
+  window_.reset();
+  EXPECT_EQ(log.Count("同步灯光线程设定退出"), 1u);
+}
+
+}  // namespace
+}  // namespace velmora::app
