@@ -154,6 +154,10 @@ int RunProgram(toolkit::Host& host, const ProgramOptions& options) {
     return kExitBadSkin;
   }
   created.store(window.get(), std::memory_order_release);
+  lightingHandlers.SetColourChooser(
+      [target = window.get()](uint32_t start, const ColourPickerOptions& options) {
+        return target->ChooseColour(start, options);
+      });
   auto signals = std::make_unique<platform::TerminationSignals>();
   CMainWnd* target = window.get();
   std::ignore = signals->Start([target](int) {

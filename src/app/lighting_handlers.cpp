@@ -146,15 +146,42 @@ void LightingHandlers::CustomColourModeChosen(devices::COrvaneUSBDevice&, int) {
 
 // ----- Colour -----
 
+void LightingHandlers::TakePaletteColour(devices::COrvaneUSBDevice& device, CLightControlUI& panel,
+                                         uint32_t argb, bool multiColour) {
+  device.SetSynchronised(false);
+  profiles::LightInfoRecord record = device.ReadLightRecord();
+  TakeColour(panel, record, argb);
+  if (multiColour) {
+    record.multiColor = 1;
+    panel.SetMultiColour(true);
+  }
+  panel.SetColourDisplay(argb);
+  Apply(device, record);
+}
+
 void LightingHandlers::PaletteColourChanged(devices::COrvaneUSBDevice& device, uint32_t) {
   CLightControlUI* panel = LightingPanelOf(device);
   if (panel == nullptr) return;
-  device.SetSynchronised(false);
-  profiles::LightInfoRecord record = device.ReadLightRecord();
-  const uint32_t colour = panel->GetPaletteColour();
-  TakeColour(*panel, record, colour);
-  panel->SetColourDisplay(colour);
-  Apply(device, record);
+  TakePaletteColour(device, *panel, panel->GetPaletteColour(), false);
+}
+
+// The picker starts from the colour the device holds; its choice goes the palette's way, with
+// the multi-colour switch where the mode offers one.
+void LightingHandlers::ColourDisplayClicked(devices::COrvaneUSBDevice& device) {
+  CLightControlUI* panel = LightingPanelOf(device);
+  if (panel == nullptr || !chooser_) return;
+  const profiles::LightInfoRecord held = device.ReadLightRecord();
+  ColourPickerOptions options;
+  options.offerMultiColour = panel->IsMultiColourOffered();
+  options.multiColour = options.offerMultiColour && held.multiColor != 0;
+  const ColourPickerResult picked =
+      chooser_(panels::ArgbOf(held.red, held.green, held.blue), options);
+  if (picked.code != kPickerChosen) return;
+  // The picker's run let other messages through: the page may have gone meanwhile.
+  panel = LightingPanelOf(device);
+  if (panel == nullptr) return;
+  panel->SetPaletteColour(picked.colour);
+  TakePaletteColour(device, *panel, picked.colour, options.offerMultiColour && picked.multiColour);
 }
 
 // A preset colour keeps the device in synchronised lighting: the colour is its own.

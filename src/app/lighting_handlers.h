@@ -4,9 +4,12 @@
 // device out of it.
 #pragma once
 
+#include <cstdint>
 #include <functional>
+#include <utility>
 
 #include "app/dispatch/lighting_panel_routes.h"
+#include "app/windows/colour_select_wnd.h"
 #include "profiles/light_records.h"
 
 namespace velmora::panels {
@@ -17,6 +20,13 @@ namespace velmora::app {
 
 class LightingHandlers : public LightingPanelRoutes {
  public:
+  // Runs the colour picker from start with options (the multi-colour switch) and returns what
+  // the user chose; the main window opens it over itself.
+  using ColourChooser =
+      std::function<ColourPickerResult(uint32_t start, const ColourPickerOptions& options)>;
+  // Without a chooser the colour display opens nothing.
+  void SetColourChooser(ColourChooser chooser) { chooser_ = std::move(chooser); }
+
   void PaletteOptionClicked(devices::COrvaneUSBDevice& device, int index) override;
   void AudioPaletteOptionClicked(devices::COrvaneUSBDevice& device, int index) override;
   void CustomColourModeChosen(devices::COrvaneUSBDevice& device, int mode) override;
@@ -37,6 +47,7 @@ class LightingHandlers : public LightingPanelRoutes {
                     toolkit::CControlUI& edit) override;
   void AudioColourEdited(devices::COrvaneUSBDevice& device, ColourComponent component,
                          toolkit::CControlUI& edit) override;
+  void ColourDisplayClicked(devices::COrvaneUSBDevice& device) override;
   void PaletteColourChanged(devices::COrvaneUSBDevice& device, uint32_t argb) override;
   void AudioPaletteColourChanged(devices::COrvaneUSBDevice& device, uint32_t argb) override;
   void KeySelectionFinished(devices::COrvaneUSBDevice& device, toolkit::TNotifyUI& msg) override;
@@ -51,6 +62,10 @@ class LightingHandlers : public LightingPanelRoutes {
   // panel (whose colour edits show the components).
   static void TakeColour(panels::CLightControlUI& panel, profiles::LightInfoRecord& record,
                          uint32_t argb);
+  // A new lighting colour from the palette or the picker: bytes 5-7 become argb, the
+  // multi-colour flag becomes multiColour, the panel shows both and synchronisation ends.
+  static void TakePaletteColour(devices::COrvaneUSBDevice& device, panels::CLightControlUI& panel,
+                                uint32_t argb, bool multiColour);
   // Stores the audio record in the device, saves its profile document and refreshes the light.
   static void ApplyAudio(devices::COrvaneUSBDevice& device,
                          const profiles::AudioLightRecord& record);
@@ -63,6 +78,8 @@ class LightingHandlers : public LightingPanelRoutes {
   // clearsMultiColour a foreground also loses its multi-colour flag.
   static void SetEditedColour(profiles::AudioLightRecord& record, uint32_t argb,
                               bool clearsMultiColour);
+
+  ColourChooser chooser_;
 };
 
 }  // namespace velmora::app

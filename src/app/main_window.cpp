@@ -218,6 +218,10 @@ void CMainWnd::SetDevicesHidden(bool hidden) {
   }
 }
 
+void CMainWnd::OnHostMinimizedChanged(bool minimized) {
+  SetDevicesHidden(minimized || !IsShownOnScreen());
+}
+
 bool CMainWnd::IsShownOnScreen() const {
   return GetHWND() != nullptr && GetHWND()->IsVisible() && !GetHWND()->IsMinimized();
 }
@@ -313,7 +317,7 @@ void CMainWnd::ApplyLanguage(int index) {
   if (services_.settings != nullptr)
     std::ignore = StoreLanguageId(*services_.settings, language.id);
   m_pm_.Invalidate();
-  for (toolkit::CWindowWnd* child : {childWindows_[0], childWindows_[1], childWindows_[3]}) {
+  for (toolkit::CWindowWnd* child : childWindows_) {
     if (child != nullptr && child->IsWindow()) child->SendMessage(kMsgLanguageChanged, 0, 0);
   }
 }

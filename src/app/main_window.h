@@ -15,6 +15,7 @@
 #include "app/device_selection_links.h"
 #include "app/dispatch/main_dispatch.h"
 #include "app/language_settings.h"
+#include "app/windows/colour_select_wnd.h"
 #include "app/windows/skin_broadcaster.h"
 #include "app/windows/skin_changed_param.h"
 #include "toolkit/controls/menu_window.h"
@@ -143,6 +144,8 @@ class CMainWnd : public toolkit::WindowImplBase,
                              bool& handled) override;
   toolkit::UiLResult OnDestroy(toolkit::UiWParam wParam, toolkit::UiLParam lParam,
                                bool& handled) override;
+  // An iconified window shows no page: the devices stop painting their pictures meanwhile.
+  void OnHostMinimizedChanged(bool minimized) override;
 
   // Messages from other programs, from any thread: queued for the UI thread. Names the window
   // does not accept from outside are dropped.
@@ -188,6 +191,9 @@ class CMainWnd : public toolkit::WindowImplBase,
   void ToggleFromTray();
   void ShowTrayMenu();
   void OpenAboutWindow();
+  // Runs the colour picker over the window at its DPI from start, held in child slot 2; a
+  // picker that is open already makes this call return kPickerClosed at once.
+  [[nodiscard]] ColourPickerResult ChooseColour(uint32_t start, ColourPickerOptions options);
   // Applies the language at index of the language list; nothing when it is the current one.
   void ApplyLanguage(int index);
   void ApplyLanguageId(int id);

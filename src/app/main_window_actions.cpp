@@ -137,6 +137,12 @@ void CMainWnd::OpenAboutWindow() {
   childWindows_[1] = nullptr;
 }
 
+ColourPickerResult CMainWnd::ChooseColour(uint32_t start, ColourPickerOptions options) {
+  if (GetHost() == nullptr) return {};
+  options.openSlot = &childWindows_[2];
+  return OpenColourPicker(*GetHost(), this, dpi_, start, options);
+}
+
 int CMainWnd::ShowMessageBox(const std::string& textKey, MessageBoxButtons buttons) {
   return app::ShowMessageBox(*this, std::string(), textKey, dpi_, true, static_cast<int>(buttons));
 }

@@ -120,7 +120,9 @@ void COrvaneUSBDevice::ScaleIntoFrame(const LedColor& led, uint8_t* out) {
 }
 
 void COrvaneUSBDevice::PaintLightButtons() {
-  if (keyButtons_ == nullptr) return;
+  // Nobody sees the picture of a hidden or iconified window; showing it again paints every
+  // colour that changed meanwhile, as the cache still holds what was painted last.
+  if (keyButtons_ == nullptr || IsWindowHidden()) return;
   paintedColours_.resize(ledColors_.size(), kNotPainted);
   for (size_t i = 0; i < ledColors_.size(); ++i) {
     const LedColor& led = ledColors_[i];

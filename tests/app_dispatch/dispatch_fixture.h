@@ -175,6 +175,7 @@ class RecordingPanels : public LightingPanelRoutes,
   void AudioColourEdited(Device& d, ColourComponent c, Control& edit) override {
     Note(d, "AudioColourEdited", {Num(static_cast<int>(c)), edit.GetName()});
   }
+  void ColourDisplayClicked(Device& d) override { Note(d, "ColourDisplayClicked", {}); }
   void PaletteColourChanged(Device& d, uint32_t argb) override {
     Note(d, "PaletteColourChanged", {Num(argb)});
   }
@@ -346,7 +347,7 @@ inline constexpr const char* kDispatchWindowXml = R"(
   <Button name="color_option_3"/><Button name="DPI_color_option_2"/>
   <Button name="windowdeviceset_0"/><Button name="windowdeviceset_1"/>
   <Button name="windowdeviceset_2"/><Button name="Device_Add_Btn"/>
-  <Button name="default_btn"/><Button name="reset_repeat_btn"/>
+  <Button name="default_btn"/><Button name="reset_repeat_btn"/><Button name="Deng_ColorDP_Btn"/>
   <Button name="key_butt_keysave"/><Button name="profile_fun_spread_btn"/>
   <Button name="PROFILE_FUN_SPREAD_BTN"/><Button name="macro_inset_moveupkey_btn"/>
   <Button name="shootdate_save_btn"/><Button name="custom_bright_color_btn"/>

@@ -86,6 +86,8 @@ TEST(MainDispatch, ClickStepsRouteByIdentityIndexAndName) {
       {"click", "PROFILE_FUN_SPREAD_BTN", Current::Keyboard, {}},
       {"click", "macro_inset_moveupkey_btn", Current::Mouse, {"InsertMouseMove(2)"}},
       {"click", "custom_bright_color_btn", Current::Keyboard, {"CustomColourModeChosen(1)"}},
+      {"click", "Deng_ColorDP_Btn", Current::MousePad, {"ColourDisplayClicked()"}},
+      {"click", "Deng_ColorDP_Btn", Current::None, {}},
       {"click", "hs_EQ_btn_save", Current::Headset, {"SaveCustomEqualiser()"}},
       {"click", "device_select_next", Current::None, {"SelectNextDevice()"}},
       {"click", "music_setting_btn", Current::None, {"OpenAudioStyleWindow()"}},

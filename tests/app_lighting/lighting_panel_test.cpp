@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "app/device_lighting.h"
 #include "app/lighting_handlers.h"
 #include "app/main_window.h"
+#include "app/windows/colour_select_wnd.h"
 #include "devices/discovery/main_window_devices.h"
 #include "devices/usb_device.h"
 #include "panels/lighting/light_control_ui.h"
@@ -24,6 +26,7 @@
 #include "toolkit/core/paint_manager.h"
 #include "toolkit/core/resource_manager.h"
 #include "toolkit/hosts/headless/headless_host.h"
+#include "toolkit/hosts/headless/headless_window.h"
 
 namespace velmora::app {
 namespace {
@@ -249,6 +252,134 @@ TEST_F(LightingPanelTest, MouseStaticModeAndTheSameModeButtonFollowTheDeviceCoun
     EXPECT_EQ(Control("deng_same_mode")->IsVisible(), c.sameModeShown) << c.mode;
     EXPECT_EQ(Control("deng_speed_layout")->IsEnabled(), c.speedEnabled) << c.mode;
     EXPECT_EQ(Control("deng_7color_check")->IsEnabled(), c.multiColourEnabled) << c.mode;
+  }
+}
+
+// "deng_colordp_btn" opens the picker from the colour the keyboard holds; OK applies the
+// choice as a palette change (with the picker's multi-colour switch where the mode offers it),
+// the other ways of closing change nothing.
+TEST_F(LightingPanelTest, ColourDisplayOpensThePickerAndItsChoiceReachesTheKeyboard) {
+  StartWith(ProductKind::Keyboard);
+  handlers_.SetColourChooser([this](uint32_t start, const ColourPickerOptions& options) {
+    return window_->ChooseColour(start, options);
+  });
+  constexpr uint32_t kHeld = 0xFF102030;
+  constexpr uint32_t kPicked = 0xFFC08040;
+  struct Case {
+    int mode;
+    const char* press;  // how the picker is closed
+    bool switchOn;      // the picker's multi-colour switch as the user leaves it
+    bool applied;
+    uint8_t multiColour;  // the record's flag afterwards
+  };
+  const Case cases[] = {
+      {.mode = 1, .press = "okbtn", .switchOn = false, .applied = true, .multiColour = 0},
+      {.mode = 1, .press = "okbtn", .switchOn = true, .applied = true, .multiColour = 1},
+      // Mode 17 has no multi-colour: the picker does not offer the switch.
+      {.mode = 17, .press = "okbtn", .switchOn = true, .applied = true, .multiColour = 0},
+      {.mode = 1, .press = "laterbtn", .switchOn = false, .applied = false, .multiColour = 1},
+      {.mode = 1, .press = "closebtn", .switchOn = false, .applied = false, .multiColour = 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.press) + " mode " + std::to_string(c.mode));
+    ChooseMode(c.mode);
+    profiles::LightInfoRecord record = device_->ReadLightRecord();
+    record.red = 0x10, record.green = 0x20, record.blue = 0x30, record.multiColor = 1;
+    device_->StoreLightRecord(record);
+    device_->RefreshLightOutput();
+    device_->SetSynchronised(true);
+    machine_.Log().Clear();
+    bool ran = false;
+    host_.Loop().Post([&] {
+      toolkit::HeadlessWindow* shown = host_.FindWindowByTitle(kColourPickerTitle);
+      ASSERT_NE(shown, nullptr);
+      auto* picker = dynamic_cast<CColorSelectWnd*>(&shown->Client());
+      ASSERT_NE(picker, nullptr);
+      ran = true;
+      EXPECT_EQ(picker->GetChosenColour(), kHeld);
+      EXPECT_EQ(picker->GetDpi(), window_->GetDpi());
+      // The main window holds the open picker: a second one does not open.
+      EXPECT_EQ(window_->ChooseColour(kHeld, {}).code, kPickerClosed);
+      // The switch opens as the keyboard holds it, where the mode offers it.
+      EXPECT_EQ(picker->IsMultiColour(), c.mode == 1);
+      picker->SetStartColour(kPicked);
+      picker->SetMultiColourFlag(c.switchOn);
+      toolkit::CControlUI* button = picker->GetPaintManager().FindControl(c.press);
+      ASSERT_NE(button, nullptr);
+      shown->ClickCentre(button->GetPos());
+    });
+    Send(toolkit::kNotifyClick, "deng_colordp_btn");
+    ASSERT_TRUE(ran);
+    EXPECT_EQ(host_.FindWindowByTitle(kColourPickerTitle), nullptr);
+    const profiles::LightInfoRecord after = device_->ReadLightRecord();
+    const std::vector<uint8_t> sent = LastRecordSent();
+    EXPECT_EQ(after.multiColor, c.multiColour);
+    if (!c.applied) {
+      EXPECT_TRUE(sent.empty());
+      EXPECT_EQ(panels::ArgbOf(after.red, after.green, after.blue), kHeld);
+      EXPECT_TRUE(device_->IsSynchronised());
+      continue;
+    }
+    EXPECT_EQ(panels::ArgbOf(after.red, after.green, after.blue), kPicked);
+    EXPECT_FALSE(device_->IsSynchronised());
+    EXPECT_EQ(panel_->GetPaletteColour(), kPicked);
+    EXPECT_EQ(Control("deng_colordp_btn")->GetBkColor(), kPicked);
+    EXPECT_EQ(Control("deng_edit_R")->GetText(), "192");
+    EXPECT_EQ(panel_->GetMultiColour(), c.multiColour != 0);
+    ASSERT_EQ(sent.size(), 27u);
+    EXPECT_EQ(sent[5], c.multiColour);
+    EXPECT_EQ(panels::ArgbOf(sent[6], sent[7], sent[8]), kPicked);
+  }
+}
+
+// The keyboard picture follows the LED colours by invalidating only the light buttons whose
+// colour changed, and not at all while the main window is iconified or hidden.
+TEST_F(LightingPanelTest, KeyPictureRepaintsOnlyChangedLightsAndNothingWhileIconified) {
+  StartWith(ProductKind::Keyboard);
+  window_->ShowWindow(true);
+  auto* shown = static_cast<toolkit::HeadlessWindow*>(window_->GetHWND());
+  cairo_surface_destroy(shown->Snapshot());  // laid out and painted once
+  toolkit::CControlUI* light = window_->GetPaintManager().FindControl("light_0");
+  ASSERT_NE(light, nullptr);
+  ASSERT_GT(light->GetPos().Width(), 0);
+  device_->SendLightFrame();
+  shown->ClearDirtyArea();
+
+  uint8_t red = 1;
+  auto changeFirstLed = [&] {
+    device_->SetLedColor(0, devices::LedColor{++red, 2, 3, 255}.Pack());
+    device_->SendLightFrame();
+  };
+  device_->SendLightFrame();  // nothing changed
+  EXPECT_EQ(shown->DirtyArea().Width(), 0);
+  changeFirstLed();
+  const toolkit::HostRect lit = shown->DirtyArea();
+  EXPECT_GT(lit.Width(), 0);
+  EXPECT_LE(lit.Width(), light->GetPos().Width() + 2);
+  shown->ClearDirtyArea();
+
+  struct Case {
+    const char* what;
+    std::function<void()> hide, show;
+  };
+  const Case cases[] = {
+      {"iconified", [&] { shown->Minimize(); }, [&] { shown->Restore(); }},
+      {"to the tray", [&] { window_->CloseToTray(); }, [&] { window_->BringToFront(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.hide();
+    EXPECT_TRUE(device_->IsWindowHidden());
+    shown->ClearDirtyArea();
+    for (int tick = 0; tick < 3; ++tick) changeFirstLed();
+    EXPECT_EQ(shown->DirtyArea().Width(), 0) << "nothing is invalidated while unseen";
+    c.show();
+    EXPECT_FALSE(device_->IsWindowHidden());
+    shown->ClearDirtyArea();
+    device_->SendLightFrame();
+    EXPECT_EQ(shown->DirtyArea().left, lit.left) << "the changed light is painted again";
+    EXPECT_EQ(shown->DirtyArea().right, lit.right);
+    EXPECT_EQ(light->GetBkColor(), devices::MakeArgb(255, red, 2, 3));
   }
 }
 

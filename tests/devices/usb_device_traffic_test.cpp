@@ -80,6 +80,28 @@ TEST_F(UsbDeviceTrafficTest, OnlyLightButtonsWhoseColourChangedArePaintedAgain) 
   EXPECT_EQ(lights_[0]->bkColor, MakeArgb(255, 255, 128, 2));
 }
 
+// A hidden window's picture is not painted, while the frames still reach the keyboard; shown
+// again, the buttons whose colour changed meanwhile are painted once, the others not at all.
+TEST_F(UsbDeviceTrafficTest, HiddenWindowPaintsNothingAndShowingPaintsOnlyWhatChanged) {
+  OpenCable(device_);
+  device_.SendLightFrame();
+  for (FakeControl* light : lights_) light->paintCount = 0;
+  device_.SetWindowHidden(true);
+  for (uint8_t step = 1; step <= 3; ++step) {
+    device_.SetLedColor(1, LedColor{step, 2, 3, 255}.Pack());
+    device_.SendLightFrame();
+  }
+  EXPECT_EQ(Sent(kStreamFrame, sim::ProductKind::Keyboard), 4u);
+  for (FakeControl* light : lights_) EXPECT_EQ(light->paintCount, 0) << light->GetName();
+
+  device_.SetWindowHidden(false);
+  device_.SendLightFrame();
+  EXPECT_EQ(lights_[0]->paintCount, 0);
+  EXPECT_EQ(lights_[1]->paintCount, 1);
+  EXPECT_EQ(lights_[1]->bkColor, MakeArgb(255, 3, 2, 3));
+  EXPECT_EQ(lights_[2]->paintCount, 0);
+}
+
 TEST_F(UsbDeviceTrafficTest, FrameThroughTheReceiverPaintsButSendsNothing) {
   OpenReceiver(device_);
   device_.SendLightFrame();

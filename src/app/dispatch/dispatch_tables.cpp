@@ -90,6 +90,10 @@ const IndexedRow kClickIndexed[] = {
 
 const NamedRow kClickNamed[] = {
     {"default_btn", CaseBlind, AnyDevice, RestoreDeviceDefaults},
+    {"deng_colordp_btn", CaseBlind, AnyDevice,
+     [](Call c) {
+       if (auto* r = c.routes.lighting) r->ColourDisplayClicked(*c.device);
+     }},
     {"reset_repeat_btn", CaseBlind, Keyboard, ClearRepeatTestBox},
     {"device_add_btn", CaseBlind, AnyDevice,
      [](Call c) {

@@ -56,6 +56,8 @@ class LightingPanelRoutes {
   virtual void AudioColourEdited(devices::COrvaneUSBDevice& device, ColourComponent component,
                                  toolkit::CControlUI& edit) = 0;
 
+  // "deng_colordp_btn" clicked: the user picks the lighting colour in the colour picker.
+  virtual void ColourDisplayClicked(devices::COrvaneUSBDevice& device) = 0;
   // A palette's colour changed (ARGB).
   virtual void PaletteColourChanged(devices::COrvaneUSBDevice& device, uint32_t argb) = 0;
   virtual void AudioPaletteColourChanged(devices::COrvaneUSBDevice& device, uint32_t argb) = 0;

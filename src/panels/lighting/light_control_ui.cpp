@@ -279,6 +279,11 @@ bool CLightControlUI::GetMultiColour() {
   return check != nullptr && check->IsSelected();
 }
 
+bool CLightControlUI::IsMultiColourOffered() {
+  toolkit::COptionUI* check = Option(kMultiColourCheck);
+  return check != nullptr && check->IsEnabled();
+}
+
 void CLightControlUI::SetDirection(bool left) {
   if (toolkit::COptionUI* check = Option(kLeftCheck)) check->Selected(left, false);
   if (toolkit::COptionUI* check = Option(kRightCheck)) check->Selected(!left, false);

@@ -95,6 +95,8 @@ class CLightControlUI : public toolkit::CHorizontalLayoutUI, public devices::Lig
   uint32_t GetOptionColour(int index);
   void SetMultiColour(bool on);
   bool GetMultiColour();
+  // Whether the mode lets the user turn the multi-colour switch on.
+  bool IsMultiColourOffered();
   // Set: "deng_FXL_check" selected, "deng_FXR_check" cleared; clear: the reverse.
   void SetDirection(bool left);
   // "deng_same_mode" is visible only with several devices and shown.

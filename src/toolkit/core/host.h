@@ -64,6 +64,8 @@ class HostClient {
   virtual bool OnHostCloseRequest() = 0;
   // The monitors changed (one added, removed or resized).
   virtual void OnHostDisplayChanged() {}
+  // The window was iconified (true) or brought back from it (false).
+  virtual void OnHostMinimizedChanged(bool /*minimized*/) {}
   // Position for the input method's candidate window, in window coordinates.
   virtual HostRect HostCaretRect() { return {}; }
 };

@@ -176,8 +176,11 @@ void GtkHostWindow::SetKeepAbove(bool above) { gtk_window_set_keep_above(window_
 void GtkHostWindow::Present() { gtk_window_present(window_); }
 
 gboolean GtkHostWindow::OnWindowState(GtkWidget*, GdkEventWindowState* event, gpointer data) {
-  static_cast<GtkHostWindow*>(data)->iconified_ =
-      (event->new_window_state & GDK_WINDOW_STATE_ICONIFIED) != 0;
+  auto* self = static_cast<GtkHostWindow*>(data);
+  const bool iconified = (event->new_window_state & GDK_WINDOW_STATE_ICONIFIED) != 0;
+  if (iconified == self->iconified_) return FALSE;
+  self->iconified_ = iconified;
+  self->client_.OnHostMinimizedChanged(iconified);
   return FALSE;
 }
 

@@ -18,6 +18,13 @@ HeadlessWindow::~HeadlessWindow() { host_.Unregister(this); }
 
 void HeadlessWindow::Show(bool visible) { visible_ = visible; }
 
+void HeadlessWindow::SetState(State state) {
+  const bool wasMinimized = state_ == State::Minimized;
+  state_ = state;
+  if (wasMinimized != (state == State::Minimized))
+    client_.OnHostMinimizedChanged(state == State::Minimized);
+}
+
 void HeadlessWindow::SetBounds(const HostRect& bounds) {
   const bool resized = bounds.Width() != bounds_.Width() || bounds.Height() != bounds_.Height();
   bounds_ = bounds;

@@ -23,9 +23,9 @@ class HeadlessWindow : public HostWindow {
   void SetTitle(const std::string& title) override { title_ = title; }
   void SetBounds(const HostRect& bounds) override;
   HostRect Bounds() const override { return bounds_; }
-  void Minimize() override { state_ = State::Minimized; }
-  void Maximize() override { state_ = State::Maximized; }
-  void Restore() override { state_ = State::Normal; }
+  void Minimize() override { SetState(State::Minimized); }
+  void Maximize() override { SetState(State::Maximized); }
+  void Restore() override { SetState(State::Normal); }
   bool IsMinimized() const override { return state_ == State::Minimized; }
   void SetKeepAbove(bool above) override { keepAbove_ = above; }
   void Present() override { ++presented_; }
@@ -75,6 +75,8 @@ class HeadlessWindow : public HostWindow {
   HostClient& Client() { return client_; }
 
  private:
+  // Tells the client when the window enters or leaves the iconified state.
+  void SetState(State state);
   void InjectMouse(HostInputType type, int x, int y, HostMouseButton button);
 
   HeadlessHost& host_;
