@@ -7,34 +7,11 @@
 //     lighting, with each thread's share.
 // A stand-in status-icon host owns the tray watcher's bus name, so closing the window hides it
 // as on a desktop with a tray. The program's data, settings and runtime folders are private.
-#include <fcntl.h>
-#include <gio/gio.h>
-#include <poll.h>
-#include <signal.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <algorithm>
-#include <chrono>
-#include <cstdio>
-#include <cstdlib>
-#include <ctime>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <map>
-#include <optional>
-#include <regex>
-#include <sstream>
-#include <string>
-#include <thread>
-#include <tuple>
-#include <vector>
+#include "program_harness.h"
 
 namespace {
 
-namespace fs = std::filesystem;
+using namespace velmora::bench;
 
 constexpr int kStartRuns = 10;
 constexpr double kStartTargetMs = 300.0;
@@ -43,293 +20,15 @@ constexpr double kIdleTargetPercent = 0.3;
 constexpr int kRssAfterS = 10;
 constexpr int kIdleSettleS = 3;
 constexpr int kIdleMeasureS = 20;
-constexpr int kFirstPaintTimeoutMs = 20000;
 // Static lighting: the keyboard's fixed colour mode and the pad's static mode.
 constexpr int kKeyboardStaticMode = 17;
 constexpr int kPadStaticMode = 3;
-
-double MonotonicSeconds() {
-  timespec now{};
-  clock_gettime(CLOCK_MONOTONIC, &now);
-  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
-}
-
-void SleepMs(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
-
-// Starts argv with extra environment entries and stdout/stderr sent to outputPath (empty:
-// inherited); keepFd stays open in the child. Everything the child needs is made before the
-// fork, since the bench has threads of its own (GDBus). The child's pid, or -1.
-pid_t Spawn(const std::vector<std::string>& argv, const std::vector<std::string>& environment,
-            const std::string& outputPath = {}, int keepFd = -1) {
-  // The extra entries come first: a name's first entry is the one getenv finds.
-  std::vector<std::string> entries = environment;
-  for (char** entry = environ; *entry != nullptr; ++entry) entries.emplace_back(*entry);
-  std::vector<char*> envp, args;
-  for (std::string& entry : entries) envp.push_back(entry.data());
-  envp.push_back(nullptr);
-  for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
-  args.push_back(nullptr);
-  const pid_t pid = fork();
-  if (pid != 0) return pid;
-  if (!outputPath.empty()) {
-    const int out = open(outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    if (out >= 0) {
-      dup2(out, STDOUT_FILENO);
-      dup2(out, STDERR_FILENO);
-    }
-  }
-  if (keepFd >= 0) fcntl(keepFd, F_SETFD, 0);
-  execvpe(args[0], args.data(), envp.data());
-  _exit(127);
-}
-
-// Reads the first line a child writes to the pipe (its display number or bus address).
-std::string ReadLine(int fd, int timeoutMs) {
-  std::string line;
-  pollfd watch{.fd = fd, .events = POLLIN, .revents = 0};
-  char c = 0;
-  while (poll(&watch, 1, timeoutMs) > 0 && read(fd, &c, 1) == 1 && c != '\n') line += c;
-  return line;
-}
-
-void Stop(pid_t pid) {
-  if (pid <= 0) return;
-  kill(pid, SIGTERM);
-  for (int i = 0; i < 500; ++i) {
-    if (waitpid(pid, nullptr, WNOHANG) == pid) return;
-    SleepMs(10);
-  }
-  kill(pid, SIGKILL);
-  waitpid(pid, nullptr, 0);
-}
-
-// A helper whose first output line it needs: Xvfb's display number, dbus-daemon's address.
-struct Helper {
-  pid_t pid = -1;
-  std::string line;
-};
-
-Helper StartWithReport(std::vector<std::string> argv, const std::string& option) {
-  int fds[2];
-  if (pipe2(fds, O_CLOEXEC) != 0) return {};
-  argv.push_back(option + std::to_string(fds[1]));
-  Helper helper;
-  helper.pid = Spawn(argv, {}, "/dev/null", fds[1]);
-  close(fds[1]);
-  helper.line = ReadLine(fds[0], 10000);
-  close(fds[0]);
-  return helper;
-}
-
-std::string RunOutput(const std::string& command) {
-  std::string out;
-  if (FILE* pipe = popen(command.c_str(), "r")) {
-    char buffer[256];
-    while (fgets(buffer, sizeof buffer, pipe) != nullptr) out += buffer;
-    pclose(pipe);
-  }
-  return out;
-}
-
-// The program's first paint time from its stderr file, once it is there.
-std::optional<double> WaitFirstPaint(const std::string& logPath, pid_t pid) {
-  for (int waited = 0; waited < kFirstPaintTimeoutMs; waited += 2) {
-    std::ifstream log(logPath);
-    std::string line;
-    while (std::getline(log, line)) {
-      if (line.rfind("first paint: ", 0) == 0) return std::stod(line.substr(13));
-    }
-    if (waitpid(pid, nullptr, WNOHANG) == pid) return std::nullopt;
-    SleepMs(2);
-  }
-  return std::nullopt;
-}
-
-struct ThreadTimes {
-  std::string name;
-  long long ticks = 0;  // user + system
-};
-
-// utime + stime of a /proc stat file, and the thread's name.
-std::optional<ThreadTimes> ReadStat(const fs::path& path) {
-  std::ifstream file(path);
-  std::string text;
-  if (!std::getline(file, text)) return std::nullopt;
-  const size_t open = text.find('('), close = text.rfind(')');
-  if (open == std::string::npos || close == std::string::npos) return std::nullopt;
-  std::istringstream rest(text.substr(close + 2));
-  std::vector<std::string> fields{std::istream_iterator<std::string>(rest), {}};
-  // Field 3 (state) is rest[0]; utime and stime are fields 14 and 15.
-  if (fields.size() < 13) return std::nullopt;
-  return ThreadTimes{.name = text.substr(open + 1, close - open - 1),
-                     .ticks = std::stoll(fields[11]) + std::stoll(fields[12])};
-}
-
-std::map<std::string, ThreadTimes> ReadThreads(pid_t pid) {
-  std::map<std::string, ThreadTimes> threads;
-  std::error_code ec;
-  for (const auto& entry : fs::directory_iterator("/proc/" + std::to_string(pid) + "/task", ec)) {
-    if (auto times = ReadStat(entry.path() / "stat"))
-      threads[entry.path().filename().string()] = *times;
-  }
-  return threads;
-}
-
-double RssMb(pid_t pid) {
-  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-  std::string line;
-  while (std::getline(status, line)) {
-    if (line.rfind("VmRSS:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
-  }
-  return -1;
-}
-
-// Sets every "SelectItem" of the settings documents under folder to mode.
-int SetLightMode(const fs::path& folder, int mode) {
-  const std::regex item("\"SelectItem\"\\s*:\\s*\\d+");
-  int documents = 0;
-  std::error_code ec;
-  for (const auto& entry : fs::recursive_directory_iterator(folder, ec)) {
-    if (entry.path().extension() != ".Json") continue;
-    std::ifstream in(entry.path());
-    std::stringstream text;
-    text << in.rdbuf();
-    const std::string edited =
-        std::regex_replace(text.str(), item, "\"SelectItem\": " + std::to_string(mode));
-    if (edited == text.str()) continue;
-    std::ofstream(entry.path()) << edited;
-    ++documents;
-  }
-  return documents;
-}
-
-class Bench {
- public:
-  bool Start() {
-    root_ = fs::temp_directory_path() / ("velmora-bench-program-" + std::to_string(getpid()));
-    fs::remove_all(root_);
-    for (const char* dir : {"data", "config", "runtime"}) fs::create_directories(root_ / dir);
-    fs::permissions(root_ / "runtime", fs::perms::owner_all);
-    xvfb_ = StartWithReport(
-        {"Xvfb", "-screen", "0", "1920x1080x24", "-nolisten", "tcp", "-noreset", "-displayfd"}, "");
-    if (xvfb_.line.empty()) {
-      std::fprintf(stderr, "Xvfb did not start\n");
-      return false;
-    }
-    bus_ = StartWithReport({"dbus-daemon", "--session", "--nofork"}, "--print-address=");
-    if (bus_.line.empty()) {
-      std::fprintf(stderr, "dbus-daemon did not start\n");
-      return false;
-    }
-    environment_ = {"DISPLAY=:" + xvfb_.line, "DBUS_SESSION_BUS_ADDRESS=" + bus_.line,
-                    "XDG_DATA_HOME=" + (root_ / "data").string(),
-                    "XDG_CONFIG_HOME=" + (root_ / "config").string(),
-                    "XDG_RUNTIME_DIR=" + (root_ / "runtime").string(), "GDK_BACKEND=x11",
-                    // Desktop services a session already runs; not part of the program's cost.
-                    "NO_AT_BRIDGE=1", "GSETTINGS_BACKEND=memory", "GIO_USE_VFS=local",
-                    "VELMORA_REPORT_FIRST_PAINT=1"};
-    return OwnTrayWatcher();
-  }
-
-  ~Bench() {
-    Stop(program_);
-    if (watcher_ != nullptr) g_object_unref(watcher_);
-    Stop(bus_.pid);
-    Stop(xvfb_.pid);
-    std::error_code ec;
-    fs::remove_all(root_, ec);
-  }
-
-  // Starts the program; the seconds from exec to its first paint, or nullopt.
-  std::optional<double> Launch() {
-    const std::string log = (root_ / "program.log").string();
-    fs::remove(log);  // the last run's line must not be read as this run's
-    const double started = MonotonicSeconds();
-    program_ = Spawn({VELMORA_PROGRAM, "--simulate"}, environment_, log);
-    const std::optional<double> painted = WaitFirstPaint(log, program_);
-    if (!painted) {
-      std::fprintf(stderr, "the program did not paint; its log:\n%s\n",
-                   RunOutput("cat '" + log + "'").c_str());
-      return std::nullopt;
-    }
-    return *painted - started;
-  }
-  void Quit() {
-    Stop(program_);
-    program_ = -1;
-  }
-  pid_t Program() const { return program_; }
-
-  // Clicks the main window's close button, which sits 26 layout units from its top right
-  // corner; true once the window is no longer mapped.
-  bool CloseToTray() {
-    const std::string display = "DISPLAY=:" + xvfb_.line + " ";
-    const std::string window =
-        RunOutput(display + "xdotool search --onlyvisible --pid " + std::to_string(program_));
-    std::istringstream ids(window);
-    std::string id;
-    if (!(ids >> id)) return false;
-    const std::string geometry = RunOutput(display + "xdotool getwindowgeometry " + id);
-    const size_t at = geometry.find("Geometry: ");
-    if (at == std::string::npos) return false;
-    const int width = std::stoi(geometry.substr(at + 10));
-    const double scale = width / 1000.0;
-    const int x = width - static_cast<int>(26 * scale), y = static_cast<int>(26 * scale);
-    std::ignore = RunOutput(display + "xdotool mousemove --window " + id + " " + std::to_string(x) +
-                            " " + std::to_string(y) + " click 1");
-    SleepMs(500);
-    return RunOutput(display + "xdotool search --onlyvisible --pid " + std::to_string(program_))
-        .empty();
-  }
-
-  fs::path DataFolder() const { return root_ / "data" / "VELMORA Q7 PRO"; }
-
- private:
-  // Owns the status-icon watcher's name on the private bus, as a desktop tray host does.
-  bool OwnTrayWatcher() {
-    GError* error = nullptr;
-    watcher_ = g_dbus_connection_new_for_address_sync(
-        bus_.line.c_str(),
-        static_cast<GDBusConnectionFlags>(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
-                                          G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
-        nullptr, nullptr, &error);
-    if (watcher_ == nullptr) {
-      std::fprintf(stderr, "cannot reach the private bus: %s\n", error->message);
-      g_error_free(error);
-      return false;
-    }
-    GVariant* reply = g_dbus_connection_call_sync(
-        watcher_, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
-        "RequestName", g_variant_new("(su)", "org.kde.StatusNotifierWatcher", 0u), nullptr,
-        G_DBUS_CALL_FLAGS_NONE, 5000, nullptr, &error);
-    if (reply == nullptr) {
-      std::fprintf(stderr, "cannot own the tray watcher's name: %s\n", error->message);
-      g_error_free(error);
-      return false;
-    }
-    g_variant_unref(reply);
-    return true;
-  }
-
-  fs::path root_;
-  Helper xvfb_, bus_;
-  GDBusConnection* watcher_ = nullptr;
-  std::vector<std::string> environment_;
-  pid_t program_ = -1;
-};
-
-const char* Verdict(bool met) { return met ? "meets" : "MISSES"; }
 
 }  // namespace
 
 int main() {
   Bench bench;
-  if (!bench.Start()) return 1;
-
-  // The warm-up run also creates the user's data from the default documents.
-  if (!bench.Launch()) return 1;
-  SleepMs(1000);
-  bench.Quit();
+  if (!bench.Start() || !bench.WarmUp()) return 1;
 
   std::vector<double> startMs;
   for (int run = 0; run < kStartRuns; ++run) {
@@ -353,8 +52,9 @@ int main() {
               rss, kRssTargetMb, Verdict(rss <= kRssTargetMb));
   bench.Quit();
 
-  const int keyboardDocs = SetLightMode(bench.DataFolder() / "keyboard", kKeyboardStaticMode);
-  const int padDocs = SetLightMode(bench.DataFolder() / "MousePad", kPadStaticMode);
+  const int keyboardDocs =
+      SetLightValue(bench.DataFolder() / "keyboard", "SelectItem", kKeyboardStaticMode);
+  const int padDocs = SetLightValue(bench.DataFolder() / "MousePad", "SelectItem", kPadStaticMode);
   if (keyboardDocs == 0 || padDocs == 0) {
     std::fprintf(stderr, "the devices' settings documents were not found under %s\n",
                  bench.DataFolder().c_str());
@@ -367,30 +67,12 @@ int main() {
     return 1;
   }
   SleepMs(kIdleSettleS * 1000);
-  const auto before = ReadThreads(bench.Program());
-  const double from = MonotonicSeconds();
-  SleepMs(kIdleMeasureS * 1000);
-  const auto after = ReadThreads(bench.Program());
-  const double span = MonotonicSeconds() - from;
-  const double tick = static_cast<double>(sysconf(_SC_CLK_TCK));
-  long long total = 0;
-  std::vector<std::pair<long long, std::string>> busy;
-  for (const auto& [tid, times] : after) {
-    const auto earlier = before.find(tid);
-    const long long used = times.ticks - (earlier == before.end() ? 0 : earlier->second.ticks);
-    total += used;
-    if (used > 0) busy.emplace_back(used, times.name + " (" + tid + ")");
-  }
-  const double share = 100.0 * static_cast<double>(total) / tick / span;
+  const CpuShare idle = MeasureCpu(bench.Program(), kIdleMeasureS);
   std::printf(
       "idle CPU, window in the tray, static lighting, %d s: %.3f %% of one core "
       "(target <= %.1f %%: %s)\n",
-      kIdleMeasureS, share, kIdleTargetPercent, Verdict(share <= kIdleTargetPercent));
-  std::sort(busy.rbegin(), busy.rend());
-  for (const auto& [used, name] : busy) {
-    std::printf("  thread %s: %.3f %%\n", name.c_str(),
-                100.0 * static_cast<double>(used) / tick / span);
-  }
+      kIdleMeasureS, idle.percent, kIdleTargetPercent, Verdict(idle.percent <= kIdleTargetPercent));
+  PrintThreads(idle);
   bench.Quit();
   return 0;
 }

@@ -2,7 +2,8 @@
 # Desktop smoke test of the program itself: velmora-q7-pro --simulate on a private Xvfb server
 # with a private session bus and private XDG folders, once on a 1280x1024 screen (96 DPI, a
 # 1000x640 window) and once on a 1920x1080 screen (144 DPI, 1500x960). Each run clicks the
-# keyboard and the mouse pad entries of the device selector and photographs each page, sends a
+# keyboard and the mouse pad entries of the device selector and photographs each page, picks the
+# keyboard's colour in the colour picker opened from its lighting panel, sends a
 # game event over the bus, starts a second instance (which must hand over to the first and end)
 # and ends the program with SIGTERM, which must end it cleanly without a sanitizer report.
 #   program_smoke_test.sh PROGRAM OUTPUT_DIR
@@ -107,6 +108,20 @@ click_at() {
   xdotool mousemove --window "$window" $(($1 * dpi / 96)) $(($2 * dpi / 96)) click 1
 }
 
+# The colour picker's window, once it is on the screen.
+find_picker() {
+  picker=$(xdotool search --onlyvisible --name PalletDialog 2>/dev/null | head -n1)
+  [ -n "$picker" ]
+}
+picker_closed() { ! xdotool search --onlyvisible --name PalletDialog >/dev/null 2>&1; }
+
+# pixel_of FILE X Y: the colour at a point of a screenshot given in 96-DPI layout units, as
+# six hexadecimal digits.
+pixel_of() {
+  convert "$1" -alpha off -crop "1x1+$(($2 * dpi / 96))+$(($3 * dpi / 96))" +repage \
+    -format '%[hex:u.p{0,0}]' info: | cut -c1-6
+}
+
 # photograph NAME: moves the pointer off the controls, lets the repaint reach the screen and
 # saves the window.
 photograph() {
@@ -158,6 +173,24 @@ run_at() {
   sleep 1
   click_at 333 88
   photograph "keyboard_$tag"
+
+  # The lighting panel's colour display (centre 646,395) opens the colour picker over the
+  # window; its fourth preset (yellow, centre 150,388) and OK (720,534) make that the keyboard's
+  # colour, which the display then shows.
+  click_at 646 395
+  wait_app 10 find_picker || fail "the colour display opened no colour picker"
+  sleep 1
+  xdotool mousemove --window "$picker" $((150 * dpi / 96)) $((388 * dpi / 96)) click 1
+  sleep 0.5
+  timeout 30 import -window "$picker" "$out/colour_picker_$tag.png" || fail "no screenshot of the picker"
+  check_picture "$out/colour_picker_$tag.png"
+  cp "$out/colour_picker_$tag.png" "$shots/colour_picker_$tag.png"
+  xdotool mousemove --window "$picker" $((720 * dpi / 96)) $((534 * dpi / 96)) click 1
+  wait_app 10 picker_closed || fail "OK did not close the colour picker"
+  photograph "colour_picked_$tag"
+  local shown
+  shown=$(pixel_of "$out/colour_picked_$tag.png" 646 395)
+  [ "$shown" = FFCC00 ] || fail "the colour display shows $shown after the picker, not FFCC00"
   local pages
   pages=$(page_switches)
   click_at 437 88

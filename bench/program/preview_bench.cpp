@@ -1,0 +1,50 @@
+// The live preview's cost: the program in demo mode with the keyboard in its colour cycle
+// (mode 4) at speed 4, on its own Xvfb screen and session bus:
+//   - CPU over 20 s with the main window shown on the keyboard's page, the key picture
+//     following the LEDs;
+//   - CPU over 20 s after the window was closed to the tray.
+#include "program_harness.h"
+
+namespace {
+
+using namespace velmora::bench;
+
+constexpr int kColourCycleMode = 4;
+constexpr int kSpeed = 4;
+constexpr int kSettleS = 3;
+constexpr int kMeasureS = 20;
+constexpr double kShownTargetPercent = 5.0;
+constexpr double kHiddenTargetPercent = 0.5;
+
+void Report(const char* what, const CpuShare& share, double target) {
+  std::printf("%s, %d s: %.3f %% of one core (target <= %.1f %%: %s)\n", what, kMeasureS,
+              share.percent, target, Verdict(share.percent <= target));
+  PrintThreads(share);
+}
+
+}  // namespace
+
+int main() {
+  Bench bench;
+  if (!bench.Start() || !bench.WarmUp()) return 1;
+  const fs::path keyboard = bench.DataFolder() / "keyboard";
+  if (SetLightValue(keyboard, "SelectItem", kColourCycleMode) == 0 ||
+      SetLightValue(keyboard, "Speed", kSpeed) == 0) {
+    std::fprintf(stderr, "the keyboard's settings documents were not found under %s\n",
+                 keyboard.c_str());
+    return 1;
+  }
+  if (!bench.Launch()) return 1;
+  SleepMs(kSettleS * 1000);
+  Report("window shown, keyboard page, colour cycle", MeasureCpu(bench.Program(), kMeasureS),
+         kShownTargetPercent);
+  if (!bench.CloseToTray()) {
+    std::fprintf(stderr, "the close button did not hide the main window\n");
+    return 1;
+  }
+  SleepMs(kSettleS * 1000);
+  Report("window in the tray, colour cycle", MeasureCpu(bench.Program(), kMeasureS),
+         kHiddenTargetPercent);
+  bench.Quit();
+  return 0;
+}
