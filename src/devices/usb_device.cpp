@@ -174,7 +174,7 @@ uint32_t COrvaneUSBDevice::RunFrameTick(uint32_t normalMs) {
                     (!frameStreamed_ && IsWindowHidden());
   if (!idle) {
     framesSlowed_ = false;
-    return normalMs;
+    return frameStreamed_ ? normalMs : std::max(normalMs, kPreviewFrameMs);
   }
   return std::max(normalMs, kSettledFrameRepeatMs);
 }

@@ -46,6 +46,9 @@ inline constexpr size_t kAudioLightParamCount = 6;
 inline constexpr int kFrameTimerId = 1000;
 inline constexpr uint32_t kSettledFrameRepeatMs = 1000;
 inline constexpr uint32_t kFrameTimerResumeMs = 1;
+// The period of a tick that streams nothing and only paints the page's light buttons: the
+// picture follows the light at 25 frames a second.
+inline constexpr uint32_t kPreviewFrameMs = 40;
 
 // The base of every device family: identity, command and notification channels, light state
 // and software light effects, key buttons and LEDs, and the folders of the device's data.
@@ -273,7 +276,8 @@ class COrvaneUSBDevice {
   // device that drops software control without frames keeps it), and the timer is brought
   // back to normalMs as soon as the light changes. The same holds without light control, and
   // while the window is hidden for a device that is streamed nothing (it runs its own effect
-  // and the tick would only paint the unseen page). UI thread.
+  // and the tick would only paint the unseen page). A shown page that is streamed nothing is
+  // painted every kPreviewFrameMs at most. UI thread.
   [[nodiscard]] uint32_t RunFrameTick(uint32_t normalMs);
   // Where the device's threads hand work for the UI thread; without one that work is dropped.
   void SetUiThread(UiThreadLink* ui) { uiThread_ = ui; }

@@ -73,9 +73,30 @@ TEST_F(FramePacingTest, AHiddenWindowSlowsOnlyTicksThatStreamNothing) {
   pad_.SetReceiverFlag(true);  // behind its receiver nothing is streamed: only the page is painted
   EXPECT_EQ(pad_.RunFrameTick(5), kSettledFrameRepeatMs);
   EXPECT_FALSE(AskedForFrameTimer());
-  pad_.SetWindowHidden(false);  // shown again: the page is painted at the normal period
+  pad_.SetWindowHidden(false);  // shown again: the page is painted at the preview period
   EXPECT_TRUE(AskedForFrameTimer());
-  EXPECT_EQ(pad_.RunFrameTick(5), 5u);
+  EXPECT_EQ(pad_.RunFrameTick(5), kPreviewFrameMs);
+}
+
+// A tick that streams a frame keeps the entry's period; one that only paints the page (nothing
+// is streamed behind the receiver) waits the preview period, never less than the entry's own.
+TEST_F(FramePacingTest, TicksThatOnlyPaintThePageRunAtThePreviewPeriod) {
+  OpenCable();
+  Select(0);  // the wave changes every step
+  struct Case {
+    bool receiver;
+    uint32_t normalMs, expectedMs;
+  };
+  const Case cases[] = {
+      {.receiver = false, .normalMs = 5, .expectedMs = 5},
+      {.receiver = true, .normalMs = 5, .expectedMs = kPreviewFrameMs},
+      {.receiver = true, .normalMs = 500, .expectedMs = 500},
+  };
+  for (const Case& c : cases) {
+    pad_.SetReceiverFlag(c.receiver);
+    Step();
+    EXPECT_EQ(pad_.RunFrameTick(c.normalMs), c.expectedMs) << c.receiver << " " << c.normalMs;
+  }
 }
 
 }  // namespace
