@@ -7,6 +7,8 @@
 #include <mutex>
 #include <optional>
 
+#include "devices/light_state.h"
+
 namespace velmora::devices {
 class MainWindowDevices;
 }
@@ -21,17 +23,9 @@ enum class CommonEffect : uint8_t {
   Off = 4
 };
 
-// The current device's lighting parameters the engine runs with (lighting record bytes 1-7).
-struct CommonLightParams {
-  uint8_t brightness = 0;  // brightness level
-  uint8_t speed = 0;
-  uint8_t direction = 0;  // non-zero: forwards
-  uint8_t multiColour = 0;
-  uint8_t red = 0;
-  uint8_t green = 0;
-  uint8_t blue = 0;
-  bool operator==(const CommonLightParams&) const = default;
-};
+// The common parameters: the current device's light settings (brightness level, speed,
+// direction, multi-colour flag and colour; its mode and the rest are not used).
+using CommonLightParams = devices::LightSettings;
 
 // One engine frame: every LED of every synchronised device takes this colour and level.
 struct SyncFrame {

@@ -4,6 +4,7 @@
 #include <tuple>
 
 #include "devices/discovery/main_window_devices.h"
+#include "devices/light_info_conversion.h"
 #include "devices/usb_device.h"
 #include "platform/clock.h"
 #include "platform/debug_output.h"
@@ -28,16 +29,6 @@ constexpr ListKind kApplyOrder[] = {
 
 uint32_t NowMs() { return static_cast<uint32_t>(platform::TickCountMs()); }
 
-CommonLightParams ParamsOf(const profiles::LightInfoRecord& record) {
-  return {.brightness = record.light,
-          .speed = record.speed,
-          .direction = record.fx,
-          .multiColour = record.multiColor,
-          .red = record.red,
-          .green = record.green,
-          .blue = record.blue};
-}
-
 }  // namespace
 
 void SyncLighting::ApplySameMode(devices::COrvaneUSBDevice& device) {
@@ -51,7 +42,7 @@ void SyncLighting::ApplySameMode(devices::COrvaneUSBDevice& device) {
     if (!common) return;
     effect = *common;
   }
-  engine_.SetCommon(effect, ParamsOf(record));
+  engine_.SetCommon(effect, devices::LightSettingsOf(record));
 
   for (const ListKind& entry : kApplyOrder) {
     const std::optional<uint8_t> mode = DeviceModeOf(entry.kind, effect);

@@ -233,5 +233,31 @@ TEST_F(DeviceThreadsTest, LightThreadStepsOnlyWhileTheChannelIsOpenAndLightIsNot
   EXPECT_TRUE(log.Contains(kStoppedText));
 }
 
+TEST_F(DeviceThreadsTest, ASynchronisedDeviceKeepsTheEnginesColoursUntilItLeaves) {
+  OpenCable();
+  keyboard_.Initialise();
+  keyboard_.SetLightThreadEnabled(true);
+  profiles::LightInfoRecord still;
+  still.selectItem = 6;  // static: the light settles once painted
+  still.light = 24;
+  still.red = 200;
+  keyboard_.SetLightSettings(still.Word1(), still.Word2(), still.Word3(), still.Half4());
+  keyboard_.RefreshLightOutput();
+  const auto colour = [&] { return keyboard_.GetLedColor(0); };
+  keyboard_.StartLightThread();
+  ASSERT_TRUE(Eventually([&] { return colour() != 0; }));
+  const uint32_t own = colour();
+
+  keyboard_.SetSynchronised(true);
+  constexpr uint32_t kEngineColour = 0x11223344;
+  keyboard_.SetLedColor(0, kEngineColour);
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_EQ(colour(), kEngineColour) << "the device's own light painted over the engine";
+
+  keyboard_.SetSynchronised(false);
+  EXPECT_TRUE(Eventually([&] { return colour() == own; }));
+  keyboard_.StopLightThread();
+}
+
 }  // namespace
 }  // namespace velmora::devices
