@@ -1,5 +1,5 @@
 // The live preview's cost: the program in demo mode with the keyboard in its colour cycle
-// (mode 4) at speed 4, on its own Xvfb screen and session bus:
+// (mode 4) at speed 4 and the mouse pad static, on its own Xvfb screen and session bus:
 //   - CPU over 20 s with the main window shown on the keyboard's page, the key picture
 //     following the LEDs;
 //   - CPU over 20 s after the window was closed to the tray.
@@ -11,6 +11,8 @@ using namespace velmora::bench;
 
 constexpr int kColourCycleMode = 4;
 constexpr int kSpeed = 4;
+// The mouse pad stays on its static mode: its frames are not the preview's cost.
+constexpr int kPadStaticMode = 3;
 constexpr int kSettleS = 3;
 constexpr int kMeasureS = 20;
 constexpr double kShownTargetPercent = 5.0;
@@ -29,9 +31,10 @@ int main() {
   if (!bench.Start() || !bench.WarmUp()) return 1;
   const fs::path keyboard = bench.DataFolder() / "keyboard";
   if (SetLightValue(keyboard, "SelectItem", kColourCycleMode) == 0 ||
-      SetLightValue(keyboard, "Speed", kSpeed) == 0) {
-    std::fprintf(stderr, "the keyboard's settings documents were not found under %s\n",
-                 keyboard.c_str());
+      SetLightValue(keyboard, "Speed", kSpeed) == 0 ||
+      SetLightValue(bench.DataFolder() / "MousePad", "SelectItem", kPadStaticMode) == 0) {
+    std::fprintf(stderr, "the devices' settings documents were not found under %s\n",
+                 bench.DataFolder().c_str());
     return 1;
   }
   if (!bench.Launch()) return 1;

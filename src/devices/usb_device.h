@@ -47,8 +47,8 @@ inline constexpr int kFrameTimerId = 1000;
 inline constexpr uint32_t kSettledFrameRepeatMs = 1000;
 inline constexpr uint32_t kFrameTimerResumeMs = 1;
 // The period of a tick that streams nothing and only paints the page's light buttons: the
-// picture follows the light at 25 frames a second.
-inline constexpr uint32_t kPreviewFrameMs = 40;
+// picture follows the light at 20 frames a second.
+inline constexpr uint32_t kPreviewFrameMs = 50;
 
 // The base of every device family: identity, command and notification channels, light state
 // and software light effects, key buttons and LEDs, and the folders of the device's data.
