@@ -149,15 +149,18 @@ void COrvaneUSBDevice::SendLightFrame() {
 }
 
 void COrvaneUSBDevice::StreamFrame(const std::vector<uint8_t>& frame) {
-  frameStreamed_ = true;
-  if (frame != lastFrame_) {
-    frameChanged_ = true;
-    lastFrame_ = frame;
-  }
+  const bool changed = frame != lastFrame_;
+  NoteFrameStreamed(changed);
+  if (changed) lastFrame_ = frame;
   if (!Succeeded(commandChannel_.StreamLightFrame(frame))) {
     lastFrame_.clear();  // the device may not show it: the next frame counts as a change
     platform::SleepMs(kFailedFramePauseMs);
   }
+}
+
+void COrvaneUSBDevice::NoteFrameStreamed(bool changed) {
+  frameStreamed_ = true;
+  if (changed) frameChanged_ = true;
 }
 
 uint32_t COrvaneUSBDevice::RunFrameTick(uint32_t normalMs) {

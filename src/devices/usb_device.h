@@ -337,6 +337,8 @@ class COrvaneUSBDevice {
   // Sends a frame with StreamLightFrame; sleeps 200 ms when it is not accepted.
   // Sends the frame and notes whether it differs from the one sent before.
   void StreamFrame(const std::vector<uint8_t>& frame);
+  // Notes for the frame tick that this tick streamed a frame, and whether it was a new one.
+  void NoteFrameStreamed(bool changed);
   // Open and close a configuration sequence (under a CommandSequenceLock). Their own results
   // are not looked at: the transfer between them reports whether the sequence got through.
   void BeginConfiguration();

@@ -39,7 +39,11 @@ class RecordingDevice : public devices::COrvaneUSBDevice {
   ~RecordingDevice() override { Channel().SetOpen(false); }
 
   void Initialise() override { Record("Initialise"); }
-  void SendLightFrame() override { Record("SendLightFrame"); }
+  // Streams a new frame each time, as a device running a software effect does.
+  void SendLightFrame() override {
+    Record("SendLightFrame");
+    NoteFrameStreamed(true);
+  }
   void Resynchronise() override { Record("Resynchronise"); }
   void ReadPowerStatus() override { Record("ReadPowerStatus"); }
   [[nodiscard]] bool IsReceiverLinked() override {
