@@ -10,6 +10,7 @@
 #include "devices/keyboard/keyboard_layout.h"
 #include "keyboard_rig.h"
 #include "profiles/json_file.h"
+#include "sim/command_packet.h"
 #include "sim/factory_memory.h"
 
 namespace velmora::devices {
@@ -366,6 +367,62 @@ TEST_F(KeyboardKeyMapTest, CustomKeyColourStoresOnlyTheUsersColour) {
     EXPECT_EQ(tableAt(p), (std::array<uint8_t, 3>{uint8_t(p), uint8_t(2 * p), uint8_t(255 - p)}))
         << p;
   }
+}
+
+// Keys painted together on the picture take the brush's colour in one save and one table:
+// bright gives the user colour, off makes them dark; other modes and positions without an LED
+// change nothing.
+TEST_F(KeyboardKeyMapTest, PaintedKeysTakeTheBrushColourInOneTable) {
+  StoreRampInCustomGroup1();
+  profiles::LightInfoRecord light;
+  light.selectItem = 6;
+  light.light = 24;
+  light.customGroup = 1;
+  keyboard_.SetLightSettings(light.Word1(), light.Word2(), light.Word3(), light.Half4());
+  keyboard_.SetLightColor(200, 100, 50);
+  auto tableAt = [&](size_t position) {
+    const std::vector<uint8_t> tables = Memory(MemoryArea::ColorTables);
+    const size_t at = 512 + size_t{keyboard_.PositionMaps().ledIndex[position]} * 3;
+    return std::array<uint8_t, 3>{tables[at], tables[at + 1], tables[at + 2]};
+  };
+  auto stored = [&](size_t position) {
+    const profiles::CustomLightColor c = keyboard_.Profile().GetCustomLightColors(1, 170)[position];
+    return std::array<uint8_t, 3>{c.red, c.green, c.blue};
+  };
+  const std::vector<int> keys = {3, 64};
+
+  EXPECT_FALSE(keyboard_.PaintCustomKeys(keys)) << "static mode paints no custom key";
+  EXPECT_EQ(stored(3), (std::array<uint8_t, 3>{3, 6, 252}));
+
+  light.selectItem = 20;
+  keyboard_.SetLightSettings(light.Word1(), light.Word2(), light.Word3(), light.Half4());
+  const std::array<int, 2> noLed = {-1, 170};
+  EXPECT_FALSE(keyboard_.PaintCustomKeys(noLed));
+
+  auto tablePackets = [&] {
+    size_t count = 0;
+    for (const auto& bytes : machine_.Log().CommandPackets(sim::ProductKind::Keyboard)) {
+      if (sim::CommandOf(sim::ToPacket(bytes)) == sim::kCommandWriteColorTable) ++count;
+    }
+    return count;
+  };
+  size_t before = tablePackets();
+  ASSERT_TRUE(keyboard_.PaintCustomKeys(keys));
+  const size_t twoKeyPackets = tablePackets() - before;
+  for (int p : keys) {
+    EXPECT_EQ(stored(p), (std::array<uint8_t, 3>{200, 100, 50})) << p;
+    EXPECT_EQ(tableAt(p), (std::array<uint8_t, 3>{200, 100, 50})) << p;
+  }
+
+  keyboard_.SetCustomKeyBrush(devices::COrvaneKeyboardDevice::CustomKeyBrush::Off);
+  before = tablePackets();
+  ASSERT_TRUE(keyboard_.PaintCustomKeys(std::array<int, 1>{64}));
+  EXPECT_GT(twoKeyPackets, 0u);
+  EXPECT_EQ(tablePackets() - before, twoKeyPackets) << "one table however many keys";
+  EXPECT_EQ(stored(64), (std::array<uint8_t, 3>{0, 0, 0}));
+  EXPECT_EQ(tableAt(64), (std::array<uint8_t, 3>{0, 0, 0}));
+  EXPECT_EQ(tableAt(3), (std::array<uint8_t, 3>{200, 100, 50})) << "keys not painted keep theirs";
+  EXPECT_EQ(tableAt(5), (std::array<uint8_t, 3>{5, 10, 250}));
 }
 
 struct ModeByteCase {

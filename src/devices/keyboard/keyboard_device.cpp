@@ -259,33 +259,62 @@ void COrvaneKeyboardDevice::SetCustomKeyColor(int position) {
   const LightSettings light = GetLightState();
   std::vector<profiles::CustomLightColor> stored =
       profile_.GetCustomLightColors(light.customTable, kKeyboardPositionCount);
-  if (light.mode == kCustomColourMode && position >= 0 && position < ledCount_ &&
-      static_cast<size_t>(position) < stored.size()) {
-    const auto red = static_cast<uint8_t>(currentColour_[0]);
-    const auto green = static_cast<uint8_t>(currentColour_[1]);
-    const auto blue = static_cast<uint8_t>(currentColour_[2]);
-    {
-      platform::CriticalSectionLock lock(frameLock_);
-      LedColor& led = ledColors_[position];
-      led.red = red;
-      led.green = green;
-      led.blue = blue;
-    }
-    // Only the colour the user gave this key is kept, so it survives a reload.
-    stored[position] = profiles::CustomLightColor{red, green, blue, 255};
+  if (light.mode == kCustomColourMode && PaintCustomKey(stored, position, CustomKeyBrush::Bright)) {
     profile_.SetCustomLightColors(stored, light.customTable);
   }
   profile_.SetKeyList(keyAssignments_);
   SaveProfile();
+  SendStoredCustomColours(stored, light.customTable);
+}
+
+bool COrvaneKeyboardDevice::PaintCustomKeys(std::span<const int> positions) {
+  const LightSettings light = GetLightState();
+  if (light.mode != kCustomColourMode) return false;
+  std::vector<profiles::CustomLightColor> stored =
+      profile_.GetCustomLightColors(light.customTable, kKeyboardPositionCount);
+  bool painted = false;
+  for (const int position : positions) {
+    painted = PaintCustomKey(stored, position, customKeyBrush_) || painted;
+  }
+  if (!painted) return false;
+  profile_.SetCustomLightColors(stored, light.customTable);
+  SaveProfile();
+  SendStoredCustomColours(stored, light.customTable);
+  return true;
+}
+
+bool COrvaneKeyboardDevice::PaintCustomKey(std::vector<profiles::CustomLightColor>& stored,
+                                           int position, CustomKeyBrush brush) {
+  if (position < 0 || position >= ledCount_ || static_cast<size_t>(position) >= stored.size()) {
+    return false;
+  }
+  const bool bright = brush == CustomKeyBrush::Bright;
+  const auto red = static_cast<uint8_t>(bright ? currentColour_[0] : 0);
+  const auto green = static_cast<uint8_t>(bright ? currentColour_[1] : 0);
+  const auto blue = static_cast<uint8_t>(bright ? currentColour_[2] : 0);
+  {
+    platform::CriticalSectionLock lock(frameLock_);
+    LedColor& led = ledColors_[position];
+    led.red = red;
+    led.green = green;
+    led.blue = blue;
+  }
+  // Only the colour the user gave this key is kept, so it survives a reload.
+  stored[position] = profiles::CustomLightColor{red, green, blue, 255};
+  return true;
+}
+
+void COrvaneKeyboardDevice::SendStoredCustomColours(
+    const std::vector<profiles::CustomLightColor>& stored, uint8_t tableIndex) {
   // The table is built from the stored custom colours, never from what the running effect
   // shows, so the keyboard's custom table holds only colours the user chose.
   std::vector<LedColor> colours(stored.size());
   for (size_t i = 0; i < stored.size(); ++i) {
     colours[i] = LedColor{stored[i].red, stored[i].green, stored[i].blue, 255};
   }
-  // The colour is kept in the document either way; a refused table has cost its pause.
-  std::ignore = SendColourTable(BuildCustomColourTable(colours, positionMaps_.ledIndex, false),
-                                light.customTable);
+  // The colours are kept in the document either way; a refused table has cost its pause.
+  std::ignore =
+      SendColourTable(BuildCustomColourTable(colours, positionMaps_.ledIndex, false), tableIndex);
 }
 
 void COrvaneKeyboardDevice::SendLightFrame() {

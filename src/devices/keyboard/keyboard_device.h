@@ -6,6 +6,7 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -87,6 +88,15 @@ class COrvaneKeyboardDevice : public COrvaneUSBDevice {
   // Gives a position the current user colour while mode 20 is selected and keeps it in the
   // document's custom colours, saves, and sends the stored custom colour table (slot 238).
   void SetCustomKeyColor(int position);
+  // What painting keys of the custom colour table gives them: the current user colour, or
+  // dark. The choice lasts while the program runs and starts bright.
+  enum class CustomKeyBrush { Off = 0, Bright = 1 };
+  void SetCustomKeyBrush(CustomKeyBrush brush) { customKeyBrush_ = brush; }
+  CustomKeyBrush GetCustomKeyBrush() const { return customKeyBrush_; }
+  // Paints the positions with the brush while mode 20 is selected, keeps them in the
+  // document's custom colours, saves once and sends the stored table once. False, with
+  // nothing changed or sent, in another mode or when no position has an LED.
+  [[nodiscard]] bool PaintCustomKeys(std::span<const int> positions);
   // Sends the mode 20 table: the document's custom colours, scaled by brightness.
   transport::CommandResult WriteCustomColourTable();
   // A notification code above 0x402: a profile change made on the keyboard. Runs on the UI
@@ -146,6 +156,13 @@ class COrvaneKeyboardDevice : public COrvaneUSBDevice {
   std::string LanguageText(const std::string& key) const;
   // Sends the first K x 3 bytes of a colour table; pauses 200 ms when it is refused.
   transport::CommandResult SendColourTable(const ColourTable& table, uint8_t tableIndex);
+  // Gives one position the brush's colour on the LEDs and in stored; false for a position
+  // without an LED.
+  bool PaintCustomKey(std::vector<profiles::CustomLightColor>& stored, int position,
+                      CustomKeyBrush brush);
+  // Sends stored, unscaled, as the custom table tableIndex.
+  void SendStoredCustomColours(const std::vector<profiles::CustomLightColor>& stored,
+                               uint8_t tableIndex);
   PageControl* PageChild(const std::string& name) const;
   bool ChannelOpen() { return commandChannel_.IsOpen(); }
   std::string MacroConfigPath() const;
@@ -179,6 +196,7 @@ class COrvaneKeyboardDevice : public COrvaneUSBDevice {
   // light style of the document.
   uint32_t audioLevelTotal_ = 0;
   std::atomic<int> audioStyle_{0};
+  CustomKeyBrush customKeyBrush_ = CustomKeyBrush::Bright;
 
  private:
   KeyboardLightFrame LightFrame();
