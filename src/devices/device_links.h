@@ -7,6 +7,10 @@
 #include <string>
 #include <vector>
 
+namespace velmora::profiles {
+struct AudioLightRecord;
+}
+
 namespace velmora::devices {
 
 class PageControl;
@@ -38,6 +42,8 @@ class LightingPanelLink {
   virtual void InitLightModes(const std::vector<std::string>& names,
                               const std::vector<bool>& visible, int maxBrightness,
                               int maxSpeed) = 0;
+  // The audio-lighting record in the panel's music area.
+  virtual void ShowAudioLight(const profiles::AudioLightRecord& record) = 0;
 };
 
 // The profile panel ("DeviceProfileItem").

@@ -30,6 +30,8 @@ struct FakeLightingPanel : LightingPanelLink {
     maxBrightness = maxB;
     maxSpeed = maxS;
   }
+  void ShowAudioLight(const profiles::AudioLightRecord& record) override { audio = record; }
+  profiles::AudioLightRecord audio{};
   std::array<uint32_t, 3> words{};
   int customMode = -1;
   std::array<uint8_t, 3> colour{};
@@ -147,6 +149,14 @@ TEST_F(KeyboardProfileTest, ProfileDocumentIsAppliedAndSaved) {
   document["Device"][0]["LightInfo"]["Red"] = 0;
   document["Device"][0]["LightInfo"]["Blue"] = 200;
   document["Device"][0]["LightInfo"]["SelectItem"] = 5;
+  // Its music lighting: style 3, foreground (0, 0, 200) in seven colours being edited.
+  Json::Value& audio = document["Device"][0]["AudioLightInfo"];
+  audio["AudioMode"] = 3;
+  audio["FgColorR"] = 0;
+  audio["FgColorG"] = 0;
+  audio["FgColorB"] = 200;
+  audio["7ColorFlags"] = true;
+  audio["ColorTypeFlags"] = true;
   ASSERT_EQ(profiles::WriteJsonFile(ProfilePath(), document), profiles::WriteResult::Ok);
 
   ASSERT_TRUE(keyboard_.ReloadProfile());
@@ -156,6 +166,11 @@ TEST_F(KeyboardProfileTest, ProfileDocumentIsAppliedAndSaved) {
   EXPECT_EQ(keyboard_.GetLightState().mode, 0);
   keyboard_.ShowProfile();
   EXPECT_EQ(lighting_.colour, (std::array<uint8_t, 3>{0, 0, 200}));
+  // The music area shows the document's record, which its edits then start from.
+  const profiles::AudioLightRecord shownAudio{
+      .audioMode = 3, .fgBlue = 200, .sevenColor = 1, .colorType = 1};
+  EXPECT_EQ(lighting_.audio, shownAudio);
+  EXPECT_EQ(keyboard_.GetAudioLightRecord(), shownAudio);
 
   keyboard_.SetLightColor(7, 8, 9);
   keyboard_.SaveProfile();

@@ -43,6 +43,7 @@ struct PadRecorder : MainWindowLink,
   void SetCustomMode(int) override {}
   void SetColour(uint8_t, uint8_t, uint8_t) override {}
   bool GetColour(uint8_t&, uint8_t&, uint8_t&) const override { return false; }
+  void ShowAudioLight(const profiles::AudioLightRecord&) override {}
   void InitLightModes(const std::vector<std::string>& names, const std::vector<bool>&,
                       int maxBrightness, int maxSpeed) override {
     modeCount = names.size();

@@ -93,6 +93,7 @@ void COrvaneKeyboardDevice::ShowProfile() {
                               static_cast<uint8_t>(currentColour_[1]),
                               static_cast<uint8_t>(currentColour_[2]));
     lightingPanel_->SetCustomMode(light.customTable);
+    lightingPanel_->ShowAudioLight(GetAudioLightRecord());
   }
   ShowSystemSettings();
 }
@@ -164,6 +165,8 @@ bool COrvaneKeyboardDevice::ReloadProfile() {
   SetLightList(profile_.GetLightList());
   SetLightEffects(profile_.GetLightEffects());
   const profiles::AudioLightRecord audio = profile_.GetAudioLight();
+  // The record the panel's audio edits start from is the document's.
+  COrvaneUSBDevice::StoreAudioLightRecord(audio);
   audioStyle_ = audio.audioMode;
   {
     platform::CriticalSectionLock lock(frameLock_);

@@ -36,6 +36,8 @@ constexpr const char* kMultiColourCheck = "deng_7color_check";
 constexpr const char* kLeftCheck = "deng_FXL_check";
 constexpr const char* kRightCheck = "deng_FXR_check";
 constexpr const char* kSameMode = "deng_same_mode";
+constexpr const char* kCustomBrightOption = "custom_bright_color_btn";
+constexpr const char* kCustomOffOption = "custom_off_color_btn";
 constexpr const char* kAudioMultiColourCheck = "deng_7audiocolor_check";
 constexpr const char* kAudioBackgroundCheck = "audio_BkColor_check";
 constexpr const char* kAudioForegroundCheck = "audio_FgColor_check";
@@ -213,6 +215,11 @@ int CLightControlUI::GetCustomMode() {
   return combo != nullptr ? combo->GetCurSel() : -1;
 }
 
+void CLightControlUI::ShowCustomKeyBrush(bool bright) {
+  if (toolkit::COptionUI* option = Option(kCustomBrightOption)) option->Selected(bright, false);
+  if (toolkit::COptionUI* option = Option(kCustomOffOption)) option->Selected(!bright, false);
+}
+
 void CLightControlUI::SetSecondaryMode(int index) {
   if (toolkit::CComboUI* combo = Combo(kSecondaryCombo))
     std::ignore = combo->SelectItem(index, false, false);
@@ -352,6 +359,11 @@ void CLightControlUI::ShowAudioColour(uint32_t argb) {
   }
   Palette(kAudioPalette)->SetSelectColor(argb);
   Find(kAudioColourDisplay)->SetBkColor(argb);
+}
+
+void CLightControlUI::ShowAudioLight(const profiles::AudioLightRecord& record) {
+  // A panel without its audio controls has logged which one is missing.
+  std::ignore = SetAudioLightInfo(record);
 }
 
 bool CLightControlUI::SetAudioLightInfo(const profiles::AudioLightRecord& record) {

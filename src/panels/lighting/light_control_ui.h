@@ -72,6 +72,7 @@ class CLightControlUI : public toolkit::CHorizontalLayoutUI, public devices::Lig
   [[nodiscard]] bool GetColour(uint8_t& red, uint8_t& green, uint8_t& blue) const override;
   void InitLightModes(const std::vector<std::string>& names, const std::vector<bool>& visible,
                       int maxBrightness, int maxSpeed) override;
+  void ShowAudioLight(const profiles::AudioLightRecord& record) override;
 
   void SetLightKind(int kind) { kind_ = kind; }
   int GetLightKind() const { return kind_; }
@@ -79,6 +80,8 @@ class CLightControlUI : public toolkit::CHorizontalLayoutUI, public devices::Lig
   void SetMode(int index);
   int GetMode();  // -1 without the combo
   int GetCustomMode();
+  // Selects "custom_bright_color_btn" (bright) or "custom_off_color_btn".
+  void ShowCustomKeyBrush(bool bright);
   void SetSecondaryMode(int index);
   int GetSecondaryMode();  // -1 without the combo
   void SetBrightness(int value);
