@@ -446,14 +446,21 @@ TEST(KeyboardParameterRecordTest, SoftwareDrivenModesAreKnownByTheirModeIndex) {
   }
 }
 
-TEST_F(KeyboardKeyMapTest, SoftwareFramesOnlyInModes29And30) {
-  for (int mode = 0; mode <= 30; ++mode) {
-    keyboard_.SetLightSettings(static_cast<uint32_t>(mode) | 24u << 8, 0, 0, 0);
-    machine_.Log().Clear();
-    keyboard_.SetLedColor(0, LedColor{255, 128, 0, 255}.Pack());
-    keyboard_.SendLightFrame();
-    const size_t frames = CountOf(CommandsSent(), kStreamFrame);
-    EXPECT_EQ(frames, mode == 29 || mode == 30 ? (170u * 3 + 55) / 56 : 0u) << "mode " << mode;
+// Frames go to the keyboard in modes 29 and 30, and in every mode while synchronised lighting
+// computes them.
+TEST_F(KeyboardKeyMapTest, SoftwareFramesInModes29And30AndWhileSynchronised) {
+  constexpr size_t kFramePackets = (170u * 3 + 55) / 56;
+  for (const bool synchronised : {false, true}) {
+    for (int mode = 0; mode <= 30; ++mode) {
+      keyboard_.SetLightSettings(static_cast<uint32_t>(mode) | 24u << 8, 0, 0, 0);
+      keyboard_.SetSynchronised(synchronised);
+      machine_.Log().Clear();
+      keyboard_.SetLedColor(0, LedColor{255, 128, 0, 255}.Pack());
+      keyboard_.SendLightFrame();
+      const size_t frames = CountOf(CommandsSent(), kStreamFrame);
+      const bool streams = synchronised || mode == 29 || mode == 30;
+      EXPECT_EQ(frames, streams ? kFramePackets : 0u) << "mode " << mode << " " << synchronised;
+    }
   }
   // The frame puts position 0's colour at its LED.
   const std::vector<uint8_t> frame = Memory(MemoryArea::LightFrame);

@@ -323,7 +323,10 @@ void COrvaneKeyboardDevice::SendLightFrame() {
   {
     platform::CriticalSectionLock lock(frameLock_);
     PaintLightButtons();
-    if (IsReceiverConnection() || !IsSoftwareDrivenMode(lightSettings_.mode)) return;
+    // Synchronised lighting computes every frame in software, whatever mode the keyboard's
+    // record names, so that the keyboard shows it in step with the other devices.
+    const bool software = IsSoftwareDrivenMode(lightSettings_.mode) || IsSynchronised();
+    if (IsReceiverConnection() || !software) return;
     frame.assign(ledColors_.size() * 3, 0);
     PackKeyboardFrame(ledColors_, positionMaps_.ledIndex, frame);
   }

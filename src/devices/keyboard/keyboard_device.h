@@ -43,6 +43,8 @@ class COrvaneKeyboardDevice : public COrvaneUSBDevice {
   // their wheel colours) effects: the steps of modes 5 and 6.
   void EffectBreathing() override;
   void EffectStatic() override;
+  // Streams the LEDs on the cable in the software-driven modes (29, 30) and while
+  // synchronised; otherwise the keyboard runs its own effect and only the page is painted.
   void SendLightFrame() override;
   void Initialise() override;
   void Resynchronise() override;
