@@ -6,13 +6,13 @@
 
 #include <atomic>
 #include <chrono>
-#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "../skin_window_fixture.h"
 #include "app/app_identity.h"
 #include "app/application.h"
 #include "app/control_catalogue.h"
@@ -21,15 +21,9 @@
 #include "devices/discovery/main_window_devices.h"
 #include "devices/usb_device.h"
 #include "logind_stand_in.h"
-#include "platform/hid_backend.h"
 #include "platform/message_bus.h"
 #include "platform/power_events.h"
-#include "platform/settings_store.h"
 #include "sim/simulated_machine.h"
-#include "toolkit/core/paint_manager.h"
-#include "toolkit/core/resource_manager.h"
-#include "toolkit/hosts/headless/headless_host.h"
-#include "toolkit/hosts/headless/headless_window.h"
 
 namespace velmora::app {
 namespace {
@@ -40,46 +34,25 @@ using platform::testing::BusInbox;
 using platform::testing::kEventually;
 using platform::testing::LogindStandIn;
 
-std::string SourcePath(const std::string& relative) {
-  return std::string(VELMORA_SOURCE_DIR) + "/" + relative;
-}
-
-class AppBusTest : public ::testing::Test {
+class AppBusTest : public testing::SkinWindowTest {
  protected:
-  AppBusTest() {
-    std::filesystem::remove_all(home_);
-    setenv("XDG_DATA_HOME", (home_ / "data").c_str(), 1);
-    machine_.Bus()->SetTimeouts(platform::VirtualTimeouts::Instant);
-    machine_.Plug(sim::ProductKind::Keyboard);
-    toolkit::CPaintManagerUI::SetInstancePath(SourcePath(""));
-    toolkit::CPaintManagerUI::SetResourcePath(SourcePath("skin/"));
-    EXPECT_TRUE(toolkit::CResourceManager::GetInstance().LoadResource("res.xml"));
-    RegisterControlClasses();
-  }
-  ~AppBusTest() override {
+  AppBusTest() { machine_.Plug(sim::ProductKind::Keyboard); }
+  void TearDown() override {
     // The bus links go before the window they hand messages to.
     power_.reset();
     bus_.reset();
     busLink_ = nullptr;
-    if (window_ != nullptr && window_->IsWindow()) window_->DestroyWindow();
-    window_.reset();
-    UnregisterControlClasses();
-    toolkit::CResourceManager::GetInstance().Release();
-    toolkit::CPaintManagerUI::SetAllDPI(96);
+    SkinWindowTest::TearDown();
   }
 
   // The window with its session bus name and its power events, joined as the program joins
   // them, and the keyboard found.
   void Start() {
-    MainWindowServices services;
-    services.settings = &settings_;
-    services.defaultDataPath = SourcePath("DefaultData");
-    services.runDiscovery = false;
+    MainWindowServices services = BasicServices();
     services.broadcast = [this](const std::string& name, int64_t wParam, int64_t lParam) {
       if (busLink_ != nullptr)
         std::ignore = busLink_->Broadcast({.name = name, .wParam = wParam, .lParam = lParam});
     };
-    window_ = std::make_unique<CMainWnd>(std::move(services));
     bus_ = MessageBus::Connect(kBusName, kMainWindowObjectPath, [this](const BusMessage& message) {
       if (CMainWnd* target = created_.load(std::memory_order_acquire))
         DeliverBusMessage(*target, message);
@@ -92,11 +65,9 @@ class AppBusTest : public ::testing::Test {
       ++sleepsHandled_;
     });
     ASSERT_TRUE(power_->Start());
-    ASSERT_TRUE(window_->CreateMainWindow(host_));
-    created_.store(window_.get(), std::memory_order_release);
-    host_.Loop().RunPending();
-    ASSERT_TRUE(window_->RunDiscoveryPass());
-    host_.Loop().RunPending();
+    ASSERT_NO_FATAL_FAILURE(StartWindow(
+        std::move(services), [this] { created_.store(window_.get(), std::memory_order_release); }));
+    ASSERT_NO_FATAL_FAILURE(Discover());
     const auto keyboards = window_->Devices().Devices(devices::DeviceList::Keyboards);
     ASSERT_EQ(keyboards.size(), 1u);
     keyboard_ = keyboards.front();
@@ -119,23 +90,10 @@ class AppBusTest : public ::testing::Test {
     host_.Loop().RunPending();  // the window's handler queued it for the UI thread
   }
 
-  toolkit::HeadlessWindow& Host() {
-    return static_cast<toolkit::HeadlessWindow&>(*window_->GetHWND());
-  }
-
-  // One folder per test: ctest runs the tests as parallel processes.
-  std::filesystem::path home_ =
-      std::filesystem::path(::testing::TempDir()) /
-      ("app_bus_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-  sim::SimulatedMachine machine_;
-  platform::ScopedHidBackend backend_{machine_.Bus()};
-  toolkit::HeadlessHost host_;
-  platform::SettingsStore settings_{(home_ / "registry.json").string()};
   LogindStandIn logind_;
   BusInbox inbox_;
   std::unique_ptr<MessageBus> other_ = MessageBus::Connect(
       std::string(), platform::WindowObjectPath("GameEvents"), inbox_.Handler());
-  std::unique_ptr<CMainWnd> window_;
   std::unique_ptr<MessageBus> bus_;
   MessageBus* busLink_ = nullptr;
   // The window once it was created, as the bus threads see it.

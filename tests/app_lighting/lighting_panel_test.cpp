@@ -2,12 +2,12 @@
 // pad: the mode rules, the colour edits, synchronisation and the records that reach the devices.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <functional>
 #include <string>
 #include <tuple>
 #include <vector>
 
+#include "../skin_window_fixture.h"
 #include "app/control_catalogue.h"
 #include "app/device_lighting.h"
 #include "app/lighting_handlers.h"
@@ -16,16 +16,12 @@
 #include "devices/discovery/main_window_devices.h"
 #include "devices/usb_device.h"
 #include "panels/lighting/light_control_ui.h"
-#include "platform/hid_backend.h"
-#include "platform/settings_store.h"
 #include "sim/command_packet.h"
 #include "sim/simulated_machine.h"
 #include "toolkit/controls/progress.h"
 #include "toolkit/controls/tab_layout.h"
 #include "toolkit/core/control.h"
 #include "toolkit/core/paint_manager.h"
-#include "toolkit/core/resource_manager.h"
-#include "toolkit/hosts/headless/headless_host.h"
 #include "toolkit/hosts/headless/headless_window.h"
 
 namespace velmora::app {
@@ -33,42 +29,16 @@ namespace {
 
 using sim::ProductKind;
 
-std::string SourcePath(const std::string& relative) {
-  return std::string(VELMORA_SOURCE_DIR) + "/" + relative;
-}
-
-class LightingPanelTest : public ::testing::Test {
+class LightingPanelTest : public testing::SkinWindowTest {
  protected:
-  LightingPanelTest() {
-    std::filesystem::remove_all(home_);
-    setenv("XDG_DATA_HOME", (home_ / "data").c_str(), 1);
-    machine_.Bus()->SetTimeouts(platform::VirtualTimeouts::Instant);
-    toolkit::CPaintManagerUI::SetInstancePath(SourcePath(""));
-    toolkit::CPaintManagerUI::SetResourcePath(SourcePath("skin/"));
-    EXPECT_TRUE(toolkit::CResourceManager::GetInstance().LoadResource("res.xml"));
-    RegisterControlClasses();
-  }
-  ~LightingPanelTest() override {
-    if (window_ != nullptr && window_->IsWindow()) window_->DestroyWindow();
-    window_.reset();
-    UnregisterControlClasses();
-    toolkit::CResourceManager::GetInstance().Release();
-  }
-
   // Starts the window over product and makes its device current, its panel filled.
   void StartWith(ProductKind product) {
     machine_.Plug(product);
-    MainWindowServices services;
-    services.settings = &settings_;
-    services.defaultDataPath = SourcePath("DefaultData");
-    services.runDiscovery = false;
+    MainWindowServices services = BasicServices();
     services.lighting = &lighting_;
     services.panels.lighting = &handlers_;
-    window_ = std::make_unique<CMainWnd>(std::move(services));
-    ASSERT_TRUE(window_->CreateMainWindow(host_));
-    host_.Loop().RunPending();
-    ASSERT_TRUE(window_->RunDiscoveryPass());
-    host_.Loop().RunPending();
+    ASSERT_NO_FATAL_FAILURE(StartWindow(std::move(services)));
+    ASSERT_NO_FATAL_FAILURE(Discover());
     device_ = window_->GetCurrentDevice();
     ASSERT_NE(device_, nullptr);
     panel_ = LightingPanelOf(*device_);
@@ -112,17 +82,8 @@ class LightingPanelTest : public ::testing::Test {
     return data;
   }
 
-  std::filesystem::path home_ =
-      std::filesystem::path(::testing::TempDir()) /
-      ("lighting_panel_" +
-       std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-  sim::SimulatedMachine machine_;
-  platform::ScopedHidBackend backend_{machine_.Bus()};
-  toolkit::HeadlessHost host_;
-  platform::SettingsStore settings_{(home_ / "registry.json").string()};
   DeviceLighting lighting_;
   LightingHandlers handlers_;
-  std::unique_ptr<CMainWnd> window_;
   devices::COrvaneUSBDevice* device_ = nullptr;
   panels::CLightControlUI* panel_ = nullptr;
   ProductKind product_ = ProductKind::Keyboard;

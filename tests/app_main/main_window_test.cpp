@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "../skin_window_fixture.h"
 #include "app/app_identity.h"
 #include "app/application.h"
 #include "app/control_catalogue.h"
@@ -17,25 +18,18 @@
 #include "devices/discovery/main_window_devices.h"
 #include "devices/usb_device.h"
 #include "platform/debug_output.h"
-#include "platform/hid_backend.h"
 #include "platform/registered_messages.h"
-#include "platform/settings_store.h"
 #include "sim/simulated_machine.h"
 #include "toolkit/core/control.h"
 #include "toolkit/core/paint_manager.h"
 #include "toolkit/core/resource_manager.h"
 #include "toolkit/hosts/headless/headless_host.h"
-#include "toolkit/hosts/headless/headless_window.h"
 
 namespace velmora::app {
 namespace {
 
 using devices::DeviceList;
 using sim::ProductKind;
-
-std::string SourcePath(const std::string& relative) {
-  return std::string(VELMORA_SOURCE_DIR) + "/" + relative;
-}
 
 // Records what game-event lighting does to the devices.
 class RecordingLighting : public DeviceLightingAccess {
@@ -59,50 +53,15 @@ class RecordingLighting : public DeviceLightingAccess {
   std::vector<std::string> calls;
 };
 
-class MainWindowTest : public ::testing::Test {
+class MainWindowTest : public testing::SkinWindowTest {
  protected:
-  static std::filesystem::path TestHome() {
-    return std::filesystem::path(::testing::TempDir()) /
-           ("main_window_" +
-            std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-  }
-
-  MainWindowTest() {
-    std::filesystem::remove_all(home_);
-    setenv("XDG_DATA_HOME", (home_ / "data").c_str(), 1);
-    machine_.Bus()->SetTimeouts(platform::VirtualTimeouts::Instant);
-    toolkit::CPaintManagerUI::SetInstancePath(SourcePath(""));
-    toolkit::CPaintManagerUI::SetResourcePath(SourcePath("skin/"));
-    EXPECT_TRUE(toolkit::CResourceManager::GetInstance().LoadResource("res.xml"));
-    RegisterControlClasses();
-  }
-  ~MainWindowTest() override {
-    if (window_ != nullptr && window_->IsWindow()) window_->DestroyWindow();
-    window_.reset();
-    UnregisterControlClasses();
-    toolkit::CResourceManager::GetInstance().Release();
-    toolkit::CPaintManagerUI::SetAllDPI(96);
-  }
-
   void Start() {
-    MainWindowServices services;
-    services.settings = &settings_;
-    services.defaultDataPath = SourcePath("DefaultData");
-    services.runDiscovery = false;
+    MainWindowServices services = BasicServices();
     services.broadcast = [this](const std::string& name, int64_t wParam, int64_t lParam) {
       broadcasts_.push_back(name + " " + std::to_string(wParam) + " " + std::to_string(lParam));
     };
     services.lighting = &lighting_;
-    window_ = std::make_unique<CMainWnd>(std::move(services));
-    ASSERT_TRUE(window_->CreateMainWindow(host_));
-    host_.Loop().RunPending();
-  }
-  void Discover() {
-    ASSERT_TRUE(window_->RunDiscoveryPass());
-    host_.Loop().RunPending();
-  }
-  toolkit::HeadlessWindow& Host() {
-    return static_cast<toolkit::HeadlessWindow&>(*window_->GetHWND());
+    StartWindow(std::move(services));
   }
   toolkit::CControlUI* Control(const std::string& name) {
     return window_->GetPaintManager().FindControl(name);
@@ -113,14 +72,8 @@ class MainWindowTest : public ::testing::Test {
     return found.empty() ? nullptr : found.front();
   }
 
-  std::filesystem::path home_ = TestHome();
-  sim::SimulatedMachine machine_;
-  platform::ScopedHidBackend backend_{machine_.Bus()};
-  toolkit::HeadlessHost host_;
-  platform::SettingsStore settings_{(home_ / "registry.json").string()};
   RecordingLighting lighting_;
   std::vector<std::string> broadcasts_;
-  std::unique_ptr<CMainWnd> window_;
 };
 
 TEST_F(MainWindowTest, StartsInEnglishAnnouncesLightControlAndLaysOutForTheScreen) {

@@ -6,11 +6,11 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 #include <tuple>
 #include <vector>
 
+#include "../skin_window_fixture.h"
 #include "app/control_catalogue.h"
 #include "app/device_lighting.h"
 #include "app/lighting_handlers.h"
@@ -20,14 +20,9 @@
 #include "panels/lighting/light_control_ui.h"
 #include "platform/clock.h"
 #include "platform/debug_output.h"
-#include "platform/hid_backend.h"
-#include "platform/settings_store.h"
 #include "sim/command_packet.h"
 #include "sim/simulated_machine.h"
 #include "toolkit/controls/progress.h"
-#include "toolkit/core/paint_manager.h"
-#include "toolkit/core/resource_manager.h"
-#include "toolkit/hosts/headless/headless_host.h"
 
 namespace velmora::app {
 namespace {
@@ -35,10 +30,6 @@ namespace {
 using devices::COrvaneUSBDevice;
 using devices::DeviceList;
 using sim::ProductKind;
-
-std::string SourcePath(const std::string& relative) {
-  return std::string(VELMORA_SOURCE_DIR) + "/" + relative;
-}
 
 profiles::LightInfoRecord KeyboardRecord(uint8_t mode) {
   profiles::LightInfoRecord record;
@@ -50,42 +41,20 @@ profiles::LightInfoRecord KeyboardRecord(uint8_t mode) {
   return record;
 }
 
-class SyncLightingTest : public ::testing::Test {
+class SyncLightingTest : public testing::SkinWindowTest {
  protected:
-  SyncLightingTest() {
-    std::filesystem::remove_all(home_);
-    setenv("XDG_DATA_HOME", (home_ / "data").c_str(), 1);
-    machine_.Bus()->SetTimeouts(platform::VirtualTimeouts::Instant);
-    toolkit::CPaintManagerUI::SetInstancePath(SourcePath(""));
-    toolkit::CPaintManagerUI::SetResourcePath(SourcePath("skin/"));
-    EXPECT_TRUE(toolkit::CResourceManager::GetInstance().LoadResource("res.xml"));
-    RegisterControlClasses();
-  }
-  ~SyncLightingTest() override {
-    if (window_ != nullptr && window_->IsWindow()) window_->DestroyWindow();
-    window_.reset();
-    UnregisterControlClasses();
-    toolkit::CResourceManager::GetInstance().Release();
-  }
-
   // Starts the window over the keyboard and the pad; with thread the engine's thread runs on
   // its worker slot, without it the test drives the engine on its own clock.
   void Start(bool thread) {
     machine_.Plug(ProductKind::Keyboard);
     machine_.Plug(ProductKind::MousePad);
-    MainWindowServices services;
-    services.settings = &settings_;
-    services.defaultDataPath = SourcePath("DefaultData");
-    services.runDiscovery = false;
+    MainWindowServices services = BasicServices();
     services.lighting = &lighting_;
     services.panels.lighting = &handlers_;
     services.panels.syncLighting = &sync_;
     if (thread) services.syncLighting = &sync_;
-    window_ = std::make_unique<CMainWnd>(std::move(services));
-    ASSERT_TRUE(window_->CreateMainWindow(host_));
-    host_.Loop().RunPending();
-    ASSERT_TRUE(window_->RunDiscoveryPass());
-    host_.Loop().RunPending();
+    ASSERT_NO_FATAL_FAILURE(StartWindow(std::move(services)));
+    ASSERT_NO_FATAL_FAILURE(Discover());
     if (!thread) sync_.SetDevices(&window_->Devices());
     const auto keyboards = window_->Devices().Devices(DeviceList::Keyboards);
     const auto pads = window_->Devices().Devices(DeviceList::MousePads);
@@ -147,18 +116,9 @@ class SyncLightingTest : public ::testing::Test {
     return count;
   }
 
-  std::filesystem::path home_ =
-      std::filesystem::path(::testing::TempDir()) /
-      ("sync_lighting_" +
-       std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-  sim::SimulatedMachine machine_;
-  platform::ScopedHidBackend backend_{machine_.Bus()};
-  toolkit::HeadlessHost host_;
-  platform::SettingsStore settings_{(home_ / "registry.json").string()};
   DeviceLighting lighting_;
   LightingHandlers handlers_;
   SyncLighting sync_;
-  std::unique_ptr<CMainWnd> window_;
   COrvaneUSBDevice* keyboard_ = nullptr;
   COrvaneUSBDevice* pad_ = nullptr;
 };
