@@ -4,6 +4,8 @@
 #   gallery_smoke_test.sh GALLERY OUTPUT_DIR
 # Works on a bare machine as root: no desktop session, no message bus, no window manager.
 set -u
+# shellcheck source=smoke_helpers.sh
+source "$(dirname "$0")/smoke_helpers.sh" || exit 1
 
 gallery=$1
 out=$2
@@ -29,25 +31,9 @@ fail() {
   exit 1
 }
 
-# wait_for SECONDS COMMAND...: retries the command every 0.1 s until it succeeds.
-wait_for() {
-  local tries=$(($1 * 10))
-  shift
-  while ! "$@" 2>/dev/null; do
-    tries=$((tries - 1))
-    [ "$tries" -le 0 ] && return 1
-    sleep 0.1
-  done
-}
-
 has_line() { grep -q -- "$1" "$log"; }
-file_filled() { [ -s "$1" ]; }
 
-# Xvfb chooses a free display and writes its number once it accepts clients.
-Xvfb -displayfd 5 -screen 0 1280x800x24 -nolisten tcp 5>"$out/display" 2>"$out/xvfb.log" &
-xvfb_pid=$!
-wait_for 20 file_filled "$out/display" || fail "Xvfb did not start"
-export DISPLAY=:$(head -n1 "$out/display")
+start_xvfb 1280x800x24 "$out/display" "$out/xvfb.log"
 
 "$gallery" >"$log" 2>"$out/gallery.err" &
 gallery_pid=$!

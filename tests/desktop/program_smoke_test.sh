@@ -9,6 +9,8 @@
 #   program_smoke_test.sh PROGRAM OUTPUT_DIR
 # Works on a bare machine as root: no desktop session, no window manager, no system bus.
 set -u
+# shellcheck source=smoke_helpers.sh
+source "$(dirname "$0")/smoke_helpers.sh" || exit 1
 
 program=$1
 out=$2
@@ -55,16 +57,6 @@ fail() {
   exit 1
 }
 
-# wait_for SECONDS COMMAND...: retries the command every 0.1 s until it succeeds.
-wait_for() {
-  local tries=$(($1 * 10))
-  shift
-  while ! "$@" 2>/dev/null; do
-    tries=$((tries - 1))
-    [ "$tries" -le 0 ] && return 1
-    sleep 0.1
-  done
-}
 # wait_app SECONDS COMMAND...: wait_for while the program runs; its end fails the test at once
 # with what it printed (a crash shows its sanitizer report).
 wait_app() {
@@ -77,9 +69,6 @@ wait_app() {
     sleep 0.1
   done
 }
-# A whole line is there: Xvfb and dbus-daemon end what they write with a line break, and a
-# partly written number would name another display.
-file_filled() { [ -s "$1" ] && [ "$(wc -l <"$1")" -ge 1 ]; }
 find_window() {
   window=$(xdotool search --onlyvisible --name "VELMORA Q7 PRO" | head -n1)
   [ -n "$window" ]
@@ -145,13 +134,7 @@ run_at() {
   export HOME=$home XDG_CONFIG_HOME=$home/config XDG_DATA_HOME=$home/data \
     XDG_CACHE_HOME=$home/cache XDG_RUNTIME_DIR=$home/runtime
 
-  # Xvfb chooses a free display and writes its number once it accepts clients.
-  Xvfb -displayfd 5 -screen 0 "${width}x${height}x24" -nolisten tcp 5>"$out/$tag.display" \
-    2>"$out/$tag.xvfb.log" &
-  xvfb_pid=$!
-  wait_for 20 file_filled "$out/$tag.display" || fail "Xvfb did not start"
-  DISPLAY=:$(head -n1 "$out/$tag.display")
-  export DISPLAY
+  start_xvfb "${width}x${height}x24" "$out/$tag.display" "$out/$tag.xvfb.log"
 
   dbus-daemon --session --nofork --nopidfile --print-address=5 \
     --address="unix:dir=$home/runtime" 5>"$out/$tag.bus" 2>"$out/$tag.bus.log" &
