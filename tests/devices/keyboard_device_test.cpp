@@ -235,6 +235,13 @@ class KeyboardKeyMapTest : public KeyboardRig {
     keyboard_.Profile().SetCustomLightColors(colours, 1);
   }
 
+  // The colour custom table 1 on the keyboard gives a position.
+  std::array<uint8_t, 3> TableColour(size_t position) {
+    const std::vector<uint8_t> tables = Memory(MemoryArea::ColorTables);
+    const size_t at = 512 + size_t{keyboard_.PositionMaps().ledIndex[position]} * 3;
+    return {tables[at], tables[at + 1], tables[at + 2]};
+  }
+
   // The key function the device now holds for a position.
   std::array<uint8_t, 3> DeviceKeyAt(size_t position) {
     const std::vector<uint8_t> map = Memory(MemoryArea::KeyMap);
@@ -340,11 +347,6 @@ TEST_F(KeyboardKeyMapTest, CustomKeyColourStoresOnlyTheUsersColour) {
   keyboard_.SetLightSettings(light.Word1(), light.Word2(), light.Word3(), light.Half4());
   keyboard_.EffectStatic();
   keyboard_.SetLightColor(200, 100, 50);
-  auto tableAt = [&](size_t position) {
-    const std::vector<uint8_t> tables = Memory(MemoryArea::ColorTables);
-    const size_t at = 512 + size_t{keyboard_.PositionMaps().ledIndex[position]} * 3;
-    return std::array<uint8_t, 3>{tables[at], tables[at + 1], tables[at + 2]};
-  };
   auto storedRed = [&](size_t position) {
     return keyboard_.Profile().GetCustomLightColors(1, 170)[position].red;
   };
@@ -352,7 +354,8 @@ TEST_F(KeyboardKeyMapTest, CustomKeyColourStoresOnlyTheUsersColour) {
   keyboard_.SetCustomKeyColor(7);  // outside mode 20: nothing the user set changes
   for (size_t p : {0u, 7u, 64u, 125u}) {
     EXPECT_EQ(storedRed(p), p) << p;
-    EXPECT_EQ(tableAt(p), (std::array<uint8_t, 3>{uint8_t(p), uint8_t(2 * p), uint8_t(255 - p)}))
+    EXPECT_EQ(TableColour(p),
+              (std::array<uint8_t, 3>{uint8_t(p), uint8_t(2 * p), uint8_t(255 - p)}))
         << p;
   }
 
@@ -361,10 +364,11 @@ TEST_F(KeyboardKeyMapTest, CustomKeyColourStoresOnlyTheUsersColour) {
   keyboard_.EffectStatic();  // whatever else paints the LEDs meanwhile is not stored
   keyboard_.SetCustomKeyColor(7);
   EXPECT_EQ(storedRed(7), 200);
-  EXPECT_EQ(tableAt(7), (std::array<uint8_t, 3>{200, 100, 50}));
+  EXPECT_EQ(TableColour(7), (std::array<uint8_t, 3>{200, 100, 50}));
   for (size_t p : {0u, 64u, 125u}) {
     EXPECT_EQ(storedRed(p), p) << p;
-    EXPECT_EQ(tableAt(p), (std::array<uint8_t, 3>{uint8_t(p), uint8_t(2 * p), uint8_t(255 - p)}))
+    EXPECT_EQ(TableColour(p),
+              (std::array<uint8_t, 3>{uint8_t(p), uint8_t(2 * p), uint8_t(255 - p)}))
         << p;
   }
 }
@@ -380,11 +384,6 @@ TEST_F(KeyboardKeyMapTest, PaintedKeysTakeTheBrushColourInOneTable) {
   light.customGroup = 1;
   keyboard_.SetLightSettings(light.Word1(), light.Word2(), light.Word3(), light.Half4());
   keyboard_.SetLightColor(200, 100, 50);
-  auto tableAt = [&](size_t position) {
-    const std::vector<uint8_t> tables = Memory(MemoryArea::ColorTables);
-    const size_t at = 512 + size_t{keyboard_.PositionMaps().ledIndex[position]} * 3;
-    return std::array<uint8_t, 3>{tables[at], tables[at + 1], tables[at + 2]};
-  };
   auto stored = [&](size_t position) {
     const profiles::CustomLightColor c = keyboard_.Profile().GetCustomLightColors(1, 170)[position];
     return std::array<uint8_t, 3>{c.red, c.green, c.blue};
@@ -411,7 +410,7 @@ TEST_F(KeyboardKeyMapTest, PaintedKeysTakeTheBrushColourInOneTable) {
   const size_t twoKeyPackets = tablePackets() - before;
   for (int p : keys) {
     EXPECT_EQ(stored(p), (std::array<uint8_t, 3>{200, 100, 50})) << p;
-    EXPECT_EQ(tableAt(p), (std::array<uint8_t, 3>{200, 100, 50})) << p;
+    EXPECT_EQ(TableColour(p), (std::array<uint8_t, 3>{200, 100, 50})) << p;
   }
 
   keyboard_.SetCustomKeyBrush(devices::COrvaneKeyboardDevice::CustomKeyBrush::Off);
@@ -420,9 +419,10 @@ TEST_F(KeyboardKeyMapTest, PaintedKeysTakeTheBrushColourInOneTable) {
   EXPECT_GT(twoKeyPackets, 0u);
   EXPECT_EQ(tablePackets() - before, twoKeyPackets) << "one table however many keys";
   EXPECT_EQ(stored(64), (std::array<uint8_t, 3>{0, 0, 0}));
-  EXPECT_EQ(tableAt(64), (std::array<uint8_t, 3>{0, 0, 0}));
-  EXPECT_EQ(tableAt(3), (std::array<uint8_t, 3>{200, 100, 50})) << "keys not painted keep theirs";
-  EXPECT_EQ(tableAt(5), (std::array<uint8_t, 3>{5, 10, 250}));
+  EXPECT_EQ(TableColour(64), (std::array<uint8_t, 3>{0, 0, 0}));
+  EXPECT_EQ(TableColour(3), (std::array<uint8_t, 3>{200, 100, 50}))
+      << "keys not painted keep theirs";
+  EXPECT_EQ(TableColour(5), (std::array<uint8_t, 3>{5, 10, 250}));
 }
 
 struct ModeByteCase {
