@@ -27,8 +27,9 @@ KeyButtonBinding::KeyButtonBinding(const devices::PageControl& picture, int keyC
   for (devices::PageControl* button : picture.GetChildren()) {
     if (button == nullptr || button->GetClass() != "DeviceKeyButton") continue;
     const std::string name = button->GetName();
-    std::ignore = Place(keys_, devices::ParseIndexedName(name, "key_"), button);  // no key
-    if (Place(lights_, devices::ParseIndexedName(name, "light_"), button)) {
+    std::ignore =
+        Place(keys_, devices::ParseIndexedName(name, kKeyButtonPrefix), button);  // no key
+    if (Place(lights_, devices::ParseIndexedName(name, kLightButtonPrefix), button)) {
       button->SetBkColor(devices::MakeArgb(255, 255, 255, 255));
     }
   }

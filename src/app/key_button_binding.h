@@ -13,6 +13,10 @@ class COrvaneUSBDevice;
 
 namespace velmora::app {
 
+// Name prefixes of a picture's key buttons and light buttons.
+inline constexpr const char* kKeyButtonPrefix = "key_";
+inline constexpr const char* kLightButtonPrefix = "light_";
+
 // The "DeviceKeyButton" children of a device picture, by the number in their names: "key_<n>"
 // for n below the key count, "light_<n>" for n below the LED count. Other children, other
 // classes and names without a plain number are not buttons. Light buttons start white.

@@ -4,7 +4,10 @@
 #include <tuple>
 
 #include "app/device_lighting.h"
+#include "app/key_button_binding.h"
+#include "devices/keyboard/keyboard_device.h"
 #include "devices/usb_device.h"
+#include "panels/controls/select_panel_ui.h"
 #include "panels/lighting/light_control_ui.h"
 #include "toolkit/core/control.h"
 
@@ -140,9 +143,16 @@ void LightingHandlers::CustomModeChosen(devices::COrvaneUSBDevice& device, int) 
   device.RefreshLightOutput();
 }
 
-// The keyboard keeps no switch between a lit and a dark custom table: the choice has nothing
-// to change on this keyboard.
-void LightingHandlers::CustomColourModeChosen(devices::COrvaneUSBDevice&, int) {}
+// The choice is the brush of the key picture: keys selected there afterwards take the
+// current colour (1) or go dark (0).
+void LightingHandlers::CustomColourModeChosen(devices::COrvaneUSBDevice& device, int mode) {
+  auto* keyboard = dynamic_cast<devices::COrvaneKeyboardDevice*>(&device);
+  if (keyboard == nullptr) return;
+  const bool bright = mode != 0;
+  keyboard->SetCustomKeyBrush(bright ? devices::COrvaneKeyboardDevice::CustomKeyBrush::Bright
+                                     : devices::COrvaneKeyboardDevice::CustomKeyBrush::Off);
+  if (CLightControlUI* panel = LightingPanelOf(device)) panel->ShowCustomKeyBrush(bright);
+}
 
 // ----- Colour -----
 
@@ -295,9 +305,21 @@ void LightingHandlers::SetEditedColour(profiles::AudioLightRecord& record, uint3
 
 // ----- Key picture selections -----
 
-// Selecting keys on the pictures is kept by the pictures themselves; per-key lighting does
-// not take it up yet.
-void LightingHandlers::KeySelectionFinished(devices::COrvaneUSBDevice&, toolkit::TNotifyUI&) {}
+// Keys selected on the keyboard's picture while its custom colours (mode 20) run take the
+// brush's colour; the lit brush paints the colour the panel shows.
+void LightingHandlers::KeySelectionFinished(devices::COrvaneUSBDevice& device,
+                                            toolkit::TNotifyUI& msg) {
+  auto* keyboard = dynamic_cast<devices::COrvaneKeyboardDevice*>(&device);
+  auto* picture = msg.pSender != nullptr ? static_cast<panels::CSelectPanelUI*>(
+                                               msg.pSender->GetInterface(panels::kSelectPanelClass))
+                                         : nullptr;
+  if (keyboard == nullptr || picture == nullptr) return;
+  keyboard->GetLightColor();
+  // In another mode nothing is painted and the selection only stays marked.
+  std::ignore = keyboard->PaintCustomKeys(picture->SelectedKeyIndices(kKeyButtonPrefix));
+}
+
+// The mouse's light zones are its own page's; its picture's selection is not taken up here.
 void LightingHandlers::MouseZoneSelectionFinished(devices::COrvaneUSBDevice&, toolkit::TNotifyUI&) {
 }
 

@@ -2,6 +2,7 @@
 // pad: the mode rules, the colour edits, synchronisation and the records that reach the devices.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <functional>
 #include <string>
 #include <tuple>
@@ -14,10 +15,12 @@
 #include "app/main_window.h"
 #include "app/windows/colour_select_wnd.h"
 #include "devices/discovery/main_window_devices.h"
+#include "devices/keyboard/keyboard_device.h"
 #include "devices/usb_device.h"
 #include "panels/lighting/light_control_ui.h"
 #include "sim/command_packet.h"
 #include "sim/simulated_machine.h"
+#include "toolkit/controls/option.h"
 #include "toolkit/controls/progress.h"
 #include "toolkit/controls/tab_layout.h"
 #include "toolkit/core/control.h"
@@ -366,6 +369,73 @@ TEST_P(FullBrightnessTest, TopOfTheBrightnessSliderReachesTheDevice) {
 INSTANTIATE_TEST_SUITE_P(Families, FullBrightnessTest,
                          ::testing::Values(std::make_tuple(ProductKind::Keyboard, 24, size_t{27}),
                                            std::make_tuple(ProductKind::MousePad, 4, size_t{21})));
+
+// In the keyboard's custom colours, a rubber band over keys of the picture paints them with the
+// panel's colour, or dark once "custom_off_color_btn" is chosen: the document and the custom
+// table on the keyboard hold it. In another mode the band only selects.
+TEST_F(LightingPanelTest, RubberBandPaintsCustomKeysLitOrDark) {
+  StartWith(ProductKind::Keyboard);
+  auto* keyboard = dynamic_cast<devices::COrvaneKeyboardDevice*>(device_);
+  ASSERT_NE(keyboard, nullptr);
+  ASSERT_TRUE(keyboard->ReadKeyboard());  // its key and LED maps, as its start-up reads them
+  window_->ShowWindow(true);
+  auto* shown = static_cast<toolkit::HeadlessWindow*>(window_->GetHWND());
+  ChooseMode(20);
+  Send(toolkit::kNotifyClick, "color_option_3");
+  const uint32_t chosen = panel_->GetOptionColour(3);
+  const std::array<uint8_t, 3> lit = {panels::ComponentOf(chosen, panels::Component::Red),
+                                      panels::ComponentOf(chosen, panels::Component::Green),
+                                      panels::ComponentOf(chosen, panels::Component::Blue)};
+  ASSERT_NE(lit, (std::array<uint8_t, 3>{0, 0, 0}));
+  cairo_surface_destroy(shown->Snapshot());  // laid out for mode 20
+  toolkit::CPaintManagerUI& manager = window_->GetPaintManager();
+  const toolkit::UiRect picture = manager.FindControl("keyboard_device_key_light")->GetPos();
+  const toolkit::UiRect key0 = manager.FindControl("key_0")->GetPos();
+  const toolkit::UiRect key1 = manager.FindControl("key_1")->GetPos();
+  // A band from the picture's corner, which holds no key, to the centre of a key.
+  auto bandTo = [&](const toolkit::UiRect& key) {
+    shown->Drag(picture.left + 2, picture.top + 2, (key.left + key.right) / 2,
+                (key.top + key.bottom) / 2);
+  };
+  const uint8_t table = keyboard->GetLightState().customTable;
+  auto onKeyboard = [&](int position) {
+    const std::vector<uint8_t> tables =
+        machine_.Firmware(ProductKind::Keyboard).Snapshot(sim::MemoryArea::ColorTables);
+    const size_t at = table * 512u + keyboard->PositionMaps().ledIndex[position] * 3u;
+    return std::array<uint8_t, 3>{tables[at], tables[at + 1], tables[at + 2]};
+  };
+  auto inDocument = [&](int position) {
+    const profiles::CustomLightColor c =
+        keyboard->Profile().GetCustomLightColors(table, 170)[position];
+    return std::array<uint8_t, 3>{c.red, c.green, c.blue};
+  };
+  const std::array<uint8_t, 3> dark = {0, 0, 0};
+  const std::array<uint8_t, 3> untouched = inDocument(2);
+
+  bandTo(key1);
+  for (int position : {0, 1}) {
+    EXPECT_EQ(onKeyboard(position), lit) << position;
+    EXPECT_EQ(inDocument(position), lit) << position;
+  }
+  EXPECT_EQ(inDocument(2), untouched) << "keys outside the band keep their colour";
+
+  const toolkit::UiRect off = Control("custom_off_color_btn")->GetPos();
+  shown->Click((off.left + off.right) / 2, (off.top + off.bottom) / 2);
+  EXPECT_TRUE(static_cast<toolkit::COptionUI*>(Control("custom_off_color_btn"))->IsSelected());
+  EXPECT_FALSE(static_cast<toolkit::COptionUI*>(Control("custom_bright_color_btn"))->IsSelected());
+  bandTo(key0);
+  EXPECT_EQ(onKeyboard(0), dark);
+  EXPECT_EQ(inDocument(0), dark);
+  EXPECT_EQ(onKeyboard(1), lit);
+
+  ChooseMode(6);
+  machine_.Log().Clear();
+  bandTo(key1);
+  for (const auto& bytes : machine_.Log().CommandPackets(ProductKind::Keyboard)) {
+    EXPECT_NE(sim::CommandOf(sim::ToPacket(bytes)), sim::kCommandWriteColorTable);
+  }
+  EXPECT_EQ(inDocument(1), lit);
+}
 
 }  // namespace
 }  // namespace velmora::app

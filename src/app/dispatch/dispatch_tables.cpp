@@ -573,6 +573,11 @@ const NamedRow kRubberBands[] = {
      [](Call c) {
        if (auto* r = c.routes.lighting) r->KeySelectionFinished(*c.device, c.msg);
      }},
+    // The keyboard page's picture carries its family's prefix.
+    {"keyboard_device_key_light", CaseBlind, AnyDevice,
+     [](Call c) {
+       if (auto* r = c.routes.lighting) r->KeySelectionFinished(*c.device, c.msg);
+     }},
     {"mouse_device_key_light", CaseBlind, AnyDevice,
      [](Call c) {
        if (auto* r = c.routes.lighting) r->MouseZoneSelectionFinished(*c.device, c.msg);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "devices/indexed_name.h"
 #include "panels/controls/device_key_button_ui.h"
 #include "toolkit/core/render_engine.h"
 #include "toolkit/core/ui_string.h"
@@ -39,6 +40,19 @@ void CSelectPanelUI::ApplySelection(const UiRect& band) {
     auto* key = static_cast<CDeviceKeyButtonUI*>(child->GetInterface(kDeviceKeyButtonClass));
     if (key != nullptr) key->SetKeySelected(key->GetPos().Intersects(band));
   }
+}
+
+std::vector<int> CSelectPanelUI::SelectedKeyIndices(const std::string& prefix) const {
+  std::vector<int> indices;
+  for (int i = 0; i < GetCount(); ++i) {
+    toolkit::CControlUI* child = GetItemAt(i);
+    if (child->GetClass() != kDeviceKeyButtonClass) continue;
+    auto* key = static_cast<CDeviceKeyButtonUI*>(child->GetInterface(kDeviceKeyButtonClass));
+    if (key == nullptr || !key->IsKeySelected()) continue;
+    const int index = devices::ParseIndexedName(key->GetName(), prefix);
+    if (index >= 0) indices.push_back(index);
+  }
+  return indices;
 }
 
 void CSelectPanelUI::DoEvent(toolkit::TEventUI& event) {

@@ -6,6 +6,9 @@
 // selected and every other one as not, then sends "click_select_end". The band is drawn as a
 // thin frame while it is dragged.
 
+#include <string>
+#include <vector>
+
 #include "toolkit/controls/vertical_layout.h"
 
 namespace velmora::panels {
@@ -20,6 +23,8 @@ class CSelectPanelUI : public toolkit::CVerticalLayoutUI {
   bool IsDragging() const { return dragging_; }
   // The band between the press and the pointer, in window pixels; empty when not dragging.
   toolkit::UiRect SelectionRect() const;
+  // The indices N of the selected "DeviceKeyButton" children named prefix + N, in child order.
+  std::vector<int> SelectedKeyIndices(const std::string& prefix) const;
 
   void DoEvent(toolkit::TEventUI& event) override;
   bool DoPaint(cairo_t* cr, const toolkit::UiRect& rcPaint) override;
