@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <set>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -16,6 +18,7 @@
 #include "app/lighting_handlers.h"
 #include "app/main_window.h"
 #include "devices/discovery/main_window_devices.h"
+#include "devices/keyboard/keyboard_device.h"
 #include "devices/usb_device.h"
 #include "panels/lighting/light_control_ui.h"
 #include "platform/clock.h"
@@ -62,6 +65,9 @@ class SyncLightingTest : public testing::SkinWindowTest {
     ASSERT_EQ(pads.size(), 1u);
     keyboard_ = keyboards[0];
     pad_ = pads[0];
+    auto* keyboard = dynamic_cast<devices::COrvaneKeyboardDevice*>(keyboard_);
+    ASSERT_NE(keyboard, nullptr);
+    ASSERT_TRUE(keyboard->ReadKeyboard());  // its LED map, as its start-up reads it
     for (COrvaneUSBDevice* device : {keyboard_, pad_}) {
       ASSERT_TRUE(device->Channel().IsOpen());
       device->SetLightThreadEnabled(false);
@@ -100,6 +106,25 @@ class SyncLightingTest : public testing::SkinWindowTest {
     msg.pSender = slider;
     msg.wParam = static_cast<toolkit::UiWParam>(value);
     window_->Notify(msg);
+  }
+  // The colours of the device's LEDs in the last light frame that reached product: the pad's
+  // LEDs in order, the keyboard's at the LED index of each key position that has one.
+  std::set<std::array<uint8_t, 3>> FrameColours(ProductKind product) {
+    const std::vector<uint8_t> frame =
+        machine_.Firmware(product).Snapshot(sim::MemoryArea::LightFrame);
+    std::vector<size_t> leds;
+    if (product == ProductKind::Keyboard) {
+      auto* keyboard = dynamic_cast<devices::COrvaneKeyboardDevice*>(keyboard_);
+      for (uint8_t led : keyboard->PositionMaps().ledIndex) {
+        if (led != devices::kNoMappedIndex) leds.push_back(led);
+      }
+    } else {
+      for (int led = 0; led < pad_->GetLedCount(); ++led) leds.push_back(static_cast<size_t>(led));
+    }
+    std::set<std::array<uint8_t, 3>> colours;
+    for (size_t led : leds)
+      colours.insert({frame[led * 3], frame[led * 3 + 1], frame[led * 3 + 2]});
+    return colours;
   }
   // Every LED of device holds packed.
   static bool AllLeds(const COrvaneUSBDevice& device, uint32_t packed) {
@@ -142,6 +167,7 @@ TEST_F(SyncLightingTest, FlashingKeyboardMakesThePadFlashAndBothFlashInStep) {
   SyncLightEngine& engine = sync_.Engine();
   engine.Restart(0);
   std::vector<uint32_t> toggles;
+  std::set<std::array<uint8_t, 3>> frameColours;
   uint32_t shown = 0;
   for (uint32_t now = 1; now <= 3000; ++now) {
     SyncFrame frame;
@@ -149,11 +175,19 @@ TEST_F(SyncLightingTest, FlashingKeyboardMakesThePadFlashAndBothFlashInStep) {
     SendSyncFrame(window_->Devices(), frame);
     ASSERT_TRUE(AllLeds(*keyboard_, frame.Packed())) << now;
     ASSERT_TRUE(AllLeds(*pad_, frame.Packed())) << now;
+    // The frame ticks stream them: the same bytes reach both devices.
+    keyboard_->SendLightFrame();
+    pad_->SendLightFrame();
+    const std::set<std::array<uint8_t, 3>> onKeyboard = FrameColours(ProductKind::Keyboard);
+    ASSERT_EQ(onKeyboard.size(), 1u) << now;
+    ASSERT_EQ(onKeyboard, FrameColours(ProductKind::MousePad)) << now;
+    frameColours.insert(*onKeyboard.begin());
     if (frame.Packed() != shown) toggles.push_back(now);
     shown = frame.Packed();
     EXPECT_TRUE(shown == 0 || shown == lit) << now;
   }
   EXPECT_EQ(toggles, (std::vector<uint32_t>{1400, 2800}));
+  EXPECT_EQ(frameColours.size(), 2u) << "dark and lit frames both reached the devices";
 }
 
 TEST_F(SyncLightingTest, AModeWithoutACommonEffectChangesNothing) {
