@@ -318,7 +318,7 @@ void CMainWnd::ApplyLanguage(int index) {
     std::ignore = StoreLanguageId(*services_.settings, language.id);
   m_pm_.Invalidate();
   for (toolkit::CWindowWnd* child : childWindows_) {
-    if (child != nullptr && child->IsWindow()) child->SendMessage(kMsgLanguageChanged, 0, 0);
+    if (child != nullptr && child->IsWindow()) child->SendMessage(kLanguageChangedMessage, 0, 0);
   }
 }
 

@@ -16,6 +16,7 @@
 #include "app/dispatch/main_dispatch.h"
 #include "app/language_settings.h"
 #include "app/windows/colour_select_wnd.h"
+#include "app/windows/language_changed_message.h"
 #include "app/windows/skin_broadcaster.h"
 #include "app/windows/skin_changed_param.h"
 #include "toolkit/controls/menu_window.h"
@@ -38,11 +39,10 @@ class DeviceLightingAccess;
 class SyncLighting;
 struct DeviceStack;
 
-// Private window messages the main window accepts.
+// Private window messages the main window accepts (and kLanguageChangedMessage).
 inline constexpr uint32_t kMsgInputHook = 1054;
 inline constexpr uint32_t kMsgDpiChangedLog = 1224;
 inline constexpr uint32_t kMsgShowSettingProgress = 3072;
-inline constexpr uint32_t kMsgLanguageChanged = 3089;
 inline constexpr uint32_t kMsgOpenSettingsCentred = 3093;
 inline constexpr uint32_t kMsgClearUpdateBadge = 3094;
 inline constexpr uint32_t kMsgIgnored = 3330;

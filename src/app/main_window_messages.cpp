@@ -186,7 +186,7 @@ bool CMainWnd::OnPrivateMessage(uint32_t msg, toolkit::UiWParam wParam, toolkit:
       if (toolkit::CControlUI* progress = m_pm_.FindControl(kSettingProgressName))
         progress->SetVisible(true);
       return true;
-    case kMsgLanguageChanged:
+    case kLanguageChangedMessage:
       ApplyLanguageId(static_cast<int>(wParam));
       for (devices::COrvaneUSBDevice* device : stack_->devices.Devices(devices::DeviceList::Mice))
         device->RefreshPage();

@@ -145,7 +145,7 @@ TEST_F(MainWindowTest, DevicesComeWithTheirPagesAndTheNoticeFollowsThem) {
   EXPECT_EQ(window_->GetCurrentDevice(), keyboard);
   // The entry names its device in the interface language.
   EXPECT_EQ(Control("device_select_name")->GetText(), "Keyboard");
-  window_->SendMessage(kMsgLanguageChanged, 1031, 0);
+  window_->SendMessage(kLanguageChangedMessage, 1031, 0);
   EXPECT_EQ(Control("device_select_name")->GetText(), "Tastatur");
   window_->SelectNextDevice();
   EXPECT_EQ(window_->GetCurrentDevice(), pad);
@@ -209,14 +209,14 @@ TEST_F(MainWindowTest, LanguageChangesFontsTextsAndTheStoredChoice) {
   Start();
   toolkit::CResourceManager& resources = toolkit::CResourceManager::GetInstance();
   const std::string english = resources.GetText("main_no_device_title");
-  window_->SendMessage(kMsgLanguageChanged, 1031, 0);  // German
+  window_->SendMessage(kLanguageChangedMessage, 1031, 0);  // German
   EXPECT_EQ(settings_.GetInteger(kApplicationKey, "LANGUAGE"), 1031);
   EXPECT_EQ(resources.GetLanguage(), "German");
   EXPECT_NE(resources.GetText("main_no_device_title"), english);
   EXPECT_EQ(window_->GetPaintManager().GetDefaultFontInfo().face, "Tarvelin");
-  window_->SendMessage(kMsgLanguageChanged, 1054, 0);  // Thai
+  window_->SendMessage(kLanguageChangedMessage, 1054, 0);  // Thai
   EXPECT_EQ(window_->GetPaintManager().GetDefaultFontInfo().face, "Noto Sans Thai");
-  window_->SendMessage(kMsgLanguageChanged, 424242, 0);  // no such language: nothing changes
+  window_->SendMessage(kLanguageChangedMessage, 424242, 0);  // no such language: nothing changes
   EXPECT_EQ(resources.GetLanguage(), "Thai");
 }
 

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "app/windows/language_changed_message.h"
 #include "app/windows/modal_sys_command.h"
 #include "toolkit/core/window_impl_base.h"
 
@@ -13,8 +14,6 @@ inline constexpr const char* kAboutWndLayout = "XML/AboutWnd.xml";
 // The window's size as it is opened, at 96 DPI.
 inline constexpr int kAboutWndWidth = 800;
 inline constexpr int kAboutWndHeight = 572;
-// Sent to the program's windows after the interface language changed (wParam: language id).
-inline constexpr uint32_t kLanguageChangedMessage = 3089;
 
 // The application's version text: that of the last update target, the application's.
 std::string ApplicationVersionText();

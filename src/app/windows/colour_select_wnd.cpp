@@ -4,7 +4,7 @@
 #include <tuple>
 #include <utility>
 
-#include "app/windows/about_wnd.h"
+#include "app/windows/language_changed_message.h"
 #include "app/windows/window_dpi.h"
 #include "platform/debug_output.h"
 #include "toolkit/controls/color_palette.h"
