@@ -299,6 +299,8 @@ bool COrvaneKeyboardDevice::PaintCustomKey(std::vector<profiles::CustomLightColo
     led.green = green;
     led.blue = blue;
   }
+  // A settled light's frames and picture take the new colour at their normal period.
+  WakeLightThread();
   // Only the colour the user gave this key is kept, so it survives a reload.
   stored[position] = profiles::CustomLightColor{red, green, blue, 255};
   return true;
