@@ -10,6 +10,7 @@
 #include "toolkit/controls/list.h"
 #include "toolkit/controls/option.h"
 #include "toolkit/controls/progress.h"
+#include "toolkit/core/render_engine.h"
 
 namespace velmora::toolkit {
 namespace {
@@ -48,6 +49,72 @@ TEST_F(Render, BackgroundColoursAndBorders) {
   EXPECT_EQ(shot.At(12, 30), kRed);
   EXPECT_EQ(shot.At(130, 40), kGreen);
   EXPECT_EQ(shot.At(101, 11), 0xFF102030u);  // the rounded corner is cut away
+}
+
+// A rounded fill lands on the pixels its path covers wherever it is drawn: placed on whole
+// pixels (where it goes through a mask kept per size), between pixels, scaled, and in colours
+// that differ between fills of the same size.
+TEST(RoundedFill, CoversWhatItsPathCoversWhereverItLands) {
+  struct Case {
+    const char* what;
+    double dx, dy, scale;
+    UiColor color;
+  };
+  const Case cases[] = {
+      {.what = "on whole pixels", .dx = 0, .dy = 0, .scale = 1, .color = 0xFFFF0000},
+      {.what = "same size, another colour", .dx = 3, .dy = 1, .scale = 1, .color = 0x8000FF00},
+      {.what = "between pixels", .dx = 0.5, .dy = 0.25, .scale = 1, .color = 0xFF0000FF},
+      {.what = "scaled", .dx = 0, .dy = 0, .scale = 1.5, .color = 0xFFFF0000},
+  };
+  const UiRect rc{7, 5, 35, 33};
+  for (const Case& c : cases) {
+    cairo_surface_t* drawn = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 64, 64);
+    cairo_surface_t* expected = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 64, 64);
+    for (cairo_surface_t* surface : {drawn, expected}) {
+      cairo_t* cr = cairo_create(surface);
+      cairo_translate(cr, c.dx, c.dy);
+      cairo_scale(cr, c.scale, c.scale);
+      if (surface == drawn) {
+        CRenderEngine::FillRoundRect(cr, rc, 12, 12, c.color);
+      } else {
+        CRenderEngine::RoundRectPath(cr, rc, 12, 12);
+        CRenderEngine::SetSourceColor(cr, c.color);
+        cairo_fill(cr);
+      }
+      cairo_destroy(cr);
+    }
+    int differing = 0, covered = 0;
+    for (int y = 0; y < 64; ++y) {
+      for (int x = 0; x < 64; ++x) {
+        const UiColor want = ReadPixel(expected, x, y);
+        covered += want != 0 ? 1 : 0;
+        differing += ReadPixel(drawn, x, y) != want ? 1 : 0;
+      }
+    }
+    EXPECT_GT(covered, 500) << c.what;
+    EXPECT_EQ(differing, 0) << c.what;
+    cairo_surface_destroy(drawn);
+    cairo_surface_destroy(expected);
+  }
+}
+
+// A rounded control repainted in part paints only the dirty part: its background no longer
+// fills under a clip to its shape, but its shape is filled within the dirty area.
+TEST_F(Render, PartOfARoundedControlRepaintsOnlyThatPart) {
+  TestWindow& w = Open(R"(<VerticalLayout>
+      <Control float="true" pos="10,10,70,50" bkcolor="#FF00FF00" borderround="12,12"/>
+    </VerticalLayout>)");
+  w.GetPaintManager().UpdateLayout();
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 100, 100);
+  cairo_t* cr = cairo_create(surface);
+  w.GetPaintManager().Paint(cr, {0, 0, 40, 100});
+  cairo_destroy(cr);
+  EXPECT_EQ(ReadPixel(surface, 30, 30), kGreen);
+  EXPECT_EQ(ReadPixel(surface, 39, 30), kGreen);
+  EXPECT_EQ(ReadPixel(surface, 40, 30), 0u);  // outside the dirty area
+  EXPECT_EQ(ReadPixel(surface, 60, 30), 0u);
+  EXPECT_EQ(ReadPixel(surface, 10, 10), 0u);  // the rounded corner is cut away
+  cairo_surface_destroy(surface);
 }
 
 TEST_F(Render, StateImagesFollowTheOptionsSelection) {

@@ -51,9 +51,9 @@ std::string CButtonUI::CurrentStateImage() const {
 
 void CButtonUI::PaintBkColor(cairo_t* cr) {
   if ((buttonState_ & UISTATE_PUSHED) != 0 && pushedBkColor_ != 0) {
-    CRenderEngine::DrawColor(cr, m_rcPaint_, pushedBkColor_);
+    FillBkColor(cr, pushedBkColor_);
   } else if ((buttonState_ & UISTATE_HOT) != 0 && hotBkColor_ != 0) {
-    CRenderEngine::DrawColor(cr, m_rcPaint_, hotBkColor_);
+    FillBkColor(cr, hotBkColor_);
   } else {
     CLabelUI::PaintBkColor(cr);
   }

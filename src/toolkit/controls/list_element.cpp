@@ -51,7 +51,7 @@ bool ListItemCore::HandleEvent(CControlUI& self, TEventUI& event) {
   }
 }
 
-void ListItemCore::PaintBackground(CControlUI& self, cairo_t* cr, const UiRect& rcPaint) const {
+void ListItemCore::PaintBackground(CControlUI& self, cairo_t* cr) const {
   if (owner == nullptr) return;
   const TListInfoUI* info = owner->GetListInfo();
   UiColor color = info->bkColor;
@@ -59,11 +59,15 @@ void ListItemCore::PaintBackground(CControlUI& self, cairo_t* cr, const UiRect& 
     color = info->selectedBkColor;
   else if (hot && self.IsEnabled() && info->hotBkColor != 0)
     color = info->hotBkColor;
-  if (color != 0) CRenderEngine::DrawColor(cr, rcPaint, color);
+  self.FillBkColor(cr, color);
   if (info->lineColor != 0) {
+    // The background is painted before the control clips to its shape; the line keeps to it.
     const UiRect& rc = self.GetPos();
+    cairo_save(cr);
+    self.ClipToShape(cr);
     CRenderEngine::DrawLine(cr, {rc.left, rc.bottom - 1}, {rc.right, rc.bottom - 1}, 1,
                             info->lineColor);
+    cairo_restore(cr);
   }
 }
 

@@ -23,7 +23,7 @@ class ListItemCore {
 
   // Handles the events list items share; false leaves the event to the control.
   bool HandleEvent(CControlUI& self, TEventUI& event);
-  void PaintBackground(CControlUI& self, cairo_t* cr, const UiRect& rcPaint) const;
+  void PaintBackground(CControlUI& self, cairo_t* cr) const;
   UiColor TextColor(const CControlUI& self) const;
 };
 
@@ -61,7 +61,7 @@ class ListItemControl : public Base, public IListItemUI {
     if (!core_.HandleEvent(*this, event)) Base::DoEvent(event);
   }
   void PaintBkColor(cairo_t* cr) override {
-    core_.PaintBackground(*this, cr, this->m_rcPaint_);
+    core_.PaintBackground(*this, cr);
     Base::PaintBkColor(cr);
   }
 

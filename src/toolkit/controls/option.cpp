@@ -82,7 +82,7 @@ void COptionUI::SetSelectedTextColor(UiColor color) {
 
 void COptionUI::PaintBkColor(cairo_t* cr) {
   if (selected_ && selectedBkColor_ != 0) {
-    CRenderEngine::DrawColor(cr, m_rcPaint_, selectedBkColor_);
+    FillBkColor(cr, selectedBkColor_);
     return;
   }
   CButtonUI::PaintBkColor(cr);

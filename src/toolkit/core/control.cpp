@@ -433,14 +433,11 @@ bool CControlUI::TrackPress(const TEventUI& event, uint32_t& state) {
 bool CControlUI::DoPaint(cairo_t* cr, const UiRect& rcPaint) {
   m_rcPaint_ = m_rcItem_.Intersect(rcPaint);
   if (m_rcPaint_.IsEmpty()) return true;
-  const UiSize round = GetBorderRound();
-  const bool rounded = round.cx > 0 || round.cy > 0;
   cairo_save(cr);
-  if (rounded) {
-    CRenderEngine::RoundRectPath(cr, m_rcItem_, round.cx, round.cy);
-    cairo_clip(cr);
-  }
+  // The background colour fills the control's shape itself; only the layers over it are
+  // clipped to a rounded shape, since every drawing under such a clip goes through a mask.
   PaintBkColor(cr);
+  ClipToShape(cr);
   PaintBkImage(cr);
   PaintStatusImage(cr);
   PaintForeImage(cr);
@@ -450,8 +447,30 @@ bool CControlUI::DoPaint(cairo_t* cr, const UiRect& rcPaint) {
   return true;
 }
 
-void CControlUI::PaintBkColor(cairo_t* cr) {
-  if (m_dwBackColor_ != 0) CRenderEngine::DrawColor(cr, m_rcPaint_, m_dwBackColor_);
+void CControlUI::PaintBkColor(cairo_t* cr) { FillBkColor(cr, m_dwBackColor_); }
+
+void CControlUI::FillBkColor(cairo_t* cr, UiColor color) {
+  if (color == 0 || m_rcPaint_.IsEmpty()) return;
+  const UiSize round = GetBorderRound();
+  if (round.cx <= 0 && round.cy <= 0) {
+    CRenderEngine::DrawColor(cr, m_rcPaint_, color);
+    return;
+  }
+  cairo_save(cr);
+  if (m_rcPaint_ != m_rcItem_) {
+    // A pixel-aligned rectangle is a cheap clip; the shape is filled within it.
+    cairo_rectangle(cr, m_rcPaint_.left, m_rcPaint_.top, m_rcPaint_.Width(), m_rcPaint_.Height());
+    cairo_clip(cr);
+  }
+  CRenderEngine::FillRoundRect(cr, m_rcItem_, round.cx, round.cy, color);
+  cairo_restore(cr);
+}
+
+void CControlUI::ClipToShape(cairo_t* cr) {
+  const UiSize round = GetBorderRound();
+  if (round.cx <= 0 && round.cy <= 0) return;
+  CRenderEngine::RoundRectPath(cr, m_rcItem_, round.cx, round.cy);
+  cairo_clip(cr);
 }
 
 void CControlUI::PaintBkImage(cairo_t* cr) {

@@ -182,6 +182,12 @@ class CControlUI {
   virtual void PaintForeImage(cairo_t* cr);
   virtual void PaintText(cairo_t* cr);
   virtual void PaintBorder(cairo_t* cr);
+  // Fills the control's shape (its rectangle, with rounded corners under a border round) within
+  // its paint area; what PaintBkColor and its overrides fill the background with. DoPaint
+  // paints the background before it clips to the shape.
+  void FillBkColor(cairo_t* cr, UiColor color);
+  // Clips to the control's rounded shape; nothing under no border round.
+  void ClipToShape(cairo_t* cr);
   // Draws an image string in this control's rectangle; false when the image is unavailable.
   bool DrawImage(cairo_t* cr, const std::string& image, const std::string& modify = std::string());
 

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <tuple>
 
 #include "platform/input_limits.h"
 #include "toolkit/core/image_cache.h"
@@ -36,6 +38,80 @@ namespace {
 void ClipTo(cairo_t* cr, const UiRect& rc) {
   cairo_rectangle(cr, rc.left, rc.top, rc.Width(), rc.Height());
   cairo_clip(cr);
+}
+
+// The corner radii RoundRectPath draws for rc: half the round's width and height, at most half
+// the rectangle's.
+std::pair<double, double> CornerRadii(const UiRect& rc, int width, int height) {
+  return {std::min(width / 2.0, rc.Width() / 2.0), std::min(height / 2.0, rc.Height() / 2.0)};
+}
+
+// True when one unit of user space is one device pixel along each axis and (x, y) falls on a
+// pixel corner: then a mask drawn once for a shape covers the same pixels as its path would.
+bool PixelAligned(cairo_t* cr, double x, double y) {
+  double ax = 1, ay = 0, bx = 0, by = 1;
+  cairo_user_to_device_distance(cr, &ax, &ay);
+  cairo_user_to_device_distance(cr, &bx, &by);
+  if (ax != 1 || ay != 0 || bx != 0 || by != 1) return false;
+  cairo_user_to_device(cr, &x, &y);
+  return x == std::floor(x) && y == std::floor(y);
+}
+
+// Alpha masks of rounded rectangles, drawn once per size and radii on the kind of surface they
+// are painted on (a server-side mask for an X window). Filling a rounded path tessellates its
+// curves and composites the pieces on every paint; a key picture fills hundreds of them at each
+// step of an animated effect, and through a cached mask each is one composite. UI thread only.
+class RoundMaskCache {
+ public:
+  RoundMaskCache() = default;
+  RoundMaskCache(const RoundMaskCache&) = delete;
+  RoundMaskCache& operator=(const RoundMaskCache&) = delete;
+  ~RoundMaskCache() { Clear(); }
+
+  // The mask of a width x height rectangle with corner radii rx and ry, made like target;
+  // nullptr when cairo cannot make it. The cache owns it.
+  cairo_surface_t* Mask(cairo_surface_t* target, int width, int height, double rx, double ry) {
+    cairo_device_t* device = cairo_surface_get_device(target);
+    const Key key{device, cairo_surface_get_type(target), width, height, rx, ry};
+    if (auto found = masks_.find(key); found != masks_.end()) return found->second;
+    if (masks_.size() >= kMaxMasks) Clear();
+    cairo_surface_t* mask =
+        cairo_surface_create_similar(target, CAIRO_CONTENT_ALPHA, width, height);
+    if (cairo_surface_status(mask) != CAIRO_STATUS_SUCCESS) {
+      cairo_surface_destroy(mask);
+      return nullptr;
+    }
+    cairo_t* cr = cairo_create(mask);
+    CRenderEngine::RoundRectPath(cr, {0, 0, width, height}, static_cast<int>(2 * rx),
+                                 static_cast<int>(2 * ry));
+    cairo_fill(cr);
+    cairo_destroy(cr);
+    // The device stays referenced while a key names it, so that no other display can come to
+    // have the same address and be given this one's masks.
+    if (device != nullptr) cairo_device_reference(device);
+    masks_.emplace(key, mask);
+    return mask;
+  }
+
+ private:
+  // Sizes in a window are few; the limit only bounds a window that is resized without end.
+  static constexpr size_t kMaxMasks = 256;
+  using Key = std::tuple<cairo_device_t*, cairo_surface_type_t, int, int, double, double>;
+
+  void Clear() {
+    for (auto& [key, mask] : masks_) {
+      cairo_surface_destroy(mask);
+      if (cairo_device_t* device = std::get<0>(key)) cairo_device_destroy(device);
+    }
+    masks_.clear();
+  }
+
+  std::map<Key, cairo_surface_t*> masks_;
+};
+
+RoundMaskCache& RoundMasks() {
+  static RoundMaskCache cache;
+  return cache;
 }
 
 // Draws src of the image scaled into dst.
@@ -278,24 +354,25 @@ void CRenderEngine::DrawRect(cairo_t* cr, const UiRect& rc, int size, UiColor co
 }
 
 void CRenderEngine::RoundRectPath(cairo_t* cr, const UiRect& rc, int width, int height) {
-  const double rx = std::min(width / 2.0, rc.Width() / 2.0);
-  const double ry = std::min(height / 2.0, rc.Height() / 2.0);
+  const auto [rx, ry] = CornerRadii(rc, width, height);
   if (rx <= 0 || ry <= 0) {
     cairo_rectangle(cr, rc.left, rc.top, rc.Width(), rc.Height());
     return;
   }
-  cairo_new_sub_path(cr);
-  const double corners[4][3] = {{rc.right - rx, rc.top + ry, -M_PI / 2},
-                                {rc.right - rx, rc.bottom - ry, 0},
-                                {rc.left + rx, rc.bottom - ry, M_PI / 2},
-                                {rc.left + rx, rc.top + ry, M_PI}};
-  for (const auto& corner : corners) {
-    cairo_save(cr);
-    cairo_translate(cr, corner[0], corner[1]);
-    cairo_scale(cr, rx, ry);
-    cairo_arc(cr, 0, 0, 1, corner[2], corner[2] + M_PI / 2);
-    cairo_restore(cr);
-  }
+  // Each corner is a quarter ellipse drawn as one cubic curve, whose control points sit at
+  // kQuarter of the radius from the corner's ends: what cairo_arc makes for a quarter turn,
+  // without its trigonometry and matrix changes for every corner of every control.
+  constexpr double kQuarter = 0.5522847498307936;  // 4/3 (sqrt(2) - 1)
+  const double kx = rx * kQuarter, ky = ry * kQuarter;
+  const double left = rc.left, top = rc.top, right = rc.right, bottom = rc.bottom;
+  cairo_move_to(cr, right - rx, top);
+  cairo_curve_to(cr, right - rx + kx, top, right, top + ry - ky, right, top + ry);
+  cairo_line_to(cr, right, bottom - ry);
+  cairo_curve_to(cr, right, bottom - ry + ky, right - rx + kx, bottom, right - rx, bottom);
+  cairo_line_to(cr, left + rx, bottom);
+  cairo_curve_to(cr, left + rx - kx, bottom, left, bottom - ry + ky, left, bottom - ry);
+  cairo_line_to(cr, left, top + ry);
+  cairo_curve_to(cr, left, top + ry - ky, left + rx - kx, top, left + rx, top);
   cairo_close_path(cr);
 }
 
@@ -317,10 +394,23 @@ void CRenderEngine::DrawRoundRect(cairo_t* cr, const UiRect& rc, int size, int w
 void CRenderEngine::FillRoundRect(cairo_t* cr, const UiRect& rc, int width, int height,
                                   UiColor color) {
   if (rc.IsEmpty()) return;
+  const auto [rx, ry] = CornerRadii(rc, width, height);
+  if (rx <= 0 || ry <= 0) {
+    DrawColor(cr, rc, color);
+    return;
+  }
   cairo_save(cr);
-  RoundRectPath(cr, rc, width, height);
   SetSourceColor(cr, color);
-  cairo_fill(cr);
+  cairo_surface_t* mask =
+      PixelAligned(cr, rc.left, rc.top)
+          ? RoundMasks().Mask(cairo_get_target(cr), rc.Width(), rc.Height(), rx, ry)
+          : nullptr;
+  if (mask != nullptr) {
+    cairo_mask_surface(cr, mask, rc.left, rc.top);
+  } else {
+    RoundRectPath(cr, rc, width, height);
+    cairo_fill(cr);
+  }
   cairo_restore(cr);
 }
 
