@@ -116,7 +116,7 @@ int RunProgram(toolkit::Host& host, const ProgramOptions& options) {
   services.settings = &settings;
   services.defaultDataPath = platform::JoinPath(programData, "DefaultData");
   services.trayIconPath = platform::JoinPath(programData, "skin/common/tray.svg");
-  services.title = options.simulate ? std::string(kApplicationName) + " (demo)" : kApplicationName;
+  services.demo = options.simulate;
   // The lighting sides outlive the window that calls them.
   DeviceLighting deviceLighting;
   LightingHandlers lightingHandlers;

@@ -10,6 +10,7 @@
 #include "app/device_pages.h"
 #include "app/device_selection.h"
 #include "app/game_lighting.h"
+#include "app/language_keys.h"
 #include "app/main_window_device_stack.h"
 #include "app/sync_lighting.h"
 #include "app/windows/window_dpi.h"
@@ -78,8 +79,7 @@ CMainWnd::~CMainWnd() {
 }
 
 bool CMainWnd::CreateMainWindow(toolkit::Host& host) {
-  const std::string title = services_.title.empty() ? kApplicationName : services_.title;
-  if (!Create(host, nullptr, title, 0, 0, 0, 800, 572)) return false;
+  if (!Create(host, nullptr, kApplicationName, 0, 0, 0, 800, 572)) return false;
   CenterWindow();
   // The window is made visible: its first layout runs the "windowinit" sequence.
   ShowWindow(true);
@@ -314,12 +314,25 @@ void CMainWnd::ApplyLanguage(int index) {
   if (!resources.LoadLanguage(language.file))
     platform::DebugOutputF("language file %s unreadable", language.file.c_str());
   resources.ReloadText();
+  ShowTitleTexts();
   if (services_.settings != nullptr)
     std::ignore = StoreLanguageId(*services_.settings, language.id);
   m_pm_.Invalidate();
   for (toolkit::CWindowWnd* child : childWindows_) {
     if (child != nullptr && child->IsWindow()) child->SendMessage(kLanguageChangedMessage, 0, 0);
   }
+}
+
+void CMainWnd::ShowTitleTexts() {
+  const toolkit::CResourceManager& resources = toolkit::CResourceManager::GetInstance();
+  // A language file without the text leaves the plain name rather than the key.
+  auto text = [&](std::string_view key) {
+    const std::string found = resources.GetText(std::string(key));
+    return found.empty() || found == key ? std::string(kApplicationName) : found;
+  };
+  if (toolkit::HostWindow* window = GetHWND())
+    window->SetTitle(services_.demo ? text(kDemoModeTitle) : std::string(kApplicationName));
+  if (tray_.IsCreated()) tray_.SetTooltipText(text(kTrayToolTip));
 }
 
 void CMainWnd::ApplyLanguageId(int id) {

@@ -105,8 +105,8 @@ struct MainWindowServices {
   platform::SettingsStore* settings = nullptr;  // the chosen language
   std::string defaultDataPath;                  // the DefaultData folder
   std::string trayIconPath;                     // image file of the tray icon
-  std::string title;                            // window title
-  bool runDiscovery = true;                     // start the grab thread on worker slot 0
+  bool demo = false;         // the devices are simulated: the title says so, in the user's language
+  bool runDiscovery = true;  // start the grab thread on worker slot 0
   // Posts a message to other programs (broadcast); null when there is no session bus.
   std::function<void(const std::string& name, int64_t wParam, int64_t lParam)> broadcast;
   // The device side of game-event lighting; null leaves game messages timing only.
@@ -197,6 +197,8 @@ class CMainWnd : public toolkit::WindowImplBase,
   // Applies the language at index of the language list; nothing when it is the current one.
   void ApplyLanguage(int index);
   void ApplyLanguageId(int id);
+  // The window title and the tray icon's tool tip in the current language.
+  void ShowTitleTexts();
 
   // One pass of device discovery on the calling (UI) thread, for a window that does not run
   // discovery on its worker slot (tests, benchmarks). False when the pass could not list.

@@ -55,8 +55,9 @@ class RecordingLighting : public DeviceLightingAccess {
 
 class MainWindowTest : public testing::SkinWindowTest {
  protected:
-  void Start() {
+  void Start(bool demo = false) {
     MainWindowServices services = BasicServices();
+    services.demo = demo;
     services.broadcast = [this](const std::string& name, int64_t wParam, int64_t lParam) {
       broadcasts_.push_back(name + " " + std::to_string(wParam) + " " + std::to_string(lParam));
     };
@@ -218,6 +219,18 @@ TEST_F(MainWindowTest, LanguageChangesFontsTextsAndTheStoredChoice) {
   EXPECT_EQ(window_->GetPaintManager().GetDefaultFontInfo().face, "Noto Sans Thai");
   window_->SendMessage(kLanguageChangedMessage, 424242, 0);  // no such language: nothing changes
   EXPECT_EQ(resources.GetLanguage(), "Thai");
+  EXPECT_EQ(Host().Title(), "VELMORA Q7 PRO") << "only the demo's title is translated";
+}
+
+// Over simulated devices the title says so in the user's language; the tray's tool tip follows
+// the language too.
+TEST_F(MainWindowTest, DemoTitleAndTrayToolTipFollowTheLanguage) {
+  Start(true);
+  EXPECT_EQ(Host().Title(), "VELMORA Q7 PRO (demo mode)");
+  EXPECT_EQ(window_->TrayIcon().GetTooltipText(), "VELMORA Q7 PRO");
+  window_->SendMessage(kLanguageChangedMessage, 1031, 0);  // German
+  EXPECT_EQ(Host().Title(), "VELMORA Q7 PRO (Demomodus)");
+  EXPECT_EQ(window_->TrayIcon().GetTooltipText(), "VELMORA Q7 PRO");
 }
 
 TEST_F(MainWindowTest, FontFaceRule) {
