@@ -1,11 +1,11 @@
 // Stand-ins for the feature panels' control types, which come with the main window: plain
-// containers and buttons with the class names the device code looks for.
+// containers with the class names the device code looks for, and the real key buttons.
 #pragma once
 
 #include <set>
 #include <string>
 
-#include "toolkit/controls/button.h"
+#include "panels/controls/device_key_button_ui.h"
 #include "toolkit/controls/vertical_layout.h"
 #include "toolkit/core/dialog_builder.h"
 
@@ -20,11 +20,6 @@ class StandInContainer : public toolkit::CVerticalLayoutUI {
   std::string className_;
 };
 
-class StandInKeyButton : public toolkit::CButtonUI {
- public:
-  std::string GetClass() const override { return "DeviceKeyButton"; }
-};
-
 class PanelStandIns : public toolkit::IDialogBuilderCallback {
  public:
   toolkit::CControlUI* CreateControl(const std::string& type) override {
@@ -32,7 +27,7 @@ class PanelStandIns : public toolkit::IDialogBuilderCallback {
         "SelectPanel",       "MpDevicePower",      "DeviceProfileUI",      "LightSetControlUI",
         "KeySetControlUI",   "MacroSetControlUI",  "ShootKeySetControlUI", "Voice7720SetControlUI",
         "MagicSetControlUI", "VirtualSetControlUI"};
-    if (type == "DeviceKeyButton") return new StandInKeyButton();
+    if (type == panels::kDeviceKeyButtonClass) return new panels::CDeviceKeyButtonUI();
     if (kContainers.count(type) != 0) return new StandInContainer(type);
     return nullptr;
   }

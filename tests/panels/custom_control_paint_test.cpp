@@ -105,6 +105,36 @@ TEST_F(Paint, KeyButtonShowsItsLightColourThroughTheLightImageInLightingView) {
   }
 }
 
+// A selected key with a selection colour is framed 2 pixels wide in it; unselected, or without
+// the colour, it keeps its own 1-pixel border.
+TEST_F(Paint, SelectedKeyIsFramedInItsSelectionColour) {
+  struct Case {
+    const char* what;
+    const char* colourAttribute;
+    bool selected;
+    UiColor edge, nextToEdge;  // the button's first and second column
+  };
+  const Case cases[] = {
+      {"selected", R"(selectedbordercolor="#FF00FF00")", true, kGreen, kGreen},
+      {"not selected", R"(selectedbordercolor="#FF00FF00")", false, kBlue, kRed},
+      {"no selection colour", "", true, kBlue, kRed},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Open(std::string(R"(<VerticalLayout bkcolor="#FF102030"><DeviceKeyButton name="key_1"
+        float="true" pos="10,10,50,50" bkcolor="#FFFF0000" bordercolor="#FF0000FF"
+        bordersize="1" )") +
+         c.colourAttribute + "/></VerticalLayout>");
+    auto* key = Find<CDeviceKeyButtonUI>("key_1", kDeviceKeyButtonClass);
+    ASSERT_NE(key, nullptr);
+    key->SetKeySelected(c.selected);
+    Snapshot shot(&Screen());
+    EXPECT_EQ(shot.At(10, 30), c.edge);
+    EXPECT_EQ(shot.At(11, 30), c.nextToEdge);
+    EXPECT_EQ(shot.At(14, 30), kRed);
+  }
+}
+
 // Values 0..255 over a height of 256 rise value / 32 pixels; value 0 draws nothing.
 TEST_F(Paint, AudioRecordDrawsOneThinBarPerValueUpToItsRightEdge) {
   Open(R"(<VerticalLayout bkcolor="#FF102030">

@@ -16,6 +16,8 @@ constexpr std::string_view kLightColour = "#FFFFFFFF";
 constexpr std::string_view kCapColour = "#E6181B22";
 constexpr std::string_view kCapHotColour = "#E6262B35";
 constexpr std::string_view kLabelColour = "#FFE6E8EE";
+// The skin's accent frames the keys selected with the rubber band.
+constexpr std::string_view kSelectedColour = "#FF2DD4BF";
 
 struct Cell {
   int left, top, right, bottom;
@@ -46,7 +48,8 @@ std::string KeyboardPictureXml(const KeyboardPictureGeometry& g) {
       "     instead of editing it. Every key position of the grid has a light button \"light_N\"\n";
   xml +=
       "     (its LED, painted in the LED's colour) and over it a key button \"key_N\" (the key\n";
-  xml += "     cap, labelled with the key's assignment); N is the key position. -->\n";
+  xml += "     cap, labelled with the key's assignment, framed while selected); N is the key\n";
+  xml += "     position. -->\n";
   xml += "<SelectPanel name=\"keyboard_device_key_light\" width=\"" + std::to_string(width) +
          "\" height=\"" + std::to_string(height) + "\" bkcolor=\"" + std::string(kPanelColour) +
          "\" borderround=\"10,10\">\n";
@@ -63,7 +66,8 @@ std::string KeyboardPictureXml(const KeyboardPictureGeometry& g) {
              "\" borderround=\"6,6\" mouse=\"false\"/>\n";
       xml += "  <DeviceKeyButton name=\"key_" + n + "\" float=\"true\" pos=\"" + Pos(cap) +
              "\" bkcolor=\"" + std::string(kCapColour) + "\" hotbkcolor=\"" +
-             std::string(kCapHotColour) + "\" borderround=\"5,5\" textcolor=\"" +
+             std::string(kCapHotColour) + "\" selectedbordercolor=\"" +
+             std::string(kSelectedColour) + "\" borderround=\"5,5\" textcolor=\"" +
              std::string(kLabelColour) + "\" font=\"10\" align=\"center\"/>\n";
     }
   }

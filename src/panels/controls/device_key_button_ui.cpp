@@ -8,6 +8,13 @@ namespace velmora::panels {
 
 using toolkit::UiEventType;
 
+namespace {
+
+// The selection frame's width, in 96-DPI pixels.
+constexpr int kSelectedBorderSize = 2;
+
+}  // namespace
+
 std::string CDeviceKeyButtonUI::GetClass() const { return kDeviceKeyButtonClass; }
 
 void* CDeviceKeyButtonUI::GetInterface(std::string_view name) {
@@ -84,12 +91,30 @@ void CDeviceKeyButtonUI::PaintStatusImage(cairo_t* cr) {
   if (!hideKeySetImage_ && !keySetImage_.empty()) DrawImage(cr, keySetImage_);
 }
 
+void CDeviceKeyButtonUI::PaintBorder(cairo_t* cr) {
+  if (!keySelected_ || selectedBorderColor_ == 0) {
+    CButtonUI::PaintBorder(cr);
+    return;
+  }
+  const int size = Scale(kSelectedBorderSize);
+  const toolkit::UiSize round = GetBorderRound();
+  if (round.cx > 0 || round.cy > 0) {
+    toolkit::CRenderEngine::DrawRoundRect(cr, m_rcItem_, size, round.cx, round.cy,
+                                          selectedBorderColor_);
+  } else {
+    toolkit::CRenderEngine::DrawRect(cr, m_rcItem_, size, selectedBorderColor_);
+  }
+}
+
 void CDeviceKeyButtonUI::SetAttribute(const std::string& name, const std::string& value) {
   const std::string key = toolkit::ToLowerAscii(name);
   if (key == "lightimage") {
     SetLightImage(value);
   } else if (key == "keysetimage") {
     SetKeySetImage(value);
+  } else if (key == "selectedbordercolor") {
+    selectedBorderColor_ = toolkit::ParseColor(value);
+    Invalidate();
   } else if (key == "gmnametextcolor") {
     // Accepted so that skins may carry it; the key names are drawn in the text colour.
   } else {

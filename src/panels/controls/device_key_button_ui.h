@@ -5,7 +5,8 @@
 // The light colour is the button's background colour, so a device that colours its buttons
 // with SetBkColor sets the light colour. In lighting view a button with a "lightimage" shows
 // that colour through the image (moved by the light offsets) instead of filling its
-// background; the "keysetimage" is drawn over it unless hidden. A double click sends "dbclick".
+// background; the "keysetimage" is drawn over it unless hidden. A selected button with a
+// "selectedbordercolor" is framed in that colour. A double click sends "dbclick".
 
 #include "toolkit/controls/button.h"
 
@@ -38,6 +39,7 @@ class CDeviceKeyButtonUI : public toolkit::CButtonUI {
   void DoEvent(toolkit::TEventUI& event) override;
   void PaintBkColor(cairo_t* cr) override;
   void PaintStatusImage(cairo_t* cr) override;
+  void PaintBorder(cairo_t* cr) override;
   void SetAttribute(const std::string& name, const std::string& value) override;
 
  private:
@@ -46,6 +48,7 @@ class CDeviceKeyButtonUI : public toolkit::CButtonUI {
 
   bool keySelected_ = false, lightingView_ = false, hideKeySetImage_ = false;
   toolkit::UiPoint lightOffset_;
+  toolkit::UiColor selectedBorderColor_ = 0;  // 0: the selection is not shown
   std::string lightImage_, keySetImage_;
 };
 
