@@ -17,6 +17,9 @@ class RecordingClient : public HostClient {
  public:
   void OnHostPaint(cairo_t* cr, const HostRect& dirty) override {
     paints.push_back(dirty);
+    cairo_rectangle_list_t* clip = cairo_copy_clip_rectangle_list(cr);
+    clipPieces.push_back(clip->status == CAIRO_STATUS_SUCCESS ? clip->num_rectangles : -1);
+    cairo_rectangle_list_destroy(clip);
     cairo_set_source_rgb(cr, 1, 0, 0);
     cairo_paint(cr);
   }
@@ -29,6 +32,7 @@ class RecordingClient : public HostClient {
   HostRect HostCaretRect() override { return {5, 5, 6, 20}; }
 
   std::vector<HostRect> paints, sizes;
+  std::vector<int> clipPieces;  // per paint, the rectangles its clip is made of
   std::vector<HostInputEvent> inputs;
   std::function<void(const HostInputEvent&)> onInput;
   bool allowClose = false;
@@ -219,6 +223,36 @@ TEST_F(GtkHostWindowTest, ToolTipTextIsShownAndCleared) {
   g_free(text);
   window_->ShowToolTip("", {});
   EXPECT_EQ(gtk_widget_get_tooltip_text(Area()), nullptr);
+}
+
+// The areas invalidated in one turn are painted in one draw, clipped to one rectangle that
+// holds them all, not to as many pieces as there were areas.
+TEST_F(GtkHostWindowTest, AreasInvalidatedTogetherArePaintedAsOneRectangle) {
+  ShowAndWaitForPaint();
+  client_.paints.clear();
+  client_.clipPieces.clear();
+  window_->Invalidate({10, 10, 20, 20});
+  window_->Invalidate({100, 50, 120, 60});
+  window_->Invalidate({40, 30, 50, 40});
+  auto covered = [&] {
+    for (const HostRect& dirty : client_.paints) {
+      if (dirty.left <= 10 && dirty.top <= 10 && dirty.right >= 120 && dirty.bottom >= 60)
+        return true;
+    }
+    return false;
+  };
+  ASSERT_TRUE(SpinUntil(covered));
+  EXPECT_EQ(client_.clipPieces.back(), 1);
+}
+
+// A window destroyed while its invalidation waits for the main loop leaves nothing behind
+// that would reach it later.
+TEST_F(GtkHostWindowTest, DestroyedWithAnInvalidationPending) {
+  ShowAndWaitForPaint();
+  window_->Invalidate({0, 0, 50, 50});
+  window_.reset();
+  for (int i = 0; i < 20; ++i) g_main_context_iteration(nullptr, FALSE);
+  SUCCEED();
 }
 
 }  // namespace

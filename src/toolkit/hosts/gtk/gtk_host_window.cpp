@@ -98,6 +98,7 @@ GtkHostWindow::GtkHostWindow(HostClient& client, const HostWindowOptions& option
 
 GtkHostWindow::~GtkHostWindow() {
   *alive_ = false;
+  if (queuedDraw_ != 0) g_source_remove(queuedDraw_);
   g_signal_handlers_disconnect_by_data(gtk_window_get_screen(window_), this);
   g_signal_handlers_disconnect_by_data(window_, this);
   g_signal_handlers_disconnect_by_data(area_, this);
@@ -184,13 +185,31 @@ gboolean GtkHostWindow::OnWindowState(GtkWidget*, GdkEventWindowState* event, gp
   return FALSE;
 }
 
+// The areas invalidated in one turn of the main loop (an animated picture invalidates each of
+// its hundreds of pieces) are gathered into their bounding rectangle and queued once, before
+// GTK's frame paints: queueing each on its own merges it into GTK's update region and leaves
+// a clip of as many rectangles for every drawing operation of the repaint.
 void GtkHostWindow::Invalidate(const HostRect& area) {
   int scale = Scale();
   // Round outwards so a dirty area on odd device pixels is covered whole.
   int left = area.left / scale, top = area.top / scale;
   int right = (area.right + scale - 1) / scale, bottom = (area.bottom + scale - 1) / scale;
-  if (right > left && bottom > top)
-    gtk_widget_queue_draw_area(area_, left, top, right - left, bottom - top);
+  if (right <= left || bottom <= top) return;
+  const GdkRectangle added{left, top, right - left, bottom - top};
+  if (queuedDraw_ == 0) {
+    pendingDraw_ = added;
+    queuedDraw_ = g_idle_add_full(G_PRIORITY_HIGH_IDLE, OnQueueDraw, this, nullptr);
+    return;
+  }
+  gdk_rectangle_union(&pendingDraw_, &added, &pendingDraw_);
+}
+
+gboolean GtkHostWindow::OnQueueDraw(gpointer data) {
+  GtkHostWindow* self = Self(data);
+  self->queuedDraw_ = 0;
+  const GdkRectangle& area = self->pendingDraw_;
+  gtk_widget_queue_draw_area(self->area_, area.x, area.y, area.width, area.height);
+  return G_SOURCE_REMOVE;
 }
 
 void GtkHostWindow::SetCursor(HostCursor cursor) {

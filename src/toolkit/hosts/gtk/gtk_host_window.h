@@ -65,6 +65,7 @@ class GtkHostWindow : public HostWindow {
   static void OnSizeAllocate(GtkWidget*, GdkRectangle* allocation, gpointer self);
   static void OnRealize(GtkWidget* widget, gpointer self);
   static void OnCommit(GtkIMContext*, gchar* text, gpointer self);
+  static gboolean OnQueueDraw(gpointer self);
 
   HostClient& client_;
   bool resizable_;
@@ -78,6 +79,10 @@ class GtkHostWindow : public HostWindow {
   bool captured_ = false;
   bool pointerOutside_ = false;
   bool iconified_ = false;
+  // The bounding rectangle (logical pixels) of the areas invalidated since the draw was last
+  // queued, and the idle source that queues it (0: none pending).
+  GdkRectangle pendingDraw_{};
+  guint queuedDraw_ = 0;
   DoubleClickTracker doubleClick_;
   WheelAccumulator wheel_;
   // While a key goes through the input method, its committed text waits until the key itself
