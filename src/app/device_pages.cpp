@@ -8,6 +8,7 @@
 #include "app/key_button_binding.h"
 #include "app/mp_device_power_ui.h"
 #include "panels/lighting/light_control_ui.h"
+#include "toolkit/controls/option.h"
 #include "toolkit/core/container.h"
 #include "toolkit/core/dialog_builder.h"
 #include "toolkit/core/paint_manager.h"
@@ -91,6 +92,9 @@ bool DevicePages::BuildDevicePage(devices::COrvaneUSBDevice& device,
 
   devices::ConfigureNewDevice(device, family.identity, identity, settingsName_);
   pages->Add(page);
+  // Every device of a family gets a page from the same layout: its choices (light direction,
+  // polling rate, ...) must not clear those of another device's page.
+  toolkit::ScopeOptionGroups(*page, "page" + std::to_string(++pagesBuilt_));
   built->page = std::make_unique<ToolkitPage>(page);
   device.SetPage(built->page->Root());
   device.SetUiThread(&uiThread_);

@@ -73,6 +73,8 @@ class DevicePages : public devices::DevicePageHost, public DeviceEntryHost {
   devices::MainWindowDevices& devices_;
   devices::UiThreadLink& uiThread_;
   std::string settingsName_;
+  // Numbers the pages built, so that each page's option groups are its own.
+  int pagesBuilt_ = 0;
   std::map<const devices::COrvaneUSBDevice*, std::unique_ptr<Built>> built_;
 };
 

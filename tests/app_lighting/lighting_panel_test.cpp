@@ -437,5 +437,35 @@ TEST_F(LightingPanelTest, RubberBandPaintsCustomKeysLitOrDark) {
   EXPECT_EQ(inDocument(1), lit);
 }
 
+// Each device's page is built from the same layout; the radio choices of one page (the light
+// direction, the custom key brush) must not clear those of another device's page.
+TEST_F(LightingPanelTest, EachDevicePageKeepsItsOwnRadioChoices) {
+  machine_.Plug(ProductKind::MousePad);
+  StartWith(ProductKind::Keyboard);
+  const auto keyboards = window_->Devices().Devices(devices::DeviceList::Keyboards);
+  const auto pads = window_->Devices().Devices(devices::DeviceList::MousePads);
+  ASSERT_EQ(keyboards.size(), 1u);
+  ASSERT_EQ(pads.size(), 1u);
+  panels::CLightControlUI* keyboardPanel = LightingPanelOf(*keyboards[0]);
+  panels::CLightControlUI* padPanel = LightingPanelOf(*pads[0]);
+  ASSERT_NE(keyboardPanel, nullptr);
+  ASSERT_NE(padPanel, nullptr);
+  auto selected = [](panels::CLightControlUI* panel, const char* name) {
+    auto* option = static_cast<toolkit::COptionUI*>(panel->FindSubControl(name));
+    return option != nullptr && option->IsSelected();
+  };
+
+  keyboardPanel->SetDirection(true);
+  keyboardPanel->ShowCustomKeyBrush(false);
+  padPanel->SetDirection(false);
+  padPanel->ShowCustomKeyBrush(true);
+  EXPECT_TRUE(selected(keyboardPanel, "deng_FXL_check"));
+  EXPECT_FALSE(selected(keyboardPanel, "deng_FXR_check"));
+  EXPECT_TRUE(selected(keyboardPanel, "custom_off_color_btn"));
+  EXPECT_TRUE(selected(padPanel, "deng_FXR_check"));
+  EXPECT_FALSE(selected(padPanel, "deng_FXL_check"));
+  EXPECT_TRUE(selected(padPanel, "custom_bright_color_btn"));
+}
+
 }  // namespace
 }  // namespace velmora::app

@@ -1,5 +1,7 @@
 #include "toolkit/controls/option.h"
 
+#include <tuple>
+
 #include "toolkit/core/paint_manager.h"
 #include "toolkit/core/render_engine.h"
 #include "toolkit/core/ui_string.h"
@@ -51,6 +53,17 @@ void COptionUI::Selected(bool selected, bool triggerEvent) {
   if (!changed) return;
   Invalidate();
   if (triggerEvent) Notify(kNotifySelectChanged);
+}
+
+void ScopeOptionGroups(CControlUI& root, const std::string& scope) {
+  std::ignore = root.FindControl(  // visits every control; nothing is looked for
+      [&scope](CControlUI* control) {
+        auto* option = static_cast<COptionUI*>(control->GetInterface("Option"));
+        if (option != nullptr && !option->GetGroup().empty())
+          option->SetGroup(option->GetGroup() + "@" + scope);
+        return false;
+      },
+      UIFIND_ALL);
 }
 
 bool COptionUI::Activate() {

@@ -51,4 +51,9 @@ class CCheckBoxUI : public COptionUI {
   void SetCheck(bool check, bool triggerEvent = true) { Selected(check, triggerEvent); }
 };
 
+// Makes the option groups in root's subtree its own by appending scope to each group name: a
+// layout built more than once into one window (a page per device) then keeps one selection
+// per copy instead of one across all copies.
+void ScopeOptionGroups(CControlUI& root, const std::string& scope);
+
 }  // namespace velmora::toolkit
