@@ -260,15 +260,15 @@ void LightingHandlers::AudioPaletteOptionClicked(devices::COrvaneUSBDevice& devi
 
 void LightingHandlers::AudioColourEdited(devices::COrvaneUSBDevice& device,
                                          ColourComponent component, toolkit::CControlUI& edit) {
-  CLightControlUI* panel = LightingPanelOf(device);
-  if (panel == nullptr) return;
-  const auto value = static_cast<uint8_t>(panels::ColourEditValue(edit.GetText()));
+  const int value = panels::ColourEditValue(edit.GetText());
+  // As the lighting colour edits: the edit shows the number it counts for.
+  edit.SetText(std::to_string(value));
   TakeAudioRecord(device, false, [&](CLightControlUI&, profiles::AudioLightRecord& record) {
     const bool foreground = record.colorType == 1;
     uint8_t* colour[] = {foreground ? &record.fgRed : &record.bkRed,
                          foreground ? &record.fgGreen : &record.bkGreen,
                          foreground ? &record.fgBlue : &record.bkBlue};
-    *colour[static_cast<int>(PanelComponent(component))] = value;
+    *colour[static_cast<int>(PanelComponent(component))] = static_cast<uint8_t>(value);
     if (foreground) record.sevenColor = 0;
   });
 }

@@ -140,15 +140,17 @@ TEST_F(LightingPanelTest, KeyboardModesLayTheirGroupsOutAndReachTheKeyboard) {
   }
 }
 
+// What a colour edit shows and counts for after the user typed into it.
+struct ColourEditCase {
+  const char* typed;
+  const char* shown;
+  uint8_t green;
+};
+constexpr ColourEditCase kColourEditCases[] = {{"300", "255", 255}, {"", "0", 0}, {"17", "17", 17}};
+
 TEST_F(LightingPanelTest, ColourEditIsHeldToAByteAndClearsTheMultiColourFlag) {
   StartWith(ProductKind::Keyboard);
-  struct Case {
-    const char* typed;
-    const char* shown;
-    uint8_t green;
-  };
-  const Case cases[] = {{"300", "255", 255}, {"", "0", 0}, {"17", "17", 17}};
-  for (const Case& c : cases) {
+  for (const ColourEditCase& c : kColourEditCases) {
     panel_->SetMultiColour(true);
     Control("deng_edit_G")->SetText(c.typed);
     Send(toolkit::kNotifyKillFocus, "deng_edit_G");
@@ -159,6 +161,18 @@ TEST_F(LightingPanelTest, ColourEditIsHeldToAByteAndClearsTheMultiColourFlag) {
     ASSERT_EQ(sent.size(), 27u) << c.typed;
     EXPECT_EQ(sent[7], c.green) << c.typed;
     EXPECT_EQ(sent[5], 0) << c.typed;
+  }
+}
+
+// The music lighting's colour edits count and show the same way, into the colour being edited.
+TEST_F(LightingPanelTest, AudioColourEditIsHeldToAByteAndShowsWhatItCounts) {
+  StartWith(ProductKind::Keyboard);
+  for (const ColourEditCase& c : kColourEditCases) {
+    Control("deng_audioedit_G")->SetText(c.typed);
+    Send(toolkit::kNotifyKillFocus, "deng_audioedit_G");
+    EXPECT_EQ(Control("deng_audioedit_G")->GetText(), c.shown) << c.typed;
+    const profiles::AudioLightRecord stored = device_->GetAudioLightRecord();
+    EXPECT_EQ(stored.colorType == 1 ? stored.fgGreen : stored.bkGreen, c.green) << c.typed;
   }
 }
 
