@@ -141,15 +141,15 @@ class COrvaneUSBDevice {
   // Writes the light settings to the device: the family's parameter record of the profile the
   // device runs (profile 0 for a family that keeps no profile number).
   [[nodiscard]] virtual transport::CommandResult SendLightSettings();
-  // Whether the device takes part in synchronised lighting; any edit of its own lighting that
-  // synchronised lighting cannot reproduce takes it out.
   // The audio-lighting record: the base keeps it; a family with a settings document also puts
   // it there as "AudioLightInfo", and one with music lighting makes it its running style.
   virtual void StoreAudioLightRecord(const profiles::AudioLightRecord& record) {
     audioLightRecord_ = record;
   }
   profiles::AudioLightRecord GetAudioLightRecord() const { return audioLightRecord_; }
-  // Leaving synchronisation wakes the light thread: the device paints its own light again.
+  // Whether the device takes part in synchronised lighting; any edit of its own lighting that
+  // synchronised lighting cannot reproduce takes it out. Leaving synchronisation wakes the
+  // light thread: the device paints its own light again.
   void SetSynchronised(bool on) {
     if (synchronised_.exchange(on) && !on) WakeLightThread();
   }
@@ -334,8 +334,8 @@ class COrvaneUSBDevice {
   void PaintLightButtons();
   // The frame bytes: red, green and blue of each LED, each scaled by its brightness.
   static void ScaleIntoFrame(const LedColor& led, uint8_t* out);
-  // Sends a frame with StreamLightFrame; sleeps 200 ms when it is not accepted.
-  // Sends the frame and notes whether it differs from the one sent before.
+  // Sends a frame with StreamLightFrame and notes whether it differs from the one sent before;
+  // sleeps 200 ms when it is not accepted.
   void StreamFrame(const std::vector<uint8_t>& frame);
   // Notes for the frame tick that this tick streamed a frame, and whether it was a new one.
   void NoteFrameStreamed(bool changed);

@@ -398,13 +398,7 @@ TEST_F(KeyboardKeyMapTest, PaintedKeysTakeTheBrushColourInOneTable) {
   const std::array<int, 2> noLed = {-1, 170};
   EXPECT_FALSE(keyboard_.PaintCustomKeys(noLed));
 
-  auto tablePackets = [&] {
-    size_t count = 0;
-    for (const auto& bytes : machine_.Log().CommandPackets(sim::ProductKind::Keyboard)) {
-      if (sim::CommandOf(sim::ToPacket(bytes)) == sim::kCommandWriteColorTable) ++count;
-    }
-    return count;
-  };
+  auto tablePackets = [&] { return CountOf(CommandsSent(), sim::kCommandWriteColorTable); };
   size_t before = tablePackets();
   ASSERT_TRUE(keyboard_.PaintCustomKeys(keys));
   const size_t twoKeyPackets = tablePackets() - before;

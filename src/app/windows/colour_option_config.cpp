@@ -24,8 +24,6 @@ constexpr const char* kCollectedKey = "palletDialogcollectcoloroption";
 constexpr const char* kCollectedSelectKey = "palletDialogcollectcoloroption_selectitem";
 constexpr const char* kColourKey = "color";
 constexpr const char* kUserDataKey = "UserData";
-constexpr const char* kFilledUserData = "1";
-constexpr toolkit::UiColor kOpaque = 0xFF000000;
 
 // The stored colour of a slot object; none when missing or unsound.
 std::optional<toolkit::UiColor> SlotColour(const Json::Value& slot) {

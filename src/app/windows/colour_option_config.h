@@ -14,6 +14,10 @@ namespace velmora::app {
 
 inline constexpr const char* kColourOptionFileName = "color_option_info.config";
 inline constexpr int kColourSlotCount = 20;
+// A collected slot's user data when it holds a colour the user kept.
+inline constexpr const char* kFilledUserData = "1";
+// The alpha bits every stored colour carries.
+inline constexpr toolkit::UiColor kOpaque = 0xFF000000;
 
 struct CollectedColour {
   toolkit::UiColor colour = 0xFF000000;

@@ -14,11 +14,9 @@
 namespace velmora::app {
 namespace {
 
-constexpr toolkit::UiColor kOpaque = 0xFF000000;
 constexpr int kMaxComponent = 255;
 constexpr toolkit::UiWParam kSaveTimer = 1;
 constexpr uint32_t kSaveDelayMs = 400;
-constexpr const char* kFilledUserData = "1";
 constexpr std::array<const char*, 3> kEditNames = {"color_edit_r", "color_edit_g", "color_edit_b"};
 constexpr std::array<int, 3> kComponentShifts = {16, 8, 0};
 

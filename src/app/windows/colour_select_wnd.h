@@ -68,9 +68,7 @@ class CColorSelectWnd : public toolkit::WindowImplBase {
   toolkit::UiColor GetChosenColour() const;
   bool IsMultiColour() const { return multiColour_; }
   int GetDpi() const { return dpi_; }
-  const ColourOptionInfo& RememberedColours() const { return remembered_; }
   ColourFileState FileStateAtOpening() const { return fileState_; }
-  bool IsMaximized() const { return sysCommand_.IsMaximized(); }
 
  private:
   void FindControls();

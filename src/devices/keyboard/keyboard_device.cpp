@@ -260,6 +260,7 @@ void COrvaneKeyboardDevice::SetCustomKeyColor(int position) {
   std::vector<profiles::CustomLightColor> stored =
       profile_.GetCustomLightColors(light.customTable, kKeyboardPositionCount);
   if (light.mode == kCustomColourMode && PaintCustomKey(stored, position, CustomKeyBrush::Bright)) {
+    WakeLightThread();
     profile_.SetCustomLightColors(stored, light.customTable);
   }
   profile_.SetKeyList(keyAssignments_);
@@ -277,6 +278,8 @@ bool COrvaneKeyboardDevice::PaintCustomKeys(std::span<const int> positions) {
     painted = PaintCustomKey(stored, position, customKeyBrush_) || painted;
   }
   if (!painted) return false;
+  // A settled light's frames and picture take the new colours at their normal period.
+  WakeLightThread();
   profile_.SetCustomLightColors(stored, light.customTable);
   SaveProfile();
   SendStoredCustomColours(stored, light.customTable);
@@ -299,8 +302,6 @@ bool COrvaneKeyboardDevice::PaintCustomKey(std::vector<profiles::CustomLightColo
     led.green = green;
     led.blue = blue;
   }
-  // A settled light's frames and picture take the new colour at their normal period.
-  WakeLightThread();
   // Only the colour the user gave this key is kept, so it survives a reload.
   stored[position] = profiles::CustomLightColor{red, green, blue, 255};
   return true;

@@ -94,7 +94,6 @@ class COrvaneKeyboardDevice : public COrvaneUSBDevice {
   // dark. The choice lasts while the program runs and starts bright.
   enum class CustomKeyBrush { Off = 0, Bright = 1 };
   void SetCustomKeyBrush(CustomKeyBrush brush) { customKeyBrush_ = brush; }
-  CustomKeyBrush GetCustomKeyBrush() const { return customKeyBrush_; }
   // Paints the positions with the brush while mode 20 is selected, keeps them in the
   // document's custom colours, saves once and sends the stored table once. False, with
   // nothing changed or sent, in another mode or when no position has an LED.

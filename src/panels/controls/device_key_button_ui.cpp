@@ -92,17 +92,10 @@ void CDeviceKeyButtonUI::PaintStatusImage(cairo_t* cr) {
 }
 
 void CDeviceKeyButtonUI::PaintBorder(cairo_t* cr) {
-  if (!keySelected_ || selectedBorderColor_ == 0) {
-    CButtonUI::PaintBorder(cr);
-    return;
-  }
-  const int size = Scale(kSelectedBorderSize);
-  const toolkit::UiSize round = GetBorderRound();
-  if (round.cx > 0 || round.cy > 0) {
-    toolkit::CRenderEngine::DrawRoundRect(cr, m_rcItem_, size, round.cx, round.cy,
-                                          selectedBorderColor_);
+  if (keySelected_ && selectedBorderColor_ != 0) {
+    DrawBorder(cr, Scale(kSelectedBorderSize), selectedBorderColor_);
   } else {
-    toolkit::CRenderEngine::DrawRect(cr, m_rcItem_, size, selectedBorderColor_);
+    CButtonUI::PaintBorder(cr);
   }
 }
 

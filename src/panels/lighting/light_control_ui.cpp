@@ -165,14 +165,10 @@ void CLightControlUI::ShowLightInfo(uint32_t word0, uint32_t word1, uint32_t wor
   SetMode(light.mode);
   SetBrightness(light.brightness);
   SetSpeed(light.speed);
-  SetColourText(Component::Red, std::to_string(light.red));
-  SetColourText(Component::Green, std::to_string(light.green));
-  SetColourText(Component::Blue, std::to_string(light.blue));
-  SetPaletteColour(ArgbOf(light.red, light.green, light.blue));
+  SetColour(light.red, light.green, light.blue);
   SetMultiColour(light.multiColour != 0);
   SetSecondaryMode(light.secondaryMode);
   SetDirection(light.direction != 0);
-  ApplyModeLayout(kind_, light.mode);
 }
 
 void CLightControlUI::SetColour(uint8_t red, uint8_t green, uint8_t blue) {

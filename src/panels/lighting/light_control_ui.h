@@ -26,16 +26,6 @@ namespace velmora::panels {
 
 inline constexpr const char* kLightControlClass = "LightControl";
 
-// The device kinds the panel lays itself out for.
-enum class LightKind : int {
-  Keyboard = 1,
-  Mouse = 2,
-  MousePad = 3,
-  Headset = 4,
-  Hub = 5,
-  HeadsetUsb = 7
-};
-
 // The lighting record's first three words as the panel reads them (little-endian bytes).
 struct LightWords {
   uint8_t mode = 0;
@@ -75,7 +65,6 @@ class CLightControlUI : public toolkit::CHorizontalLayoutUI, public devices::Lig
   void ShowAudioLight(const profiles::AudioLightRecord& record) override;
 
   void SetLightKind(int kind) { kind_ = kind; }
-  int GetLightKind() const { return kind_; }
 
   void SetMode(int index);
   int GetMode();  // -1 without the combo
@@ -105,7 +94,6 @@ class CLightControlUI : public toolkit::CHorizontalLayoutUI, public devices::Lig
   // "deng_same_mode" is visible only with several devices and shown.
   void ShowSameMode(bool shown);
   void SetMultiDevice(bool several);
-  bool IsMultiDevice() const { return multiDevice_; }
   void ApplyModeLayout(int kind, int mode);
 
   // Audio lighting. Each returns false (and logs why) when one of its controls is missing.
@@ -117,7 +105,6 @@ class CLightControlUI : public toolkit::CHorizontalLayoutUI, public devices::Lig
   uint32_t GetAudioPaletteColour();
   // The audio colour edit's text; false when the edit is missing.
   [[nodiscard]] bool GetAudioColourText(Component component, std::string& text);
-  const profiles::AudioLightRecord& AudioLight() const { return audio_; }
 
  private:
   toolkit::CControlUI* Find(const std::string& name) const;

@@ -491,6 +491,10 @@ void CControlUI::PaintBorder(cairo_t* cr) {
   const UiColor color =
       (m_bFocused_ && m_dwFocusBorderColor_ != 0) ? m_dwFocusBorderColor_ : m_dwBorderColor_;
   if (color == 0) return;
+  DrawBorder(cr, size, color);
+}
+
+void CControlUI::DrawBorder(cairo_t* cr, int size, UiColor color) {
   const UiSize round = GetBorderRound();
   if (round.cx > 0 || round.cy > 0) {
     CRenderEngine::DrawRoundRect(cr, m_rcItem_, size, round.cx, round.cy, color);

@@ -182,6 +182,8 @@ class CControlUI {
   virtual void PaintForeImage(cairo_t* cr);
   virtual void PaintText(cairo_t* cr);
   virtual void PaintBorder(cairo_t* cr);
+  // Strokes the control's outline (rounded under a border round) size pixels wide in color.
+  void DrawBorder(cairo_t* cr, int size, UiColor color);
   // Fills the control's shape (its rectangle, with rounded corners under a border round) within
   // its paint area; what PaintBkColor and its overrides fill the background with. DoPaint
   // paints the background before it clips to the shape.
