@@ -16,6 +16,7 @@
 #include "app/main_window.h"
 #include "platform/hid_backend.h"
 #include "platform/settings_store.h"
+#include "platform/source_tree.h"
 #include "sim/simulated_machine.h"
 #include "toolkit/core/paint_manager.h"
 #include "toolkit/core/resource_manager.h"
@@ -25,7 +26,7 @@
 namespace velmora::app::testing {
 
 inline std::string SourcePath(const std::string& relative) {
-  return std::string(VELMORA_SOURCE_DIR) + "/" + relative;
+  return velmora::platform::SourceTreeDir() + "/" + relative;
 }
 
 class SkinWindowTest : public ::testing::Test {

@@ -21,6 +21,7 @@
 #include "devices/discovery/main_window_devices.h"
 #include "panel_stand_ins.h"
 #include "platform/hid_backend.h"
+#include "platform/source_tree.h"
 #include "profiles/light_records.h"
 #include "sim/simulated_machine.h"
 #include "toolkit/core/control_factory.h"
@@ -112,7 +113,7 @@ int main() {
       std::filesystem::temp_directory_path() / "velmora-bench-device-side";
   std::filesystem::remove_all(data);
   setenv("XDG_DATA_HOME", data.c_str(), 1);
-  toolkit::CPaintManagerUI::SetResourcePath(std::string(VELMORA_SOURCE_DIR) + "/skin/");
+  toolkit::CPaintManagerUI::SetResourcePath(velmora::platform::SourceTreeDir() + "/skin/");
   toolkit::CControlFactory::GetInstance().RegistControl(app::kDeviceOptionFactoryName,
                                                         &app::CreateDeviceOptionControl);
   std::printf("device side, keyboard static (mode 17), pad static: %.3f %% of one core\n",

@@ -14,6 +14,7 @@
 #include "devices/discovery/main_window_devices.h"
 #include "platform/hid_backend.h"
 #include "platform/settings_store.h"
+#include "platform/source_tree.h"
 #include "sim/simulated_machine.h"
 #include "toolkit/core/paint_manager.h"
 #include "toolkit/core/resource_manager.h"
@@ -25,7 +26,7 @@ namespace {
 using namespace velmora;
 
 std::string SourcePath(const std::string& relative) {
-  return std::string(VELMORA_SOURCE_DIR) + "/" + relative;
+  return velmora::platform::SourceTreeDir() + "/" + relative;
 }
 
 // A monitor for which the main window lays itself out at the wanted DPI.

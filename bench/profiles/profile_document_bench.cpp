@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "platform/paths.h"
+#include "platform/source_tree.h"
 #include "profiles/keyboard_profiledata.h"
 #include "profiles/time_stamp_name.h"
 
@@ -14,7 +15,7 @@ namespace {
 using velmora::profiles::CKeyboardProfiledata;
 
 std::string ShippedKeyboardProfile() {
-  return std::string(VELMORA_SOURCE_DIR) + "/DefaultData/keyboard.Json";
+  return velmora::platform::SourceTreeDir() + "/DefaultData/keyboard.Json";
 }
 
 // A copy of the shipped keyboard profile in a scratch folder, removed at the end.

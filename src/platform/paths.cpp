@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/source_tree.h"
+
 namespace velmora::platform {
 namespace {
 
@@ -62,9 +64,7 @@ std::string ProgramDataDir() {
     if (HasProgramData(installed)) return installed.string();
     if (p == p.parent_path()) break;
   }
-#ifdef VELMORA_SOURCE_DIR
-  if (HasProgramData(VELMORA_SOURCE_DIR)) return VELMORA_SOURCE_DIR;
-#endif
+  if (HasProgramData(SourceTreeDir())) return SourceTreeDir();
   return dir.string();
 }
 

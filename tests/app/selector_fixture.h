@@ -14,6 +14,7 @@
 #include "app/device_selection.h"
 #include "app/device_selection_links.h"
 #include "devices/usb_device.h"
+#include "platform/source_tree.h"
 #include "toolkit/controls/tab_layout.h"
 #include "toolkit/core/container.h"
 #include "toolkit/core/control_factory.h"
@@ -24,7 +25,7 @@
 namespace velmora::app::testing {
 
 // The skin folder of the source tree.
-inline std::string SkinFolder() { return std::string(VELMORA_SOURCE_DIR) + "/skin/"; }
+inline std::string SkinFolder() { return velmora::platform::SourceTreeDir() + "/skin/"; }
 
 // A device whose periodic operations are recorded with the loop time they ran at.
 class RecordingDevice : public devices::COrvaneUSBDevice {

@@ -12,6 +12,7 @@
 #include <sstream>
 #include <string>
 
+#include "platform/source_tree.h"
 #include "toolkit/core/control.h"
 #include "toolkit/core/paint_manager.h"
 #include "toolkit/core/resource_manager.h"
@@ -48,7 +49,7 @@ class WindowsTest : public ::testing::Test {
     dataHome_ = mkdtemp(pattern.data());
     if (const char* old = std::getenv("XDG_DATA_HOME")) oldDataHome_ = old;
     setenv("XDG_DATA_HOME", dataHome_.c_str(), 1);
-    toolkit::CPaintManagerUI::SetResourcePath(std::string(VELMORA_SOURCE_DIR) + "/skin/");
+    toolkit::CPaintManagerUI::SetResourcePath(velmora::platform::SourceTreeDir() + "/skin/");
     auto& resources = toolkit::CResourceManager::GetInstance();
     // The skin's resource table names the message box's layout; without one the id is
     // mapped here to the same file.

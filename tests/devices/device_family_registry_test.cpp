@@ -10,6 +10,7 @@
 
 #include "devices/keyboard/keyboard_device.h"
 #include "devices/supported_interfaces.h"
+#include "platform/source_tree.h"
 #include "profiles/hd7720_profiledata.h"
 #include "profiles/keyboard_profiledata.h"
 #include "profiles/mouse_profiledata.h"
@@ -17,7 +18,7 @@
 namespace velmora::devices {
 namespace {
 
-std::string SourceDefaultData() { return std::string(VELMORA_SOURCE_DIR) + "/DefaultData/"; }
+std::string SourceDefaultData() { return velmora::platform::SourceTreeDir() + "/DefaultData/"; }
 
 struct FamilyCase {
   Family family;

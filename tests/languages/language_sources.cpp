@@ -9,6 +9,7 @@
 #include "app/language_keys.h"
 #include "platform/document_file.h"
 #include "platform/json_text.h"
+#include "platform/source_tree.h"
 #include "toolkit/core/xml_document.h"
 
 namespace velmora::languages::testing {
@@ -53,8 +54,8 @@ void CollectDataKeys(const Json::Value& value, const std::string& file, KeySourc
 
 }  // namespace
 
-fs::path SkinRoot() { return fs::path(VELMORA_SOURCE_DIR) / "skin"; }
-fs::path DefaultDataRoot() { return fs::path(VELMORA_SOURCE_DIR) / "DefaultData"; }
+fs::path SkinRoot() { return fs::path(velmora::platform::SourceTreeDir()) / "skin"; }
+fs::path DefaultDataRoot() { return fs::path(velmora::platform::SourceTreeDir()) / "DefaultData"; }
 
 KeySources LayoutKeys(const fs::path& skin, std::vector<std::string>& problems) {
   KeySources keys;

@@ -12,11 +12,12 @@
 #include <vector>
 
 #include "devices/device_family_registry.h"
+#include "platform/source_tree.h"
 
 namespace {
 
 std::vector<std::string> RuleLines() {
-  std::ifstream in(std::string(VELMORA_SOURCE_DIR) + "/packaging/70-velmora-q7-pro.rules");
+  std::ifstream in(velmora::platform::SourceTreeDir() + "/packaging/70-velmora-q7-pro.rules");
   std::vector<std::string> lines;
   for (std::string line; std::getline(in, line);) {
     if (!line.empty() && line[0] != '#') lines.push_back(line);

@@ -9,6 +9,7 @@
 #include "panels/controls/cloud_share_list_item_ui.h"
 #include "panels/controls/combo_edit_container_element_ui.h"
 #include "panels_fixture.h"
+#include "platform/source_tree.h"
 #include "toolkit/controls/edit.h"
 #include "toolkit/controls/label.h"
 #include "toolkit/controls/list.h"
@@ -26,7 +27,7 @@ class ListRows : public PanelsWindow {
  protected:
   // The skin's own row layout, in the test's skin folder.
   void CopyRowLayout() {
-    std::ifstream in(std::string(VELMORA_SOURCE_DIR) + "/skin/XML/CustomControlXML/" +
+    std::ifstream in(velmora::platform::SourceTreeDir() + "/skin/XML/CustomControlXML/" +
                      "ComboEditElementItem.xml");
     std::stringstream text;
     text << in.rdbuf();

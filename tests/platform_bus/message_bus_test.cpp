@@ -15,6 +15,7 @@
 #include "../program_run.h"
 #include "bus_inbox.h"
 #include "platform/debug_output.h"
+#include "platform/source_tree.h"
 #include "private_bus.h"
 
 namespace velmora::platform {
@@ -252,7 +253,7 @@ TEST(MessageBus, TheGdbusLinesOfTheDocumentationReachTheMainWindow) {
   auto window = MessageBus::Connect(kProgramBusName, kMainWnd, inbox.Handler());
   ASSERT_TRUE(window);
 
-  std::ifstream docs(VELMORA_SOURCE_DIR "/docs/dbus.md");
+  std::ifstream docs(velmora::platform::SourceTreeDir() + "/docs/dbus.md");
   ASSERT_TRUE(docs) << "docs/dbus.md";
   std::vector<std::string> commands;
   for (std::string line; std::getline(docs, line);) {

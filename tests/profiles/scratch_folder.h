@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/paths.h"
+#include "platform/source_tree.h"
 
 namespace velmora::profiles::testing {
 
@@ -55,6 +56,8 @@ inline Json::Value ParseText(const std::string& text) {
 }
 
 // The shipped default data folder of the source tree.
-inline std::string SourceDefaultData() { return std::string(VELMORA_SOURCE_DIR) + "/DefaultData"; }
+inline std::string SourceDefaultData() {
+  return velmora::platform::SourceTreeDir() + "/DefaultData";
+}
 
 }  // namespace velmora::profiles::testing

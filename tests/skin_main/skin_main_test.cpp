@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/debug_output.h"
+#include "platform/source_tree.h"
 #include "snapshot.h"
 #include "toolkit/controls/button.h"
 #include "toolkit/controls/tab_layout.h"
@@ -33,7 +34,7 @@
 namespace velmora::toolkit {
 namespace {
 
-std::string SkinFolder() { return std::string(VELMORA_SOURCE_DIR) + "/skin/"; }
+std::string SkinFolder() { return velmora::platform::SourceTreeDir() + "/skin/"; }
 
 // The progress ring is a program control; the skin only has to name its type.
 class CircleProgressStandIn : public CControlUI {
