@@ -94,6 +94,39 @@ TEST_F(SkinFrameTest, OpensBelowTheAnchorRightAlignedWithIt) {
   frame->Close();
 }
 
+// The desktop's file dialog takes the focus and runs its own loop while it is open: the focus
+// loss must not close (and delete) the skin window under the dialog. Once the dialog is gone
+// the window closes, as it lost the focus.
+TEST_F(SkinFrameTest, TheCustomImageDialogTakingTheFocusDoesNotCloseTheWindowUnderIt) {
+  const struct {
+    bool chosen;
+    std::vector<SkinChangedParam> received;
+  } cases[] = {
+      {true, {SkinChangedParam::Image("/home/user/Pictures/me.png")}},
+      {false, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.chosen ? "chosen" : "cancelled");
+    main_.received.clear();
+    CSkinFrame* frame = OpenFrame();
+    ASSERT_NE(frame, nullptr);
+    HeadlessWindow* screen = &Screen(frame);
+    bool shownDuringDialog = false;
+    host_.SetWhileFileDialogOpen([&] {
+      screen->Focus(false);
+      host_.Loop().RunPending();
+      shownDuringDialog = host_.FindWindowByTitle("skinframe") != nullptr;
+    });
+    host_.QueueFileDialogAnswer(c.chosen, "/home/user/Pictures/me.png");
+    ClickControl(frame->GetHWND(), frame->GetPaintManager().FindControl("skin_Custom"));
+    host_.SetWhileFileDialogOpen({});
+    EXPECT_TRUE(shownDuringDialog);
+    EXPECT_EQ(main_.received, c.received);
+    host_.Loop().RunPending();
+    EXPECT_EQ(host_.FindWindowByTitle("skinframe"), nullptr);
+  }
+}
+
 TEST_F(SkinFrameTest, TheTabsTurnTheSkinTab) {
   CSkinFrame* frame = OpenFrame();
   ASSERT_NE(frame, nullptr);

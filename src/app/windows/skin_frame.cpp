@@ -69,6 +69,12 @@ toolkit::UiLResult CSkinFrame::HandleMessage(uint32_t msg, toolkit::UiWParam wPa
     case kKillFocusMessage:
       Close(0);
       return 0;
+    case toolkit::WM_CLOSE:
+      if (dialogOpen_) {
+        closeAfterDialog_ = true;
+        return 0;
+      }
+      break;
     case toolkit::WM_SIZE:
       pm_.SetClientSize(toolkit::LowWord(lParam), toolkit::HighWord(lParam));
       break;
@@ -125,8 +131,12 @@ void CSkinFrame::ChooseCustomImage() {
   options.filter = kCustomImageFilter;
   options.initialName = "*.png";
   std::string path;
-  if (!GetHost()->OpenFileDialog(nullptr, options, path) || path.empty()) return;
-  GetSkinBroadcaster().Broadcast(SkinChangedParam::Image(path));
+  // The dialog takes the focus, so the close that the focus loss posts runs inside its loop.
+  dialogOpen_ = true;
+  const bool chosen = GetHost()->OpenFileDialog(nullptr, options, path) && !path.empty();
+  dialogOpen_ = false;
+  if (chosen) GetSkinBroadcaster().Broadcast(SkinChangedParam::Image(path));
+  if (closeAfterDialog_) Close(0);  // posted: runs after this click has returned
 }
 
 void CSkinFrame::SelectTab(int page) {

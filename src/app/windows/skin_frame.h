@@ -55,6 +55,10 @@ class CSkinFrame : public toolkit::CWindowWnd, public toolkit::INotifyUI {
   toolkit::CPaintManagerUI pm_;
   toolkit::CWindowWnd* mainWindow_;
   toolkit::CControlUI* anchor_;
+  // While the file dialog runs (its own loop, from inside a click of this window) the window
+  // must not close and delete itself: a close then only waits for the dialog's return.
+  bool dialogOpen_ = false;
+  bool closeAfterDialog_ = false;
 };
 
 }  // namespace velmora::app

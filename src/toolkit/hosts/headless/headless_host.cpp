@@ -16,6 +16,7 @@ class HeadlessTrayIconHandle : public HeadlessTrayIcon {
     auto& icons = host_.trayIcons_;
     icons.erase(std::remove(icons.begin(), icons.end(), this), icons.end());
   }
+  bool IsShown() const override { return host_.trayHostRunning_; }
 
  private:
   HeadlessHost& host_;
@@ -47,6 +48,7 @@ void HeadlessHost::QueueFileDialogAnswer(bool ok, const std::string& path) {
 bool HeadlessHost::AnswerFileDialog(const FileDialogOptions& options, std::string& path) {
   lastDialog_ = options;
   ++dialogsShown_;
+  if (whileDialogOpen_) whileDialogOpen_();
   if (dialogAnswers_.empty()) return false;  // no answer queued: the user cancelled
   auto [ok, answer] = dialogAnswers_.front();
   dialogAnswers_.pop_front();

@@ -5,6 +5,7 @@
 // answer from a queue the test fills, and tray icons record their state.
 
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -66,8 +67,15 @@ class HeadlessHost : public Host {
   void SetMonitorArea(const HostRect& area) { monitor_ = area; }
   // The monitors changed: every window hears of it, as the desktop host tells its windows.
   void ChangeDisplay(const HostRect& monitor);
+  // Whether the desktop runs a tray host that shows the tray icons (by default it does).
+  void SetTrayHostRunning(bool running) { trayHostRunning_ = running; }
   // The next file dialog returns ok with path (ok false: cancelled).
   void QueueFileDialogAnswer(bool ok, const std::string& path = std::string());
+  // Runs while each file dialog is open, before it answers: what the desktop does meanwhile
+  // (the dialog takes the focus, its own loop runs the work queued for the other windows).
+  void SetWhileFileDialogOpen(std::function<void()> action) {
+    whileDialogOpen_ = std::move(action);
+  }
   const FileDialogOptions& LastFileDialogOptions() const { return lastDialog_; }
   int FileDialogsShown() const { return dialogsShown_; }
 
@@ -92,7 +100,9 @@ class HeadlessHost : public Host {
   HostRect monitor_{0, 0, 1920, 1080};
   std::vector<HeadlessWindow*> windows_;
   std::vector<HeadlessTrayIcon*> trayIcons_;
+  bool trayHostRunning_ = true;
   std::deque<std::pair<bool, std::string>> dialogAnswers_;
+  std::function<void()> whileDialogOpen_;
   FileDialogOptions lastDialog_;
   int dialogsShown_ = 0;
 };
