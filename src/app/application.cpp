@@ -45,11 +45,19 @@ struct DemoMachine {
   platform::ScopedHidBackend backend{machine.Bus()};
 };
 
+// How long a second start waits for the running instance's bus name: an instance owns it a
+// moment after it took the instance lock, once its skin is loaded.
+constexpr int kRunningInstanceWaitMs = 5000;
+
 // Tells the running instance to come to the front.
 void CallRunningInstance() {
   std::unique_ptr<platform::MessageBus> bus =
       platform::MessageBus::Connect(std::string(), kMainWindowObjectPath, nullptr);
   if (bus == nullptr) return;
+  if (!bus->WaitForOwner(kBusName, kRunningInstanceWaitMs)) {
+    platform::DebugOutput("the running instance has no bus name");
+    return;
+  }
   const platform::BusMessage show{.name = kShowInstanceMessage, .wParam = 0, .lParam = 1};
   if (!bus->PostTo(kBusName, kMainWindowObjectPath, show))
     platform::DebugOutput("the running instance did not answer");

@@ -1,5 +1,6 @@
 #include "platform/message_bus.h"
 
+#include <algorithm>
 #include <atomic>
 #include <tuple>
 #include <utility>
@@ -43,6 +44,21 @@ bool IsCopyData(const BusMessage& message) {
 
 GVariant* NewDataBlock(const std::vector<uint8_t>& data) {
   return g_variant_new_fixed_array(G_VARIANT_TYPE_BYTE, data.data(), data.size(), 1);
+}
+
+// The end of a WaitForOwner: the name got an owner, or the time ran out.
+struct OwnerWait {
+  bool owned = false;
+  bool timedOut = false;
+};
+
+void OnOwnerAppeared(GDBusConnection*, const gchar*, const gchar*, gpointer wait) {
+  static_cast<OwnerWait*>(wait)->owned = true;
+}
+
+gboolean OnOwnerWaitTimeout(gpointer wait) {
+  static_cast<OwnerWait*>(wait)->timedOut = true;
+  return G_SOURCE_REMOVE;
 }
 
 }  // namespace
@@ -260,6 +276,28 @@ bool MessageBus::PostTo(const std::string& wellKnownName, const std::string& obj
   if (reply == nullptr) return false;
   g_variant_unref(reply);
   return true;
+}
+
+bool MessageBus::WaitForOwner(const std::string& wellKnownName, int timeoutMs) {
+  if (!g_dbus_is_name(wellKnownName.c_str())) return false;
+  // The watch's answers arrive in the context that is the thread's default when it starts.
+  GMainContext* context = g_main_context_new();
+  g_main_context_push_thread_default(context);
+  OwnerWait wait;
+  const guint watch = g_bus_watch_name_on_connection(
+      state_->bus.Connection(), wellKnownName.c_str(), G_BUS_NAME_WATCHER_FLAGS_NONE,
+      &OnOwnerAppeared, nullptr, &wait, nullptr);
+  GSource* timeout = g_timeout_source_new(static_cast<guint>(std::max(timeoutMs, 0)));
+  g_source_set_callback(timeout, &OnOwnerWaitTimeout, &wait, nullptr);
+  g_source_attach(timeout, context);
+  while (!wait.owned && !wait.timedOut) g_main_context_iteration(context, TRUE);
+  g_source_destroy(timeout);
+  g_source_unref(timeout);
+  g_bus_unwatch_name(watch);
+  while (g_main_context_pending(context)) g_main_context_iteration(context, FALSE);
+  g_main_context_pop_thread_default(context);
+  g_main_context_unref(context);
+  return wait.owned;
 }
 
 bool MessageBus::Broadcast(const BusMessage& message) {

@@ -72,6 +72,10 @@ class MessageBus {
   [[nodiscard]] bool PostTo(const std::string& wellKnownName, const std::string& objectPath,
                             const BusMessage& message);
 
+  // Waits until some connection owns wellKnownName, at most timeoutMs; true once it does
+  // (also when it did already). The calling thread runs a context of its own meanwhile.
+  [[nodiscard]] bool WaitForOwner(const std::string& wellKnownName, int timeoutMs);
+
   // Sends the message to every listening connection except this one, as the signal
   // "Broadcast" of this connection's window object. False when the message is outside the
   // limits or carries copy-data (a broadcast has no block), or the bus is gone.

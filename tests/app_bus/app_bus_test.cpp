@@ -6,8 +6,12 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <filesystem>
 #include <functional>
+#include <future>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -23,7 +27,10 @@
 #include "logind_stand_in.h"
 #include "platform/message_bus.h"
 #include "platform/power_events.h"
+#include "platform/single_instance.h"
+#include "private_bus.h"
 #include "sim/simulated_machine.h"
+#include "toolkit/hosts/headless/headless_host.h"
 
 namespace velmora::app {
 namespace {
@@ -62,7 +69,9 @@ class AppBusTest : public testing::SkinWindowTest {
     busLink_ = bus_.get();
     power_ = std::make_unique<platform::PowerEvents>([this](bool sleeping) {
       if (CMainWnd* target = created_.load(std::memory_order_acquire)) target->OnSleep(sleeping);
+      std::lock_guard lock(sleepMutex_);
       ++sleepsHandled_;
+      sleepsChanged_.notify_all();
     });
     ASSERT_TRUE(power_->Start());
     ASSERT_NO_FATAL_FAILURE(StartWindow(
@@ -83,6 +92,14 @@ class AppBusTest : public testing::SkinWindowTest {
     return true;
   }
 
+  // Waits, without running the window's loop, until the power thread handled count signals;
+  // false when it did not within the bound.
+  bool WaitForSleepsHandled(int count) {
+    std::unique_lock lock(sleepMutex_);
+    return sleepsChanged_.wait_for(lock, kEventually,
+                                   [&] { return sleepsHandled_.load() == count; });
+  }
+
   // Another program's connection, with no name of its own, posting to the window.
   void PostFromOtherProgram(const BusMessage& message) {
     ASSERT_TRUE(other_ != nullptr);
@@ -99,6 +116,8 @@ class AppBusTest : public testing::SkinWindowTest {
   // The window once it was created, as the bus threads see it.
   std::atomic<CMainWnd*> created_{nullptr};
   std::atomic<int> sleepsHandled_{0};
+  std::mutex sleepMutex_;
+  std::condition_variable sleepsChanged_;
   std::unique_ptr<platform::PowerEvents> power_;
   devices::COrvaneUSBDevice* keyboard_ = nullptr;
 };
@@ -137,6 +156,26 @@ TEST_F(AppBusTest, SleepSwitchesTheKeyboardsLightControlOffAndWakeSwitchesItBack
   }
 }
 
+// The machine goes to sleep as the program exits: logind's signal reaches the power thread
+// after the tray menu's exit ended the loop. The thread's wait for the window must end with the
+// loop, so that the power events stop and the program exits (giving up its instance lock and
+// bus name) instead of waiting for ever.
+TEST_F(AppBusTest, ASleepSignalAfterTheLoopEndedDoesNotHoldTheExit) {
+  ASSERT_TRUE(logind_.Start());
+  Start();
+  toolkit::MenuCmd* command = window_->GetPaintManager().CreateMenuCmd();
+  command->szName = "exit";
+  window_->PostMessage(toolkit::WM_MENUCLICK, reinterpret_cast<toolkit::UiWParam>(command), 0);
+  EXPECT_EQ(host_.Loop().Run(), 0);
+  ASSERT_FALSE(window_->IsWindow());
+
+  logind_.EmitPrepareForSleep(true);
+  const bool released = WaitForSleepsHandled(1);
+  EXPECT_TRUE(released) << "the power thread still waits for the ended loop";
+  if (!released) host_.Loop().RunPending();  // lets the thread go, so that the test can end
+  power_.reset();
+}
+
 TEST_F(AppBusTest, TheLightOwnerAnnouncementReachesOtherConnections) {
   ASSERT_TRUE(logind_.Start());
   ASSERT_NE(other_, nullptr);
@@ -167,6 +206,33 @@ TEST_F(AppBusTest, OnlyAWellFormedLightOwnerRequestChangesTheLightControl) {
     EXPECT_EQ(window_->IsLightControlOn(), c.lightControl) << c.wParam << ", " << c.lParam;
     EXPECT_EQ(keyboard_->IsLightControlEnabled(), c.lightControl) << c.wParam << ", " << c.lParam;
   }
+}
+
+// Two starts at the same moment: the first holds the instance lock but does not own its bus
+// name yet when the second calls it. The second waits for the name and then asks the first
+// to come to the front, instead of finding nobody and ending with the first never raised.
+TEST(SecondStart, WaitsForTheFirstInstancesBusNameBeforeCallingIt) {
+  std::string folder = std::filesystem::temp_directory_path().string() + "/velmora-start-XXXXXX";
+  ASSERT_NE(mkdtemp(folder.data()), nullptr);
+  {
+    platform::testing::ScopedEnvironment runtime("XDG_RUNTIME_DIR", folder.c_str());
+    platform::SingleInstanceLock first(kApplicationName);
+    ASSERT_EQ(first.Acquire(), platform::SingleInstanceLock::Result::Acquired);
+    toolkit::HeadlessHost host;
+    std::future<int> second =
+        std::async(std::launch::async, [&host] { return RunProgram(host, ProgramOptions{}); });
+    // The first instance is still loading its skin when the second start calls.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    BusInbox inbox;
+    std::unique_ptr<MessageBus> bus =
+        MessageBus::Connect(kBusName, kMainWindowObjectPath, inbox.Handler());
+    ASSERT_NE(bus, nullptr);
+    ASSERT_EQ(bus->NameState(), platform::BusNameResult::Owned);
+    EXPECT_EQ(second.get(), kExitOk);
+    EXPECT_EQ(inbox.Messages(),
+              std::vector<BusMessage>({{.name = kShowInstanceMessage, .wParam = 0, .lParam = 1}}));
+  }
+  std::filesystem::remove_all(folder);
 }
 
 }  // namespace

@@ -18,6 +18,8 @@ class MessageLoop {
   // Queues work for the UI thread.
   virtual void Post(std::function<void()> work) = 0;
   // Runs work on the UI thread and returns when it has run; on the UI thread it runs at once.
+  // When Run ends first, or has ended, it returns without the work having run: a thread never
+  // waits for ever on a loop that no longer runs (SendWaiters).
   virtual void Send(std::function<void()> work) = 0;
   virtual bool IsUiThread() const = 0;
 

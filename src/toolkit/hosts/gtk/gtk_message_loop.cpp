@@ -1,6 +1,5 @@
 #include "toolkit/hosts/gtk/gtk_message_loop.h"
 
-#include <condition_variable>
 #include <utility>
 
 #include "platform/clock.h"
@@ -36,36 +35,6 @@ struct GtkMessageLoop::TimerTag {
 };
 
 namespace {
-
-// Completion of one Send. The guard lives inside the posted work, so the sender is released
-// both when the work has run and when the queue is dropped without running it.
-struct SendCompletion {
-  std::mutex mutex;
-  std::condition_variable finished;
-  bool done = false;
-
-  void Finish() {
-    std::lock_guard lock(mutex);
-    done = true;
-    finished.notify_all();
-  }
-  void Wait() {
-    std::unique_lock lock(mutex);
-    finished.wait(lock, [this] { return done; });
-  }
-};
-
-class SendGuard {
- public:
-  explicit SendGuard(std::shared_ptr<SendCompletion> completion)
-      : completion_(std::move(completion)) {}
-  ~SendGuard() { completion_->Finish(); }
-  SendGuard(const SendGuard&) = delete;
-  SendGuard& operator=(const SendGuard&) = delete;
-
- private:
-  std::shared_ptr<SendCompletion> completion_;
-};
 
 // Wakes a nested loop now and then, so a done flag set by another thread is seen even when
 // nothing else happens on the UI thread.
@@ -114,11 +83,8 @@ void GtkMessageLoop::Send(std::function<void()> work) {
     work();
     return;
   }
-  auto completion = std::make_shared<SendCompletion>();
-  auto guard = std::make_shared<SendGuard>(completion);
-  Post([guard, work = std::move(work)] { work(); });
-  guard.reset();
-  completion->Wait();
+  senders_.SendAndWait(std::move(work),
+                       [this](std::function<void()> queued) { Post(std::move(queued)); });
 }
 
 bool GtkMessageLoop::IsUiThread() const { return std::this_thread::get_id() == uiThread_; }
@@ -187,8 +153,10 @@ gboolean GtkMessageLoop::DispatchTimer(gpointer data) {
 }
 
 int GtkMessageLoop::Run() {
+  senders_.LoopStarted();
   while (!quitRequested_.load()) g_main_context_iteration(context_, TRUE);
   quitRequested_.store(false);
+  senders_.LoopEnded();
   return quitCode_.load();
 }
 

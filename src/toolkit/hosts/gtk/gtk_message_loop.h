@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "toolkit/core/message_loop.h"
+#include "toolkit/core/send_waiters.h"
 
 namespace velmora::toolkit {
 
@@ -25,7 +26,8 @@ class GtkMessageLoop : public MessageLoop {
   GtkMessageLoop& operator=(const GtkMessageLoop&) = delete;
 
   void Post(std::function<void()> work) override;
-  // A Send still waiting when the loop is destroyed returns without its work having run.
+  // A Send still waiting when Run ends or the loop is destroyed returns without its work
+  // having run.
   void Send(std::function<void()> work) override;
   bool IsUiThread() const override;
 
@@ -62,6 +64,7 @@ class GtkMessageLoop : public MessageLoop {
 
   std::atomic<bool> quitRequested_{false};
   std::atomic<int> quitCode_{0};
+  SendWaiters senders_;
 };
 
 }  // namespace velmora::toolkit

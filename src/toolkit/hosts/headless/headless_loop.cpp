@@ -2,14 +2,13 @@
 
 #include <algorithm>
 #include <chrono>
-#include <future>
 
 namespace velmora::toolkit {
 
 HeadlessLoop::HeadlessLoop() : uiThread_(std::this_thread::get_id()) {}
 
 HeadlessLoop::~HeadlessLoop() {
-  // Queued work is dropped; a sender waiting on it is released by its broken promise.
+  // Queued work is dropped; a sender waiting on it is released as its work goes.
   std::deque<std::function<void()>> dropped;
   {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -30,13 +29,8 @@ void HeadlessLoop::Send(std::function<void()> work) {
     work();
     return;
   }
-  auto handled = std::make_shared<std::promise<void>>();
-  std::future<void> done = handled->get_future();
-  Post([handled, work = std::move(work)] {
-    work();
-    handled->set_value();
-  });
-  done.wait();
+  senders_.SendAndWait(std::move(work),
+                       [this](std::function<void()> queued) { Post(std::move(queued)); });
 }
 
 bool HeadlessLoop::IsUiThread() const { return std::this_thread::get_id() == uiThread_; }
@@ -140,13 +134,17 @@ void HeadlessLoop::Idle(const std::atomic<bool>* done) {
 }
 
 int HeadlessLoop::Run() {
+  senders_.LoopStarted();
   while (true) {
     RunPending();
     {
-      std::lock_guard<std::mutex> lock(mutex_);
+      std::unique_lock<std::mutex> lock(mutex_);
       if (quit_) {
         quit_ = false;
-        return quitCode_;
+        const int code = quitCode_;
+        lock.unlock();
+        senders_.LoopEnded();
+        return code;
       }
     }
     Idle(nullptr);

@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "toolkit/core/message_loop.h"
+#include "toolkit/core/send_waiters.h"
 
 namespace velmora::toolkit {
 
@@ -65,6 +66,7 @@ class HeadlessLoop : public MessageLoop {
   std::atomic<uint64_t> now_{0};
   bool quit_ = false;
   int quitCode_ = 0;
+  SendWaiters senders_;
 };
 
 }  // namespace velmora::toolkit
