@@ -2,6 +2,7 @@
 
 #include <json/json.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "app/app_identity.h"
@@ -58,6 +59,9 @@ std::vector<LanguageEntry> ParseLanguageList(const std::string& text) {
   for (const Json::Value& item : root["Language"]) {
     if (!item.isObject() || !item["Language_ID"].isInt() || !item["Language_name"].isString() ||
         !item["Language_file"].isString()) {
+      LanguageEntry malformed;
+      malformed.wellFormed = false;
+      languages.push_back(malformed);
       continue;
     }
     const Json::Value& textKey = item["Language_text"];
@@ -74,7 +78,10 @@ std::vector<LanguageEntry> LoadLanguageList(const std::string& defaultDataFolder
   if (platform::ReadDocumentFile(platform::JoinPath(defaultDataFolder, kLanguageConfigName),
                                  text)) {
     std::vector<LanguageEntry> languages = ParseLanguageList(text);
-    if (!languages.empty()) return languages;
+    if (std::any_of(languages.begin(), languages.end(),
+                    [](const LanguageEntry& language) { return language.wellFormed; })) {
+      return languages;
+    }
   }
   platform::DebugOutput("Language.config unreadable: using the shipped language list");
   return ParseLanguageList(kShippedLanguageConfig);
@@ -86,7 +93,10 @@ int ReadLanguageIndex(const platform::SettingsStore& store,
   const int id = static_cast<int>(
       store.GetInteger(kApplicationKey, kLanguageValueName).value_or(kDefaultLanguageId));
   for (size_t i = 0; i < languages.size(); ++i) {
-    if (languages[i].id == id) return static_cast<int>(i);
+    if (languages[i].wellFormed && languages[i].id == id) return static_cast<int>(i);
+  }
+  for (size_t i = 0; i < languages.size(); ++i) {
+    if (languages[i].wellFormed) return static_cast<int>(i);
   }
   return 0;
 }

@@ -28,17 +28,22 @@ struct LanguageEntry {
   std::string name;     // handed to the toolkit as the current language
   std::string file;     // the language text file, relative to the skin folder
   std::string textKey;  // language key of the language's own name (empty: the name is shown)
+  // False for a malformed entry, which keeps its place so that the index of every language
+  // after it stays its position in the array (the font rules go by index); it is never chosen.
+  bool wellFormed = true;
 };
 
-// The "Language" array of defaultDataFolder/Language.config, in order. Entries without an
-// integer "Language_ID" and text name and file are skipped. When the file is missing or
-// unreadable the list shipped with the program is used, so the program always has languages.
+// The "Language" array of defaultDataFolder/Language.config, in order. An entry without an
+// integer "Language_ID" and text name and file stays in the list, marked not well formed.
+// When the file is missing or unreadable or has no well-formed entry, the list shipped with
+// the program is used, so the program always has languages.
 std::vector<LanguageEntry> LoadLanguageList(const std::string& defaultDataFolder);
 // The same, from the document text; empty when it does not parse.
 std::vector<LanguageEntry> ParseLanguageList(const std::string& text);
 
 // The index in languages of the stored language id (the default id when none is stored); 0
-// when no entry has that id. The first matching entry wins.
+// when no well-formed entry has that id (or the first well-formed entry when entry 0 is not
+// one). The first matching entry wins.
 int ReadLanguageIndex(const platform::SettingsStore& store,
                       const std::vector<LanguageEntry>& languages);
 // Stores id as the chosen language; logs "写成功！" when written.

@@ -228,29 +228,46 @@ bool CMainWnd::IsShownOnScreen() const {
 
 void CMainWnd::ApplyDpiLayout() {
   if (GetHWND() == nullptr) return;
-  const bool visible = IsShownOnScreen();
-  if (!visible) GetHWND()->Restore();
+  const bool shown = GetHWND()->IsVisible();
+  const bool minimised = GetHWND()->IsMinimized();
+  if (!shown || minimised) GetHWND()->Restore();
   const toolkit::HostRect monitor = GetHost()->MonitorArea(GetHWND());
   dpi_ =
       SupportedDpiOr96(DpiForMonitor(monitor.Width(), monitor.Height()), "MAIN_WND DPI SET ERROR");
   toolkit::CPaintManagerUI::SetAllDPI(dpi_);
   ResizeClient(m_pm_.ScaleValue(kMainWindowWidth), m_pm_.ScaleValue(kMainWindowHeight));
   CenterWindow();
-  ShowWindow(visible, false);
+  // The layout leaves the window as the user left it: a minimised window is not hidden.
+  if (!shown) {
+    HideWindow();
+  } else if (minimised) {
+    GetHWND()->Minimize();
+  } else {
+    ShowWindow(true, false);
+  }
 }
 
 void CMainWnd::CloseToTray() {
   CloseChildWindows();
+  HideWindow();
+  SetDevicesHidden(true);
+}
+
+void CMainWnd::HideWindow() {
   // Without a tray icon on the desktop a hidden window could not be found again.
   if (tray_.IsShownByDesktop()) {
     ShowWindow(false);
   } else if (GetHWND() != nullptr) {
     GetHWND()->Minimize();
   }
-  SetDevicesHidden(true);
 }
 
-void CMainWnd::HideWindow() { ShowWindow(false); }
+bool CMainWnd::OnHostCloseRequest() {
+  // The desktop's close (Alt+F4, a taskbar's "Close") does what the close button does; only
+  // the tray menu's exit, SIGTERM, SIGINT and the end of the session end the program.
+  CloseToTray();
+  return false;
+}
 
 void CMainWnd::ToggleFromTray() {
   const int entries = CountDeviceEntries();
@@ -303,8 +320,10 @@ void CMainWnd::OnMenuCommand(toolkit::UiWParam wParam) {
 }
 
 void CMainWnd::ApplyLanguage(int index) {
-  if (index == languageIndex_ || index < 0 || static_cast<size_t>(index) >= languages_.size())
+  if (index == languageIndex_ || index < 0 || static_cast<size_t>(index) >= languages_.size() ||
+      !languages_[static_cast<size_t>(index)].wellFormed) {
     return;
+  }
   if (std::optional<std::string> face = FontFaceForLanguage(index, languageIndex_))
     ApplyFontFace(m_pm_, *face);
   languageIndex_ = index;
@@ -337,7 +356,7 @@ void CMainWnd::ShowTitleTexts() {
 
 void CMainWnd::ApplyLanguageId(int id) {
   for (size_t i = 0; i < languages_.size(); ++i) {
-    if (languages_[i].id == id) {
+    if (languages_[i].wellFormed && languages_[i].id == id) {
       ApplyLanguage(static_cast<int>(i));
       return;
     }

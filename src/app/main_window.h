@@ -48,6 +48,9 @@ inline constexpr uint32_t kMsgClearUpdateBadge = 3094;
 inline constexpr uint32_t kMsgIgnored = 3330;
 inline constexpr uint32_t kMsgStartUpdater = 3332;
 
+// The most blocks of the capture program waiting for the UI thread; more are dropped.
+inline constexpr size_t kMaxQueuedCopyData = 64;
+
 // Main window timers.
 inline constexpr uint32_t kTimerScreenLayout = 1011;
 inline constexpr uint32_t kTimerTrayMenu = 1032;
@@ -146,10 +149,15 @@ class CMainWnd : public toolkit::WindowImplBase,
                                bool& handled) override;
   // An iconified window shows no page: the devices stop painting their pictures meanwhile.
   void OnHostMinimizedChanged(bool minimized) override;
+  // The desktop's close request sends the window to the tray (CloseToTray) and keeps it.
+  bool OnHostCloseRequest() override;
 
   // Messages from other programs, from any thread: queued for the UI thread. Names the window
   // does not accept from outside are dropped.
   void PostBusMessage(const std::string& name, int64_t wParam, int64_t lParam);
+  // A block of the capture program: only kinds 1 and 2 with data are queued, each with a message
+  // of its own that takes it off the queue (also while asleep, when it is dropped); at most
+  // kMaxQueuedCopyData wait.
   void PostCopyData(uint32_t kind, std::vector<uint8_t> data);
   // Suspend (true) and resume (false) of the machine, from any thread; returns once the UI
   // thread handled it.
@@ -159,6 +167,7 @@ class CMainWnd : public toolkit::WindowImplBase,
   void RunWindowInit() override;
   void OnRootResized() override;
   void CloseToTray() override;
+  // Hides the window to the tray; without a tray host it is minimised instead.
   void HideWindow() override;
   void FlipLightControl() override;
   void SendSystemCommand(SystemCommand command) override;

@@ -72,6 +72,7 @@ std::string LanguageMenuXml(const std::vector<LanguageEntry>& languages, int cur
       "itemtextpadding=\"32,0,12,0\">";
   for (size_t i = 0; i < languages.size(); ++i) {
     const LanguageEntry& language = languages[i];
+    if (!language.wellFormed) continue;
     const std::string text =
         language.textKey.empty() ? language.name : "%[" + language.textKey + "]";
     xml += "<MenuElement name=\"" + std::string(kLanguageMenuCommand) + "\" userdata=\"" +

@@ -50,8 +50,14 @@ void CMainWnd::PostBusMessage(const std::string& name, int64_t wParam, int64_t l
 }
 
 void CMainWnd::PostCopyData(uint32_t kind, std::vector<uint8_t> data) {
+  // Only the capture program's two data kinds are taken, and never an empty block.
+  if ((kind != 1 && kind != 2) || data.empty()) return;
   {
     std::lock_guard<std::mutex> lock(copyLock_);
+    if (copyData_.size() >= kMaxQueuedCopyData) {
+      platform::DebugOutput("copy data dropped: the queue is full");
+      return;
+    }
     copyData_.emplace_back(kind, std::move(data));
   }
   PostMessage(toolkit::WM_COPYDATA, 0, 0);
@@ -96,6 +102,11 @@ toolkit::UiLResult CMainWnd::HandleCustomMessage(uint32_t msg, toolkit::UiWParam
       SetLightControl(false);
     }
   }
+  // Each copy-data message takes its block off the queue, awake or not.
+  if (msg == toolkit::WM_COPYDATA) {
+    OnCopyData();
+    return 0;
+  }
   if (!awake_) return 0;
   if (msg >= platform::kFirstRegisteredMessage) {
     OnRoutedMessage(msg, wParam, lParam);
@@ -103,10 +114,6 @@ toolkit::UiLResult CMainWnd::HandleCustomMessage(uint32_t msg, toolkit::UiWParam
   }
   if (msg == toolkit::WM_TIMER) {
     OnTimer(static_cast<uint32_t>(wParam));
-    return 0;
-  }
-  if (msg == toolkit::WM_COPYDATA) {
-    OnCopyData();
     return 0;
   }
   if (OnPrivateMessage(msg, wParam, lParam)) {
@@ -259,9 +266,9 @@ void CMainWnd::OnCopyData() {
     block = std::move(copyData_.front());
     copyData_.pop_front();
   }
-  // Only the capture program's two data kinds are taken, and never an empty block.
-  if ((block.first != 1 && block.first != 2) || block.second.empty()) return;
-  if (services_.routes != nullptr) services_.routes->OnAudioData(block.first, block.second);
+  // While the machine sleeps the block goes with its message.
+  if (awake_ && services_.routes != nullptr)
+    services_.routes->OnAudioData(block.first, block.second);
 }
 
 toolkit::UiLResult CMainWnd::OnClose(toolkit::UiWParam, toolkit::UiLParam, bool& handled) {

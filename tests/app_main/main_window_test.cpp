@@ -18,6 +18,7 @@
 #include "devices/discovery/main_window_devices.h"
 #include "devices/usb_device.h"
 #include "platform/debug_output.h"
+#include "platform/message_bus.h"
 #include "platform/registered_messages.h"
 #include "sim/simulated_machine.h"
 #include "toolkit/core/control.h"
@@ -53,11 +54,28 @@ class RecordingLighting : public DeviceLightingAccess {
   std::vector<std::string> calls;
 };
 
+// Records the capture program's blocks that reach the audio lighting, as "kind:bytes".
+class RecordingRoutes : public WindowMessageRoutes {
+ public:
+  void OnHookMessage(const std::string&, int64_t, int64_t) override {}
+  void SetInputHook(bool) override {}
+  void SwitchProfile() override {}
+  void StartUpdater(int64_t, int64_t) override {}
+  void OnMenuCommand(const std::string&, const std::string&) override {}
+  void OnAudioData(uint32_t kind, const std::vector<uint8_t>& data) override {
+    std::string block = std::to_string(kind) + ":";
+    for (uint8_t byte : data) block += std::to_string(byte);
+    blocks.push_back(block);
+  }
+  std::vector<std::string> blocks;
+};
+
 class MainWindowTest : public testing::SkinWindowTest {
  protected:
   void Start(bool demo = false) {
     MainWindowServices services = BasicServices();
     services.demo = demo;
+    services.routes = &routes_;
     services.broadcast = [this](const std::string& name, int64_t wParam, int64_t lParam) {
       broadcasts_.push_back(name + " " + std::to_string(wParam) + " " + std::to_string(lParam));
     };
@@ -74,6 +92,7 @@ class MainWindowTest : public testing::SkinWindowTest {
   }
 
   RecordingLighting lighting_;
+  RecordingRoutes routes_;
   std::vector<std::string> broadcasts_;
 };
 
@@ -186,6 +205,61 @@ TEST_F(MainWindowTest, CloseGoesToTheTrayAndTheTrayBringsTheWindowBack) {
   EXPECT_TRUE(keyboard->IsWindowHidden());
 }
 
+// Every way the window leaves the screen, with and without a tray host: the close button, the
+// desktop's close request (Alt+F4, a taskbar's "Close"), the no-device notice's button and a
+// change of monitors while minimised. None ends the program; with a tray the window goes to it,
+// without one it is only minimised (a hidden window could never be found again), and a
+// minimised window stays minimised.
+TEST_F(MainWindowTest, LeavingTheScreenGoesToTheTrayOrMinimisesWithoutOne) {
+  enum class Way { CloseButton, DesktopClose, NoDeviceButton, MonitorChangeMinimised };
+  const struct {
+    Way way;
+    bool tray;
+    bool visible, minimised;  // afterwards
+  } cases[] = {
+      {Way::CloseButton, true, false, false},
+      {Way::CloseButton, false, true, true},
+      {Way::DesktopClose, true, false, false},
+      {Way::DesktopClose, false, true, true},
+      {Way::NoDeviceButton, true, false, false},
+      {Way::NoDeviceButton, false, true, true},
+      {Way::MonitorChangeMinimised, true, true, true},
+      {Way::MonitorChangeMinimised, false, true, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(static_cast<int>(c.way)) + (c.tray ? " with a tray" : " no tray"));
+    host_.SetTrayHostRunning(c.tray);
+    if (window_ == nullptr) Start();
+    host_.Loop().AdvanceBy(kScreenLayoutDelayMs);
+    window_->BringToFront();
+    host_.Loop().RunPending();
+    ASSERT_TRUE(Host().IsVisible());
+    ASSERT_FALSE(Host().IsMinimized());
+    switch (c.way) {
+      case Way::CloseButton:
+        Host().ClickCentre(Control("closebtn")->GetPos());
+        break;
+      case Way::DesktopClose:
+        EXPECT_FALSE(Host().RequestClose());
+        break;
+      case Way::NoDeviceButton:
+        ASSERT_TRUE(Control("No_device_Link")->IsVisible());  // no device is plugged
+        window_->GetPaintManager().UpdateLayout();
+        Host().ClickCentre(Control("nodevice_ok_btn")->GetPos());
+        break;
+      case Way::MonitorChangeMinimised:
+        Host().Minimize();
+        host_.ChangeDisplay({0, 0, 2560, 1440});
+        break;
+    }
+    host_.Loop().RunPending();
+    EXPECT_FALSE(host_.Loop().QuitRequested());
+    ASSERT_TRUE(window_->IsWindow());
+    EXPECT_EQ(Host().IsVisible(), c.visible);
+    EXPECT_EQ(Host().IsMinimized(), c.minimised);
+  }
+}
+
 TEST_F(MainWindowTest, TheTrayMenuExitEndsTheLoopAndStopsEveryDevice) {
   platform::DebugCapture log;
   Start();
@@ -224,6 +298,30 @@ TEST_F(MainWindowTest, LanguageChangesFontsTextsAndTheStoredChoice) {
 
 // Over simulated devices the title says so in the user's language; the tray's tool tip follows
 // the language too.
+// The language switch tells every open child window, the colour picker too: it lays its texts
+// out again at once, in the new language, rather than waiting for its next paint.
+TEST_F(MainWindowTest, ALanguageSwitchReachesTheOpenColourPicker) {
+  Start();
+  bool pickerSeen = false, pickerLaidOut = false;
+  host_.Loop().Post([&] {
+    toolkit::CPaintManagerUI* picker = nullptr;
+    for (toolkit::CPaintManagerUI* manager : toolkit::CPaintManagerUI::GetPaintManagers()) {
+      if (manager->GetName() == "ColorSelectWnd" && manager->GetRoot() != nullptr) picker = manager;
+    }
+    pickerSeen = picker != nullptr;
+    if (picker != nullptr) {
+      picker->UpdateLayout();
+      window_->SendMessage(kLanguageChangedMessage, 1031, 0);  // German, from the language menu
+      pickerLaidOut = !picker->GetRoot()->IsUpdateNeeded() && !picker->IsUpdateNeeded();
+    }
+    host_.FindWindowByTitle(kColourPickerTitle)->RequestClose();
+  });
+  EXPECT_EQ(window_->ChooseColour(0xFF336699, {}).code, kPickerClosed);
+  EXPECT_TRUE(pickerSeen);
+  EXPECT_TRUE(pickerLaidOut);
+  EXPECT_EQ(toolkit::CResourceManager::GetInstance().GetLanguage(), "German");
+}
+
 TEST_F(MainWindowTest, DemoTitleAndTrayToolTipFollowTheLanguage) {
   Start(true);
   EXPECT_EQ(Host().Title(), "VELMORA Q7 PRO (demo mode)");
@@ -231,6 +329,74 @@ TEST_F(MainWindowTest, DemoTitleAndTrayToolTipFollowTheLanguage) {
   window_->SendMessage(kLanguageChangedMessage, 1031, 0);  // German
   EXPECT_EQ(Host().Title(), "VELMORA Q7 PRO (Demomodus)");
   EXPECT_EQ(window_->TrayIcon().GetTooltipText(), "VELMORA Q7 PRO");
+}
+
+// Every font of the table after a face is applied, as the language switch applies it: size,
+// weight and underline of each id, the face on all of them, all shared.
+TEST_F(MainWindowTest, AppliedFontFaceInstallsTheWholeFontTable) {
+  Start();
+  ApplyFontFace(window_->GetPaintManager(), "Noto Sans Thai");
+  struct Font {
+    int id;  // -1: the default font
+    int size;
+    bool bold, underline;
+  };
+  for (const Font& f :
+       {Font{-1, 11, false, false}, Font{0, 15, false, false}, Font{1, 14, false, true},
+        Font{2, 18, false, false}, Font{3, 30, false, false}, Font{4, 16, false, false},
+        Font{5, 20, false, false}, Font{6, 22, false, false}, Font{7, 12, false, false},
+        Font{8, 12, false, false}, Font{9, 11, false, false}, Font{10, 10, false, false},
+        Font{11, 28, false, false}, Font{50, 18, true, false}}) {
+    const toolkit::CPaintManagerUI& manager = window_->GetPaintManager();
+    const toolkit::TFontInfo& font =
+        f.id < 0 ? manager.GetDefaultFontInfo() : manager.GetFontInfo(f.id);
+    EXPECT_EQ(font.face, "Noto Sans Thai") << f.id;
+    EXPECT_EQ(font.size, f.size) << f.id;
+    EXPECT_EQ(font.bold, f.bold) << f.id;
+    EXPECT_EQ(font.underline, f.underline) << f.id;
+    EXPECT_FALSE(font.italic) << f.id;
+    EXPECT_TRUE(font.shared) << f.id;
+  }
+}
+
+// A malformed entry of Language.config keeps its place: the index of every language after it
+// is still its position in the array, which the font rules go by (0, 2 and 15). A malformed
+// entry is never chosen, not even by its id.
+TEST_F(MainWindowTest, AMalformedLanguageEntryKeepsItsPlace) {
+  std::string document = R"({"Language":[
+      {"Language_ID":2052,"Language_name":"Chinese","Language_file":"lan_cn.xml"},
+      {"Language_ID":"520","Language_name":"English","Language_file":"lan_en.xml"},
+      {"Language_ID":1028,"Language_name":"TChinese","Language_file":"lan_tw.xml"},
+      7,)";
+  for (int i = 4; i < 15; ++i) {
+    document += R"({"Language_ID":)" + std::to_string(3000 + i) +
+                R"(,"Language_name":"L","Language_file":"l.xml"},)";
+  }
+  document += R"({"Language_ID":1054,"Language_name":"Thai","Language_file":"lan_th.xml"},
+      {"Language_ID":1031,"Language_file":"lan_de.xml"}]})";
+  const std::vector<LanguageEntry> languages = ParseLanguageList(document);
+  ASSERT_EQ(languages.size(), 17u);
+  const struct {
+    int storedId;
+    int index;
+    const char* face;  // from no language to that index
+  } cases[] = {
+      {2052, 0, "汉仪菱心体简"},    {1028, 2, "Noto Sans CJK TC Regular"},
+      {1054, 15, "Noto Sans Thai"}, {3004, 4, "Tarvelin"},
+      {520, 0, "汉仪菱心体简"},   // only the malformed entry has it
+      {1031, 0, "汉仪菱心体简"},  // the entry without a name
+  };
+  for (const auto& c : cases) {
+    ASSERT_TRUE(settings_.SetInteger(kApplicationKey, "LANGUAGE", c.storedId));
+    const int index = ReadLanguageIndex(settings_, languages);
+    EXPECT_EQ(index, c.index) << c.storedId;
+    EXPECT_EQ(FontFaceForLanguage(index, -1).value_or(""), c.face) << c.storedId;
+  }
+  // With the first entry malformed, the first well-formed one stands in for it.
+  std::vector<LanguageEntry> firstBad = languages;
+  firstBad[0].wellFormed = false;
+  ASSERT_TRUE(settings_.SetInteger(kApplicationKey, "LANGUAGE", 2052));
+  EXPECT_EQ(ReadLanguageIndex(settings_, firstBad), 2);
 }
 
 TEST_F(MainWindowTest, FontFaceRule) {
@@ -315,6 +481,37 @@ TEST_F(MainWindowTest, SuspendSwitchesLightingOffAndDropsHookAndGameMessages) {
   window_->OnSleep(true);
   window_->OnSleep(false);
   EXPECT_FALSE(keyboard->IsLightControlEnabled());
+}
+
+// The capture program's blocks as other programs hand them in: only kinds 1 and 2 with data reach
+// the audio lighting, and only while the machine is awake. Each block goes with its own message,
+// so blocks dropped while asleep leave nothing behind that the next block would lag behind.
+TEST_F(MainWindowTest, CopyDataBlocksOfTheCaptureKindsReachTheAudioLightingOnlyAwake) {
+  Start();
+  const struct {
+    bool awake;
+    uint32_t kind;
+    std::vector<uint8_t> data;
+    const char* delivered;  // null: nothing
+  } steps[] = {
+      {true, 1, {1, 2}, "1:12"}, {true, 2, {3}, "2:3"},  {true, 0, {4}, nullptr},
+      {true, 3, {5}, nullptr},   {true, 1, {}, nullptr}, {false, 1, {6}, nullptr},
+      {false, 2, {7}, nullptr},  {true, 1, {8}, "1:8"},  {true, 2, {9}, "2:9"},
+  };
+  for (const auto& step : steps) {
+    if (step.awake != window_->IsAwake()) window_->OnSleep(!step.awake);
+    routes_.blocks.clear();
+    DeliverBusMessage(*window_, {.dataKind = step.kind, .data = step.data});
+    host_.Loop().RunPending();
+    EXPECT_EQ(routes_.blocks, step.delivered != nullptr ? std::vector<std::string>{step.delivered}
+                                                        : std::vector<std::string>{})
+        << "kind " << step.kind << (step.awake ? ", awake" : ", asleep");
+  }
+  // A program that floods the window while its thread is busy: the queue keeps its bound.
+  routes_.blocks.clear();
+  for (size_t i = 0; i < 3 * kMaxQueuedCopyData; ++i) window_->PostCopyData(1, {1});
+  host_.Loop().RunPending();
+  EXPECT_EQ(routes_.blocks.size(), kMaxQueuedCopyData);
 }
 
 TEST_F(MainWindowTest, LightOwnerRequestsAndTheLightControlButton) {
