@@ -12,8 +12,12 @@ inline constexpr const char* kApplicationName = "VELMORA Q7 PRO";
 // The settings store key holding the chosen language.
 inline constexpr const char* kApplicationKey = "SOFTWARE\\VELMORA Q7 PRO";
 
+// The desktop's name of the program: its .desktop file (without ".desktop"), the theme icon,
+// the Wayland application id and the X11 window class (the launcher's StartupWMClass).
+inline constexpr const char* kDesktopId = "io.github.velmora.Q7Pro";
+
 // The session bus names of the program's main window.
-inline constexpr const char* kBusName = "io.github.velmora.Q7Pro";
+inline constexpr const char* kBusName = kDesktopId;
 inline constexpr const char* kMainWindowObjectPath = "/io/github/velmora/Q7Pro/MainWnd";
 inline constexpr const char* kWorkToolBusName = "io.github.velmora.Q7Pro.WorkTool";
 inline constexpr const char* kWorkToolObjectPath = "/io/github/velmora/Q7Pro/WorkTool";

@@ -11,6 +11,7 @@
 
 #include "gtk_test_host.h"
 #include "toolkit/hosts/gtk/gtk_file_dialog.h"
+#include "toolkit/hosts/gtk/gtk_host_window.h"
 
 namespace velmora::toolkit {
 namespace {
@@ -156,6 +157,32 @@ TEST_F(GtkHostTest, ClipboardKeepsUnicodeText) {
   EXPECT_EQ(host_->ClipboardText(), "Profil 1 · 中文 ไทย");
   host_->SetClipboardText("");
   EXPECT_EQ(host_->ClipboardText(), "");
+}
+
+// A window that shows nothing and takes no input.
+class BlankClient : public HostClient {
+ public:
+  void OnHostPaint(cairo_t*, const HostRect&) override {}
+  void OnHostInput(const HostInputEvent&) override {}
+  void OnHostResize(int, int) override {}
+  bool OnHostCloseRequest() override { return false; }
+};
+
+// Docks, taskbars and Alt+Tab match a window to its launcher entry by its class (X11) and show
+// the theme icon of the program's id: both come from the id the host was made with.
+TEST_F(GtkHostTest, WindowsCarryTheApplicationIdAsTheirClassAndIcon) {
+  BlankClient client;
+  HostWindowOptions options;
+  options.title = "identity";
+  std::unique_ptr<HostWindow> window = host_->CreateHostWindow(client, options);
+  auto* gtkWindow = dynamic_cast<GtkHostWindow*>(window.get());
+  ASSERT_NE(gtkWindow, nullptr);
+  const std::string id = testing::kTestApplicationId;
+  EXPECT_EQ(testing::X11WindowClass(gtkWindow->Widget()), id + "/" + id);
+  EXPECT_STREQ(g_get_prgname(), testing::kTestApplicationId);  // the Wayland application id
+  const gchar* icon = gtk_window_get_icon_name(gtkWindow->Widget());
+  EXPECT_STREQ(icon != nullptr ? icon : gtk_window_get_default_icon_name(),
+               testing::kTestApplicationId);
 }
 
 TEST_F(GtkHostTest, ScreenMetricsOfTheTestDisplay) {

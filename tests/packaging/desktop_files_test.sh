@@ -13,6 +13,12 @@ appstreamcli validate --no-net "$packaging/$id.metainfo.xml"
 
 fail() { echo "$*" >&2; exit 1; }
 grep -qx "Icon=$id" "$packaging/$id.desktop" || fail "the launcher names another icon"
+# Docks and taskbars match the program's windows to the launcher by their class (X11) or
+# application id (Wayland); the program sets both to its desktop id.
+grep -qx "StartupWMClass=$id" "$packaging/$id.desktop" \
+  || fail "the launcher expects another window class"
+grep -q "kDesktopId = \"$id\"" "$source_dir/src/app/app_identity.h" \
+  || fail "the program names its windows other than its launcher"
 grep -q "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$packaging/$id.metainfo.xml" \
   || fail "the metainfo launches another desktop file"
 exec_name=$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$packaging/$id.desktop")

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "app/app_identity.h"
 #include "app/application.h"
 #include "platform/termination_signals.h"
 #include "toolkit/hosts/gtk/gtk_host.h"
@@ -15,7 +16,8 @@ int main(int argc, char** argv) {
   velmora::platform::TerminationSignals::BlockInProcess();
   velmora::app::ProgramOptions options;
   if (!velmora::app::ParseProgramOptions(argc, argv, options)) return velmora::app::kExitUsage;
-  std::unique_ptr<velmora::toolkit::GtkHost> host = velmora::toolkit::GtkHost::Create();
+  std::unique_ptr<velmora::toolkit::GtkHost> host =
+      velmora::toolkit::GtkHost::Create(velmora::app::kDesktopId);
   if (!host) {
     std::fprintf(stderr, "velmora-q7-pro: cannot open a display\n");
     return velmora::app::kExitNoDisplay;

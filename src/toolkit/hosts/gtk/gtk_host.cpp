@@ -31,8 +31,14 @@ GdkMonitor* PrimaryMonitor() {
 
 }  // namespace
 
-std::unique_ptr<GtkHost> GtkHost::Create() {
+std::unique_ptr<GtkHost> GtkHost::Create(const std::string& applicationId) {
+  // GDK takes the Wayland application id and the WM_CLASS name from the program name.
+  if (!applicationId.empty()) g_set_prgname(applicationId.c_str());
   if (!gtk_init_check(nullptr, nullptr)) return nullptr;
+  if (!applicationId.empty()) {
+    gdk_set_program_class(applicationId.c_str());  // the WM_CLASS class: StartupWMClass
+    gtk_window_set_default_icon_name(applicationId.c_str());
+  }
   // Skins and the custom background may use any format the desktop reads, not only PNG.
   ImageCache::Instance().SetDecoder(&DecodeWithPixbuf);
   return std::unique_ptr<GtkHost>(new GtkHost());

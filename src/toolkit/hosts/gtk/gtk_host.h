@@ -4,6 +4,7 @@
 // tray icon.
 
 #include <memory>
+#include <string>
 
 #include "toolkit/core/host.h"
 #include "toolkit/hosts/gtk/gtk_message_loop.h"
@@ -12,9 +13,12 @@ namespace velmora::toolkit {
 
 class GtkHost : public Host {
  public:
-  // Initialises GTK on the calling thread, which becomes the UI thread. Null when no display
-  // can be opened.
-  static std::unique_ptr<GtkHost> Create();
+  // Initialises GTK on the calling thread, which becomes the UI thread. applicationId (the
+  // name of the program's .desktop file, without ".desktop") becomes the Wayland application
+  // id and both parts of WM_CLASS on X11, so that docks and taskbars match the windows to the
+  // launcher entry, and the icon of every window is the theme icon of that name. Null when no
+  // display can be opened.
+  static std::unique_ptr<GtkHost> Create(const std::string& applicationId = std::string());
 
   std::unique_ptr<HostWindow> CreateHostWindow(HostClient& client,
                                                const HostWindowOptions& options) override;
