@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <future>
 #include <memory>
 #include <string>
 #include <thread>
@@ -72,6 +74,35 @@ TEST_F(GtkMessageLoopTest, SendFromAnotherThreadReturnsAfterTheWorkRanOnTheUiThr
   sender.join();
   EXPECT_TRUE(ranOnUiThread);
   EXPECT_TRUE(valueSeenAfterSend);
+}
+
+// A thread that sends after the loop ended (a bus thread handing the window a signal during
+// the program's exit) returns without its work having run instead of waiting for ever; once
+// the loop runs again, sends run again.
+TEST_F(GtkMessageLoopTest, ASendAfterTheLoopEndedReturnsWithoutItsWorkRunning) {
+  loop_->Post([this] { loop_->Quit(0); });
+  ASSERT_EQ(RunWithTimeout(5000), 0);
+  std::atomic<bool> ran{false};
+  std::future<void> sent =
+      std::async(std::launch::async, [&] { loop_->Send([&] { ran = true; }); });
+  const bool returned = sent.wait_for(std::chrono::seconds(5)) == std::future_status::ready;
+  EXPECT_TRUE(returned) << "the sender still waits for the ended loop";
+  EXPECT_FALSE(ran);
+  // Without the release the work is still queued: run it, so that the sender can end.
+  while (sent.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+    g_main_context_iteration(nullptr, TRUE);
+
+  ran = false;
+  std::thread again;
+  loop_->Post([&] {
+    again = std::thread([&] {
+      loop_->Send([&] { ran = true; });
+      loop_->Post([this] { loop_->Quit(1); });
+    });
+  });
+  EXPECT_EQ(RunWithTimeout(5000), 1);
+  again.join();
+  EXPECT_TRUE(ran);
 }
 
 TEST_F(GtkMessageLoopTest, SendOnTheUiThreadRunsAtOnceWithoutTheLoopRunning) {
