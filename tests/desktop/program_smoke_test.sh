@@ -146,6 +146,9 @@ run_at() {
   "$program" --simulate >"$out/$tag.out" 2>"$out/$tag.err" &
   app_pid=$!
   wait_app 60 find_window || fail "no program window on the display"
+  # Docks and taskbars match the window to the launcher by its class.
+  xprop -id "$window" WM_CLASS | grep -qx 'WM_CLASS(STRING) = "io.github.velmora.Q7Pro", "io.github.velmora.Q7Pro"' \
+    || fail "the window's class is not the desktop id: $(xprop -id "$window" WM_CLASS)"
   # The window is laid out for the screen shortly after it shows.
   wait_app 20 has_size "$win_width" "$win_height" ||
     fail "the window is not ${win_width}x${win_height}: $(xdotool getwindowgeometry "$window")"
