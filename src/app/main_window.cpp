@@ -230,19 +230,18 @@ void CMainWnd::ApplyDpiLayout() {
   if (GetHWND() == nullptr) return;
   const bool shown = GetHWND()->IsVisible();
   const bool minimised = GetHWND()->IsMinimized();
-  if (!shown || minimised) GetHWND()->Restore();
+  if (!shown) GetHWND()->Restore();
   const toolkit::HostRect monitor = GetHost()->MonitorArea(GetHWND());
   dpi_ =
       SupportedDpiOr96(DpiForMonitor(monitor.Width(), monitor.Height()), "MAIN_WND DPI SET ERROR");
   toolkit::CPaintManagerUI::SetAllDPI(dpi_);
   ResizeClient(m_pm_.ScaleValue(kMainWindowWidth), m_pm_.ScaleValue(kMainWindowHeight));
   CenterWindow();
-  // The layout leaves the window as the user left it: a minimised window is not hidden.
+  // The layout leaves the window as the user left it: a minimised window is laid out where it
+  // is and stays minimised, never hidden (without a tray it could not be found again).
   if (!shown) {
     HideWindow();
-  } else if (minimised) {
-    GetHWND()->Minimize();
-  } else {
+  } else if (!minimised) {
     ShowWindow(true, false);
   }
 }
