@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -53,6 +54,19 @@ class RecordingLighting : public DeviceLightingAccess {
   std::vector<std::string> calls;
 };
 
+// Records the hook messages the window hands to the feature parts.
+class RecordingRoutes : public WindowMessageRoutes {
+ public:
+  void OnHookMessage(const std::string& name, int64_t, int64_t) override { hooks.push_back(name); }
+  void SetInputHook(bool) override {}
+  void SwitchProfile() override {}
+  void StartUpdater(int64_t, int64_t) override {}
+  void OnMenuCommand(const std::string&, const std::string&) override {}
+  void OnAudioData(uint32_t, const std::vector<uint8_t>&) override {}
+
+  std::vector<std::string> hooks;
+};
+
 class MainWindowTest : public testing::SkinWindowTest {
  protected:
   void Start(bool demo = false) {
@@ -74,6 +88,7 @@ class MainWindowTest : public testing::SkinWindowTest {
   }
 
   RecordingLighting lighting_;
+  RecordingRoutes routes_;
   std::vector<std::string> broadcasts_;
 };
 
@@ -223,14 +238,36 @@ TEST_F(MainWindowTest, LanguageChangesFontsTextsAndTheStoredChoice) {
 }
 
 // Over simulated devices the title says so in the user's language; the tray's tool tip follows
-// the language too.
+// the language too. Every shipped language names the tray after the program, so a test
+// language with its own tool tip shows that the text is read again.
 TEST_F(MainWindowTest, DemoTitleAndTrayToolTipFollowTheLanguage) {
-  Start(true);
-  EXPECT_EQ(Host().Title(), "VELMORA Q7 PRO (demo mode)");
-  EXPECT_EQ(window_->TrayIcon().GetTooltipText(), "VELMORA Q7 PRO");
-  window_->SendMessage(kLanguageChangedMessage, 1031, 0);  // German
-  EXPECT_EQ(Host().Title(), "VELMORA Q7 PRO (Demomodus)");
-  EXPECT_EQ(window_->TrayIcon().GetTooltipText(), "VELMORA Q7 PRO");
+  const std::filesystem::path data = home_ / "default-data";
+  std::filesystem::create_directories(data);
+  std::ofstream(data / "test.xml") << R"(<Language name="Test">
+    <Text id="demo_mode_title_text" value="Test demo title"/>
+    <Text id="tray_tooltip_text" value="Test tray tip"/></Language>)";
+  std::ofstream(data / "Language.config") << R"({"Language": [
+    {"Language_ID": 520, "Language_name": "English", "Language_file": "lang/en.xml"},
+    {"Language_ID": 1031, "Language_name": "German", "Language_file": "lang/de.xml"},
+    {"Language_ID": 7, "Language_name": "Test", "Language_file": ")" +
+                                                 (data / "test.xml").string() + R"("}]})";
+  MainWindowServices services = BasicServices();
+  services.defaultDataPath = data.string();
+  services.demo = true;
+  StartWindow(std::move(services));
+  const struct {
+    int language;
+    const char* title;
+    const char* tip;
+  } steps[] = {{520, "VELMORA Q7 PRO (demo mode)", "VELMORA Q7 PRO"},
+               {1031, "VELMORA Q7 PRO (Demomodus)", "VELMORA Q7 PRO"},
+               {7, "Test demo title", "Test tray tip"},
+               {520, "VELMORA Q7 PRO (demo mode)", "VELMORA Q7 PRO"}};
+  for (const auto& step : steps) {
+    window_->SendMessage(kLanguageChangedMessage, step.language, 0);
+    EXPECT_EQ(Host().Title(), step.title) << step.language;
+    EXPECT_EQ(window_->TrayIcon().GetTooltipText(), step.tip) << step.language;
+  }
 }
 
 TEST_F(MainWindowTest, FontFaceRule) {
@@ -346,11 +383,19 @@ TEST_F(MainWindowTest, LightOwnerRequestsAndTheLightControlButton) {
 }
 
 TEST_F(MainWindowTest, OnlyAcceptedMessagesComeInFromOtherPrograms) {
-  Start();
+  MainWindowServices services = BasicServices();
+  services.routes = &routes_;
+  StartWindow(std::move(services));
   window_->CloseToTray();
   window_->PostBusMessage("WM_HOOK_KEY_KBMACRO_MSG", 0, 0);  // the hook is ours, never theirs
   window_->PostBusMessage("VELMORA Q7 PRO", 0, 0);  // the grab thread's announcement: no effect
   host_.Loop().RunPending();
+  EXPECT_FALSE(Host().IsVisible());
+  EXPECT_EQ(routes_.hooks, std::vector<std::string>{});
+  // From the program's own hook the same message reaches the feature parts.
+  window_->PostMessage(Registered("WM_HOOK_KEY_KBMACRO_MSG"), 0, 0);
+  host_.Loop().RunPending();
+  EXPECT_EQ(routes_.hooks, std::vector<std::string>{"WM_HOOK_KEY_KBMACRO_MSG"});
   EXPECT_FALSE(Host().IsVisible());
   window_->PostBusMessage("VELMORA Q7 PRO", 0, 1);  // a second instance
   host_.Loop().RunPending();
