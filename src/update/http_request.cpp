@@ -150,9 +150,10 @@ void SetConnection(CURL* curl, const HttpSettings& settings) {
   }
 }
 
-// Follows redirects as WinHTTP does by default, bounded. The method and the body stay: the
-// update query means something only as that POST, and the Content-Length line of the header
-// block would be wrong on a request without the body. A secured request stays secured.
+// Follows the server's redirects, at most kMaxHttpRedirects of them. The method and the body
+// stay: the update query means something only as that POST, and the Content-Length line of
+// the header block would be wrong on a request without the body. A secured request stays
+// secured.
 void SetRedirects(CURL* curl, const std::string& scheme) {
   curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
   curl_easy_setopt(curl, CURLOPT_MAXREDIRS, kMaxHttpRedirects);
