@@ -22,8 +22,10 @@ grep -q "<binary>$exec_name</binary>" "$packaging/$id.metainfo.xml" \
 
 stage=$(mktemp -d)
 trap 'rm -rf "$stage"' EXIT
-# The Makefile's install, as `make install` runs it once the release build is done.
-make -C "$source_dir" --no-print-directory install-from FROM="$build_dir" PREFIX="$stage" \
+# The Makefile's install, as `make install` runs it once the release build is done; not
+# steered by a make that runs the tests.
+env -u MAKEFLAGS -u MFLAGS -u MAKELEVEL \
+  make -C "$source_dir" --no-print-directory install-from FROM="$build_dir" PREFIX="$stage" \
   >/dev/null
 for file in share/applications/$id.desktop share/metainfo/$id.metainfo.xml \
             share/icons/hicolor/scalable/apps/$id.svg lib/udev/rules.d/70-velmora-q7-pro.rules \
