@@ -3,7 +3,7 @@ JOBS ?= $(shell nproc)
 BUILD ?= build
 PREFIX ?= /usr/local
 
-.PHONY: deps release run test test-format test-asan test-tsan test-fuzz install bench clean
+.PHONY: deps release run test test-format test-asan test-tsan test-fuzz install install-from bench clean
 
 deps:
 	./scripts/install-deps
@@ -42,7 +42,12 @@ bench: deps
 	./scripts/run-benchmarks $(BUILD)/bench
 
 install: release
-	cmake --install $(BUILD)/release --prefix $(PREFIX)
+	$(MAKE) --no-print-directory install-from FROM=$(BUILD)/release
+
+# Installs the finished build FROM into PREFIX. The programs go in stripped: the release build
+# keeps its debugging information, which makes the program several times its stripped size.
+install-from:
+	cmake --install $(FROM) --prefix $(PREFIX) --strip
 
 clean:
 	rm -rf $(BUILD)

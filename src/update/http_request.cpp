@@ -150,6 +150,17 @@ void SetConnection(CURL* curl, const HttpSettings& settings) {
   }
 }
 
+// Follows the server's redirects, at most kMaxHttpRedirects of them. The method and the body
+// stay: the update query means something only as that POST, and the Content-Length line of
+// the header block would be wrong on a request without the body. A secured request stays
+// secured.
+void SetRedirects(CURL* curl, const std::string& scheme) {
+  curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+  curl_easy_setopt(curl, CURLOPT_MAXREDIRS, kMaxHttpRedirects);
+  curl_easy_setopt(curl, CURLOPT_POSTREDIR, CURL_REDIR_POST_ALL);
+  curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, scheme == "https" ? "https" : "http,https");
+}
+
 void StoreNoLinkServer(std::span<char> reply) {
   if (reply.empty()) return;
   std::memcpy(reply.data(), kNoLinkServer, std::min(sizeof kNoLinkServer, reply.size()));
@@ -176,6 +187,7 @@ int HttpRequest(std::string_view method, const std::string& url, std::string_vie
   const HeaderList headers = HeaderBlock(body.size());
   curl_easy_setopt(curl.get(), CURLOPT_URL, url.c_str());
   SetConnection(curl.get(), settings);
+  SetRedirects(curl.get(), *scheme);
   SetProxy(curl.get(), settings, *scheme, useProxy);
   SetMethodAndBody(curl.get(), *upper, body);
   curl_easy_setopt(curl.get(), CURLOPT_HTTPHEADER, headers.get());

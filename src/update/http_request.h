@@ -8,6 +8,9 @@
 
 namespace velmora::update {
 
+// How many redirects one request follows before it fails.
+inline constexpr long kMaxHttpRedirects = 10;
+
 // HttpRequest's result when the method or the URL cannot be used at all.
 inline constexpr int kHttpRequestUnusable = -1;
 
@@ -18,7 +21,10 @@ inline constexpr char kNoLinkServer[] = "NO_LINK_SERVER";
 // block (Content-Length of body, Content-Type application/x-www-form-urlencoded,
 // Accept:application/prs.Kivra.v1+json, each its own header line) and the body bytes as they
 // are. Proxies come from the environment; with useProxy the settings' named proxy is used
-// instead when it is set. The server certificate is always verified.
+// instead when it is set. The server certificate is always verified. Redirects are followed
+// (at most kMaxHttpRedirects) with the method and the body kept; a request that began over
+// https never goes on over http, one that began over http may go on over https. A request
+// whose redirects cannot be followed stores nothing and returns 0.
 // Returns the number of reply body bytes stored from the start of reply. A reply longer than
 // reply is refused: what was stored is zeroed and 0 is returned. When the request could not
 // be sent (no connection, refused certificate, URL not http or https, host above 260 or path

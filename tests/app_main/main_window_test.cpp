@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -54,10 +55,11 @@ class RecordingLighting : public DeviceLightingAccess {
   std::vector<std::string> calls;
 };
 
-// Records the capture program's blocks that reach the audio lighting, as "kind:bytes".
+// Records the hook messages the window hands to the feature parts, and the capture program's
+// blocks that reach the audio lighting, as "kind:bytes".
 class RecordingRoutes : public WindowMessageRoutes {
  public:
-  void OnHookMessage(const std::string&, int64_t, int64_t) override {}
+  void OnHookMessage(const std::string& name, int64_t, int64_t) override { hooks.push_back(name); }
   void SetInputHook(bool) override {}
   void SwitchProfile() override {}
   void StartUpdater(int64_t, int64_t) override {}
@@ -67,6 +69,8 @@ class RecordingRoutes : public WindowMessageRoutes {
     for (uint8_t byte : data) block += std::to_string(byte);
     blocks.push_back(block);
   }
+
+  std::vector<std::string> hooks;
   std::vector<std::string> blocks;
 };
 
@@ -296,8 +300,6 @@ TEST_F(MainWindowTest, LanguageChangesFontsTextsAndTheStoredChoice) {
   EXPECT_EQ(Host().Title(), "VELMORA Q7 PRO") << "only the demo's title is translated";
 }
 
-// Over simulated devices the title says so in the user's language; the tray's tool tip follows
-// the language too.
 // The language switch tells every open child window, the colour picker too: it lays its texts
 // out again at once, in the new language, rather than waiting for its next paint.
 TEST_F(MainWindowTest, ALanguageSwitchReachesTheOpenColourPicker) {
@@ -322,13 +324,37 @@ TEST_F(MainWindowTest, ALanguageSwitchReachesTheOpenColourPicker) {
   EXPECT_EQ(toolkit::CResourceManager::GetInstance().GetLanguage(), "German");
 }
 
+// Over simulated devices the title says so in the user's language; the tray's tool tip follows
+// the language too. Every shipped language names the tray after the program, so a test
+// language with its own tool tip shows that the text is read again.
 TEST_F(MainWindowTest, DemoTitleAndTrayToolTipFollowTheLanguage) {
-  Start(true);
-  EXPECT_EQ(Host().Title(), "VELMORA Q7 PRO (demo mode)");
-  EXPECT_EQ(window_->TrayIcon().GetTooltipText(), "VELMORA Q7 PRO");
-  window_->SendMessage(kLanguageChangedMessage, 1031, 0);  // German
-  EXPECT_EQ(Host().Title(), "VELMORA Q7 PRO (Demomodus)");
-  EXPECT_EQ(window_->TrayIcon().GetTooltipText(), "VELMORA Q7 PRO");
+  const std::filesystem::path data = home_ / "default-data";
+  std::filesystem::create_directories(data);
+  std::ofstream(data / "test.xml") << R"(<Language name="Test">
+    <Text id="demo_mode_title_text" value="Test demo title"/>
+    <Text id="tray_tooltip_text" value="Test tray tip"/></Language>)";
+  std::ofstream(data / "Language.config") << R"({"Language": [
+    {"Language_ID": 520, "Language_name": "English", "Language_file": "lang/en.xml"},
+    {"Language_ID": 1031, "Language_name": "German", "Language_file": "lang/de.xml"},
+    {"Language_ID": 7, "Language_name": "Test", "Language_file": ")" +
+                                                 (data / "test.xml").string() + R"("}]})";
+  MainWindowServices services = BasicServices();
+  services.defaultDataPath = data.string();
+  services.demo = true;
+  StartWindow(std::move(services));
+  const struct {
+    int language;
+    const char* title;
+    const char* tip;
+  } steps[] = {{520, "VELMORA Q7 PRO (demo mode)", "VELMORA Q7 PRO"},
+               {1031, "VELMORA Q7 PRO (Demomodus)", "VELMORA Q7 PRO"},
+               {7, "Test demo title", "Test tray tip"},
+               {520, "VELMORA Q7 PRO (demo mode)", "VELMORA Q7 PRO"}};
+  for (const auto& step : steps) {
+    window_->SendMessage(kLanguageChangedMessage, step.language, 0);
+    EXPECT_EQ(Host().Title(), step.title) << step.language;
+    EXPECT_EQ(window_->TrayIcon().GetTooltipText(), step.tip) << step.language;
+  }
 }
 
 // Every font of the table after a face is applied, as the language switch applies it: size,
@@ -543,11 +569,19 @@ TEST_F(MainWindowTest, LightOwnerRequestsAndTheLightControlButton) {
 }
 
 TEST_F(MainWindowTest, OnlyAcceptedMessagesComeInFromOtherPrograms) {
-  Start();
+  MainWindowServices services = BasicServices();
+  services.routes = &routes_;
+  StartWindow(std::move(services));
   window_->CloseToTray();
   window_->PostBusMessage("WM_HOOK_KEY_KBMACRO_MSG", 0, 0);  // the hook is ours, never theirs
   window_->PostBusMessage("VELMORA Q7 PRO", 0, 0);  // the grab thread's announcement: no effect
   host_.Loop().RunPending();
+  EXPECT_FALSE(Host().IsVisible());
+  EXPECT_EQ(routes_.hooks, std::vector<std::string>{});
+  // From the program's own hook the same message reaches the feature parts.
+  window_->PostMessage(Registered("WM_HOOK_KEY_KBMACRO_MSG"), 0, 0);
+  host_.Loop().RunPending();
+  EXPECT_EQ(routes_.hooks, std::vector<std::string>{"WM_HOOK_KEY_KBMACRO_MSG"});
   EXPECT_FALSE(Host().IsVisible());
   window_->PostBusMessage("VELMORA Q7 PRO", 0, 1);  // a second instance
   host_.Loop().RunPending();

@@ -17,10 +17,15 @@ out=$2
 shots=/tmp/velmora-shots
 mkdir -p "$out" "$shots"
 
+# Sockets (the session bus, what the program and its libraries put in the runtime folder) live
+# in a short private folder: a socket path may not be longer than 108 bytes, and the output
+# folder lies as deep as the checkout.
+sockets=$(mktemp -d /tmp/velmora-smoke.XXXXXX) || exit 1
+
 export NO_AT_BRIDGE=1 GDK_BACKEND=x11 VELMORA_DEBUG=1
 unset WAYLAND_DISPLAY DBUS_SESSION_BUS_ADDRESS
 # No logind: the program runs without power events and never reaches the machine's system bus.
-export DBUS_SYSTEM_BUS_ADDRESS=unix:path=$out/no-system-bus
+export DBUS_SYSTEM_BUS_ADDRESS=unix:path=$sockets/no-system-bus
 # Leak checking without suppressions: GTK, GLib, fontconfig and D-Bus keep what they allocate
 # for themselves reachable, so every leak reported is the program's own.
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
@@ -43,7 +48,7 @@ cleanup() {
   stop "$xvfb_pid"
   app_pid='' bus_pid='' xvfb_pid=''
 }
-trap cleanup EXIT
+trap 'cleanup; rm -rf "$sockets"' EXIT
 
 fail() {
   echo "FAIL ($tag): $*"
@@ -127,17 +132,17 @@ run_at() {
   local width=$1 height=$2 win_width=$4 win_height=$5
   dpi=$3
   tag=dpi$dpi
-  local home=$out/$tag-home
-  rm -rf "$home" "$out/$tag".*
-  mkdir -p "$home/config" "$home/data" "$home/cache" "$home/runtime"
-  chmod 700 "$home/runtime"
+  local home=$out/$tag-home runtime=$sockets/$tag
+  rm -rf "$home" "$runtime" "$out/$tag".*
+  mkdir -p "$home/config" "$home/data" "$home/cache" "$runtime"
+  chmod 700 "$runtime"
   export HOME=$home XDG_CONFIG_HOME=$home/config XDG_DATA_HOME=$home/data \
-    XDG_CACHE_HOME=$home/cache XDG_RUNTIME_DIR=$home/runtime
+    XDG_CACHE_HOME=$home/cache XDG_RUNTIME_DIR=$runtime
 
   start_xvfb "${width}x${height}x24" "$out/$tag.display" "$out/$tag.xvfb.log"
 
   dbus-daemon --session --nofork --nopidfile --print-address=5 \
-    --address="unix:dir=$home/runtime" 5>"$out/$tag.bus" 2>"$out/$tag.bus.log" &
+    --address="unix:dir=$runtime" 5>"$out/$tag.bus" 2>"$out/$tag.bus.log" &
   bus_pid=$!
   wait_for 20 file_filled "$out/$tag.bus" || fail "the session bus did not start"
   DBUS_SESSION_BUS_ADDRESS=$(head -n1 "$out/$tag.bus")

@@ -305,9 +305,16 @@ TEST_F(DiscoveryTest, ALayoutThatCannotBeBuiltCreatesNoDeviceAndNothingIsAttache
   EXPECT_TRUE(devices_.Slots().Get(0).present);
 }
 
+// An index past the list names no interface: nothing is logged, made or refreshed for it.
 TEST_F(DiscoveryTest, SlotIndexesOutsideTheListAreIgnored) {
-  attachment_.OnInterfaceAppeared(11);
-  attachment_.OnInterfaceVanished(99);
+  platform::DebugCapture log;
+  const size_t size = devices_.Slots().Size();
+  for (size_t slot : {size, size + 1, size_t{99}}) {
+    attachment_.OnInterfaceAppeared(slot);
+    attachment_.OnInterfaceVanished(slot);
+  }
+  EXPECT_EQ(log.Lines(), std::vector<std::string>{});
+  EXPECT_EQ(pages_.noDeviceRefreshes, 0);
   EXPECT_TRUE(devices_.Devices(DeviceList::All).empty());
 }
 

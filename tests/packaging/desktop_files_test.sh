@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The desktop integration files pass their validators, agree with each other, and an install
-# into a staging prefix puts them (and the rest of the shipped data) where desktops look.
+# into a staging prefix puts them (and the rest of the shipped data) where desktops look, with
+# the programs stripped.
 # Usage: desktop_files_test.sh SOURCE_DIR BUILD_DIR
 set -euo pipefail
 source_dir=$1
@@ -27,11 +28,22 @@ grep -q "<binary>$exec_name</binary>" "$packaging/$id.metainfo.xml" \
 
 stage=$(mktemp -d)
 trap 'rm -rf "$stage"' EXIT
-cmake --install "$build_dir" --prefix "$stage" >/dev/null
+# The Makefile's install, as `make install` runs it once the release build is done; not
+# steered by a make that runs the tests.
+env -u MAKEFLAGS -u MFLAGS -u MAKELEVEL \
+  make -C "$source_dir" --no-print-directory install-from FROM="$build_dir" PREFIX="$stage" \
+  >/dev/null
 for file in share/applications/$id.desktop share/metainfo/$id.metainfo.xml \
             share/icons/hicolor/scalable/apps/$id.svg lib/udev/rules.d/70-velmora-q7-pro.rules \
             share/velmora-q7-pro/DefaultData/keyboard.Json \
             share/velmora-q7-pro/skin/XML/DeviceXml/keyboarddevice.xml; do
   [ -f "$stage/$file" ] || fail "not installed: $file"
 done
-echo "desktop files valid and installed"
+# The programs are installed without their debugging information and symbol table.
+programs=("$stage"/bin/*)
+[ -e "${programs[0]}" ] || fail "no program installed in bin"
+for program in "${programs[@]}"; do
+  sections=$(readelf -S -W "$program") || fail "$program is no ELF file"
+  ! grep -Eq '\.(debug_info|symtab) ' <<<"$sections" || fail "$program is installed unstripped"
+done
+echo "desktop files valid and installed, ${#programs[@]} programs stripped"

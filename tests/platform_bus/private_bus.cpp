@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 
 namespace velmora::platform::testing {
@@ -19,9 +20,14 @@ constexpr int kAddressFd = 3;
 }  // namespace
 
 PrivateBus::PrivateBus() {
+  // A socket path may not be longer than 108 bytes: the socket goes in a short private folder
+  // rather than the test's temporary folder, which may lie deep.
+  char folder[] = "/tmp/velmora-bus.XXXXXX";
+  if (mkdtemp(folder) == nullptr) return;
+  folder_ = folder;
   int pipeFds[2];
   if (pipe2(pipeFds, O_CLOEXEC) != 0) return;
-  const std::string listen = "--address=unix:tmpdir=" + ::testing::TempDir();
+  const std::string listen = "--address=unix:dir=" + folder_;
   const std::string print = "--print-address=" + std::to_string(kAddressFd);
   const char* argv[] = {"dbus-daemon", "--session",    "--nofork", "--nopidfile",
                         print.c_str(), listen.c_str(), nullptr};
@@ -51,10 +57,15 @@ PrivateBus::PrivateBus() {
 }
 
 PrivateBus::~PrivateBus() {
-  if (pid_ <= 0) return;
-  kill(pid_, SIGTERM);
-  int status = 0;
-  waitpid(pid_, &status, 0);
+  if (pid_ > 0) {
+    kill(pid_, SIGTERM);
+    int status = 0;
+    waitpid(pid_, &status, 0);
+  }
+  if (!folder_.empty()) {
+    std::error_code ignored;
+    std::filesystem::remove_all(folder_, ignored);
+  }
 }
 
 ScopedEnvironment::ScopedEnvironment(const char* name, const char* value) : name_(name) {

@@ -9,9 +9,9 @@
 
 namespace velmora::platform::testing {
 
-// One dbus-daemon with the session configuration on a socket in the test's temporary folder;
-// it ends with the object or with the test program. Made while the program has one thread
-// (it forks).
+// One dbus-daemon with the session configuration on a socket in a private folder under /tmp;
+// it ends with the object or with the test program, and the folder with the object. Made while the
+// program has one thread (it forks).
 class PrivateBus {
  public:
   PrivateBus();
@@ -24,6 +24,7 @@ class PrivateBus {
 
  private:
   pid_t pid_ = -1;
+  std::string folder_;
   std::string address_;
 };
 

@@ -163,5 +163,69 @@ TEST(HttpRequestArguments, NamedProxyOnlyWithTheUseProxyFlag) {
   ResetHttpSettings();
 }
 
+// A moved server is followed with the request kept, a redirect loop ends after the bounded
+// number of requests, and a request that began over https is never sent on over plain http.
+TEST(HttpRequestRedirects, FollowedBoundedAndNeverFromHttpsToHttp) {
+  UpdateScratch scratch;
+  ASSERT_TRUE(scratch.MakeCertificate());
+  const std::string replies = scratch.folder.File("replies");
+  platform::MakeDirectories(replies);
+  std::ofstream(scratch.folder.File("replies/K.json")) << "{}";
+  const std::vector<std::string> tls = {"--cert", scratch.Cert(), "--key", scratch.Key()};
+  ServerProcess plain(scratch.folder.File("plain.log"), {"--replies", replies});
+  ServerProcess secured(scratch.folder.File("secured.log"),
+                        {"--replies", replies, tls[0], tls[1], tls[2], tls[3]});
+  ASSERT_NE(plain.port(), 0);
+  ASSERT_NE(secured.port(), 0);
+  const std::string plainUrl = "http://127.0.0.1:" + std::to_string(plain.port()) + "/api/updates";
+  const std::string securedUrl =
+      "https://127.0.0.1:" + std::to_string(secured.port()) + "/api/updates";
+  const struct {
+    const char* label;
+    bool securedFront;  // the moved server answers over https
+    std::string location;
+    const char* status;
+    const ServerProcess* target;  // where the request ends; nullptr: nowhere
+    int result;
+    const char* reply;
+    size_t frontRequests;
+  } cases[] = {
+      {"307 to another server", false, plainUrl, "307", &plain, 2, "{}", 1},
+      {"301 keeps the post", false, plainUrl, "301", &plain, 2, "{}", 1},
+      {"303 keeps the post", false, plainUrl, "303", &plain, 2, "{}", 1},
+      {"http on to https", false, securedUrl, "308", &secured, 2, "{}", 1},
+      {"https on to https", true, securedUrl, "302", &secured, 2, "{}", 1},
+      {"https never on to http", true, plainUrl, "301", nullptr, 0, "", 1},
+      {"a loop ends", false, "/api/updates", "302", nullptr, 0, "",
+       static_cast<size_t>(kMaxHttpRedirects) + 1},
+  };
+  ResetHttpSettings();
+  CurrentHttpSettings().caFile = scratch.Cert();
+  int run = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    std::vector<std::string> args = {"--redirect", c.location, "--redirect-status", c.status};
+    if (c.securedFront) args.insert(args.end(), tls.begin(), tls.end());
+    ServerProcess front(scratch.folder.File("front" + std::to_string(run++) + ".log"), args);
+    ASSERT_NE(front.port(), 0);
+    const size_t before[] = {plain.Requests().size(), secured.Requests().size()};
+    std::vector<char> reply(32, '\0');
+    const std::string url = std::string(c.securedFront ? "https" : "http") +
+                            "://127.0.0.1:" + std::to_string(front.port()) + "/api/updates";
+    EXPECT_EQ(HttpRequest("POST", url, "app_key=K", reply, false), c.result);
+    EXPECT_STREQ(reply.data(), c.reply);
+    EXPECT_EQ(front.Requests().size(), c.frontRequests);
+    for (const ServerProcess* server : {&plain, &secured}) {
+      const auto requests = server->Requests();
+      const size_t added = requests.size() - before[server == &secured ? 1 : 0];
+      ASSERT_EQ(added, server == c.target ? 1u : 0u);
+      if (added == 0) continue;
+      EXPECT_EQ(requests.back()["method"].asString(), "POST");
+      EXPECT_EQ(requests.back()["body"].asString(), "app_key=K");
+    }
+  }
+  ResetHttpSettings();
+}
+
 }  // namespace
 }  // namespace velmora::update

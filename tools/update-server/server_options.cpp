@@ -38,6 +38,11 @@ bool ApplyValue(const std::string& option, const std::string& value, ServerOptio
     o.keyFile = value;
   else if (option == "--delay")
     return ReadNumber(value, o.delayMs);
+  else if (option == "--redirect")
+    o.redirect = value;
+  else if (option == "--redirect-status")
+    return ReadNumber(value, o.redirectStatus) && o.redirectStatus >= 300 &&
+           o.redirectStatus <= 399;
   else if (option == "--fault") {
     const auto fault = ReadFault(value);
     if (fault) o.fault = *fault;

@@ -26,12 +26,16 @@ struct ServerOptions {
   std::string keyFile;  // both set: HTTPS
   int delayMs = 0;
   Fault fault = Fault::kNone;
+  // Set: every request is answered with redirectStatus and this Location, nothing else.
+  std::string redirect;
+  int redirectStatus = 307;
 };
 
 inline constexpr const char* kServerUsage =
     "usage: velmora-update-server [--host ADDR] [--port N] [--replies DIR] [--log FILE]\n"
     "                             [--cert FILE --key FILE] [--delay MS]\n"
     "                             [--fault drop|garbage|overlong|wrong-content]\n"
+    "                             [--redirect LOCATION [--redirect-status 301|302|303|307|308]]\n"
     "       velmora-update-server --proxy [--host ADDR] [--port N] [--log FILE]\n";
 
 // nullopt, with a reason in error, when the arguments cannot be used.

@@ -71,6 +71,18 @@ std::string AppKeyOfBody(const std::string& body) {
 }
 
 void InstallUpdateRoutes(httplib::Server& server, const ServerOptions& options, RequestLog& log) {
+  if (!options.redirect.empty()) {
+    // A moved server: every request, its body read, is logged and sent on.
+    const auto moved = [&options, &log](const httplib::Request& request,
+                                        httplib::Response& response) {
+      log.Write(Logged(request));
+      response.set_redirect(options.redirect, options.redirectStatus);
+    };
+    server.Get(".*", moved);
+    server.Post(".*", moved);
+    server.Put(".*", moved);
+    return;
+  }
   server.Post("/api/updates",
               [&options, &log](const httplib::Request& request, httplib::Response& response) {
                 log.Write(Logged(request));

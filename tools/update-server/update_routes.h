@@ -18,6 +18,7 @@ std::string AppKeyOfBody(const std::string& body);
 
 // Answers POST /api/updates with <replies>/<app key>.json (404 when there is none), after the
 // delay and with the fault; every request is logged before it is answered, others with 404.
+// With a redirect location every request is logged and answered with the redirect instead.
 void InstallUpdateRoutes(httplib::Server& server, const ServerOptions& options, RequestLog& log);
 
 // Starts the HTTP or HTTPS server, prints "listening on HOST:PORT" and serves until killed;
