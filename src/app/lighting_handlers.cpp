@@ -283,11 +283,15 @@ void LightingHandlers::TakeAudioRecord(
     devices::COrvaneUSBDevice& device, bool takeColour,
     const std::function<void(CLightControlUI&, profiles::AudioLightRecord&)>& change) {
   CLightControlUI* panel = LightingPanelOf(device);
-  profiles::AudioLightRecord record;
+  if (panel == nullptr) return;
+  // The device holds the record; the panel adds what it shows and then shows what was stored,
+  // so the next edit starts from this one.
+  profiles::AudioLightRecord record = device.GetAudioLightRecord();
   // A panel without its audio controls has said so; nothing is stored.
-  if (panel == nullptr || !panel->GetAudioLightInfo(takeColour, record)) return;
+  if (!panel->GetAudioLightInfo(takeColour, record)) return;
   change(*panel, record);
   ApplyAudio(device, record);
+  std::ignore = panel->SetAudioLightInfo(record);
 }
 
 void LightingHandlers::SetEditedColour(profiles::AudioLightRecord& record, uint32_t argb,

@@ -69,8 +69,9 @@ class LightingHandlers : public LightingPanelRoutes {
   // Stores the audio record in the device, saves its profile document and refreshes the light.
   static void ApplyAudio(devices::COrvaneUSBDevice& device,
                          const profiles::AudioLightRecord& record);
-  // Reads the panel's audio record (with takeColour the colour display becomes the edited
-  // colour), lets change alter it and applies it; nothing without the panel's audio controls.
+  // The device's audio record with what the panel shows (with takeColour the colour display
+  // becomes the edited colour), altered by change, applied and shown on the panel; nothing
+  // without the panel's audio controls.
   static void TakeAudioRecord(
       devices::COrvaneUSBDevice& device, bool takeColour,
       const std::function<void(panels::CLightControlUI&, profiles::AudioLightRecord&)>& change);

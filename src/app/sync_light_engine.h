@@ -23,8 +23,9 @@ enum class CommonEffect : uint8_t {
   Off = 4
 };
 
-// The common parameters: the current device's light settings (brightness level, speed,
-// direction, multi-colour flag and colour; its mode and the rest are not used).
+// The common parameters: the current device's light settings (brightness level, on the
+// 25-level scale of the brightness table whatever the device's own scale, speed, direction,
+// multi-colour flag and colour; its mode and the rest are not used).
 using CommonLightParams = devices::LightSettings;
 
 // One engine frame: every LED of every synchronised device takes this colour and level.

@@ -18,13 +18,13 @@ using devices::DeviceList;
 // Each list with the device kind whose mode numbering its devices use.
 struct ListKind {
   DeviceList list;
-  int kind;
+  devices::DeviceKind kind;
 };
 constexpr ListKind kApplyOrder[] = {
-    {.list = DeviceList::Keyboards, .kind = 1},
-    {.list = DeviceList::Mice, .kind = 2},
-    {.list = DeviceList::MousePads, .kind = 3},
-    {.list = DeviceList::Headsets, .kind = 7},
+    {.list = DeviceList::Keyboards, .kind = devices::DeviceKind::Keyboard},
+    {.list = DeviceList::Mice, .kind = devices::DeviceKind::Mouse},
+    {.list = DeviceList::MousePads, .kind = devices::DeviceKind::MousePad},
+    {.list = DeviceList::Headsets, .kind = devices::DeviceKind::Headset},
 };
 
 uint32_t NowMs() { return static_cast<uint32_t>(platform::TickCountMs()); }
@@ -34,24 +34,32 @@ uint32_t NowMs() { return static_cast<uint32_t>(platform::TickCountMs()); }
 void SyncLighting::ApplySameMode(devices::COrvaneUSBDevice& device) {
   if (devices_ == nullptr) return;
   const profiles::LightInfoRecord record = device.ReadLightRecord();
-  const int kind = device.GetDeviceType();
+  // A device through its receiver numbers its modes as on its cable.
+  const devices::DeviceKind kind = device.GetDeviceKind();
   CommonEffect effect = engine_.GetEffect();
   // A kind without a mode numbering of its own keeps the effect already set.
-  if (HasModeColumn(kind)) {
-    const std::optional<CommonEffect> common = CommonEffectOf(kind, record.selectItem);
+  if (HasModeColumn(devices::KindNumber(kind))) {
+    const std::optional<CommonEffect> common =
+        CommonEffectOf(devices::KindNumber(kind), record.selectItem);
     if (!common) return;
     effect = *common;
   }
-  engine_.SetCommon(effect, devices::LightSettingsOf(record));
+  // The engine's brightness indexes the 25-level table, the keyboards' scale: full brightness
+  // on a pad is full brightness in the frames.
+  CommonLightParams common = devices::LightSettingsOf(record);
+  common.brightness = devices::ScaleBrightness(record.light, kind, devices::DeviceKind::Keyboard);
+  engine_.SetCommon(effect, common);
 
   for (const ListKind& entry : kApplyOrder) {
-    const std::optional<uint8_t> mode = DeviceModeOf(entry.kind, effect);
+    const std::optional<uint8_t> mode = DeviceModeOf(devices::KindNumber(entry.kind), effect);
     if (!mode) continue;
     for (devices::COrvaneUSBDevice* member : devices_->Devices(entry.list)) {
       if (member == nullptr || !member->Channel().IsOpen()) continue;
       member->SetSynchronised(true);
       profiles::LightInfoRecord copy = record;
       copy.selectItem = *mode;
+      // Each device takes the brightness on its own scale (a keyboard's 24 is a pad's 4).
+      copy.light = devices::ScaleBrightness(record.light, kind, entry.kind);
       if (devices::LightingPanelLink* panel = member->GetLightingPanel()) {
         panel->ShowLightInfo(copy.Word1(), copy.Word2(), copy.Word3());
       }

@@ -49,4 +49,34 @@ constexpr bool SameDeviceInterface(const DeviceInterfaceEntry& a, const DeviceIn
 
 constexpr int FamilyCode(Family family) { return static_cast<int>(family); }
 
+// The kind of device a family code names, the same on the cable and through the receiver:
+// 1 and 9 keyboard, 2 and 6 mouse, 3 mouse pad, 7 headset. Pages, routes and synchronised
+// lighting ask for the kind, never for the code, so a device reached through its receiver is
+// treated as the device it is.
+enum class DeviceKind : int { Unknown = 0, Keyboard = 1, Mouse = 2, MousePad = 3, Headset = 7 };
+
+constexpr DeviceKind DeviceKindOf(Family family) {
+  switch (family) {
+    case Family::Keyboard:
+    case Family::KeyboardReceiver:
+      return DeviceKind::Keyboard;
+    case Family::Mouse:
+    case Family::MouseReceiver:
+      return DeviceKind::Mouse;
+    case Family::MousePad:
+      return DeviceKind::MousePad;
+    case Family::Headset:
+      return DeviceKind::Headset;
+  }
+  return DeviceKind::Unknown;
+}
+
+// The kind of a device type (a family code); Unknown for a number that is no family code.
+constexpr DeviceKind DeviceKindOf(int familyCode) {
+  return DeviceKindOf(static_cast<Family>(familyCode));
+}
+
+// The kind's number, as the lighting panel and the selector count kinds.
+constexpr int KindNumber(DeviceKind kind) { return static_cast<int>(kind); }
+
 }  // namespace velmora::devices

@@ -55,40 +55,43 @@ void COrvaneUSBDevice::StopLightThread() { StopDeviceThread(lightThread_, kLight
 
 void COrvaneUSBDevice::LightThreadBody(platform::Event& exit) {
   platform::NameCurrentThread("vq-light");
-  // Each loop waits 1 ms for the exit event, as the light modes' pacing expects. While the
-  // family says its next loops would change nothing, the thread waits until the first one
-  // that does (or until the light settings change) and then counts the loops it skipped.
   uint32_t waitMs = kLoopWaitMs;
   uint32_t lastLoopMs = NowMs();
   for (;;) {
     platform::Event* events[] = {&exit, &lightWake_};
     if (platform::Event::WaitAny(events, waitMs) == 0) break;
-    waitMs = kLoopWaitMs;
-    const uint32_t nowMs = NowMs();
-    if (!commandChannel_.IsOpen()) {
-      lastLoopMs = nowMs;
-      if (exit.Wait(kClosedChannelPauseMs)) break;
-      continue;
-    }
-    // A synchronised device's LEDs are painted by the synchronised-lighting engine; its own
-    // effect would overwrite every frame of it. Leaving synchronisation wakes the thread.
-    if (IsSynchronised()) {
-      lastLoopMs = nowMs;
-      waitMs = kLongestIdleMs;
-      continue;
-    }
-    if (commandChannel_.IsLightPaused()) {
-      lastLoopMs = nowMs;
-      continue;
-    }
-    if (nowMs - lastLoopMs > kLoopWaitMs) CatchUpLightLoops(lastLoopMs, nowMs);
-    lastLoopMs = nowMs;
-    std::ignore = RunLightLoop();  // whether a step ran matters to tests only
-    const uint32_t sleepMs = LightLoopSleepMs();
-    if (sleepMs > 0 && exit.Wait(sleepMs)) break;
-    waitMs = std::clamp(LightLoopIdleMs(), kLoopWaitMs, kLongestIdleMs);
+    const LightTurn turn = TakeLightTurn(NowMs(), lastLoopMs);
+    if (turn.sleepMs > 0 && exit.Wait(turn.sleepMs)) break;
+    waitMs = turn.waitMs;
   }
   platform::DebugOutput(LightThreadExitText());
+}
+
+// Each loop waits 1 ms for the exit event, as the light modes' pacing expects. While the
+// family says its next loops would change nothing, the thread waits until the first one that
+// does (or until the light settings change) and then counts the loops it skipped.
+COrvaneUSBDevice::LightTurn COrvaneUSBDevice::TakeLightTurn(uint32_t nowMs, uint32_t& lastLoopMs) {
+  if (!commandChannel_.IsOpen()) {
+    lastLoopMs = nowMs;
+    return {.sleepMs = kClosedChannelPauseMs, .waitMs = kLoopWaitMs};
+  }
+  // A synchronised device's LEDs are painted by the synchronised-lighting engine; its own
+  // effect would overwrite every frame of it. Leaving synchronisation wakes the thread.
+  if (IsSynchronised()) {
+    lastLoopMs = nowMs;
+    return {.waitMs = kLongestIdleMs};
+  }
+  if (commandChannel_.IsLightPaused()) {
+    lastLoopMs = nowMs;
+    return {.waitMs = kLoopWaitMs};
+  }
+  if (nowMs - lastLoopMs > kLoopWaitMs) CatchUpLightLoops(lastLoopMs, nowMs);
+  lastLoopMs = nowMs;
+  LightTurn turn;
+  turn.stepped = RunLightLoop();
+  turn.sleepMs = LightLoopSleepMs();
+  turn.waitMs = std::clamp(LightLoopIdleMs(), kLoopWaitMs, kLongestIdleMs);
+  return turn;
 }
 
 // ----- Notification threads -----

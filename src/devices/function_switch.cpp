@@ -5,8 +5,8 @@
 namespace velmora::devices {
 
 FunctionSwitchPages FunctionSwitchPagesFor(int state, int deviceType) {
-  const bool keyboardOrMouse =
-      deviceType == FamilyCode(Family::Keyboard) || deviceType == FamilyCode(Family::Mouse);
+  const DeviceKind kind = DeviceKindOf(deviceType);
+  const bool keyboardOrMouse = kind == DeviceKind::Keyboard || kind == DeviceKind::Mouse;
   if (state == 4 && !keyboardOrMouse) state = 7;
   switch (state) {
     case 3:

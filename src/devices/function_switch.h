@@ -12,8 +12,8 @@ struct FunctionSwitchPages {
   bool operator==(const FunctionSwitchPages&) const = default;
 };
 
-// State 4 shows the keyboard-and-mouse page only for device types 1 and 2; elsewhere it acts
-// as state 7.
+// State 4 shows the keyboard-and-mouse page only for keyboards and mice (on the cable or
+// through the receiver); elsewhere it acts as state 7.
 FunctionSwitchPages FunctionSwitchPagesFor(int state, int deviceType);
 
 }  // namespace velmora::devices

@@ -5,50 +5,57 @@
 namespace velmora::devices {
 namespace {
 
-constexpr size_t kWheelSegment = 64;  // entries from one primary colour to the next
-constexpr size_t kWheelHalf = 32;     // the rising half, then the falling half
+// The colour wheel is six segments of 32 entries; in each, one channel is full, one off and
+// one runs along one of these ramps.
+constexpr size_t kWheelSegment = 32;
+constexpr std::array<uint8_t, kWheelSegment> kRisingRamp = {
+    1,  3,  5,  7,   10,  14,  18,  22,  26,  32,  38,  44,  50,  57,  65,  73,
+    81, 89, 99, 109, 119, 129, 140, 152, 164, 176, 188, 200, 213, 227, 241, 255};
+constexpr std::array<uint8_t, kWheelSegment> kFallingRamp = {
+    248, 234, 220, 206, 194, 182, 170, 158, 146, 134, 124, 114, 104, 94, 85, 77,
+    69,  61,  53,  47,  41,  35,  29,  24,  20,  16,  12,  8,   6,   4,  2,  0};
 
-// The channel that joins the primary: 1 at the primary, 26 at 8 steps, full at 32 steps,
-// along the quadratic 1 + (584 t + 77 t^2) / 384, rounded.
-constexpr uint8_t WheelRise(size_t t) {
-  return static_cast<uint8_t>(1 + (584 * t + 77 * t * t + 192) / 384);
-}
-
-// The primary fading out: 248 at the secondary colour, down to 0 at the next primary.
-constexpr uint8_t WheelFall(size_t j) { return static_cast<uint8_t>((992 - 31 * j + 2) / 4); }
+// Which channel (0 red, 1 green, 2 blue) is full and which follows a ramp in each segment:
+// red -> yellow -> green -> cyan -> blue -> magenta -> red.
+struct WheelSegment {
+  size_t full;
+  size_t ramped;
+  bool rising;
+};
+constexpr std::array<WheelSegment, 6> kWheelSegments = {{
+    {.full = 0, .ramped = 1, .rising = true},
+    {.full = 1, .ramped = 0, .rising = false},
+    {.full = 1, .ramped = 2, .rising = true},
+    {.full = 2, .ramped = 1, .rising = false},
+    {.full = 2, .ramped = 0, .rising = true},
+    {.full = 0, .ramped = 2, .rising = false},
+}};
 
 constexpr std::array<Rgb, kColourWheelSize> BuildColourWheel() {
   std::array<Rgb, kColourWheelSize> wheel{};
   for (size_t i = 0; i < kColourWheelSize; ++i) {
+    const WheelSegment& segment = kWheelSegments[i / kWheelSegment];
     std::array<uint8_t, 3> channels{};
-    const size_t primary = i / kWheelSegment;
-    const size_t next = (primary + 1) % 3;
-    const size_t t = i % kWheelSegment;
-    if (t < kWheelHalf) {
-      channels[primary] = 255;
-      channels[next] = WheelRise(t);
-    } else {
-      channels[primary] = WheelFall(t - kWheelHalf);
-      channels[next] = 255;
-    }
+    channels[segment.full] = 255;
+    channels[segment.ramped] =
+        segment.rising ? kRisingRamp[i % kWheelSegment] : kFallingRamp[i % kWheelSegment];
     wheel[i] = Rgb{channels[0], channels[1], channels[2]};
   }
   return wheel;
 }
 
-// Rising half: one step at a time up to 10, then steps that grow from 2 so the curve meets
-// 255 at entry 63 (10 + 2n + 139 n (n - 1) / 2756, rounded). The falling half mirrors it.
+// The rising half of one breath; the falling half mirrors it (entry 64 + i is entry 63 - i).
+constexpr std::array<uint8_t, kBreathingCurveSize / 2> kBreathIn = {
+    0,   1,   2,   3,   4,   5,   6,   7,   8,   9,   10,  12,  14,  16,  18,  20,
+    22,  24,  27,  30,  33,  36,  39,  42,  45,  49,  53,  57,  61,  65,  69,  73,
+    77,  81,  85,  89,  94,  99,  104, 109, 114, 119, 124, 129, 134, 140, 146, 152,
+    158, 164, 170, 176, 182, 188, 194, 200, 206, 213, 220, 227, 234, 241, 248, 255};
+
 constexpr std::array<uint8_t, kBreathingCurveSize> BuildBreathingCurve() {
   std::array<uint8_t, kBreathingCurveSize> curve{};
-  constexpr size_t kHalf = kBreathingCurveSize / 2;
-  for (size_t k = 0; k < kHalf; ++k) {
-    uint32_t value = static_cast<uint32_t>(k);
-    if (k > 10) {
-      const uint32_t n = static_cast<uint32_t>(k - 10);
-      value = 10 + (5512 * n + 139 * n * (n - 1) + 1378) / 2756;
-    }
-    curve[k] = static_cast<uint8_t>(value);
-    curve[kBreathingCurveSize - 1 - k] = static_cast<uint8_t>(value);
+  for (size_t k = 0; k < kBreathIn.size(); ++k) {
+    curve[k] = kBreathIn[k];
+    curve[kBreathingCurveSize - 1 - k] = kBreathIn[k];
   }
   return curve;
 }
@@ -84,6 +91,18 @@ Rgb ColourWheelAt(uint32_t index) { return ClampedAt(kColourWheel, index); }
 uint8_t BreathingAt(uint32_t phase) { return ClampedAt(kBreathingCurve, phase); }
 
 Rgb PaletteAt(uint32_t index) { return ClampedAt(kPalette, index); }
+
+int MaxBrightnessLevel(DeviceKind kind) {
+  return kind == DeviceKind::Keyboard ? static_cast<int>(kBrightnessLevels) - 1 : 4;
+}
+
+uint8_t ScaleBrightness(uint8_t level, DeviceKind from, DeviceKind to) {
+  const int fromTop = MaxBrightnessLevel(from);
+  const int toTop = MaxBrightnessLevel(to);
+  const int held = std::min<int>(level, fromTop);
+  if (held == 0) return 0;
+  return static_cast<uint8_t>(std::max(1, (held * toTop + fromTop / 2) / fromTop));
+}
 
 uint8_t StepPhase(bool direction, uint8_t limit, uint8_t current, uint8_t step) {
   if (direction) {

@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "devices/device_interface_entry.h"
+
 namespace velmora::devices {
 
 // One colour of the fixed light tables.
@@ -45,6 +47,12 @@ uint32_t BlinkPeriodMs(uint32_t speedLevel);
 Rgb ColourWheelAt(uint32_t index);
 uint8_t BreathingAt(uint32_t phase);
 Rgb PaletteAt(uint32_t index);
+
+// The top of a device kind's brightness scale: 24 for keyboards, 4 for every other kind.
+int MaxBrightnessLevel(DeviceKind kind);
+// A brightness level of one kind's scale on another kind's, to the nearest level; a lit level
+// stays lit (keyboard 24 is pad 4, pad 1 is keyboard 6, keyboard 1 is pad 1).
+uint8_t ScaleBrightness(uint8_t level, DeviceKind from, DeviceKind to);
 
 // Advances an 8-bit effect phase. Forwards: current + step, or 0 once that reaches limit.
 // Backwards: current - step (as an 8-bit value) while that is below limit, else limit - step,

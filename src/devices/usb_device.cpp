@@ -13,6 +13,8 @@ namespace velmora::devices {
 namespace {
 
 constexpr uint32_t kFailedFramePauseMs = 200;
+// Light control is announced to a keyboard on its cable only: through the receiver no light
+// frames are sent.
 constexpr int kDeviceTypeKeyboard = FamilyCode(Family::Keyboard);
 
 uint32_t NowMs32() { return static_cast<uint32_t>(platform::TickCountMs()); }

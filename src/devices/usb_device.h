@@ -200,6 +200,8 @@ class COrvaneUSBDevice {
   void SetWindowHidden(bool hidden);
   bool IsWindowHidden() const { return windowHidden_.load(); }
   int GetDeviceType() const { return deviceType_.load(); }
+  // The kind the device type names, the same on the cable and through the receiver.
+  DeviceKind GetDeviceKind() const { return DeviceKindOf(deviceType_.load()); }
   bool IsReceiverConnection() const { return receiverFlag_.load() != 0; }
   // 1 while the device is reached through its receiver, 0 on its cable.
   void SetReceiverFlag(bool throughReceiver);
@@ -311,6 +313,15 @@ class COrvaneUSBDevice {
   // spectrum or flash): the layer must then be composed every loop. Under the frame lock.
   bool PerLedLayerAnimates() const;
   virtual const char* LightThreadExitText() const { return "MS灯光线程设定退出"; }
+  // What the light thread does after a wait that ended at nowMs (lastLoopMs: when its last
+  // loop ran, updated here): the loop it runs, and how long it sleeps and then waits before
+  // the next turn. Tests drive it on a clock of their own.
+  struct LightTurn {
+    bool stepped = false;  // a light step ran
+    uint32_t sleepMs = 0;  // slept before the next wait (an exit ends it)
+    uint32_t waitMs = 0;   // the next wait for the exit event or a wake
+  };
+  LightTurn TakeLightTurn(uint32_t nowMs, uint32_t& lastLoopMs);
   virtual const char* NotificationThreadExitText() const { return "MS设备同步线程设定退出"; }
   // A notification code read on the notification thread. The base asks for a resynchronise
   // (timer 1002 after 500 ms) on 0x401 and ignores the rest; families with more codes

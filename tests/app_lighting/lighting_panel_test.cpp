@@ -4,6 +4,7 @@
 
 #include <array>
 #include <functional>
+#include <set>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -15,11 +16,15 @@
 #include "app/main_window.h"
 #include "app/windows/colour_select_wnd.h"
 #include "devices/discovery/main_window_devices.h"
+#include "devices/family_identities.h"
 #include "devices/keyboard/keyboard_device.h"
 #include "devices/usb_device.h"
 #include "panels/lighting/light_control_ui.h"
+#include "profiles/basic_profiledata.h"
 #include "sim/command_packet.h"
 #include "sim/simulated_machine.h"
+#include "toolkit/controls/color_palette.h"
+#include "toolkit/controls/combo.h"
 #include "toolkit/controls/option.h"
 #include "toolkit/controls/progress.h"
 #include "toolkit/controls/tab_layout.h"
@@ -73,6 +78,40 @@ class LightingPanelTest : public testing::SkinWindowTest {
   void MoveSlider(const std::string& name, int value) {
     static_cast<toolkit::CProgressUI*>(Control(name)->GetInterface("Progress"))->SetValue(value);
     Send(toolkit::kNotifyValueChanged, name, static_cast<toolkit::UiWParam>(value));
+  }
+  void Choose(const std::string& combo, int item) {
+    auto* box = static_cast<toolkit::CComboUI*>(Control(combo)->GetInterface("Combo"));
+    ASSERT_NE(box, nullptr) << combo;
+    ASSERT_TRUE(box->SelectItem(item, false, false)) << combo << " " << item;
+    Send(toolkit::kNotifyItemSelect, combo, static_cast<toolkit::UiWParam>(item));
+  }
+  // Selects the option (clearing the other of its pair first) and reports it.
+  void SelectOption(const std::string& name, const std::string& other = {}) {
+    if (!other.empty()) static_cast<toolkit::COptionUI*>(Control(other))->Selected(false, false);
+    static_cast<toolkit::COptionUI*>(Control(name))->Selected(true, false);
+    Send(toolkit::kNotifySelectChanged, name);
+  }
+  void ChangePalette(const std::string& name, uint32_t argb) {
+    static_cast<toolkit::CColorPaletteUI*>(Control(name)->GetInterface("ColorPalette"))
+        ->SetSelectColor(argb);
+    Send(toolkit::kNotifyColorChanged, name, static_cast<toolkit::UiWParam>(argb));
+  }
+  // The audio-lighting record of the keyboard's settings document on disk, read afresh.
+  profiles::AudioLightRecord AudioInDocument() {
+    auto* keyboard = dynamic_cast<devices::COrvaneKeyboardDevice*>(device_);
+    EXPECT_NE(keyboard, nullptr);
+    if (keyboard == nullptr) return {};
+    profiles::CBasicProfiledata document;
+    document.SetProfileIndex(keyboard->Profile().GetProfileIndex());
+    std::ignore = document.ReadEntry(keyboard->Profile().GetProfilePath());
+    return document.GetAudioLight();
+  }
+  // The keyboard reports the receiver's family code, as when it was found there.
+  void ReachThroughReceiver() {
+    devices::InterfaceSlot slot = device_->GetIdentity();
+    slot.entry = devices::kKeyboardInterfaces[2];
+    device_->SetIdentity(slot);
+    ASSERT_EQ(device_->GetDeviceType(), 9);
   }
   // The data of the last parameter record written to the device.
   std::vector<uint8_t> LastRecordSent() {
@@ -479,6 +518,375 @@ TEST_F(LightingPanelTest, EachDevicePageKeepsItsOwnRadioChoices) {
   EXPECT_TRUE(selected(padPanel, "deng_FXR_check"));
   EXPECT_FALSE(selected(padPanel, "deng_FXL_check"));
   EXPECT_TRUE(selected(padPanel, "custom_bright_color_btn"));
+}
+
+// Each audio edit starts from the one before: after every step the settings document on disk
+// holds all edits so far, and the colour display shows the colour being edited.
+TEST_F(LightingPanelTest, AudioEditsBuildOnEachOtherInTheDocument) {
+  StartWith(ProductKind::Keyboard);
+  ASSERT_TRUE(device_->ReloadProfile());  // its settings document, as its start-up opens it
+  profiles::AudioLightRecord expected{};
+  expected.audioMode = 0;
+  expected.bkRed = 40, expected.bkGreen = 50, expected.bkBlue = 60;
+  expected.fgRed = 10, expected.fgGreen = 20, expected.fgBlue = 30;
+  expected.sevenColor = 1;
+  expected.colorType = 1;
+  device_->StoreAudioLightRecord(expected);
+  device_->SaveProfile();
+  ASSERT_TRUE(panel_->SetAudioLightInfo(expected));
+  const uint32_t option2 = panel_->GetAudioOptionColour(2);
+  ASSERT_NE(option2, 0u);
+  using panels::Component;
+  const auto part = [](uint32_t argb, Component c) { return panels::ComponentOf(argb, c); };
+
+  const struct {
+    const char* what;
+    std::function<void()> act;
+    std::function<void(profiles::AudioLightRecord&)> change;
+  } steps[] = {
+      {"preset colour for the foreground",
+       [&] { Send(toolkit::kNotifyClick, "audiocolor_option_2"); },
+       [&](profiles::AudioLightRecord& r) {
+         r.fgRed = part(option2, Component::Red);
+         r.fgGreen = part(option2, Component::Green);
+         r.fgBlue = part(option2, Component::Blue);
+         r.sevenColor = 0;
+       }},
+      {"another style keeps the colour", [&] { Choose("light_combo_audiomodeSelect", 1); },
+       [](profiles::AudioLightRecord& r) { r.audioMode = 1; }},
+      {"red typed",
+       [&] {
+         Control("deng_audioedit_R")->SetText("7");
+         Send(toolkit::kNotifyKillFocus, "deng_audioedit_R");
+       },
+       [](profiles::AudioLightRecord& r) { r.fgRed = 7; }},
+      {"background chosen", [&] { SelectOption("audio_BkColor_check", "audio_FgColor_check"); },
+       [](profiles::AudioLightRecord& r) { r.colorType = 0; }},
+      {"palette colour for the background",
+       [&] { ChangePalette("deng_audioColor_Pallet", 0xFF0A0B0C); },
+       [](profiles::AudioLightRecord& r) { r.bkRed = 10, r.bkGreen = 11, r.bkBlue = 12; }},
+      {"a third style keeps both colours", [&] { Choose("light_combo_audiomodeSelect", 2); },
+       [](profiles::AudioLightRecord& r) { r.audioMode = 2; }},
+      {"foreground chosen again",
+       [&] { SelectOption("audio_FgColor_check", "audio_BkColor_check"); },
+       [](profiles::AudioLightRecord& r) { r.colorType = 1; }},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.what);
+    step.act();
+    step.change(expected);
+    EXPECT_EQ(AudioInDocument(), expected);
+    EXPECT_EQ(device_->GetAudioLightRecord(), expected);
+    const uint32_t edited = expected.colorType == 1
+                                ? panels::ArgbOf(expected.fgRed, expected.fgGreen, expected.fgBlue)
+                                : panels::ArgbOf(expected.bkRed, expected.bkGreen, expected.bkBlue);
+    EXPECT_EQ(Control("deng_audiocolordp_btn")->GetBkColor(), edited);
+  }
+}
+
+// One row per lighting handler: the byte it stores in the device's record (every other byte
+// stays), and whether the edit takes the device out of synchronised lighting. The keyboard's
+// rows run on the cable and through the receiver.
+TEST_F(LightingPanelTest, EachHandlerStoresItsByteOfTheRecord) {
+  StartWith(ProductKind::Keyboard);
+  using Record = profiles::LightInfoRecord;
+  Record start;
+  start.selectItem = 1;  // every group enabled
+  start.light = 10;
+  start.speed = 1;
+  start.fx = 0;
+  start.multiColor = 1;
+  start.red = 10, start.green = 20, start.blue = 30;
+  start.zzccLedMode = 0;
+  start.customGroup = 0;
+  const uint32_t preset = panel_->GetOptionColour(3);
+  ASSERT_NE(preset, 0u);
+  const auto colour = [](Record& r, uint32_t argb) {
+    r.red = panels::ComponentOf(argb, panels::Component::Red);
+    r.green = panels::ComponentOf(argb, panels::Component::Green);
+    r.blue = panels::ComponentOf(argb, panels::Component::Blue);
+    r.multiColor = 0;
+  };
+  const struct Row {
+    const char* what;
+    std::function<void(Record&)> prepare;  // the start record for the row
+    std::function<void()> act;
+    std::function<void(Record&)> change;  // what the record must show afterwards
+    bool endsSynchronisation;
+  } rows[] = {
+      {"mode", {}, [&] { ChooseMode(5); }, [](Record& r) { r.selectItem = 5; }, true},
+      {"brightness",
+       {},
+       [&] { MoveSlider("deng_light_slider", 13); },
+       [](Record& r) { r.light = 13; },
+       true},
+      {"speed",
+       {},
+       [&] { MoveSlider("deng_speed_slider", 3); },
+       [](Record& r) { r.speed = 3; },
+       true},
+      {"left direction",
+       {},
+       [&] { SelectOption("deng_FXL_check", "deng_FXR_check"); },
+       [](Record& r) { r.fx = 1; },
+       true},
+      {"right direction", [](Record& r) { r.fx = 1; },
+       [&] { SelectOption("deng_FXR_check", "deng_FXL_check"); }, [](Record& r) { r.fx = 0; },
+       true},
+      {"multi-colour", [](Record& r) { r.multiColor = 0; },
+       [&] { SelectOption("deng_7color_check"); }, [](Record& r) { r.multiColor = 1; }, true},
+      {"palette colour",
+       {},
+       [&] { ChangePalette("deng_Color_Pallet", 0xFF405060); },
+       [&](Record& r) { colour(r, 0xFF405060); },
+       true},
+      {"preset colour",
+       {},
+       [&] { Send(toolkit::kNotifyClick, "color_option_3"); },
+       [&](Record& r) { colour(r, preset); },
+       false},
+      {"blue typed",
+       {},
+       [&] {
+         Control("deng_edit_B")->SetText("99");
+         Send(toolkit::kNotifyKillFocus, "deng_edit_B");
+       },
+       [](Record& r) { r.blue = 99, r.multiColor = 0; },
+       true},
+      {"secondary mode",
+       {},
+       [&] { Choose("light_combo_ZZCCmodeSelect", 2); },
+       [](Record& r) { r.zzccLedMode = 2; },
+       false},
+      {"custom mode",
+       {},
+       [&] { Choose("light_combo_custommodeSelect", 1); },
+       [](Record& r) { r.customGroup = 1; },
+       false},
+  };
+  for (const bool receiver : {false, true}) {
+    if (receiver) {
+      ASSERT_NO_FATAL_FAILURE(ReachThroughReceiver());
+    }
+    for (const Row& row : rows) {
+      SCOPED_TRACE(std::string(row.what) + (receiver ? " through the receiver" : ""));
+      Record before = start;
+      if (row.prepare) row.prepare(before);
+      device_->StoreLightRecord(before);
+      device_->RefreshLightOutput();
+      panel_->ShowLightInfo(before.Word1(), before.Word2(), before.Word3());
+      device_->SetSynchronised(true);
+      row.act();
+      Record expected = before;
+      row.change(expected);
+      EXPECT_EQ(device_->ReadLightRecord(), expected);
+      EXPECT_EQ(device_->IsSynchronised(), !row.endsSynchronisation);
+    }
+  }
+}
+
+// ShowLightInfo takes the record apart as three little-endian words: each field reaches its
+// control.
+TEST_F(LightingPanelTest, ShowLightInfoDecodesTheThreeWords) {
+  StartWith(ProductKind::Keyboard);
+  const panels::LightWords words = panels::UnpackLightWords(0x04030201, 0x08070605, 0x0C0B0A09);
+  EXPECT_EQ(words.mode, 1);
+  EXPECT_EQ(words.brightness, 2);
+  EXPECT_EQ(words.speed, 3);
+  EXPECT_EQ(words.direction, 4);
+  EXPECT_EQ(words.multiColour, 5);
+  EXPECT_EQ(words.red, 6);
+  EXPECT_EQ(words.green, 7);
+  EXPECT_EQ(words.blue, 8);
+  EXPECT_EQ(words.secondaryMode, 12);
+
+  const struct {
+    uint8_t mode, brightness, speed, direction, multiColour, red, green, blue, secondary;
+  } cases[] = {
+      {2, 17, 3, 1, 1, 200, 100, 50, 3},
+      {6, 24, 0, 0, 0, 1, 2, 3, 1},
+  };
+  for (const auto& c : cases) {
+    profiles::LightInfoRecord record;
+    record.selectItem = c.mode;
+    record.light = c.brightness;
+    record.speed = c.speed;
+    record.fx = c.direction;
+    record.multiColor = c.multiColour;
+    record.red = c.red, record.green = c.green, record.blue = c.blue;
+    record.zzccLedMode = c.secondary;
+    record.customGroup = 2;  // byte 12 is no part of the words
+    panel_->ShowLightInfo(record.Word1(), record.Word2(), record.Word3());
+    SCOPED_TRACE(int{c.mode});
+    EXPECT_EQ(panel_->GetMode(), c.mode);
+    EXPECT_EQ(panel_->GetBrightness(), c.brightness);
+    EXPECT_EQ(panel_->GetSpeed(), c.speed);
+    EXPECT_EQ(static_cast<toolkit::COptionUI*>(Control("deng_FXL_check"))->IsSelected(),
+              c.direction != 0);
+    EXPECT_EQ(static_cast<toolkit::COptionUI*>(Control("deng_FXR_check"))->IsSelected(),
+              c.direction == 0);
+    EXPECT_EQ(panel_->GetMultiColour(), c.multiColour != 0);
+    EXPECT_EQ(panel_->GetPaletteColour(), panels::ArgbOf(c.red, c.green, c.blue));
+    EXPECT_EQ(panel_->GetColourText(panels::Component::Green), std::to_string(c.green));
+    EXPECT_EQ(panel_->GetSecondaryMode(), c.secondary);
+  }
+}
+
+// The light-mode rules of every device kind, cell by cell. Each row of the table below is a row
+// of the rules as defined: the six groups "deng_7color_check", "deng_color_layout",
+// "colorpallet_layout", "deng_fx_layout", "deng_light_layout", "deng_speed_layout" as E
+// (enabled), D (disabled) or '.' (left as the kind's first step leaves it), then what else the
+// mode does. Before each mode the groups are set the opposite way, so a cell the rules do not
+// set shows.
+struct ModeRow {
+  std::vector<int> modes;
+  const char* groups;
+  bool sameMode = false;
+  bool colourOff = false;  // keyboards: "light_color_layout" disabled
+  bool speedHidden = false;
+  bool secondaryShown = false;
+  bool customShown = false;
+  bool audioShown = false;  // with tab 1 of "light_color_tablayout"
+  const char* left = "light_set_right_to_left_text";
+  const char* right = "light_set_left_to_right_text";
+};
+
+// The modes named, then first to last, then 255.
+std::vector<int> AndAbove(std::vector<int> modes, int first, int last = 32) {
+  for (int mode = first; mode <= last; ++mode) modes.push_back(mode);
+  modes.push_back(255);
+  return modes;
+}
+
+const std::vector<ModeRow> kKeyboardRows = {
+    {.modes = {1, 2}, .groups = "EEE.EE"},
+    {.modes = {3, 24},
+     .groups = "EEE.EE",
+     .left = "light_set_clockwise_text",
+     .right = "light_set_anticlockwise_text"},
+    {.modes = {12},
+     .groups = "EEE.EE",
+     .left = "light_set_down_to_up_text",
+     .right = "light_set_up_to_down_text"},
+    {.modes = {21},
+     .groups = "EEE.EE",
+     .left = "light_set_up_to_down_text",
+     .right = "light_set_down_to_up_text"},
+    {.modes = {4}, .groups = "DDDDEE", .sameMode = true, .colourOff = true},
+    {.modes = {5, 23}, .groups = "EEEDEE", .sameMode = true},
+    {.modes = {6}, .groups = "EEEDED", .sameMode = true},
+    {.modes = {7, 8, 9, 10, 13, 14, 15, 22, 25}, .groups = "EEEDEE"},
+    {.modes = {11, 26}, .groups = "DDDDEE", .colourOff = true},
+    {.modes = {16}, .groups = "EEEDED"},
+    {.modes = {17},
+     .groups = "DDDDEE",
+     .colourOff = true,
+     .speedHidden = true,
+     .secondaryShown = true},
+    {.modes = {18},
+     .groups = "DDDEED",
+     .colourOff = true,
+     .left = "light_set_outside_to_inside_text",
+     .right = "light_set_inside_to_outside_text"},
+    {.modes = {20}, .groups = "DEEDED", .speedHidden = true, .customShown = true},
+    {.modes = {27}, .groups = "DDDDEE"},
+    {.modes = {28}, .groups = "DDDDDD", .sameMode = true},
+    {.modes = {29}, .groups = "EEE.ED", .speedHidden = true, .audioShown = true},
+    {.modes = {30}, .groups = "DDDDED", .colourOff = true},
+    {.modes = AndAbove({0, 19}, 31), .groups = "DDDDDD"},
+};
+
+// Mouse mode 6 is not offered for synchronised lighting: it has no common effect.
+const std::vector<ModeRow> kMouseRows = {
+    {.modes = {0, 5}, .groups = "EEE.EE"},
+    {.modes = {1}, .groups = "DDDDEE", .sameMode = true},
+    {.modes = {2, 4}, .groups = "EEEDEE", .sameMode = true},
+    {.modes = {6}, .groups = "EEEDEE"},
+    {.modes = {3}, .groups = "DEEDED", .sameMode = true},
+    {.modes = {7, 8}, .groups = "DDDDEE"},
+    {.modes = {9}, .groups = "DDDDDD", .sameMode = true},
+    {.modes = AndAbove({}, 10), .groups = "DDDDDD"},
+};
+
+const std::vector<ModeRow> kPadRows = {
+    {.modes = {0}, .groups = "EEE.EE"},
+    {.modes = {1}, .groups = "DDDDEE", .sameMode = true},
+    {.modes = {2, 4}, .groups = "EEEDEE", .sameMode = true},
+    {.modes = {3}, .groups = "DEEDED", .sameMode = true},
+    {.modes = {8}, .groups = "DDDDDD", .sameMode = true},
+    {.modes = AndAbove({5, 6, 7}, 9), .groups = "DDDDDD"},
+};
+
+// Hubs have no direction group and no first step.
+const std::vector<ModeRow> kHubRows = {
+    {.modes = {0, 2, 3}, .groups = "EEE.EE"},
+    {.modes = {1}, .groups = "DEE.ED"},
+    {.modes = {4}, .groups = "DDD.EE"},
+    {.modes = AndAbove({}, 5), .groups = "DDD.DD"},
+};
+
+TEST_F(LightingPanelTest, EveryCellOfTheModeRulesOfEveryKind) {
+  StartWith(ProductKind::Keyboard);
+  panel_->SetMultiDevice(true);
+  const char* groups[] = {"deng_7color_check", "deng_color_layout", "colorpallet_layout",
+                          "deng_fx_layout",    "deng_light_layout", "deng_speed_layout"};
+  const struct {
+    int kind;
+    const std::vector<ModeRow>* rows;
+  } kinds[] = {{1, &kKeyboardRows}, {2, &kMouseRows}, {3, &kPadRows},
+               {4, &kPadRows},      {7, &kPadRows},   {5, &kHubRows}};
+  auto* tabs = static_cast<toolkit::CTabLayoutUI*>(
+      Control("light_color_tablayout")->GetInterface("TabLayout"));
+  for (const auto& k : kinds) {
+    const bool keyboard = k.kind == 1;
+    const bool hub = k.kind == 5;
+    std::set<int> covered;
+    for (const ModeRow& row : *k.rows) {
+      for (const int mode : row.modes) {
+        SCOPED_TRACE("kind " + std::to_string(k.kind) + " mode " + std::to_string(mode));
+        covered.insert(mode);
+        // Every group the opposite way; a hub's direction group is none of its business.
+        for (size_t g = 0; g < std::size(groups); ++g) {
+          if (hub && g == 3) continue;
+          Control(groups[g])->SetEnabled(row.groups[g] != 'E');
+        }
+        Control("light_color_layout")->SetEnabled(!row.colourOff);
+        Control("deng_speed_layout")->SetVisible(row.speedHidden);
+        Control("light_combo_ZZCCmodeSelectLayout")->SetVisible(!row.secondaryShown);
+        Control("lightcustom_layout")->SetVisible(!row.customShown);
+        Control("light_combo_AudiomodeSelectLayout")->SetVisible(!row.audioShown);
+        Control("deng_same_mode")->SetVisible(!row.sameMode);
+        Control("deng_FXL_check")->SetText("%[none]");
+        Control("deng_FXR_check")->SetText("%[none]");
+        std::ignore = tabs->SelectItem(row.audioShown ? 0 : 1, false);
+
+        panel_->ApplyModeLayout(k.kind, mode);
+
+        for (size_t g = 0; g < std::size(groups); ++g) {
+          if (hub && g == 3) continue;
+          // The first step enables the direction group of every kind but the hub.
+          const bool enabled = row.groups[g] == 'E' || row.groups[g] == '.';
+          EXPECT_EQ(Control(groups[g])->IsEnabled(), enabled) << groups[g];
+        }
+        EXPECT_TRUE(Control("lighteffect_layout")->IsEnabled());
+        if (hub) continue;
+        EXPECT_EQ(Control("deng_same_mode")->IsVisible(), row.sameMode);
+        if (!keyboard) continue;
+        EXPECT_EQ(Control("light_color_layout")->IsEnabled(), !row.colourOff);
+        EXPECT_EQ(Control("deng_speed_layout")->IsVisible(), !row.speedHidden);
+        EXPECT_EQ(Control("light_combo_ZZCCmodeSelectLayout")->IsVisible(), row.secondaryShown);
+        EXPECT_EQ(Control("lightcustom_layout")->IsVisible(), row.customShown);
+        EXPECT_EQ(Control("light_combo_AudiomodeSelectLayout")->IsVisible(), row.audioShown);
+        EXPECT_EQ(tabs->GetCurSel(), row.audioShown ? 1 : 0);
+        EXPECT_EQ(Control("deng_FXL_check")->GetRawText(), std::string("%[") + row.left + "]");
+        EXPECT_EQ(Control("deng_FXR_check")->GetRawText(), std::string("%[") + row.right + "]");
+      }
+    }
+    // Every mode up to 32 has its row.
+    for (int mode = 0; mode <= 32; ++mode) {
+      EXPECT_TRUE(covered.contains(mode)) << "kind " << k.kind << " mode " << mode;
+    }
+  }
 }
 
 }  // namespace

@@ -468,8 +468,14 @@ TEST_F(MainWindowTest, GameMessagesHoldTheirModeFiveSecondsAfterTheLastOne) {
   EXPECT_TRUE(lighting_.calls.empty());
 }
 
+// A game event saves the mode it interrupts, up to mode 20; any other mode comes back as 1.
 TEST_F(MainWindowTest, SavedModeOutsideTheNormalModesReturnsToModeOne) {
-  for (uint8_t current : {0, 21, 29}) {
+  const struct {
+    uint8_t current;
+    uint8_t saved;
+  } cases[] = {{0, 1}, {1, 1}, {2, 2}, {19, 19}, {20, 20}, {21, 1}, {29, 1}, {255, 1}};
+  for (const auto& c : cases) {
+    const uint8_t current = c.current;
     RecordingLighting access;
     access.record.selectItem = current;
     GameLighting lighting(&access, {.currentDevice =
@@ -480,7 +486,7 @@ TEST_F(MainWindowTest, SavedModeOutsideTheNormalModesReturnsToModeOne) {
                                     .restartTimer = nullptr,
                                     .screenSize = nullptr});
     ASSERT_TRUE(lighting.OnGameMessage(0, 7));
-    EXPECT_EQ(access.record.oldLedMode, 1) << int(current);
+    EXPECT_EQ(access.record.oldLedMode, c.saved) << int(current);
   }
 }
 

@@ -122,12 +122,26 @@ TEST_F(ColourOptionFileTest, SoundFileRoundTripsAndKeepsOtherMembers) {
   EXPECT_FALSE(std::filesystem::exists(files_.user + ".broken"));
 }
 
-TEST_F(ColourOptionFileTest, MissingFileIsMadeFromTheDefaultCopyOrTheSkin) {
+// A missing user file is a copy of the default file, whatever else that holds and however it
+// is laid out.
+TEST_F(ColourOptionFileTest, MissingFileIsACopyOfTheDefaultFileOrTheSkinStands) {
+  Json::Value defaults = profiles::ReadJsonFile(files_.defaults);
+  defaults["coloroptioninfo"]["palletDialogcollectcoloroption"][4] = Json::Value();
+  defaults["shipped"] = "note";
+  const std::string defaultText = "// shipped\n" + profiles::StyledJsonText(defaults);
+  WriteText(files_.defaults, defaultText);
+  ColourOptionInfo expected = kDefaults;
+  expected.collected[4] = kSkin.collected[4];
+
   LoadedColourOptions loaded = LoadColourOptions(files_, kSkin);
   EXPECT_EQ(loaded.state, ColourFileState::kCreated);
-  ExpectSameInfo(loaded.info, kDefaults);
-  EXPECT_EQ(ReadText(files_.user), ReadText(files_.defaults));
+  ExpectSameInfo(loaded.info, expected);
+  // A slot with an entry is shown without the skin's border; the null one keeps the skin's.
+  EXPECT_FALSE(loaded.info.collected[4].stored);
+  EXPECT_TRUE(loaded.info.collected[5].stored);
+  EXPECT_EQ(ReadText(files_.user), defaultText);
   EXPECT_FALSE(std::filesystem::exists(files_.user + ".broken"));
+  EXPECT_EQ(LoadColourOptions(files_, kSkin).state, ColourFileState::kSound);
 
   // Without a default copy either, the skin's colours stand.
   std::filesystem::remove(files_.user);
@@ -167,19 +181,6 @@ TEST_F(ColourOptionFileTest, FaultyFileKeepsWhatIsSoundRepairsTheRestAndIsKeptAs
          info.selectedPreset = kDefaults.selectedPreset;
          info.collected[2].filled = kDefaults.collected[2].filled;
        }},
-      {"missing members",
-       [](ColourOptionFileTest& t) {
-         return t.EditedUserText([](Json::Value& root) {
-           root.removeMember("palletDialogcollectcoloroption_selectitem");
-           root["palletDialogcoloroption"][4].removeMember("color");
-           root["palletDialogcollectcoloroption"][6].removeMember("color");
-         });
-       },
-       [](ColourOptionInfo& info) {
-         info.selectedCollected = kDefaults.selectedCollected;
-         info.presets[4] = kDefaults.presets[4];
-         info.collected[6].colour = kDefaults.collected[6].colour;
-       }},
       {"50 presets",
        [](ColourOptionFileTest& t) {
          return t.EditedUserText([](Json::Value& root) {
@@ -188,16 +189,6 @@ TEST_F(ColourOptionFileTest, FaultyFileKeepsWhatIsSoundRepairsTheRestAndIsKeptAs
          });
        },
        [](ColourOptionInfo&) {}},
-      {"5 collected colours",
-       [](ColourOptionFileTest& t) {
-         return t.EditedUserText([](Json::Value& root) {
-           Json::Value& collected = root["palletDialogcollectcoloroption"];
-           collected.resize(5);
-         });
-       },
-       [](ColourOptionInfo& info) {
-         for (size_t i = 5; i < kColourSlotCount; ++i) info.collected[i] = kDefaults.collected[i];
-       }},
       {"colours and slots out of range",
        [](ColourOptionFileTest& t) {
          return t.EditedUserText([](Json::Value& root) {
@@ -232,6 +223,69 @@ TEST_F(ColourOptionFileTest, FaultyFileKeepsWhatIsSoundRepairsTheRestAndIsKeptAs
     const LoadedColourOptions again = LoadColourOptions(files_, kSkin);
     EXPECT_EQ(again.state, ColourFileState::kSound);
     ExpectSameInfo(again.info, expected);
+  }
+}
+
+// Entries that are missing or null are skipped: their values come from the default copy, and the
+// file is read as it is, neither repaired nor kept aside.
+TEST_F(ColourOptionFileTest, MissingAndNullEntriesAreSkippedNotRepaired) {
+  using Expect = std::function<void(ColourOptionInfo&)>;
+  const struct {
+    const char* what;
+    std::function<void(Json::Value&)> edit;
+    Expect expect;  // applied to kUser
+  } cases[] = {
+      {"missing members",
+       [](Json::Value& root) {
+         root.removeMember("palletDialogcollectcoloroption_selectitem");
+         root["palletDialogcoloroption"][4].removeMember("color");
+         root["palletDialogcollectcoloroption"][6].removeMember("color");
+       },
+       [](ColourOptionInfo& info) {
+         info.selectedCollected = kDefaults.selectedCollected;
+         info.presets[4] = kDefaults.presets[4];
+         info.collected[6].colour = kDefaults.collected[6].colour;
+       }},
+      {"5 collected colours",
+       [](Json::Value& root) { root["palletDialogcollectcoloroption"].resize(5); },
+       [](ColourOptionInfo& info) {
+         for (size_t i = 5; i < kColourSlotCount; ++i) info.collected[i] = kDefaults.collected[i];
+       }},
+      {"null entries",
+       [](Json::Value& root) {
+         root["palletDialogcoloroption_selectitem"] = Json::Value();
+         root["palletDialogcoloroption"][2] = Json::Value();
+         root["palletDialogcoloroption"][7]["color"] = Json::Value();
+         root["palletDialogcollectcoloroption"][9]["UserData"] = Json::Value();
+       },
+       [](ColourOptionInfo& info) {
+         info.selectedPreset = kDefaults.selectedPreset;
+         info.presets[2] = kDefaults.presets[2];
+         info.presets[7] = kDefaults.presets[7];
+         info.collected[9].filled = kDefaults.collected[9].filled;
+       }},
+      {"null arrays",
+       [](Json::Value& root) {
+         root["palletDialogcoloroption"] = Json::Value();
+         root.removeMember("palletDialogcollectcoloroption");
+       },
+       [](ColourOptionInfo& info) {
+         info.presets = kDefaults.presets;
+         info.collected = kDefaults.collected;
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string text = EditedUserText(c.edit);
+    WriteText(files_.user, text);
+    ColourOptionInfo expected = kUser;
+    c.expect(expected);
+
+    const LoadedColourOptions loaded = LoadColourOptions(files_, kSkin);
+    EXPECT_EQ(loaded.state, ColourFileState::kSound);
+    ExpectSameInfo(loaded.info, expected);
+    EXPECT_EQ(ReadText(files_.user), text);
+    EXPECT_FALSE(std::filesystem::exists(files_.user + ".broken"));
   }
 }
 

@@ -101,7 +101,6 @@ TEST_F(ColourPickerTest, PresetsAndCollectedColoursAreTakenAndRemembered) {
   EXPECT_EQ(Option("collect_color_option_5")->GetSelectedBkColor(), 0xFF0ACC00u);
   EXPECT_EQ(slot->GetUserData(), "1");
   EXPECT_EQ(slot->GetBorderSize(), 0);
-  EXPECT_EQ(Find("collect_color_option_6")->GetBorderSize(), 1);
 
   // A click on the preset that is still selected takes its colour again.
   Click("color_option_3");
@@ -139,6 +138,46 @@ TEST_F(ColourPickerTest, DeletedFileIsCopiedAgainFromTheDefault) {
   EXPECT_EQ(picker_->FileStateAtOpening(), ColourFileState::kCreated);
   EXPECT_EQ(UserFile()["coloroptioninfo"]["palletDialogcoloroption"][3]["color"].asString(),
             "FFFFCC00");
+}
+
+// Every collected slot with an entry shows it without the skin's border, filled or not; an entry
+// that is null or missing is skipped (the default file's shows), and such a file is read as it
+// is, not repaired.
+TEST_F(ColourPickerTest, SlotsWithAnEntryLoseTheirBorderAndNullEntriesAreSkipped) {
+  OpenPicker();
+  picker_->DestroyWindow();
+  Json::Value document = UserFile();
+  Json::Value& collected = document["coloroptioninfo"]["palletDialogcollectcoloroption"];
+  collected[1] = Json::Value(Json::objectValue);
+  collected[1]["color"] = "FF112233";
+  collected[1]["UserData"] = "1";
+  collected[2]["color"] = "FF445566";  // an empty slot with an entry
+  collected[3] = Json::Value();        // null
+  collected.resize(10);                // slots 10 to 19 missing
+  document["coloroptioninfo"]["palletDialogcoloroption_selectitem"] = Json::Value();
+  ASSERT_EQ(profiles::WriteJsonFile(ProgramColourOptionFiles().user, document),
+            profiles::WriteResult::Ok);
+
+  OpenPicker();
+  EXPECT_EQ(picker_->FileStateAtOpening(), ColourFileState::kSound);
+  EXPECT_FALSE(std::filesystem::exists(ProgramColourOptionFiles().user + ".broken"));
+  const struct {
+    int slot;
+    int border;
+    toolkit::UiColor colour;
+  } cases[] = {
+      {.slot = 1, .border = 0, .colour = 0xFF112233},
+      {.slot = 2, .border = 0, .colour = 0xFF445566},
+      // A null or missing slot is skipped: the default file's entry shows.
+      {.slot = 3, .border = 0, .colour = 0xFF1C1F26},
+      {.slot = 12, .border = 0, .colour = 0xFF1C1F26},
+  };
+  for (const auto& c : cases) {
+    const std::string name = "collect_color_option_" + std::to_string(c.slot);
+    EXPECT_EQ(Find(name)->GetBorderSize(), c.border) << name;
+    EXPECT_EQ(Find(name)->GetBkColor(), c.colour) << name;
+  }
+  EXPECT_EQ(Find("collect_color_option_1")->GetUserData(), "1");
 }
 
 TEST_F(ColourPickerTest, MultiColourSwitchIsOfferedShownAndClearedByAnyColourChoice) {

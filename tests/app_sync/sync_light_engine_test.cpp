@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "devices/light_tables.h"
+#include "panels/lighting/light_mode_rules.h"
 
 namespace velmora::app {
 namespace {
@@ -51,6 +52,53 @@ TEST(SyncModeTranslationTest, DeviceModesMapToCommonEffectsAndBack) {
   }
   EXPECT_FALSE(HasModeColumn(4));
   EXPECT_FALSE(DeviceModeOf(5, CommonEffect::Static).has_value());
+}
+
+// "deng_same_mode" is offered in exactly the modes synchronised lighting can reproduce.
+TEST(SyncModeTranslationTest, TheSameModeButtonShowsExactlyForModesWithACommonEffect) {
+  for (const int kind : {1, 2, 3, 7}) {
+    const std::optional<panels::KindLayout> layout = panels::KindLayoutOf(kind);
+    ASSERT_TRUE(layout.has_value()) << kind;
+    for (int mode = 0; mode <= 40; ++mode) {
+      EXPECT_EQ(panels::RuleFor(*layout, mode).sameMode, CommonEffectOf(kind, mode).has_value())
+          << "kind " << kind << " mode " << mode;
+    }
+  }
+}
+
+// The colour wheel and the breathing curve the engine's frames take their colours and levels
+// from, entry by entry as synchronised lighting defines them.
+TEST(SyncLightEngineTest, ColourWheelAndBreathingCurveHoldTheirDefinedEntries) {
+  struct WheelEntry {
+    size_t index;
+    devices::Rgb colour;
+  };
+  const WheelEntry wheel[] = {
+      {0, {255, 1, 0}},     {6, {255, 18, 0}},    {7, {255, 22, 0}},   {8, {255, 26, 0}},
+      {9, {255, 32, 0}},    {20, {255, 119, 0}},  {30, {255, 241, 0}}, {31, {255, 255, 0}},
+      {32, {248, 255, 0}},  {45, {94, 255, 0}},   {51, {47, 255, 0}},  {63, {0, 255, 0}},
+      {64, {0, 255, 1}},    {80, {0, 255, 81}},   {95, {0, 255, 255}}, {96, {0, 248, 255}},
+      {110, {0, 85, 255}},  {127, {0, 0, 255}},   {128, {1, 0, 255}},  {150, {140, 0, 255}},
+      {159, {255, 0, 255}}, {160, {255, 0, 248}}, {176, {255, 0, 69}}, {191, {255, 0, 0}},
+  };
+  for (const WheelEntry& e : wheel) EXPECT_EQ(devices::kColourWheel[e.index], e.colour) << e.index;
+
+  const uint8_t rising[64] = {0,   1,   2,   3,   4,   5,   6,   7,   8,   9,   10,  12,  14,
+                              16,  18,  20,  22,  24,  27,  30,  33,  36,  39,  42,  45,  49,
+                              53,  57,  61,  65,  69,  73,  77,  81,  85,  89,  94,  99,  104,
+                              109, 114, 119, 124, 129, 134, 140, 146, 152, 158, 164, 170, 176,
+                              182, 188, 194, 200, 206, 213, 220, 227, 234, 241, 248, 255};
+  for (size_t i = 0; i < 64; ++i) {
+    EXPECT_EQ(devices::kBreathingCurve[i], rising[i]) << i;
+    EXPECT_EQ(devices::kBreathingCurve[64 + i], rising[63 - i]) << 64 + i;
+  }
+
+  // The frames read them: the colour cycle's 31st frame is yellow.
+  SyncLightEngine engine;
+  engine.SetCommon(CommonEffect::ColourCycle, {.brightness = 24});
+  SyncFrame frame;
+  for (int i = 0; i < 31; ++i) frame = engine.NextFrame(0);
+  EXPECT_EQ(frame, (SyncFrame{.red = 255, .green = 255, .blue = 0, .level = 255}));
 }
 
 TEST(SyncLightEngineTest, FramesFollowTheSpeedOnOneMillisecondLoops) {

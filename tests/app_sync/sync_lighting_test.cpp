@@ -18,11 +18,14 @@
 #include "app/lighting_handlers.h"
 #include "app/main_window.h"
 #include "devices/discovery/main_window_devices.h"
+#include "devices/family_identities.h"
 #include "devices/keyboard/keyboard_device.h"
+#include "devices/mousepad/mousepad_device.h"
 #include "devices/usb_device.h"
 #include "panels/lighting/light_control_ui.h"
 #include "platform/clock.h"
 #include "platform/debug_output.h"
+#include "profiles/basic_profiledata.h"
 #include "sim/command_packet.h"
 #include "sim/simulated_machine.h"
 #include "toolkit/controls/progress.h"
@@ -133,6 +136,39 @@ class SyncLightingTest : public testing::SkinWindowTest {
     }
     return device.GetLedCount() > 0;
   }
+  // The lighting record in the device's settings document on disk, read afresh.
+  static profiles::LightInfoRecord LightInDocument(COrvaneUSBDevice* device) {
+    profiles::CBasicProfiledata* held = nullptr;
+    if (auto* keyboard = dynamic_cast<devices::COrvaneKeyboardDevice*>(device)) {
+      held = &keyboard->Profile();
+    } else if (auto* pad = dynamic_cast<devices::COrvaneMousePadDevice*>(device)) {
+      held = &pad->Profile();
+    }
+    EXPECT_NE(held, nullptr);
+    if (held == nullptr) return {};
+    profiles::CBasicProfiledata document;
+    document.SetProfileIndex(held->GetProfileIndex());
+    std::ignore = document.ReadEntry(held->GetProfilePath());
+    return document.GetLightInfo();
+  }
+  // The device now reports the family code of its receiver, as when it was found there.
+  static void ReachThroughReceiver(COrvaneUSBDevice* device) {
+    devices::InterfaceSlot slot = device->GetIdentity();
+    slot.entry = devices::kKeyboardInterfaces[2];
+    ASSERT_EQ(slot.entry.family, devices::Family::KeyboardReceiver);
+    device->SetIdentity(slot);
+    ASSERT_EQ(device->GetDeviceType(), 9);
+  }
+  // The data of the last parameter record written to product.
+  std::vector<uint8_t> LastParams(ProductKind product) {
+    std::vector<uint8_t> data;
+    for (const auto& bytes : machine_.Log().CommandPackets(product)) {
+      const sim::Packet packet = sim::ToPacket(bytes);
+      if (sim::CommandOf(packet) != sim::kCommandWriteParams) continue;
+      data.assign(bytes.begin() + 8, bytes.begin() + 8 + sim::ChunkLength(packet));
+    }
+    return data;
+  }
   size_t ParamWrites(ProductKind product) {
     size_t count = 0;
     for (const auto& bytes : machine_.Log().CommandPackets(product)) {
@@ -156,7 +192,7 @@ TEST_F(SyncLightingTest, FlashingKeyboardMakesThePadFlashAndBothFlashInStep) {
   EXPECT_TRUE(keyboard_->IsSynchronised());
   EXPECT_TRUE(pad_->IsSynchronised());
   EXPECT_EQ(pad_->ReadLightRecord().selectItem, 4);
-  EXPECT_EQ(pad_->ReadLightRecord().light, 24);
+  EXPECT_EQ(pad_->ReadLightRecord().light, 4) << "the keyboard's full brightness on the pad";
   EXPECT_EQ(LightingPanelOf(*pad_)->GetMode(), 4);
   EXPECT_EQ(keyboard_->ReadLightRecord().selectItem, 23);
   EXPECT_EQ(ParamWrites(ProductKind::MousePad), 1u) << "the pad's record reached the pad";
@@ -188,6 +224,92 @@ TEST_F(SyncLightingTest, FlashingKeyboardMakesThePadFlashAndBothFlashInStep) {
   }
   EXPECT_EQ(toggles, (std::vector<uint32_t>{1400, 2800}));
   EXPECT_EQ(frameColours.size(), 2u) << "dark and lit frames both reached the devices";
+}
+
+// Each device takes the effect in its own mode numbering and the brightness on its own scale
+// (keyboards 0-24, pads 0-4), whichever device is the current one and however the keyboard is
+// reached; the record reaches the device and its settings document, and the engine runs at
+// the brightness the current device shows.
+TEST_F(SyncLightingTest, EachDeviceTakesTheEffectInItsModesAndBrightnessScale) {
+  Start(false);
+  // Their settings documents, as their start-up opens them.
+  for (COrvaneUSBDevice* device : {keyboard_, pad_}) {
+    ASSERT_TRUE(device->ReloadProfile());
+    device->ShowProfile();
+  }
+  struct Side {
+    uint8_t mode;
+    uint8_t brightness;
+  };
+  const struct Case {
+    const char* what;
+    bool fromKeyboard;  // else the pad is the current device
+    bool receiver;      // the keyboard reached through its receiver
+    Side from, to;
+    uint8_t engineBrightness;
+    CommonEffect effect;
+  } cases[] = {
+      {"keyboard flashing at full brightness",
+       true,
+       false,
+       {23, 24},
+       {4, 4},
+       24,
+       CommonEffect::Flashing},
+      {"receiver keyboard flashing", true, true, {23, 24}, {4, 4}, 24, CommonEffect::Flashing},
+      {"receiver keyboard static at half", true, true, {6, 12}, {3, 2}, 12, CommonEffect::Static},
+      {"keyboard breathing, dimmest", true, false, {5, 1}, {2, 1}, 1, CommonEffect::Breathing},
+      {"pad breathing at full brightness",
+       false,
+       false,
+       {2, 4},
+       {5, 24},
+       24,
+       CommonEffect::Breathing},
+      {"pad colour cycle, dimmest", false, true, {1, 1}, {4, 6}, 6, CommonEffect::ColourCycle},
+      {"pad off", false, false, {8, 0}, {28, 0}, 0, CommonEffect::Off},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.receiver) {
+      ASSERT_NO_FATAL_FAILURE(ReachThroughReceiver(keyboard_));
+    }
+    COrvaneUSBDevice* source = c.fromKeyboard ? keyboard_ : pad_;
+    COrvaneUSBDevice* member = c.fromKeyboard ? pad_ : keyboard_;
+    profiles::LightInfoRecord record = KeyboardRecord(c.from.mode);
+    record.light = c.from.brightness;
+    source->StoreLightRecord(record);
+    source->RefreshLightOutput();
+    source->SetSynchronised(false);
+    member->SetSynchronised(false);
+    machine_.Log().Clear();
+    Click(source, "deng_same_mode");
+
+    EXPECT_TRUE(source->IsSynchronised());
+    EXPECT_TRUE(member->IsSynchronised());
+    EXPECT_EQ(sync_.Engine().GetEffect(), c.effect);
+    EXPECT_EQ(sync_.Engine().GetParams().brightness, c.engineBrightness);
+    for (const auto& [device, side] : {std::pair{source, c.from}, std::pair{member, c.to}}) {
+      const bool isPad = device == pad_;
+      SCOPED_TRACE(isPad ? "pad" : "keyboard");
+      EXPECT_EQ(device->ReadLightRecord().selectItem, side.mode);
+      EXPECT_EQ(device->ReadLightRecord().light, side.brightness);
+      EXPECT_EQ(LightingPanelOf(*device)->GetBrightness(), side.brightness);
+      // Reloaded from disk, each settings document holds what the device took.
+      const profiles::LightInfoRecord saved = LightInDocument(device);
+      EXPECT_EQ(saved.selectItem, side.mode);
+      EXPECT_EQ(saved.light, side.brightness);
+      const std::vector<uint8_t> sent =
+          LastParams(isPad ? ProductKind::MousePad : ProductKind::Keyboard);
+      ASSERT_GT(sent.size(), 2u);
+      EXPECT_EQ(sent[2], side.brightness) << "the brightness the device was sent";
+    }
+    if (c.receiver) {
+      devices::InterfaceSlot slot = keyboard_->GetIdentity();
+      slot.entry = devices::kKeyboardInterfaces[0];
+      keyboard_->SetIdentity(slot);
+    }
+  }
 }
 
 TEST_F(SyncLightingTest, AModeWithoutACommonEffectChangesNothing) {

@@ -265,6 +265,32 @@ TEST_F(DiscoveryTest, AReceiverAloneAttachesWithoutShowingItsEntryUntilTheLinkIs
   EXPECT_FALSE(pages_.entries[keyboard]->visible);
   EXPECT_EQ(pages_.entries[keyboard]->timers.back(), (std::pair<int, uint32_t>{1001, 500}));
   EXPECT_EQ(devices_.Devices(DeviceList::All).size(), 1u);
+  // Opened through the receiver it carries the receiver's family code and is a keyboard.
+  EXPECT_EQ(keyboard->GetDeviceType(), 9);
+  EXPECT_EQ(keyboard->GetDeviceKind(), DeviceKind::Keyboard);
+}
+
+// The unplugged device alone leaves synchronised lighting: the devices still plugged keep
+// following the engine. (In the window two devices are too few to show this, as one device
+// left ends synchronisation for all; the attachment itself is what must clear the flag.)
+TEST_F(DiscoveryTest, AnUnpluggedDeviceLeavesSynchronisedLightingAndTheOthersStay) {
+  attachment_.CreateInitialDevices();
+  machine_.Plug(ProductKind::Keyboard);
+  machine_.Plug(ProductKind::MousePad);
+  Pass();
+  COrvaneUSBDevice* keyboard = Keyboard();
+  const auto pads = devices_.Devices(DeviceList::MousePads);
+  ASSERT_NE(keyboard, nullptr);
+  ASSERT_EQ(pads.size(), 1u);
+  for (COrvaneUSBDevice* device : {keyboard, pads[0]}) {
+    ASSERT_TRUE(device->Channel().IsOpen());
+    device->SetSynchronised(true);
+  }
+  machine_.Unplug(ProductKind::MousePad);
+  Pass();
+  EXPECT_FALSE(pads[0]->Channel().IsOpen());
+  EXPECT_FALSE(pads[0]->IsSynchronised());
+  EXPECT_TRUE(keyboard->IsSynchronised()) << "only the unplugged device leaves";
 }
 
 TEST_F(DiscoveryTest, InterfacesAreClaimedOnlyWhenEveryIdentifyingValueMatches) {

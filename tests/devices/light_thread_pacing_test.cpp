@@ -79,7 +79,39 @@ class PacedPad : public COrvaneMousePadDevice {
   using COrvaneMousePadDevice::CatchUpLightLoops;
   using COrvaneMousePadDevice::IsLightSettled;
   using COrvaneMousePadDevice::LightLoopIdleMs;
+  using COrvaneMousePadDevice::LightTurn;
+  using COrvaneMousePadDevice::TakeLightTurn;
 };
+
+// The pad's light thread turn by turn on a virtual clock from 0 to kRunMs: the times its steps
+// ran, and its longest wait. Without idle it waits 1 ms every turn, as a thread that loops.
+struct ThreadRun {
+  std::vector<uint32_t> steps;
+  uint32_t longestWaitMs = 0;
+};
+ThreadRun RunPadThread(uint8_t mode, uint8_t speed, bool idle) {
+  PacedPad pad;
+  profiles::LightInfoRecord record;
+  record.selectItem = mode;
+  record.light = 4;
+  record.speed = speed;
+  record.multiColor = 1;
+  pad.SetLightSettings(record.Word1(), record.Word2(), record.Word3(), record.Half4());
+  pad.Channel().SetOpen(true);
+  pad.StartLightPacing();
+  ThreadRun run;
+  uint32_t lastLoopMs = 0;
+  uint32_t waitMs = 1;
+  for (uint32_t t = waitMs; t <= kRunMs; t += waitMs) {
+    const PacedPad::LightTurn turn = pad.TakeLightTurn(t, lastLoopMs);
+    if (turn.stepped) run.steps.push_back(t);
+    t += turn.sleepMs;
+    waitMs = idle ? turn.waitMs : 1;
+    run.longestWaitMs = std::max(run.longestWaitMs, waitMs);
+  }
+  pad.Channel().SetOpen(false);
+  return run;
+}
 
 TEST(LightThreadPacingTest, PadStepsKeepTheirTimesWhenTheThreadWaitsUntilDue) {
   platform::ManualClock clock(1000);
@@ -114,6 +146,24 @@ TEST(LightThreadPacingTest, PadStepsKeepTheirTimesWhenTheThreadWaitsUntilDue) {
     }
     ASSERT_FALSE(looping.empty());
     EXPECT_EQ(waiting, looping);
+  }
+}
+
+// The thread itself, idling 20-50 ms between the steps of the slower speeds, counts the loops
+// it slept through and steps when a thread looping every 2 ms would.
+TEST(LightThreadPacingTest, PadThreadThatIdlesBetweenStepsCatchesUpTheLoopsItSkipped) {
+  platform::ManualClock clock(1000);
+  platform::ScopedClockOverride guard(clock);
+  for (const uint8_t mode : {0, 2, 4}) {
+    for (uint8_t speed = 0; speed <= 3; ++speed) {
+      SCOPED_TRACE(::testing::Message() << "mode " << int{mode} << " speed " << int{speed});
+      const ThreadRun looping = RunPadThread(mode, speed, false);
+      const ThreadRun idling = RunPadThread(mode, speed, true);
+      ASSERT_GE(looping.steps.size(), 3u);
+      EXPECT_EQ(idling.steps, looping.steps);
+      EXPECT_GE(idling.longestWaitMs, 20u);
+      EXPECT_LE(idling.longestWaitMs, 60u);
+    }
   }
 }
 

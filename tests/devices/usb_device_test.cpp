@@ -181,14 +181,41 @@ TEST(FunctionSwitch, StatesSelectTheirPages) {
     FunctionSwitchPages pages;
   };
   const Case cases[] = {
-      {3, 1, {1, -1}}, {8, 2, {1, -1}}, {5, 3, {2, -1}}, {4, 1, {3, -1}}, {4, 2, {3, -1}},
-      {4, 3, {0, 2}},  {4, 9, {0, 2}},  {2, 1, {0, 1}},  {6, 7, {0, 1}},  {7, 1, {0, 2}},
-      {1, 1, {0, 0}},  {0, 2, {0, 0}},  {42, 1, {0, 0}},
+      {3, 1, {1, -1}},
+      {8, 2, {1, -1}},
+      {5, 3, {2, -1}},
+      {4, 1, {3, -1}},
+      {4, 2, {3, -1}},
+      {4, 3, {0, 2}},
+      {2, 1, {0, 1}},
+      {6, 7, {0, 1}},
+      {7, 1, {0, 2}},
+      {1, 1, {0, 0}},
+      {0, 2, {0, 0}},
+      {42, 1, {0, 0}},
+      // Keyboards and mice through their receivers are keyboards and mice.
+      {4, 9, {3, -1}},
+      {4, 6, {3, -1}},
+      {4, 7, {0, 2}},
+      {4, 0, {0, 2}},
   };
   for (const Case c : cases) {
     EXPECT_EQ(FunctionSwitchPagesFor(c.state, c.deviceType), c.pages)
         << "state " << c.state << " type " << c.deviceType;
   }
+}
+
+TEST(DeviceKind, FamilyCodesOnTheCableAndThroughTheReceiverNameOneKind) {
+  const struct {
+    int code;
+    DeviceKind kind;
+  } cases[] = {
+      {1, DeviceKind::Keyboard}, {9, DeviceKind::Keyboard}, {2, DeviceKind::Mouse},
+      {6, DeviceKind::Mouse},    {3, DeviceKind::MousePad}, {7, DeviceKind::Headset},
+      {0, DeviceKind::Unknown},  {4, DeviceKind::Unknown},  {5, DeviceKind::Unknown},
+      {8, DeviceKind::Unknown},  {-1, DeviceKind::Unknown},
+  };
+  for (const auto& c : cases) EXPECT_EQ(DeviceKindOf(c.code), c.kind) << "code " << c.code;
 }
 
 TEST_F(UsbDeviceTest, SetFunctionSwitchSelectsTabsThroughThePage) {

@@ -111,14 +111,16 @@ void SetKeyboardSixKey(const RouteCall& call) {
 }
 
 void ChoosePollingRate(const RouteCall& call) {
-  const int kind = call.device->GetDeviceType();
-  if (kind == kMouseKind) {
+  const devices::DeviceKind kind = call.device->GetDeviceKind();
+  if (kind == devices::DeviceKind::Mouse) {
     if (MouseSettingsRoutes* mouse = call.routes.mouseSettings) {
       mouse->PollingRateChanged(*call.device, call.index, IsSelected(call));
     }
     return;
   }
-  if (kind != kKeyboardKind || !IsSelected(call) || call.index >= kKeyboardChoiceCount) return;
+  if (kind != devices::DeviceKind::Keyboard || !IsSelected(call) ||
+      call.index >= kKeyboardChoiceCount)
+    return;
   ChangeKeyboardSettings(call, [&call](devices::KeyboardSystemSettings& settings) {
     settings.pollingRate = static_cast<uint16_t>(call.index);
   });

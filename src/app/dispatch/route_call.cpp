@@ -15,19 +15,20 @@ bool NameMatches(std::string_view rowName, NameMatch match, std::string_view nam
 bool DeviceMeets(DeviceNeed need, const devices::COrvaneUSBDevice* device) {
   if (need == DeviceNeed::None) return true;
   if (device == nullptr) return false;
-  const int kind = device->GetDeviceType();
+  using devices::DeviceKind;
+  const DeviceKind kind = device->GetDeviceKind();
   switch (need) {
     case DeviceNeed::None:
     case DeviceNeed::AnyDevice:
       return true;
     case DeviceNeed::Keyboard:
-      return kind == kKeyboardKind;
+      return kind == DeviceKind::Keyboard;
     case DeviceNeed::Mouse:
-      return kind == kMouseKind;
+      return kind == DeviceKind::Mouse;
     case DeviceNeed::Headset:
-      return kind == kHeadsetKind;
+      return kind == DeviceKind::Headset;
     case DeviceNeed::KeyboardOrMouse:
-      return kind == kKeyboardKind || kind == kMouseKind;
+      return kind == DeviceKind::Keyboard || kind == DeviceKind::Mouse;
   }
   return false;
 }

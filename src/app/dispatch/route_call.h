@@ -23,12 +23,6 @@ namespace velmora::app {
 // The device a row needs as the current device; without it the row does nothing.
 enum class DeviceNeed { None, AnyDevice, Keyboard, Mouse, Headset, KeyboardOrMouse };
 
-// Device kinds as a device reports them.
-inline constexpr int kKeyboardKind = 1;
-inline constexpr int kMouseKind = 2;
-inline constexpr int kMousePadKind = 3;
-inline constexpr int kHeadsetKind = 7;
-
 enum class NameMatch { CaseBlind, Exact };
 
 // What a row's operation works with. device is the current device whenever the row needs one;

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <tuple>
 
+#include "platform/atomic_file.h"
 #include "platform/debug_output.h"
 #include "platform/document_file.h"
 #include "platform/json_text.h"
@@ -25,70 +26,87 @@ constexpr const char* kCollectedSelectKey = "palletDialogcollectcoloroption_sele
 constexpr const char* kColourKey = "color";
 constexpr const char* kUserDataKey = "UserData";
 
-// The stored colour of a slot object; none when missing or unsound.
-std::optional<toolkit::UiColor> SlotColour(const Json::Value& slot) {
-  const Json::Value* text = profiles::FindMember(slot, kColourKey);
-  if (text == nullptr || !text->isString()) return std::nullopt;
-  return ParseColourText(text->asString());
+// Whether an entry is there to be read: a missing or null entry is skipped.
+bool Present(const Json::Value* value) { return value != nullptr && !value->isNull(); }
+
+// Reads a present entry with read into target; false (a fault) when the entry is unsound.
+// A missing or null entry leaves target and counts no fault.
+template <typename T, typename Read>
+bool TakeEntry(const Json::Value* value, T& target, Read read) {
+  if (!Present(value)) return true;
+  const std::optional<T> taken = read(*value);
+  if (taken) target = *taken;
+  return taken.has_value();
 }
 
-// A slot index member in 0..19; none when missing or unsound.
-std::optional<int> SlotIndex(const Json::Value& root, const char* key) {
-  const std::optional<int64_t> index = profiles::ReadInteger(profiles::FindMember(root, key));
+std::optional<toolkit::UiColor> ColourOf(const Json::Value& text) {
+  return text.isString() ? ParseColourText(text.asString()) : std::nullopt;
+}
+
+std::optional<bool> FilledOf(const Json::Value& userData) {
+  if (!userData.isString()) return std::nullopt;
+  return userData.asString() == kFilledUserData;
+}
+
+// A slot index in 0..19.
+std::optional<int> SlotIndexOf(const Json::Value& value) {
+  const std::optional<int64_t> index = profiles::ReadInteger(&value);
   if (!index || *index < 0 || *index >= kColourSlotCount) return std::nullopt;
   return static_cast<int>(*index);
 }
 
-// The slot objects of an array member: nullptr when the member is no array. Counts a fault
-// when the array does not hold exactly the 20 slots.
+// The slot objects of an array member, nullptr when it is missing or null. Counts a fault
+// when the member is no array or holds more than the 20 slots.
 const Json::Value* SlotArray(const Json::Value& root, const char* key, int& faults) {
-  const Json::Value* slots = profiles::FindArray(root, key);
-  if (slots == nullptr || slots->size() != static_cast<Json::ArrayIndex>(kColourSlotCount))
+  const Json::Value* member = profiles::FindMember(root, key);
+  if (!Present(member)) return nullptr;
+  if (!member->isArray() || member->size() > static_cast<Json::ArrayIndex>(kColourSlotCount)) {
     ++faults;
-  return slots;
+    return member->isArray() ? member : nullptr;
+  }
+  return member;
 }
 
-// Takes every sound value of document into info; returns how many values were missing or
-// unsound (members beyond the 20 slots count too).
+// A slot object of an array, nullptr when it is missing or null; a fault when it is no object.
+const Json::Value* SlotObject(const Json::Value* slots, int index, int& faults) {
+  if (slots == nullptr) return nullptr;
+  const Json::Value* slot = profiles::FindElement(*slots, static_cast<Json::ArrayIndex>(index));
+  if (!Present(slot)) return nullptr;
+  if (!slot->isObject()) {
+    ++faults;
+    return nullptr;
+  }
+  return slot;
+}
+
+// Takes every sound value of document into info; returns how many values were unsound.
+// Missing and null entries are skipped.
 int TakeSoundValues(const Json::Value& document, ColourOptionInfo& info) {
-  const Json::Value* root = profiles::FindObject(document, kRootKey);
-  if (root == nullptr) return 1;
+  if (!document.isObject()) return 1;
+  const Json::Value* root = profiles::FindMember(document, kRootKey);
+  if (!Present(root)) return 0;
+  if (!root->isObject()) return 1;
   int faults = 0;
+  const auto count = [&faults](bool sound) { faults += sound ? 0 : 1; };
   const Json::Value* presets = SlotArray(*root, kPresetsKey, faults);
   const Json::Value* collected = SlotArray(*root, kCollectedKey, faults);
   for (int i = 0; i < kColourSlotCount; ++i) {
-    const auto index = static_cast<Json::ArrayIndex>(i);
-    if (presets != nullptr) {
-      const Json::Value* slot = profiles::FindElement(*presets, index);
-      const std::optional<toolkit::UiColor> colour =
-          slot != nullptr ? SlotColour(*slot) : std::nullopt;
-      if (colour)
-        info.presets[index] = *colour;
-      else if (slot != nullptr)
-        ++faults;
+    const auto index = static_cast<size_t>(i);
+    if (const Json::Value* slot = SlotObject(presets, i, faults)) {
+      count(TakeEntry(profiles::FindMember(*slot, kColourKey), info.presets[index], ColourOf));
     }
-    if (collected != nullptr) {
-      const Json::Value* slot = profiles::FindElement(*collected, index);
-      if (slot == nullptr) continue;
-      if (const std::optional<toolkit::UiColor> colour = SlotColour(*slot))
-        info.collected[index].colour = *colour;
-      else
-        ++faults;
+    if (const Json::Value* slot = SlotObject(collected, i, faults)) {
+      CollectedColour& taken = info.collected[index];
+      const Json::Value* colour = profiles::FindMember(*slot, kColourKey);
       const Json::Value* userData = profiles::FindMember(*slot, kUserDataKey);
-      if (userData != nullptr && userData->isString())
-        info.collected[index].filled = userData->asString() == kFilledUserData;
-      else
-        ++faults;
+      count(TakeEntry(colour, taken.colour, ColourOf));
+      count(TakeEntry(userData, taken.filled, FilledOf));
+      if (Present(colour) || Present(userData)) taken.stored = true;
     }
   }
-  if (const std::optional<int> selected = SlotIndex(*root, kPresetSelectKey))
-    info.selectedPreset = *selected;
-  else
-    ++faults;
-  if (const std::optional<int> selected = SlotIndex(*root, kCollectedSelectKey))
-    info.selectedCollected = *selected;
-  else
-    ++faults;
+  count(TakeEntry(profiles::FindMember(*root, kPresetSelectKey), info.selectedPreset, SlotIndexOf));
+  count(TakeEntry(profiles::FindMember(*root, kCollectedSelectKey), info.selectedCollected,
+                  SlotIndexOf));
   return faults;
 }
 
@@ -119,21 +137,31 @@ std::string ColourText(toolkit::UiColor colour) {
 LoadedColourOptions LoadColourOptions(const ColourOptionFiles& files,
                                       const ColourOptionInfo& fallback) {
   LoadedColourOptions loaded{.info = fallback, .state = ColourFileState::kSound};
-  std::ignore = TakeSoundValues(profiles::ReadJsonFile(files.defaults), loaded.info);
+  std::string defaultText;
+  Json::Value defaults;
+  const bool haveDefaults = platform::ReadDocumentFile(files.defaults, defaultText) &&
+                            platform::ParseJsonText(defaultText, defaults);
+  if (haveDefaults) std::ignore = TakeSoundValues(defaults, loaded.info);
 
   std::string text;
   Json::Value document;
   if (!platform::ReadDocumentFile(files.user, text)) {
-    loaded.state = errno == ENOENT ? ColourFileState::kCreated : ColourFileState::kRepaired;
+    if (errno == ENOENT) {
+      // A missing user file is a copy of the default file; without one the skin's colours
+      // stand until the first save writes the file.
+      loaded.state = ColourFileState::kCreated;
+      if (haveDefaults && !platform::WriteFileAtomically(files.user, defaultText))
+        platform::DebugOutputF("color_option_info not written: %s", files.user.c_str());
+      return loaded;
+    }
+    loaded.state = ColourFileState::kRepaired;
   } else if (!platform::ParseJsonText(text, document) ||
              TakeSoundValues(document, loaded.info) > 0) {
     loaded.state = ColourFileState::kRepaired;
   }
   if (loaded.state == ColourFileState::kSound) return loaded;
-  if (loaded.state == ColourFileState::kRepaired) {
-    platform::DebugOutputF("color_option_info repaired: %s", files.user.c_str());
-    platform::KeepBrokenDocument(files.user);
-  }
+  platform::DebugOutputF("color_option_info repaired: %s", files.user.c_str());
+  platform::KeepBrokenDocument(files.user);
   if (!SaveColourOptions(files.user, loaded.info))
     platform::DebugOutputF("color_option_info not written: %s", files.user.c_str());
   return loaded;

@@ -22,6 +22,7 @@ inline constexpr toolkit::UiColor kOpaque = 0xFF000000;
 struct CollectedColour {
   toolkit::UiColor colour = 0xFF000000;
   bool filled = false;  // the user collected a colour into the slot (user data "1")
+  bool stored = false;  // a file holds an entry for the slot: the slot shows it without border
 };
 
 struct ColourOptionInfo {
@@ -47,10 +48,10 @@ std::string ColourText(toolkit::UiColor colour);
 
 // How the user file was found.
 enum class ColourFileState {
-  kSound,     // read as it was
-  kCreated,   // it was missing: written from the default copy
-  kRepaired,  // not JSON, or a member was missing, of the wrong type, out of range or beyond
-              // the 20 slots: kept aside as "<file>.broken" and written again repaired
+  kSound,     // read as it was; missing or null entries are skipped, not faults
+  kCreated,   // it was missing: a copy of the default file (none without a default file)
+  kRepaired,  // not JSON, or an entry of the wrong type, out of range or beyond the 20 slots:
+              // kept aside as "<file>.broken" and written again repaired
 };
 
 struct LoadedColourOptions {
@@ -60,8 +61,8 @@ struct LoadedColourOptions {
 
 // Reads the user file member by member. What is sound is taken; every other value comes from
 // the default copy, and where that has none either, from fallback (the window's skin). A
-// missing, unreadable or faulty user file is written again with the result (atomically); a
-// faulty one is first kept aside as "<file>.broken".
+// missing user file becomes a copy of the default file. An unreadable or faulty user file is
+// written again with the result (atomically), a faulty one first kept aside as "<file>.broken".
 [[nodiscard]] LoadedColourOptions LoadColourOptions(const ColourOptionFiles& files,
                                                     const ColourOptionInfo& fallback);
 

@@ -99,13 +99,13 @@ void CColorSelectWnd::ShowRememberedColours() {
   for (size_t i = 0; i < presets_.size(); ++i) {
     if (presets_[i] != nullptr) presets_[i]->SetBkColor(remembered_.presets[i]);
     toolkit::COptionUI* slot = collected_[i];
-    if (slot == nullptr) continue;
     const CollectedColour& stored = remembered_.collected[i];
+    // A slot the files hold no entry for stays as the skin draws it.
+    if (slot == nullptr || !stored.stored) continue;
     slot->SetBkColor(stored.colour);
     slot->SetSelectedBkColor(stored.colour);
     slot->SetUserData(stored.filled ? kFilledUserData : "");
-    // An empty slot keeps the skin's outline, so that it reads as a place to collect into.
-    if (stored.filled) slot->SetBorderSize(0);
+    slot->SetBorderSize(0);
   }
   if (toolkit::COptionUI* preset = presets_[static_cast<size_t>(remembered_.selectedPreset)])
     preset->Selected(true, false);
@@ -288,7 +288,8 @@ void CColorSelectWnd::FillCollected(int index, toolkit::UiColor colour) {
   slot->Selected(true, false);
   slot->SetUserData(kFilledUserData);
   slot->SetBorderSize(0);
-  remembered_.collected[static_cast<size_t>(index)] = {.colour = colour, .filled = true};
+  remembered_.collected[static_cast<size_t>(index)] = {
+      .colour = colour, .filled = true, .stored = true};
 }
 
 void CColorSelectWnd::Save() {

@@ -19,33 +19,25 @@ bool IsCableFamilyWithReceiver(Family family) {
 }
 
 const char* AddedText(Family family) {
-  switch (family) {
-    case Family::Keyboard:
-    case Family::KeyboardReceiver:
+  switch (DeviceKindOf(family)) {
+    case DeviceKind::Keyboard:
       return "添加一个键盘设备";
-    case Family::Mouse:
-    case Family::MouseReceiver:
+    case DeviceKind::Mouse:
       return "添加一个鼠标设备";
-    case Family::MousePad:
-    case Family::Headset:
-      break;
+    default:
+      return "添加一个鼠标垫设备";
   }
-  return "添加一个鼠标垫设备";
 }
 
 const char* RemovedText(Family family) {
-  switch (family) {
-    case Family::Keyboard:
-    case Family::KeyboardReceiver:
+  switch (DeviceKindOf(family)) {
+    case DeviceKind::Keyboard:
       return "删除一个键盘设备";
-    case Family::Mouse:
-    case Family::MouseReceiver:
+    case DeviceKind::Mouse:
       return "删除一个鼠标设备";
-    case Family::MousePad:
-    case Family::Headset:
-      break;
+    default:
+      return "删除一个鼠标垫设备";
   }
-  return "删除一个鼠标垫设备";
 }
 
 // The notification kind of the device's interface for a slot of family.
@@ -168,9 +160,9 @@ void DeviceAttachment::AttachCommand(size_t slot, const InterfaceSlot& entry) {
 
 void DeviceAttachment::DetachCommand(size_t slot, const InterfaceSlot& entry) {
   const Family family = entry.entry.family;
-  if (family == Family::Keyboard || family == Family::KeyboardReceiver) {
+  if (DeviceKindOf(family) == DeviceKind::Keyboard) {
     platform::DebugOutput("键盘设备丢失");
-  } else if (family == Family::Mouse || family == Family::MouseReceiver) {
+  } else if (DeviceKindOf(family) == DeviceKind::Mouse) {
     platform::DebugOutput("鼠标设备丢失");
   }
   COrvaneUSBDevice* device = devices_.FindDevice(IdentityOf(entry.entry));

@@ -9,17 +9,17 @@ namespace velmora::devices {
 namespace {
 
 DeviceList ListOf(Family family) {
-  switch (family) {
-    case Family::Keyboard:
-    case Family::KeyboardReceiver:
+  switch (DeviceKindOf(family)) {
+    case DeviceKind::Keyboard:
       return DeviceList::Keyboards;
-    case Family::Mouse:
-    case Family::MouseReceiver:
+    case DeviceKind::Mouse:
       return DeviceList::Mice;
-    case Family::MousePad:
+    case DeviceKind::MousePad:
       return DeviceList::MousePads;
-    case Family::Headset:
+    case DeviceKind::Headset:
       return DeviceList::Headsets;
+    case DeviceKind::Unknown:
+      break;
   }
   return DeviceList::All;
 }

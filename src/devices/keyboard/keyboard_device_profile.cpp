@@ -10,7 +10,6 @@
 namespace velmora::devices {
 namespace {
 
-constexpr int kMaxBrightnessLevel = 24;
 constexpr int kMaxSpeedLevel = 4;
 constexpr int kOptionCount = 4;
 constexpr int kRepeatDelayStepMs = 250;
@@ -211,7 +210,7 @@ void COrvaneKeyboardDevice::LoadMacroConfig() {
   customLightNames_ = profiles::ReadCustomLightNames(config, profiles::kLightKindKeyboard);
 
   if (macroPanel_ != nullptr) macroPanel_->SetMacroNames(macroNames_);
-  ShowLightModes(lightModes_, kMaxBrightnessLevel, kMaxSpeedLevel);
+  ShowLightModes(lightModes_, MaxBrightnessLevel(DeviceKind::Keyboard), kMaxSpeedLevel);
 }
 
 // ----- Light settings and colour -----

@@ -11,7 +11,6 @@
 namespace velmora::devices {
 namespace {
 
-constexpr int kMaxBrightnessLevel = 4;
 constexpr int kMaxSpeedLevel = 4;
 constexpr const char* kMacroConfigName = "kivra_macro.config";
 constexpr const char* kKeyPictureName = "mousepad_device_key_light";
@@ -118,7 +117,7 @@ void COrvaneMousePadDevice::LoadMacroConfig() {
   lightModes_ = profiles::ReadDefaultLightNames(names, profiles::kLightKindMousePad);
   lightModeValues_ = profiles::LightModeValues(lightModes_);
   areaLightNames_ = profiles::ReadAreaLightNames(names, profiles::kLightKindMousePad);
-  ShowLightModes(lightModes_, kMaxBrightnessLevel, kMaxSpeedLevel);
+  ShowLightModes(lightModes_, MaxBrightnessLevel(DeviceKind::MousePad), kMaxSpeedLevel);
 }
 
 }  // namespace velmora::devices

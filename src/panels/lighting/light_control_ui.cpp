@@ -377,7 +377,6 @@ bool CLightControlUI::SetAudioLightInfo(const profiles::AudioLightRecord& record
     platform::DebugOutput(" SetAudioLightInfo control is NULL");
     return false;
   }
-  audio_ = record;
   std::ignore = style->SelectItem(record.audioMode, false, false);
   uint32_t shown = 0;
   if (record.colorType == 1) {
@@ -408,21 +407,20 @@ bool CLightControlUI::GetAudioLightInfo(bool takeColour, profiles::AudioLightRec
     platform::DebugOutput("GetAudioLightInfo control is NULL");
     return false;
   }
-  audio_.sevenColor = multiColour->IsSelected() ? 1 : 0;
-  audio_.colorType = background->IsSelected() ? 0 : 1;
+  record.sevenColor = multiColour->IsSelected() ? 1 : 0;
+  record.colorType = background->IsSelected() ? 0 : 1;
   if (takeColour) {
     const uint32_t colour = display->GetBkColor();
     const uint8_t red = ComponentOf(colour, Component::Red);
     const uint8_t green = ComponentOf(colour, Component::Green);
     const uint8_t blue = ComponentOf(colour, Component::Blue);
-    if (audio_.colorType == 0) {
-      audio_.bkRed = red, audio_.bkGreen = green, audio_.bkBlue = blue;
+    if (record.colorType == 0) {
+      record.bkRed = red, record.bkGreen = green, record.bkBlue = blue;
     } else {
-      audio_.fgRed = red, audio_.fgGreen = green, audio_.fgBlue = blue;
+      record.fgRed = red, record.fgGreen = green, record.fgBlue = blue;
     }
   }
-  audio_.audioMode = static_cast<uint8_t>(std::max(style->GetCurSel(), 0));
-  record = audio_;
+  record.audioMode = static_cast<uint8_t>(std::max(style->GetCurSel(), 0));
   return true;
 }
 

@@ -98,8 +98,9 @@ class CLightControlUI : public toolkit::CHorizontalLayoutUI, public devices::Lig
 
   // Audio lighting. Each returns false (and logs why) when one of its controls is missing.
   [[nodiscard]] bool SetAudioLightInfo(const profiles::AudioLightRecord& record);
-  // The record as the panel shows it; with takeColour the colour display becomes the edited
-  // colour (background or foreground by the new byte 8).
+  // Takes what the panel shows into record, the device's record (the panel holds none of its
+  // own, so no edit can be undone by a stale copy): the style, the multi-colour flag and the
+  // edited colour (byte 8); with takeColour the colour display becomes the edited colour.
   [[nodiscard]] bool GetAudioLightInfo(bool takeColour, profiles::AudioLightRecord& record);
   uint32_t GetAudioOptionColour(int index);
   uint32_t GetAudioPaletteColour();
@@ -122,7 +123,6 @@ class CLightControlUI : public toolkit::CHorizontalLayoutUI, public devices::Lig
   mutable std::map<std::string, toolkit::CControlUI*> found_;
   int kind_ = 0;
   bool multiDevice_ = false;
-  profiles::AudioLightRecord audio_{};
 };
 
 }  // namespace velmora::panels

@@ -93,7 +93,8 @@ constexpr ModeLayoutRule kMouseRules[] = {
     With(Row(1, 1, D, D, D, D, E, E), true),
     With(Row(2, 2, E, E, E, D, E, E), true),
     With(Row(4, 4, E, E, E, D, E, E), true),
-    With(Row(6, 6, E, E, E, D, E, E), true),
+    // Synchronised lighting has no mouse mode 6, so it does not offer "deng_same_mode".
+    Row(6, 6, E, E, E, D, E, E),
     With(Row(3, 3, D, E, E, D, E, D), true),
     Row(7, 8, D, D, D, D, E, E),
     With(Row(9, 9, D, D, D, D, D, D), true),
