@@ -109,7 +109,8 @@ void COrvaneUSBDevice::DetachNotification(int kind) {
   NotificationLine& line = LineOf(kind);
   if (!line.open) return;
   // Closing the interface is what ends a read blocked without time-out; the thread then sees
-  // its exit event.
+  // its exit event. A report being unpacked is finished first: the read and its unpack are one
+  // transfer, which the close waits for before it frees the items.
   line.open = false;
   line.device.Close();
   StopNotificationThread(kind);
@@ -150,7 +151,8 @@ void COrvaneUSBDevice::RequestDeviceTimer(int timerId, uint32_t intervalMs) {
 }
 
 void COrvaneUSBDevice::PostToUiThread(std::function<void()> work) {
-  if (uiThread_ != nullptr) uiThread_->Post(std::move(work));
+  // A posted close may destroy the device while the rest of its batch of work still waits.
+  if (uiThread_ != nullptr) uiThread_->Post(alive_.Guard(std::move(work)));
 }
 
 void COrvaneUSBDevice::StopWorkerThreads() {

@@ -23,6 +23,7 @@
 #include "devices/supported_interfaces.h"
 #include "devices/worker_thread.h"
 #include "platform/critical_section.h"
+#include "platform/liveness_token.h"
 #include "profiles/key_assign_entry.h"
 #include "profiles/light_name_lists.h"
 #include "profiles/light_records.h"
@@ -318,7 +319,8 @@ class COrvaneUSBDevice {
   virtual void OnNotificationCode(uint32_t code);
   // Starts the selector entry's timer on the UI thread.
   void RequestDeviceTimer(int timerId, uint32_t intervalMs);
-  // Hands work to the UI thread (dropped when the device has no UI thread link).
+  // Hands work to the UI thread (dropped when the device has no UI thread link). The work may
+  // use the device: it is dropped when the device is destroyed before it runs.
   void PostToUiThread(std::function<void()> work);
 
   // The stored light settings (the four values of SetLightSettings) unpacked.
@@ -459,6 +461,9 @@ class COrvaneUSBDevice {
   void NotificationThreadBody(NotificationLine& line, platform::Event& exit);
 
   UiThreadLink* uiThread_ = nullptr;
+  // Guards the work posted to the UI thread. Declared before the threads that post it, so
+  // they are joined before it goes.
+  platform::LivenessToken alive_;
   bool lightThreadEnabled_ = true;
   platform::Event lightWake_{platform::Event::ResetMode::Auto};
   std::atomic<bool> lightSettled_{false};
