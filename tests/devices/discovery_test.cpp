@@ -255,6 +255,25 @@ TEST_F(DiscoveryTest, AKeyboardMovesFromCableToReceiverAndBackOnTheSamePage) {
   EXPECT_EQ(devices_.Devices(DeviceList::All).size(), 1u);
 }
 
+TEST_F(DiscoveryTest, ASwitchToAReceiverThatDoesNotOpenDetachesTheDevice) {
+  attachment_.CreateInitialDevices();
+  COrvaneUSBDevice* keyboard = Keyboard();
+  machine_.Plug(ProductKind::Keyboard);
+  machine_.Plug(ProductKind::KeyboardReceiver);
+  Pass();
+  ASSERT_TRUE(keyboard->Channel().IsOpen());
+  ASSERT_FALSE(keyboard->Channel().IsWireless());
+  machine_.Bus()->RefuseOpen(machine_.Product(ProductKind::KeyboardReceiver).CommandPath(), true);
+
+  machine_.Unplug(ProductKind::Keyboard);
+  Pass();
+  // Nothing is left open on the vanished cable: no frame or command is written to it.
+  EXPECT_FALSE(keyboard->Channel().IsOpen());
+  EXPECT_FALSE(keyboard->Channel().Wired().IsOpen());
+  EXPECT_FALSE(keyboard->Channel().Receiver().IsOpen());
+  EXPECT_FALSE(pages_.AnyVisible());
+}
+
 TEST_F(DiscoveryTest, AReceiverAloneAttachesWithoutShowingItsEntryUntilTheLinkIsChecked) {
   attachment_.CreateInitialDevices();
   machine_.Plug(ProductKind::KeyboardReceiver);
