@@ -1,6 +1,7 @@
 // The device's worker threads: the light thread and one notification thread per open
 // notification interface.
 #include <algorithm>
+#include <initializer_list>
 #include <tuple>
 #include <utility>
 
@@ -159,6 +160,11 @@ void COrvaneUSBDevice::StopWorkerThreads() {
   DetachNotification(kNotifyWired);
   DetachNotification(kNotifyReceiver);
   StopLightThread();
+  // The device is about to go (its family's part first): a thread abandoned after its stop
+  // wait runs family code and reaches the device's state, so it is waited for now.
+  for (WorkerThread* thread : {&wiredLine_->thread, &receiverLine_->thread, &lightThread_}) {
+    thread->JoinAll();
+  }
 }
 
 }  // namespace velmora::devices

@@ -260,7 +260,9 @@ class COrvaneUSBDevice {
   void DetachNotification(int kind);
   void StopNotificationThread(int kind);
   bool IsNotificationOpen(int kind) const;
-  // Stops every worker thread of the device and closes its notification interfaces.
+  // Stops every worker thread of the device (bounded waits, logged) and closes its
+  // notification interfaces; a thread that did not end within its wait is then waited for
+  // without limit. For a device about to be destroyed: each family's destructor calls it.
   void StopWorkerThreads();
   // A waiting light thread takes its next loop at once: the light settings changed. A settled
   // light (see MarkLightSettled) takes its steps again, and frames go out at their normal

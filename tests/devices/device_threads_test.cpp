@@ -127,6 +127,34 @@ TEST(WorkerThreadTest, ALateThreadIsAbandonedNotKilledAndJoinedWhenItsOwnerGoes)
   EXPECT_TRUE(finished);
 }
 
+// A family whose light step once takes longer than the light thread's stop wait and then
+// reads the family's own state.
+class SlowStepDevice : public COrvaneUSBDevice {
+ public:
+  ~SlowStepDevice() override { StopWorkerThreads(); }
+  std::atomic<bool> stepping{false};
+
+ protected:
+  bool RunLightLoop() override {
+    if (stepping.exchange(true)) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1200));
+    return state_.find('t') == std::string::npos;
+  }
+
+ private:
+  std::string state_ = std::string(64, 's');
+};
+
+TEST(DeviceLifetimeTest, AThreadPastItsStopWaitEndsBeforeItsDeviceIsDestroyed) {
+  platform::DebugCapture log;
+  auto device = std::make_unique<SlowStepDevice>();
+  device->Channel().SetOpen(true);
+  device->StartLightThread();
+  ASSERT_TRUE(Eventually([&] { return device->stepping.load(); }));
+  device.reset();
+  EXPECT_TRUE(log.Contains(kTimedOutText));
+}
+
 class DeviceThreadsTest : public testing::KeyboardRig {
  protected:
   DeviceThreadsTest() {
