@@ -40,7 +40,7 @@ toolkit::COptionUI* AsOption(toolkit::CControlUI* control) {
 
 }  // namespace
 
-CDeviceOptionUI::CDeviceOptionUI() : self_(std::make_shared<CDeviceOptionUI*>(this)) {
+CDeviceOptionUI::CDeviceOptionUI() {
   const DeviceIconSet& icons = UnknownDeviceIcons();
   synchroSelectedImage_ = icons.synchroSelected;
   synchroNormalImage_ = icons.synchroNormal;
@@ -50,7 +50,7 @@ CDeviceOptionUI::CDeviceOptionUI() : self_(std::make_shared<CDeviceOptionUI*>(th
 
 // The device's back reference is left alone: at window teardown the device may already be
 // gone. Whoever removes an entry from a living device calls SetDevice(nullptr) first.
-CDeviceOptionUI::~CDeviceOptionUI() { *self_ = nullptr; }
+CDeviceOptionUI::~CDeviceOptionUI() { alive_.Revoke(); }
 
 std::string CDeviceOptionUI::GetClass() const { return kDeviceOptionClass; }
 
@@ -211,11 +211,7 @@ void CDeviceOptionUI::StartDeviceTimer(int timerId, uint32_t intervalMs) {
     StartTimer(timerId, intervalMs);
     return;
   }
-  std::weak_ptr<CDeviceOptionUI*> weak = self_;
-  loop->Post([weak, timerId, intervalMs] {
-    const auto entry = weak.lock();
-    if (entry && *entry != nullptr) (*entry)->StartTimer(timerId, intervalMs);
-  });
+  loop->Post(alive_.Guard([this, timerId, intervalMs] { StartTimer(timerId, intervalMs); }));
 }
 
 void CDeviceOptionUI::StartTimer(int timerId, uint32_t intervalMs) {

@@ -4,12 +4,12 @@
 
 #include <atomic>
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <string_view>
 
 #include "devices/device_links.h"
 #include "devices/usb_device.h"
+#include "platform/liveness_token.h"
 #include "toolkit/controls/horizontal_layout.h"
 
 namespace velmora::devices {
@@ -164,8 +164,8 @@ class CDeviceOptionUI : public toolkit::CHorizontalLayoutUI, public devices::Sel
   int boundPageIndex_ = -1;
   // The loop of the window the entry sits in, for timer starts from other threads.
   std::atomic<toolkit::MessageLoop*> loop_{nullptr};
-  // Reads null once the entry is gone (for timer starts handed to the UI thread).
-  std::shared_ptr<CDeviceOptionUI*> self_;
+  // Drops the timer starts handed to the UI thread once the entry is gone.
+  platform::LivenessToken alive_;
 };
 
 // The creator the program registers with the control factory under

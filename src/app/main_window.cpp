@@ -395,10 +395,7 @@ void CMainWnd::StopMacroRecording() {
 void CMainWnd::SetEditLock(bool, bool state) { editLock_ = state; }
 
 void CMainWnd::StopWorkers() {
-  if (stack_ == nullptr) return;
-  stack_->grabHost.Close();
-  stack_->pages.ForgetDevices();
-  stack_->devices.Shutdown();
+  if (stack_ != nullptr) stack_->Shutdown();
 }
 
 }  // namespace velmora::app

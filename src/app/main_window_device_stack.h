@@ -15,6 +15,11 @@ namespace velmora::app {
 
 // The device side of the window: the device state, the selection over the selector entries,
 // the pages, and discovery's links to the UI thread. Made once the window's tree exists.
+//
+// The worker threads (the grab thread on slot 0, synchronised lighting) run in devices but
+// reach the members declared after it (the grab thread: grabber, grabHost, attachment, pages),
+// which are destroyed before it. So Shutdown, which joins every worker (also one abandoned
+// after its stop wait), runs before any member goes: at the latest in the destructor.
 struct DeviceStack {
   DeviceStack(CMainWnd& window, toolkit::CPaintManagerUI& manager, toolkit::MessageLoop& loop,
               std::function<void()> onIdentification)
@@ -24,6 +29,17 @@ struct DeviceStack {
         attachment(devices, pages, kDefaultSettingsName),
         grabHost(loop, attachment, std::move(onIdentification)),
         grabber(devices.Slots(), grabHost) {}
+  ~DeviceStack() { Shutdown(); }
+  DeviceStack(const DeviceStack&) = delete;
+  DeviceStack& operator=(const DeviceStack&) = delete;
+
+  // Queued discovery messages are dropped, the entries let go of their devices, every worker
+  // is joined and the devices are destroyed. Safe to call twice.
+  void Shutdown() {
+    grabHost.Close();
+    pages.ForgetDevices();
+    devices.Shutdown();
+  }
 
   static constexpr const char* kDefaultSettingsName = "DefaultProfile";
 

@@ -1,6 +1,7 @@
 // The device's worker threads: the light thread and one notification thread per open
 // notification interface.
 #include <algorithm>
+#include <initializer_list>
 #include <tuple>
 #include <utility>
 
@@ -112,7 +113,8 @@ void COrvaneUSBDevice::DetachNotification(int kind) {
   NotificationLine& line = LineOf(kind);
   if (!line.open) return;
   // Closing the interface is what ends a read blocked without time-out; the thread then sees
-  // its exit event.
+  // its exit event. A report being unpacked is finished first: the read and its unpack are one
+  // transfer, which the close waits for before it frees the items.
   line.open = false;
   line.device.Close();
   StopNotificationThread(kind);
@@ -153,13 +155,19 @@ void COrvaneUSBDevice::RequestDeviceTimer(int timerId, uint32_t intervalMs) {
 }
 
 void COrvaneUSBDevice::PostToUiThread(std::function<void()> work) {
-  if (uiThread_ != nullptr) uiThread_->Post(std::move(work));
+  // A posted close may destroy the device while the rest of its batch of work still waits.
+  if (uiThread_ != nullptr) uiThread_->Post(alive_.Guard(std::move(work)));
 }
 
 void COrvaneUSBDevice::StopWorkerThreads() {
   DetachNotification(kNotifyWired);
   DetachNotification(kNotifyReceiver);
   StopLightThread();
+  // The device is about to go (its family's part first): a thread abandoned after its stop
+  // wait runs family code and reaches the device's state, so it is waited for now.
+  for (WorkerThread* thread : {&wiredLine_->thread, &receiverLine_->thread, &lightThread_}) {
+    thread->JoinAll();
+  }
 }
 
 }  // namespace velmora::devices

@@ -23,6 +23,7 @@
 #include "devices/supported_interfaces.h"
 #include "devices/worker_thread.h"
 #include "platform/critical_section.h"
+#include "platform/liveness_token.h"
 #include "profiles/key_assign_entry.h"
 #include "profiles/light_name_lists.h"
 #include "profiles/light_records.h"
@@ -261,7 +262,9 @@ class COrvaneUSBDevice {
   void DetachNotification(int kind);
   void StopNotificationThread(int kind);
   bool IsNotificationOpen(int kind) const;
-  // Stops every worker thread of the device and closes its notification interfaces.
+  // Stops every worker thread of the device (bounded waits, logged) and closes its
+  // notification interfaces; a thread that did not end within its wait is then waited for
+  // without limit. For a device about to be destroyed: each family's destructor calls it.
   void StopWorkerThreads();
   // A waiting light thread takes its next loop at once: the light settings changed. A settled
   // light (see MarkLightSettled) takes its steps again, and frames go out at their normal
@@ -329,7 +332,8 @@ class COrvaneUSBDevice {
   virtual void OnNotificationCode(uint32_t code);
   // Starts the selector entry's timer on the UI thread.
   void RequestDeviceTimer(int timerId, uint32_t intervalMs);
-  // Hands work to the UI thread (dropped when the device has no UI thread link).
+  // Hands work to the UI thread (dropped when the device has no UI thread link). The work may
+  // use the device: it is dropped when the device is destroyed before it runs.
   void PostToUiThread(std::function<void()> work);
 
   // The stored light settings (the four values of SetLightSettings) unpacked.
@@ -470,6 +474,9 @@ class COrvaneUSBDevice {
   void NotificationThreadBody(NotificationLine& line, platform::Event& exit);
 
   UiThreadLink* uiThread_ = nullptr;
+  // Guards the work posted to the UI thread. Declared before the threads that post it, so
+  // they are joined before it goes.
+  platform::LivenessToken alive_;
   bool lightThreadEnabled_ = true;
   platform::Event lightWake_{platform::Event::ResetMode::Auto};
   std::atomic<bool> lightSettled_{false};

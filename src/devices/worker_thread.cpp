@@ -12,10 +12,13 @@ struct WorkerThread::Block {
   platform::Event finished{platform::Event::ResetMode::Manual};
 };
 
-WorkerThread::~WorkerThread() {
+WorkerThread::~WorkerThread() { JoinAll(); }
+
+void WorkerThread::JoinAll() {
   SignalExit();
   Join();
   for (std::thread& late : abandoned_) late.join();
+  abandoned_.clear();
 }
 
 void WorkerThread::Start(std::function<void(platform::Event& exit)> body) {

@@ -43,6 +43,9 @@ class WorkerThread {
   StopOutcome Stop(uint32_t waitMs);
   // Signals the exit event without waiting (shutdown signals every worker before waiting).
   void SignalExit();
+  // Signals the exit event and waits without limit for the thread and for every thread
+  // abandoned before: none of them runs any more once this returns.
+  void JoinAll();
 
  private:
   struct Block;

@@ -10,6 +10,7 @@
 #include <deque>
 #include <map>
 #include <optional>
+#include <set>
 
 #include "platform/event.h"
 #include "platform/hid_backend.h"
@@ -243,6 +244,7 @@ struct VirtualHidBus::State {
   std::mutex mutex;
   int nextNode = 0;
   std::map<int, PluggedDevice> devices;
+  std::set<std::string> refusedPaths;
   std::shared_ptr<TimeoutLedger> timeouts = std::make_shared<TimeoutLedger>();
 
   // The device and interface index a path names; false when no plugged device has it.
@@ -312,6 +314,15 @@ bool VirtualHidBus::DeliverInput(int node, std::span<const uint8_t> report) {
   return true;
 }
 
+void VirtualHidBus::RefuseOpen(const std::string& path, bool refused) {
+  std::lock_guard lock(state_->mutex);
+  if (refused) {
+    state_->refusedPaths.insert(path);
+  } else {
+    state_->refusedPaths.erase(path);
+  }
+}
+
 void VirtualHidBus::SetTimeouts(VirtualTimeouts mode) { state_->timeouts->SetMode(mode); }
 
 std::vector<uint32_t> VirtualHidBus::SpentTimeouts() const { return state_->timeouts->Spent(); }
@@ -332,7 +343,7 @@ std::shared_ptr<HidConnection> VirtualHidBus::Open(const std::string& path,
   std::lock_guard lock(state_->mutex);
   PluggedDevice* device = nullptr;
   size_t index = 0;
-  if (!state_->Find(path, device, index)) return nullptr;
+  if (state_->refusedPaths.contains(path) || !state_->Find(path, device, index)) return nullptr;
   device->ForgetClosed();
   auto connection = std::make_shared<VirtualConnection>(device->device, device->attributes,
                                                         device->interfaces[index].hostView, flags,

@@ -91,6 +91,9 @@ class VirtualHidBus : public HidBackend {
   // collection whose table carries it as an input report, queued in arrival order. False when
   // the node is gone or no collection of it carries the report.
   bool DeliverInput(int node, std::span<const uint8_t> report);
+  // While refused, opening path fails (as when another program holds the node exclusively or
+  // its permissions changed); it still lists and exists, and connections open already stay.
+  void RefuseOpen(const std::string& path, bool refused);
 
   bool EnumeratePaths(std::vector<std::string>& paths) override;
   std::shared_ptr<HidConnection> Open(const std::string& path, const HidOpenFlags& flags) override;

@@ -175,6 +175,26 @@ HidResult CHidDevice::ReadReport(std::span<uint8_t> buffer, size_t* transferred,
   });
 }
 
+HidResult CHidDevice::ReadInputItems(
+    uint32_t timeoutMs, const std::function<void(std::span<const HidReportItem>)>& use) {
+  bool unpacked = false;
+  const HidResult read =
+      Transfer(readPending_, nullptr, [&](HidConnection& connection, size_t& count) {
+        // Taken inside the transfer: a Close waits for it before the buffer, the items and the
+        // descriptor data change.
+        const std::span<uint8_t> report = InputReport();
+        const HidIoStatus status = connection.Read(report, count, timeoutMs);
+        const std::span<HidReportItem> items = InputItems();
+        if (status == HidIoStatus::Ok && !items.empty()) {
+          unpacked = Succeeded(transport::UnpackInputReport(
+              report.first(count), HidReportType::Input, items, preparsed_));
+          if (unpacked) use(items);
+        }
+        return status;
+      });
+  return Succeeded(read) && unpacked ? HidResult::Done : HidResult::Failed;
+}
+
 HidResult CHidDevice::WriteReport(std::span<const uint8_t> report, size_t* transferred,
                                   uint32_t timeoutMs) {
   return Transfer(writePending_, transferred, [&](HidConnection& connection, size_t& count) {

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <span>
@@ -20,7 +21,8 @@ namespace velmora::transport {
 // One HID interface of the machine: lists the interface paths present, opens one by path,
 // keeps its attributes, capabilities and report items, and moves whole reports in and out
 // under a time-out. Not locked by itself: callers serialise their transfers. The one
-// cross-thread call supported is Close (or Reopen, or destruction) ending a blocked transfer.
+// cross-thread call supported is Close (or Reopen, or destruction) ending a blocked transfer;
+// it waits for a transfer in progress, including the unpack of ReadInputItems.
 class CHidDevice {
  public:
   // Units of the path buffer, terminator included: paths of more bytes are refused.
@@ -58,6 +60,14 @@ class CHidDevice {
   // stays outstanding after a time-out. timeoutMs may be platform::kInfinite.
   HidResult ReadReport(std::span<uint8_t> buffer, size_t* transferred, uint32_t timeoutMs);
   HidResult WriteReport(std::span<const uint8_t> report, size_t* transferred, uint32_t timeoutMs);
+
+  // Reads one input report (timeoutMs, as ReadReport) and unpacks it into the input items,
+  // all within one transfer: a Close on another thread either ends the read or waits until the
+  // unpack is done before it frees the items and the descriptor data they are unpacked with.
+  // After a successful unpack, use sees the filled items, still within the transfer. Done when
+  // the read and the unpack succeeded.
+  HidResult ReadInputItems(uint32_t timeoutMs,
+                           const std::function<void(std::span<const HidReportItem>)>& use);
 
   // Fills the items of one received report; see transport::UnpackInputReport.
   static HidResult UnpackInputReport(std::span<const uint8_t> report, platform::HidReportType type,

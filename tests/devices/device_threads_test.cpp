@@ -7,7 +7,9 @@
 #include <condition_variable>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <tuple>
 #include <utility>
@@ -31,17 +33,24 @@ class QueuedUiThread : public UiThreadLink {
     work_.push_back(std::move(work));
     arrived_.notify_all();
   }
-  // Waits (bounded, so a fault fails instead of hanging) for posted work and runs it all.
-  bool RunPosted(size_t atLeast = 1) {
+  // Waits (bounded, so a fault fails instead of hanging) until that much work was posted.
+  bool WaitForPosted(size_t atLeast) {
     std::unique_lock lock(mutex_);
-    if (!arrived_.wait_for(lock, std::chrono::seconds(10),
-                           [&] { return work_.size() >= atLeast; })) {
-      return false;
-    }
+    return arrived_.wait_for(lock, std::chrono::seconds(10),
+                             [&] { return work_.size() >= atLeast; });
+  }
+  // Runs the work posted so far, as the UI thread's loop would.
+  void RunAll() {
     std::deque<std::function<void()>> work;
-    work.swap(work_);
-    lock.unlock();
+    {
+      std::lock_guard lock(mutex_);
+      work.swap(work_);
+    }
     for (auto& item : work) item();
+  }
+  bool RunPosted(size_t atLeast = 1) {
+    if (!WaitForPosted(atLeast)) return false;
+    RunAll();
     return true;
   }
 
@@ -118,6 +127,34 @@ TEST(WorkerThreadTest, ALateThreadIsAbandonedNotKilledAndJoinedWhenItsOwnerGoes)
   EXPECT_TRUE(finished);
 }
 
+// A family whose light step once takes longer than the light thread's stop wait and then
+// reads the family's own state.
+class SlowStepDevice : public COrvaneUSBDevice {
+ public:
+  ~SlowStepDevice() override { StopWorkerThreads(); }
+  std::atomic<bool> stepping{false};
+
+ protected:
+  bool RunLightLoop() override {
+    if (stepping.exchange(true)) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1200));
+    return state_.find('t') == std::string::npos;
+  }
+
+ private:
+  std::string state_ = std::string(64, 's');
+};
+
+TEST(DeviceLifetimeTest, AThreadPastItsStopWaitEndsBeforeItsDeviceIsDestroyed) {
+  platform::DebugCapture log;
+  auto device = std::make_unique<SlowStepDevice>();
+  device->Channel().SetOpen(true);
+  device->StartLightThread();
+  ASSERT_TRUE(Eventually([&] { return device->stepping.load(); }));
+  device.reset();
+  EXPECT_TRUE(log.Contains(kTimedOutText));
+}
+
 class DeviceThreadsTest : public testing::KeyboardRig {
  protected:
   DeviceThreadsTest() {
@@ -175,6 +212,23 @@ TEST_F(DeviceThreadsTest, AProfileChangeMadeOnTheKeyboardIsHandledOnTheUiThread)
   EXPECT_TRUE(entry_.timers.empty());
 }
 
+TEST_F(DeviceThreadsTest, WorkPostedForADeviceDestroyedBeforeItRunsIsDropped) {
+  // A posted close destroys a device while work its notification thread posted still waits in
+  // the same batch of the UI thread's loop.
+  machine_.Plug(sim::ProductKind::Keyboard);
+  auto device = std::make_unique<COrvaneKeyboardDevice>();
+  device->SetUiThread(&ui_);
+  device->SetSelectorEntry(&entry_);
+  device->AttachNotification(Product(sim::ProductKind::Keyboard).NotificationPath(),
+                             COrvaneUSBDevice::kNotifyWired);
+  ASSERT_TRUE(Product(sim::ProductKind::Keyboard).SendNotification(0x401));  // timer request
+  ASSERT_TRUE(machine_.SwitchProfileOnDevice(sim::ProductKind::Keyboard, 2));
+  ASSERT_TRUE(ui_.WaitForPosted(2));
+  device.reset();
+  ui_.RunAll();
+  EXPECT_TRUE(entry_.timers.empty());
+}
+
 TEST_F(DeviceThreadsTest, DetachingEndsANotificationReadBlockedWithoutTimeOut) {
   platform::DebugCapture log;
   machine_.Plug(sim::ProductKind::Keyboard);
@@ -198,6 +252,24 @@ TEST_F(DeviceThreadsTest, UnplugWhileANotificationReadBlocksLeavesTheThreadStopp
   keyboard_.StopWorkerThreads();
   EXPECT_FALSE(log.Contains(kTimedOutText));
   EXPECT_FALSE(keyboard_.IsNotificationOpen(COrvaneUSBDevice::kNotifyWired));
+}
+
+TEST_F(DeviceThreadsTest, DetachingWhileNotificationsArriveFinishesTheReportBeingUnpacked) {
+  // A report that arrives as the interface is detached is unpacked while the detach closes
+  // the interface; the close must not free the items and descriptor data under the unpack.
+  platform::DebugCapture log;
+  machine_.Plug(sim::ProductKind::Keyboard);
+  const std::string path = Product(sim::ProductKind::Keyboard).NotificationPath();
+  for (int i = 0; i < 200; ++i) {
+    keyboard_.AttachNotification(path, COrvaneUSBDevice::kNotifyWired);
+    ASSERT_TRUE(Eventually([&] { return machine_.Bus()->WaitingTransfers() > 0; }));
+    ASSERT_TRUE(Product(sim::ProductKind::Keyboard).SendNotification(0x401));
+    keyboard_.DetachNotification(COrvaneUSBDevice::kNotifyWired);
+  }
+  EXPECT_FALSE(log.Contains(kTimedOutText));
+  // Reports were read, not only cancelled.
+  ui_.RunAll();
+  EXPECT_FALSE(entry_.timers.empty());
 }
 
 TEST_F(DeviceThreadsTest, LightThreadStepsOnlyWhileTheChannelIsOpenAndLightIsNotPaused) {

@@ -22,6 +22,7 @@
 #include "devices/discovery/device_grab_thread.h"
 #include "devices/discovery/device_messages.h"
 #include "devices/discovery/main_window_devices.h"
+#include "devices/worker_thread.h"
 #include "fake_page.h"
 #include "platform/debug_output.h"
 #include "platform/hid_backend.h"
@@ -255,6 +256,25 @@ TEST_F(DiscoveryTest, AKeyboardMovesFromCableToReceiverAndBackOnTheSamePage) {
   EXPECT_EQ(devices_.Devices(DeviceList::All).size(), 1u);
 }
 
+TEST_F(DiscoveryTest, ASwitchToAReceiverThatDoesNotOpenDetachesTheDevice) {
+  attachment_.CreateInitialDevices();
+  COrvaneUSBDevice* keyboard = Keyboard();
+  machine_.Plug(ProductKind::Keyboard);
+  machine_.Plug(ProductKind::KeyboardReceiver);
+  Pass();
+  ASSERT_TRUE(keyboard->Channel().IsOpen());
+  ASSERT_FALSE(keyboard->Channel().IsWireless());
+  machine_.Bus()->RefuseOpen(machine_.Product(ProductKind::KeyboardReceiver).CommandPath(), true);
+
+  machine_.Unplug(ProductKind::Keyboard);
+  Pass();
+  // Nothing is left open on the vanished cable: no frame or command is written to it.
+  EXPECT_FALSE(keyboard->Channel().IsOpen());
+  EXPECT_FALSE(keyboard->Channel().Wired().IsOpen());
+  EXPECT_FALSE(keyboard->Channel().Receiver().IsOpen());
+  EXPECT_FALSE(pages_.AnyVisible());
+}
+
 TEST_F(DiscoveryTest, AReceiverAloneAttachesWithoutShowingItsEntryUntilTheLinkIsChecked) {
   attachment_.CreateInitialDevices();
   machine_.Plug(ProductKind::KeyboardReceiver);
@@ -368,6 +388,40 @@ TEST_F(DiscoveryTest, TheGrabThreadRunsOnWorkerSlotZeroUntilShutdown) {
   EXPECT_TRUE(log.Contains("抓取设备线程设定退出"));
   EXPECT_EQ(log.Count("所有对象处于激发状态"), 1u);
   EXPECT_TRUE(devices_.Devices(DeviceList::All).empty());
+}
+
+TEST(MainWindowDevicesTest, AWorkerThatEndsAfterItsStopWaitIsJoinedBeforeShutdownReturns) {
+  // What the owner destroys after Shutdown (the grabber and its host, the pages) must not be
+  // reached any more by an abandoned worker.
+  platform::DebugCapture log;
+  MainWindowDevices devices;
+  std::atomic<bool> ended{false};
+  devices.StartWorker(MainWindowDevices::kGrabWorkerSlot, [&](platform::Event& exit) {
+    std::ignore = exit.Wait(platform::kInfinite);
+    std::this_thread::sleep_for(
+        std::chrono::milliseconds(MainWindowDevices::kWorkerStopWaitMs + 200));
+    ended = true;
+  });
+  devices.Shutdown();
+  EXPECT_TRUE(log.Contains("所有对象处于非激发状态，超时"));
+  EXPECT_TRUE(ended);
+}
+
+TEST_F(DiscoveryTest, AGrabThreadToldToExitAsItStartsEnds) {
+  // Shutdown may signal the exit event before the new thread has run its first line.
+  for (int i = 0; i < 200; ++i) {
+    WorkerThread worker;
+    std::atomic<platform::Event*> exitOf{nullptr};
+    worker.Start([&](platform::Event& exit) {
+      exitOf = &exit;
+      grabber_.Run(exit);
+    });
+    if (worker.Stop(MainWindowDevices::kWorkerStopWaitMs) != StopOutcome::Finished) {
+      // Ends the abandoned thread, so that the test fails instead of hanging.
+      if (platform::Event* exit = exitOf.load()) exit->Set();
+      FAIL() << "the grab thread missed its exit signal on start " << i;
+    }
+  }
 }
 
 // The same discovery over the hidraw backend, on a sysfs tree laid out as the kernel does it,

@@ -176,14 +176,17 @@ void DeviceAttachment::DetachCommand(size_t slot, const InterfaceSlot& entry) {
       return;
     }
   }
-  if (device == nullptr) return;
+  if (device != nullptr) DetachDevice(*device);
+}
+
+void DeviceAttachment::DetachDevice(COrvaneUSBDevice& device) {
   // An unplugged device leaves synchronised lighting; plugged in again it runs its own light.
-  device->SetSynchronised(false);
-  transport::CDeviceChannel& channel = device->Channel();
+  device.SetSynchronised(false);
+  transport::CDeviceChannel& channel = device.Channel();
   channel.SetOpen(false);
   channel.Wired().Close();
   channel.Receiver().Close();
-  host_.HideEntry(*device);
+  host_.HideEntry(device);
 }
 
 void DeviceAttachment::SwitchConnection(COrvaneUSBDevice& device, const std::string& path,
@@ -196,8 +199,17 @@ void DeviceAttachment::SwitchConnection(COrvaneUSBDevice& device, const std::str
     channel.SetOpen(false);
     (toCable ? channel.Wired() : channel.Receiver()).Close();
     opened = Succeeded(channel.OpenInterface(kind, path));
+    if (!opened) {
+      // The interface left may be a vanished one (the cable just unplugged): the channel must
+      // not stay open on it, or every frame and command goes on writing to a dead node.
+      (toCable ? channel.Receiver() : channel.Wired()).Close();
+      channel.SetOpen(false);
+    }
   }
-  if (!opened) return;
+  if (!opened) {
+    DetachDevice(device);
+    return;
+  }
   device.SetReceiverFlag(!toCable);
   if (!toCable) {
     if (device.IsPowerIndicatorShown()) QueryLinkAndStatus(device);

@@ -69,9 +69,13 @@ class DeviceAttachment {
   COrvaneUSBDevice* Create(const DeviceInterfaceEntry& home);
   void AttachCommand(size_t slot, const InterfaceSlot& entry);
   void DetachCommand(size_t slot, const InterfaceSlot& entry);
+  // Closes both command interfaces of the device, leaves its channel not open and hides its
+  // selector entry.
+  void DetachDevice(COrvaneUSBDevice& device);
   // True when the partner slot is present with a path and names slot back as its partner.
   bool PartnerHolds(size_t slot) const;
-  // Moves device to its cable (toCable) or its receiver on path.
+  // Moves device to its cable (toCable) or its receiver on path. When that interface does not
+  // open, the device is detached.
   void SwitchConnection(COrvaneUSBDevice& device, const std::string& path, bool toCable);
   void QueryLinkAndStatus(COrvaneUSBDevice& device);
   static void StartConnectionTimer(COrvaneUSBDevice& device, uint32_t delayMs);

@@ -12,7 +12,8 @@ namespace velmora::devices {
 
 void DeviceGrabber::Run(platform::Event& exit) {
   platform::NameCurrentThread("vq-discovery");
-  exit.Reset();
+  // exit arrives fresh and is never reset here: a shutdown signalled before this line ran
+  // must still end the thread.
   exit_ = &exit;
   for (;;) {
     if (exit.Wait(1)) {

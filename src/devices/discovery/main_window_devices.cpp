@@ -78,6 +78,10 @@ void MainWindowDevices::StartWorker(size_t slot, std::function<void(platform::Ev
 void MainWindowDevices::Shutdown() {
   shutDown_ = true;
   StopWorkers();
+  // A worker abandoned after its stop wait still runs, and it reaches the devices, the slot
+  // list and the objects of its owner (the grab thread its grabber and host), which all go
+  // once this returns: it is waited for before any of them goes.
+  for (WorkerThread& worker : workers_) worker.JoinAll();
   DestroyDevices();
 }
 

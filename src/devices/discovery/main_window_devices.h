@@ -58,8 +58,10 @@ class MainWindowDevices {
   void StartWorker(size_t slot, std::function<void(platform::Event& exit)> body);
 
   // Ending: signals every worker's exit event, then waits for each in slot order for at most
-  // 1000 ms and logs how each wait ended; then every device's threads are stopped, its
-  // channels closed, and the devices destroyed. Safe to call twice.
+  // 1000 ms and logs how each wait ended; a worker that did not end in time is then waited for
+  // without limit, since it reaches what goes next. Then every device's threads are stopped,
+  // its channels closed, and the devices destroyed. Safe to call twice. The owner calls it
+  // before anything a worker reaches is destroyed.
   void Shutdown();
   // Shutdown has begun: discovery handles no more messages.
   bool IsShutDown() const { return shutDown_.load(); }
