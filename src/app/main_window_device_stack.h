@@ -20,16 +20,20 @@ struct DeviceStack {
               std::function<void()> onIdentification)
       : selection(manager, &window, &window),
         uiThread(loop),
+        windowLink(window),
         pages(manager, &window, selection, devices, uiThread, kDefaultSettingsName),
         attachment(devices, pages, kDefaultSettingsName),
         grabHost(loop, attachment, std::move(onIdentification)),
-        grabber(devices.Slots(), grabHost) {}
+        grabber(devices.Slots(), grabHost) {
+    pages.SetMainWindow(&windowLink);
+  }
 
   static constexpr const char* kDefaultSettingsName = "DefaultProfile";
 
   devices::MainWindowDevices devices;
   DeviceSelection selection;
   LoopUiThread uiThread;
+  WindowMessageLink windowLink;
   DevicePages pages;
   devices::DeviceAttachment attachment;
   LoopGrabHost grabHost;
