@@ -6,10 +6,16 @@
 #include "devices/discovery/device_attachment.h"
 #include "devices/discovery/device_messages.h"
 #include "toolkit/core/message_loop.h"
+#include "toolkit/core/window_wnd.h"
 
 namespace velmora::app {
 
 void LoopUiThread::Post(std::function<void()> work) { loop_.Post(std::move(work)); }
+
+void WindowMessageLink::PostDeviceMessage(uint32_t message, uint64_t wParam, int64_t lParam) {
+  window_.PostMessage(message, static_cast<toolkit::UiWParam>(wParam),
+                      static_cast<toolkit::UiLParam>(lParam));
+}
 
 LoopGrabHost::LoopGrabHost(toolkit::MessageLoop& loop, devices::DeviceAttachment& attachment,
                            std::function<void()> onIdentification)

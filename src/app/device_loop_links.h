@@ -12,8 +12,9 @@
 #include "devices/discovery/device_grab_thread.h"
 
 namespace velmora::toolkit {
+class CWindowWnd;
 class MessageLoop;
-}
+}  // namespace velmora::toolkit
 
 namespace velmora::devices {
 class DeviceAttachment;
@@ -29,6 +30,18 @@ class LoopUiThread : public devices::UiThreadLink {
 
  private:
   toolkit::MessageLoop& loop_;
+};
+
+// The main window as the devices address it: their messages are posted to the window and
+// handled on the UI thread; one still queued when the window is gone is dropped. Callable from
+// any thread.
+class WindowMessageLink : public devices::MainWindowLink {
+ public:
+  explicit WindowMessageLink(toolkit::CWindowWnd& window) : window_(window) {}
+  void PostDeviceMessage(uint32_t message, uint64_t wParam, int64_t lParam) override;
+
+ private:
+  toolkit::CWindowWnd& window_;
 };
 
 // The grab thread's messages handled by discovery on the UI thread. A send waits until the

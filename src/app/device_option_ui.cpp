@@ -83,6 +83,12 @@ void CDeviceOptionUI::SetVisible(bool visible) {
   CHorizontalLayoutUI::SetVisible(visible);
 }
 
+void CDeviceOptionUI::SetEnabled(bool enabled) {
+  CHorizontalLayoutUI::SetEnabled(enabled);
+  if (toolkit::COptionUI* option = SelectOption()) option->SetEnabled(enabled);
+  if (toolkit::COptionUI* synchro = SynchroOption()) synchro->SetEnabled(enabled);
+}
+
 // ----- Sub-controls -----
 
 toolkit::COptionUI* CDeviceOptionUI::SelectOption() {

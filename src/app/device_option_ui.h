@@ -73,6 +73,9 @@ class CDeviceOptionUI : public toolkit::CHorizontalLayoutUI, public devices::Sel
   bool Activate() override;
   // Stores the visible flag and shows or hides the entry.
   void SetVisible(bool visible = true) override;
+  // Enables or disables the entry with its icon and synchronisation toggle: a disabled entry
+  // cannot be selected or toggled.
+  void SetEnabled(bool enabled = true) override;
 
   // The main window the timers report to; without one nothing is sent and the hover and
   // settings-read questions answer no.

@@ -7,6 +7,7 @@
 #include "app/device_selection.h"
 #include "app/key_button_binding.h"
 #include "app/mp_device_power_ui.h"
+#include "panels/controls/select_panel_ui.h"
 #include "panels/lighting/light_control_ui.h"
 #include "toolkit/controls/option.h"
 #include "toolkit/core/container.h"
@@ -90,7 +91,7 @@ bool DevicePages::BuildDevicePage(devices::COrvaneUSBDevice& device,
   built->indicator = std::make_unique<ToolkitPage>(indicator);
   devices_.AddPowerIndicator(built->indicator->Root());
 
-  devices::ConfigureNewDevice(device, family.identity, identity, settingsName_);
+  devices::ConfigureNewDevice(device, family.identity, identity, settingsName_, mainWindow_);
   pages->Add(page);
   // Every device of a family gets a page from the same layout: its choices (light direction,
   // polling rate, ...) must not clear those of another device's page.
@@ -116,20 +117,32 @@ bool DevicePages::BuildDevicePage(devices::COrvaneUSBDevice& device,
 
   entries->Add(entry);
   entry->SetVisible(false);
-  entry->ShowSynchroOption(false);
-  entry->SetEntryGroup(kEntryGroupName);
-  entry->BindPage(kDeviceTabName, pages->GetCount() - 1);
-  entry->SetDeviceKind(devices::FamilyCode(family.identity.cableFamily), 0);
-  // The entry names its device in the interface language, by the kind's language key.
-  const DeviceIconSet* icons = FindDeviceIcons(devices::FamilyCode(family.identity.cableFamily), 0);
-  entry->SetEntryName(icons != nullptr && *icons->tooltipKey != '\0'
-                          ? std::string("%[") + icons->tooltipKey + "]"
-                          : std::string(family.identity.displayName));
+  // An entry added while the selector is locked for an edit stays locked with it.
+  entry->SetEnabled(entries->IsEnabled());
   entry->SetEntryHost(this);
-  entry->SetDevice(&device);
+  ConfigureEntry(*entry, device, family.identity, pages->GetCount() - 1, *page);
   built->entry = entry;
   built_[&device] = std::move(built);
   return true;
+}
+
+void DevicePages::ConfigureEntry(CDeviceOptionUI& entry, devices::COrvaneUSBDevice& device,
+                                 const devices::FamilyIdentity& family, int pageIndex,
+                                 toolkit::CControlUI& page) {
+  const int kind = devices::FamilyCode(family.cableFamily);
+  entry.ShowSynchroOption(false);
+  entry.SetEntryGroup(kEntryGroupName);
+  entry.BindPage(kDeviceTabName, pageIndex);
+  entry.SetSubPage(std::string(family.entry.tabHeader), family.entry.subPageIndex);
+  entry.SetDeviceKind(kind, family.entry.subKind);
+  // The entry names its device in the interface language, by the icon set's language key.
+  const DeviceIconSet* icons = FindDeviceIcons(kind, family.entry.subKind);
+  entry.SetEntryName(icons != nullptr && *icons->tooltipKey != '\0'
+                         ? std::string("%[") + icons->tooltipKey + "]"
+                         : std::string(family.displayName));
+  entry.SetDevice(&device);
+  // The device's light preview is the picture its light buttons sit in.
+  entry.SetLinkedView(page.FindSubControlByClass(panels::kSelectPanelClass));
 }
 
 CDeviceOptionUI* DevicePages::EntryOf(const devices::COrvaneUSBDevice& device) const {

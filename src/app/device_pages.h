@@ -55,6 +55,9 @@ class DevicePages : public devices::DevicePageHost, public DeviceEntryHost {
   // are not suppressed.
   [[nodiscard]] bool HasReadSettings(const devices::COrvaneUSBDevice& device) const override;
 
+  // The main window the devices built from now on post their messages to (null: none).
+  void SetMainWindow(devices::MainWindowLink* window) { mainWindow_ = window; }
+
   // Unhooks every selector entry from its device: the main window calls it when it shuts
   // down, before the devices go (the entries stay in the window tree and must not reach them).
   void ForgetDevices();
@@ -65,6 +68,11 @@ class DevicePages : public devices::DevicePageHost, public DeviceEntryHost {
  private:
   struct Built;
   toolkit::CControlUI* Build(const std::string& layout, toolkit::CControlUI* parent);
+  // Configures a new device's selector entry, in the order the entry expects: synchronisation
+  // toggle, group, page, sub-page, kind, name, device and the device's light preview.
+  void ConfigureEntry(CDeviceOptionUI& entry, devices::COrvaneUSBDevice& device,
+                      const devices::FamilyIdentity& family, int pageIndex,
+                      toolkit::CControlUI& page);
   int VisibleEntryCount() const;
 
   toolkit::CPaintManagerUI& manager_;
@@ -73,6 +81,7 @@ class DevicePages : public devices::DevicePageHost, public DeviceEntryHost {
   devices::MainWindowDevices& devices_;
   devices::UiThreadLink& uiThread_;
   std::string settingsName_;
+  devices::MainWindowLink* mainWindow_ = nullptr;
   // Numbers the pages built, so that each page's option groups are its own.
   int pagesBuilt_ = 0;
   std::map<const devices::COrvaneUSBDevice*, std::unique_ptr<Built>> built_;

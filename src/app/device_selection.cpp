@@ -59,13 +59,16 @@ devices::COrvaneUSBDevice* DeviceSelection::CurrentDevice() const {
   return nullptr;
 }
 
-void DeviceSelection::SelectTab(const std::string& name, int index) {
+toolkit::CTabLayoutUI* DeviceSelection::TabLayoutNamed(const std::string& name) const {
   toolkit::CControlUI* control = manager_.FindControl(name);
-  auto* tabs = control != nullptr
-                   ? static_cast<toolkit::CTabLayoutUI*>(control->GetInterface("TabLayout"))
-                   : nullptr;
+  return control != nullptr
+             ? static_cast<toolkit::CTabLayoutUI*>(control->GetInterface("TabLayout"))
+             : nullptr;
+}
+
+void DeviceSelection::SelectTab(const std::string& name, int index) {
   // A page that does not exist leaves the tab as it is.
-  if (tabs != nullptr) std::ignore = tabs->SelectItem(index);
+  if (toolkit::CTabLayoutUI* tabs = TabLayoutNamed(name)) std::ignore = tabs->SelectItem(index);
 }
 
 void DeviceSelection::ShowSubPage(CDeviceOptionUI& entry) {
@@ -159,13 +162,15 @@ void DeviceSelection::HideDeviceEntry(int index) {
   if (entry == nullptr) return;
   int other = -1;
   if (entry->IsEntryVisible() && entry->IsEntrySelected()) {
-    if (steps_ != nullptr) {
-      steps_->CloseChildWindows();
-      if (steps_->IsEditLockSet()) {
+    if (steps_ != nullptr) steps_->CloseChildWindows();
+    if (editLocked_) {
+      if (steps_ != nullptr) {
         steps_->RemoveInputHook();
         steps_->StopMacroRecording();
-        steps_->SetEditLock(true, true);
       }
+      // The edit ended with its device: the selector must not stay locked for the device
+      // selected next.
+      SetEditLock(true, false);
     }
     for (int i = 0; i < EntryCount() && other < 0; ++i) {
       const CDeviceOptionUI* candidate = EntryAt(i);
@@ -174,6 +179,34 @@ void DeviceSelection::HideDeviceEntry(int index) {
   }
   SelectDeviceEntry(index, false, false);
   if (other >= 0) SelectDeviceEntry(other, true, true);
+}
+
+toolkit::CControlUI* DeviceSelection::SelectedPage() const {
+  for (int i = 0; i < EntryCount(); ++i) {
+    CDeviceOptionUI* entry = EntryAt(i);
+    if (entry == nullptr || !entry->IsEntrySelected()) continue;
+    const toolkit::CTabLayoutUI* tabs = TabLayoutNamed(entry->GetBoundPageName());
+    return tabs != nullptr ? tabs->GetItemAt(entry->GetBoundPageIndex()) : nullptr;
+  }
+  return nullptr;
+}
+
+void DeviceSelection::SetEditLock(bool lockSelector, bool locked) {
+  toolkit::CControlUI* page = SelectedPage();
+  auto enable = [](toolkit::CControlUI* control, bool enabled) {
+    if (control != nullptr) control->SetEnabled(enabled);
+  };
+  if (lockSelector) {
+    enable(SelectorList(), !locked);
+    for (int i = 0; i < EntryCount(); ++i) enable(EntryAt(i), !locked);
+    enable(manager_.FindControl(kSelectPreviousName), !locked);
+    enable(manager_.FindControl(kSelectNextName), !locked);
+    if (page != nullptr) enable(page->FindSubControl(kProfilePanelName), !locked);
+  }
+  if (page != nullptr) {
+    for (const char* name : kKeyEditButtonNames) enable(page->FindSubControl(name), !locked);
+  }
+  editLocked_ = locked;
 }
 
 void DeviceSelection::OnWirelessStateChanged(int index, bool online) {

@@ -9,7 +9,9 @@ class COrvaneUSBDevice;
 
 namespace velmora::toolkit {
 class CContainerUI;
+class CControlUI;
 class CPaintManagerUI;
+class CTabLayoutUI;
 }  // namespace velmora::toolkit
 
 namespace velmora::app {
@@ -23,6 +25,13 @@ inline constexpr const char* kSelectorListName = "device_select_layout";
 inline constexpr const char* kDeviceTabName = "device_switch";
 inline constexpr const char* kPowerTabName = "device_power_switch";
 inline constexpr const char* kNoDeviceNoticeName = "No_device_Link";
+inline constexpr const char* kSelectPreviousName = "device_select_prev";
+inline constexpr const char* kSelectNextName = "device_select_next";
+// Controls of a device's page the edit lock reaches: its profile panel and the key assignment
+// panel's save, cancel and save-to-profile buttons.
+inline constexpr const char* kProfilePanelName = "DeviceProfileItem";
+inline constexpr const char* kKeyEditButtonNames[] = {"key_butt_keysave", "key_butt_keycancel",
+                                                      "key_butt_prosave"};
 
 // Which selector entry is selected, and what selecting, stepping through and hiding entries
 // does to the device tabs, the no-device notice, multi-device mode and synchronisation. An
@@ -46,8 +55,15 @@ class DeviceSelection {
   void SelectPreviousDevice();
   void SelectNextDevice();
   // Hides the entry of a device that went out of reach; when it was the visible selected one,
-  // closes its child windows, ends key editing and selects another visible entry.
+  // closes its child windows, ends a locked edit (input hook, macro recording, edit lock) and
+  // selects another visible entry.
   void HideDeviceEntry(int index);
+  // The edit lock of key editing and macro recording. With lockSelector, locks (or unlocks)
+  // the device selector (its entries and the previous and next buttons) and the selected
+  // device's profile panel; in any case disables the selected device's key edit buttons while
+  // locked and enables them otherwise. The state is remembered either way.
+  void SetEditLock(bool lockSelector, bool locked);
+  [[nodiscard]] bool IsEditLocked() const { return editLocked_; }
   // Main window message 3331 for the entry at index.
   void OnWirelessStateChanged(int index, bool online);
   // Tells every device's lighting panel whether several devices are present; a single device
@@ -68,12 +84,16 @@ class DeviceSelection {
 
  private:
   toolkit::CContainerUI* SelectorList() const;
+  // The tab layout of that name; null when there is none.
+  toolkit::CTabLayoutUI* TabLayoutNamed(const std::string& name) const;
   // Selects page index of the tab layout of that name, when there is one.
   void SelectTab(const std::string& name, int index);
   // Hides the entry's sub-page control for a negative sub-page index, otherwise shows it and
   // selects that page in it.
   void ShowSubPage(CDeviceOptionUI& entry);
   int CountVisibleEntries() const;
+  // The page of "device_switch" the selected entry is bound to; null when none is selected.
+  toolkit::CControlUI* SelectedPage() const;
 
   toolkit::CPaintManagerUI& manager_;
   SelectorDevices* devices_;
@@ -81,6 +101,7 @@ class DeviceSelection {
   int selectedIndex_ = -1;
   int selectedKind_ = 0;
   int selectedSubKind_ = 0;
+  bool editLocked_ = false;
 };
 
 }  // namespace velmora::app

@@ -22,19 +22,17 @@ class SelectorDevices {
   virtual void LeaveSynchronisation(devices::COrvaneUSBDevice& device) = 0;
 };
 
-// What the main window does when the selected entry is hidden because its device went away.
+// What the main window does when the selected entry is hidden because its device went away
+// (the edit lock it releases then is the selection's own).
 class DeviceHidingSteps {
  public:
   virtual ~DeviceHidingSteps() = default;
   // Closes the open child windows (settings, about, colour picker, audio style).
   virtual void CloseChildWindows() = 0;
-  // The state SetEditLock last remembered.
-  [[nodiscard]] virtual bool IsEditLockSet() const = 0;
   // Removes the input hook (main window message 1054 with wParam 0).
   virtual void RemoveInputHook() = 0;
   // Stops a macro recording in progress and saves the macro.
   virtual void StopMacroRecording() = 0;
-  virtual void SetEditLock(bool lockSelector, bool state) = 0;
 };
 
 }  // namespace velmora::app

@@ -392,8 +392,6 @@ void CMainWnd::StopMacroRecording() {
     services_.panels.macros->StopRecordingAndSave(*device);
 }
 
-void CMainWnd::SetEditLock(bool, bool state) { editLock_ = state; }
-
 void CMainWnd::StopWorkers() {
   if (stack_ != nullptr) stack_->Shutdown();
 }

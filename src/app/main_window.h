@@ -187,6 +187,8 @@ class CMainWnd : public toolkit::WindowImplBase,
   void OnDeviceEntrySelected() override;
   void SelectPreviousDevice() override;
   void SelectNextDevice() override;
+  void SetEditLock(bool lockSelector, bool locked) override;
+  [[nodiscard]] bool IsEditLocked() const;
 
   // SkinReceiver: the skin window's choice becomes the background of "root".
   int32_t Receive(SkinChangedParam param) override;
@@ -231,10 +233,8 @@ class CMainWnd : public toolkit::WindowImplBase,
   void SetSeveralDevices(devices::COrvaneUSBDevice& device, bool several) override;
   void LeaveSynchronisation(devices::COrvaneUSBDevice& device) override;
   // DeviceHidingSteps
-  [[nodiscard]] bool IsEditLockSet() const override { return editLock_; }
   void RemoveInputHook() override;
   void StopMacroRecording() override;
-  void SetEditLock(bool lockSelector, bool state) override;
 
  private:
   void OnTimer(uint32_t id);
@@ -269,7 +269,6 @@ class CMainWnd : public toolkit::WindowImplBase,
   bool active_ = false, hover_ = false;
   bool awake_ = true;
   bool started_ = false;
-  bool editLock_ = false;
   int languageIndex_ = -1;
   std::mutex copyLock_;
   std::deque<std::pair<uint32_t, std::vector<uint8_t>>> copyData_;

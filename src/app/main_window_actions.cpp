@@ -188,6 +188,14 @@ void CMainWnd::SelectNextDevice() {
   if (stack_ != nullptr) stack_->selection.SelectNextDevice();
 }
 
+void CMainWnd::SetEditLock(bool lockSelector, bool locked) {
+  if (stack_ != nullptr) stack_->selection.SetEditLock(lockSelector, locked);
+}
+
+bool CMainWnd::IsEditLocked() const {
+  return stack_ != nullptr && stack_->selection.IsEditLocked();
+}
+
 int32_t CMainWnd::Receive(SkinChangedParam param) {
   toolkit::CControlUI* root = m_pm_.FindControl("root");
   if (root == nullptr) return 1;

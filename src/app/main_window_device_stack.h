@@ -25,10 +25,13 @@ struct DeviceStack {
               std::function<void()> onIdentification)
       : selection(manager, &window, &window),
         uiThread(loop),
+        windowLink(window),
         pages(manager, &window, selection, devices, uiThread, kDefaultSettingsName),
         attachment(devices, pages, kDefaultSettingsName),
         grabHost(loop, attachment, std::move(onIdentification)),
-        grabber(devices.Slots(), grabHost) {}
+        grabber(devices.Slots(), grabHost) {
+    pages.SetMainWindow(&windowLink);
+  }
   ~DeviceStack() { Shutdown(); }
   DeviceStack(const DeviceStack&) = delete;
   DeviceStack& operator=(const DeviceStack&) = delete;
@@ -46,6 +49,7 @@ struct DeviceStack {
   devices::MainWindowDevices devices;
   DeviceSelection selection;
   LoopUiThread uiThread;
+  WindowMessageLink windowLink;
   DevicePages pages;
   devices::DeviceAttachment attachment;
   LoopGrabHost grabHost;

@@ -212,6 +212,14 @@ bool CMainWnd::OnPrivateMessage(uint32_t msg, toolkit::UiWParam wParam, toolkit:
     case kMsgClearUpdateBadge:
       if (titleButtons_[8] != nullptr) titleButtons_[8]->SetForeImage(std::string());
       return true;
+    case devices::kDeviceProfileMessage:
+    case devices::kDeviceStatusMessage:
+      // A device's profile number after a resynchronise and its status byte: the window takes
+      // no action on them.
+      platform::DebugOutputF("device message %u %llu %lld", msg,
+                             static_cast<unsigned long long>(wParam),
+                             static_cast<long long>(lParam));
+      return true;
     case kMsgIgnored:
       return true;
     case kMsgStartUpdater:

@@ -90,6 +90,11 @@ class UiThreadLink {
   virtual void Post(std::function<void()> work) = 0;
 };
 
+// Messages a device posts to the main window: the profile number the device runs after a
+// resynchronise, and status byte 4 of a power status read (each as wParam, lParam 0).
+inline constexpr uint32_t kDeviceProfileMessage = 3328;
+inline constexpr uint32_t kDeviceStatusMessage = 3329;
+
 // The main window, as far as a device addresses it.
 class MainWindowLink {
  public:

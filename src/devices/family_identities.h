@@ -22,6 +22,16 @@ struct DevicePageRow {
   std::string_view lightConfigName{"kivra_light"};  // the light configuration file's name
 };
 
+// The part of a family's selector row its selector entry uses: the tab layout the entry opens
+// beside the device's page (the row's tab header) and the row's three entry numbers. A
+// negative sub-page index leaves the tab header hidden while the entry is selected.
+struct SelectorEntryRow {
+  std::string_view tabHeader{"tab_header_device"};
+  int subPageIndex = -1;  // the tab header's page the entry opens
+  int pageRow = 0;        // the device page table row the device's page comes from
+  int subKind = 0;        // the entry's sub-kind: a mouse pad's 0 hard, 1 soft
+};
+
 struct FamilyIdentity {
   std::string_view displayName{};          // "keyboard"; its receiver form adds " through receiver"
   Family cableFamily{};                    // family code on the cable (or the only one)
@@ -32,6 +42,7 @@ struct FamilyIdentity {
   int selectorRow = 0;                 // row of the device selector and page tables
   int familyIndex = 0;                 // the page's family index
   DevicePageRow page{};                // its row of the device page table
+  SelectorEntryRow entry{};            // what its selector row gives the selector entry
 };
 
 // The keyboards, mice and mouse pad carry both collections on interface 1: commands on
@@ -95,20 +106,23 @@ inline constexpr FamilyIdentity kKeyboardIdentity{
     .defaultDocument = "keyboard.Json",
     .selectorRow = 1,
     .familyIndex = 0,
-    .page = {.ledCount = 170, .keyCount = 170, .layout = "XML/DeviceXml/keyboarddevice.xml"}};
+    .page = {.ledCount = 170, .keyCount = 170, .layout = "XML/DeviceXml/keyboarddevice.xml"},
+    .entry = {.subPageIndex = 1, .pageRow = 1, .subKind = -1}};
 
-inline constexpr FamilyIdentity kMouseIdentity{.displayName = "mouse",
-                                               .cableFamily = Family::Mouse,
-                                               .receiverFamily = Family::MouseReceiver,
-                                               .interfaces = kMouseInterfaces,
-                                               .folderName = "mouse",
-                                               .defaultDocument = "mouse.Json",
-                                               .selectorRow = 0,
-                                               .familyIndex = 1,
-                                               .page = {.ledCount = 15,
-                                                        .keyCount = 11,
-                                                        .powerIndicator = true,
-                                                        .layout = "XML/DeviceXml/mousedevice.xml"}};
+inline constexpr FamilyIdentity kMouseIdentity{
+    .displayName = "mouse",
+    .cableFamily = Family::Mouse,
+    .receiverFamily = Family::MouseReceiver,
+    .interfaces = kMouseInterfaces,
+    .folderName = "mouse",
+    .defaultDocument = "mouse.Json",
+    .selectorRow = 0,
+    .familyIndex = 1,
+    .page = {.ledCount = 15,
+             .keyCount = 11,
+             .powerIndicator = true,
+             .layout = "XML/DeviceXml/mousedevice.xml"},
+    .entry = {.subPageIndex = 0, .pageRow = 0, .subKind = 0}};
 
 inline constexpr FamilyIdentity kMousePadIdentity{
     .displayName = "mouse pad",
@@ -118,7 +132,8 @@ inline constexpr FamilyIdentity kMousePadIdentity{
     .defaultDocument = "MousePad.Json",
     .selectorRow = 2,
     .familyIndex = 2,
-    .page = {.ledCount = 15, .layout = "XML/DeviceXml/mousepaddevice.xml"}};
+    .page = {.ledCount = 15, .layout = "XML/DeviceXml/mousepaddevice.xml"},
+    .entry = {.subPageIndex = 2, .pageRow = 2, .subKind = 1}};
 
 inline constexpr FamilyIdentity kHeadsetIdentity{
     .displayName = "headset",
@@ -128,7 +143,8 @@ inline constexpr FamilyIdentity kHeadsetIdentity{
     .defaultDocument = "HD.Json",
     .selectorRow = 3,
     .familyIndex = 3,
-    .page = {.ledCount = 13, .layout = "XML/DeviceXml/hd7720device.xml"}};
+    .page = {.ledCount = 13, .layout = "XML/DeviceXml/hd7720device.xml"},
+    .entry = {.subPageIndex = 3, .pageRow = 3, .subKind = -1}};
 
 // In slot order: the supported-interface table is their rows one family after the other.
 inline constexpr std::array<const FamilyIdentity*, 4> kFamilyIdentities = {

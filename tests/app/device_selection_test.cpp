@@ -7,6 +7,7 @@
 
 #include "platform/debug_output.h"
 #include "selector_fixture.h"
+#include "toolkit/controls/tab_layout.h"
 
 namespace velmora::app {
 namespace {
@@ -78,7 +79,7 @@ TEST(DeviceSelection, HidingOutsideTheListOrAnUnselectedEntryLeavesTheWindowAlon
   ASSERT_NE(window.AddEntry(), nullptr);
   ASSERT_NE(window.AddEntry(), nullptr);
   window.selection.SelectDeviceEntry(0, true, true);
-  window.steps.editLock = true;
+  window.selection.SetEditLock(true, true);
   for (int index : {-1, 2, 99}) window.selection.HideDeviceEntry(index);
   EXPECT_TRUE(window.Entry(0)->IsEntryVisible());
   EXPECT_TRUE(window.Entry(1)->IsEntryVisible());
@@ -98,7 +99,7 @@ TEST(DeviceSelection, AWirelessDeviceDroppingOutWhileSelectedHandsTheSelectionOv
   testing::RecordingDevice& mouseDevice = window.DeviceOf(1);
   mouseDevice.Connect(true);
   window.selection.SelectDeviceEntry(1, true, true);
-  window.steps.editLock = true;  // a key was being edited
+  window.selection.SetEditLock(true, true);  // a macro was being recorded
   platform::DebugCapture log;
 
   mouseDevice.linked = false;
@@ -106,9 +107,12 @@ TEST(DeviceSelection, AWirelessDeviceDroppingOutWhileSelectedHandsTheSelectionOv
   window.host.Loop().AdvanceBy(500);
   EXPECT_FALSE(mouse->IsEntryVisible());
   EXPECT_FALSE(mouse->IsEntrySelected());
-  EXPECT_EQ(window.steps.steps,
-            (std::vector<std::string>{"CloseChildWindows", "RemoveInputHook", "StopMacroRecording",
-                                      "SetEditLock(1,1)"}));
+  EXPECT_EQ(window.steps.steps, (std::vector<std::string>{"CloseChildWindows", "RemoveInputHook",
+                                                          "StopMacroRecording"}));
+  // The recording ended with its device: the selector is free again for the next device.
+  EXPECT_FALSE(window.selection.IsEditLocked());
+  EXPECT_TRUE(window.Find(kSelectorListName)->IsEnabled());
+  EXPECT_TRUE(window.Entry(0)->FindSubControl(kSelectOptionName)->IsEnabled());
   EXPECT_EQ(window.SelectedEntries(), Indices{0});
   EXPECT_EQ(window.TabSelection(kDeviceTabName), 1);
   EXPECT_EQ(window.selection.CurrentDevice(), &window.DeviceOf(0));
@@ -162,6 +166,74 @@ TEST(DeviceSelection, AClickOnAnEntrysIconOpensThatDevicesPage) {
     EXPECT_EQ(window.TabSelection(kDeviceTabName), clicked + 1) << "entry " << clicked;
     EXPECT_EQ(window.selection.SelectedIndex(), clicked);
   }
+}
+
+// The controls the edit lock reaches, enabled or not: the selector list, every entry's icon
+// and synchronisation toggle, the previous and next buttons, and the profile panel and key edit
+// buttons of the selected device's page (page 1) and of another device's page (page 2).
+struct LockedControls {
+  bool selector, profile, keyButtons, otherPage;
+  friend bool operator==(const LockedControls&, const LockedControls&) = default;
+};
+
+LockedControls EnabledControls(SelectorWindow& window) {
+  bool selector = window.Find(kSelectorListName)->IsEnabled() &&
+                  window.Find(kSelectPreviousName)->IsEnabled() &&
+                  window.Find(kSelectNextName)->IsEnabled();
+  for (int i = 0; i < window.selection.EntryCount(); ++i) {
+    for (const char* name : {kSelectOptionName, kSynchroOptionName})
+      selector = selector && window.Entry(i)->FindSubControl(name)->IsEnabled();
+  }
+  auto page = [&](int index) {
+    auto* tabs =
+        static_cast<toolkit::CTabLayoutUI*>(window.Find(kDeviceTabName)->GetInterface("TabLayout"));
+    return tabs->GetItemAt(index);
+  };
+  bool keyButtons = true, otherPage = true;
+  for (const char* name : kKeyEditButtonNames) {
+    keyButtons = keyButtons && page(1)->FindSubControl(name)->IsEnabled();
+    otherPage = otherPage && page(2)->FindSubControl(name)->IsEnabled();
+  }
+  otherPage = otherPage && page(2)->FindSubControl(kProfilePanelName)->IsEnabled();
+  return {selector, page(1)->FindSubControl(kProfilePanelName)->IsEnabled(), keyButtons, otherPage};
+}
+
+TEST(DeviceSelection, TheEditLockLocksTheSelectorAndTheSelectedDevicesPanels) {
+  struct Case {
+    bool lockSelector, locked;
+    LockedControls enabled;
+  };
+  // Each case starts from the opposite state, set with the selector. Key editing reaches the
+  // key buttons only and leaves the selector and the profile panel as they were; a macro
+  // recording also locks those. The state is remembered; another device's page is left alone.
+  for (const Case& c :
+       {Case{true, true, {false, false, false, true}}, Case{true, false, {true, true, true, true}},
+        Case{false, true, {true, true, false, true}},
+        Case{false, false, {false, false, true, true}}}) {
+    SCOPED_TRACE(std::to_string(c.lockSelector) + "," + std::to_string(c.locked));
+    SelectorWindow window;
+    ASSERT_NE(window.AddEntry(1), nullptr);
+    ASSERT_NE(window.AddEntry(2), nullptr);
+    window.selection.SelectDeviceEntry(0, true, true);
+    window.selection.SetEditLock(true, !c.locked);
+    window.selection.SetEditLock(c.lockSelector, c.locked);
+    EXPECT_EQ(window.selection.IsEditLocked(), c.locked);
+    EXPECT_EQ(EnabledControls(window), c.enabled);
+  }
+}
+
+TEST(DeviceSelection, ALockedSelectorKeepsItsSelectionAgainstClicks) {
+  SelectorWindow window;
+  ASSERT_NE(window.AddEntry(1), nullptr);
+  ASSERT_NE(window.AddEntry(2), nullptr);
+  window.selection.SelectDeviceEntry(0, true, true);
+  window.selection.SetEditLock(true, true);
+  // What a click on the other icon does: it activates the option.
+  EXPECT_FALSE(window.Entry(1)->FindSubControl(kSelectOptionName)->Activate());
+  EXPECT_EQ(window.SelectedEntries(), Indices{0});
+  window.selection.SetEditLock(true, false);
+  EXPECT_TRUE(window.Entry(1)->FindSubControl(kSelectOptionName)->Activate());
+  EXPECT_EQ(window.SelectedEntries(), Indices{1});
 }
 
 TEST(DeviceSelection, OneVisibleDeviceEndsMultiDeviceModeAndSynchronisation) {

@@ -126,34 +126,38 @@ class RecordingDevices : public SelectorDevices {
 class RecordingHidingSteps : public DeviceHidingSteps {
  public:
   void CloseChildWindows() override { steps.push_back("CloseChildWindows"); }
-  bool IsEditLockSet() const override { return editLock; }
   void RemoveInputHook() override { steps.push_back("RemoveInputHook"); }
   void StopMacroRecording() override { steps.push_back("StopMacroRecording"); }
-  void SetEditLock(bool lockSelector, bool state) override {
-    steps.push_back("SetEditLock(" + std::to_string(lockSelector) + "," + std::to_string(state) +
-                    ")");
-  }
 
-  bool editLock = false;
   std::vector<std::string> steps;
 };
 
-// The part of the main window the selection works on: the selector list, the no-device
-// notice, the power tab and the device tab with a page per device, each with a sub-page tab.
+// The part of the main window the selection works on: the selector row (previous, the list,
+// next), the no-device notice, the power tab and the device tab, whose pages SelectorPageXml
+// makes.
 inline constexpr const char* kSelectorWindowXml = R"(
 <VerticalLayout>
-  <HorizontalLayout name="device_select_layout" height="80"/>
+  <HorizontalLayout height="80">
+    <Button name="device_select_prev"/>
+    <HorizontalLayout name="device_select_layout"/>
+    <Button name="device_select_next"/>
+  </HorizontalLayout>
   <Label name="No_device_Link" visible="false"/>
   <TabLayout name="device_power_switch" height="28">
     <Control/><Control/><Control/><Control/>
   </TabLayout>
   <TabLayout name="device_switch">
     <Control name="device_page_none"/>
-    <TabLayout name="device_sub_1"><Control/><Control/><Control/></TabLayout>
-    <TabLayout name="device_sub_2"><Control/><Control/><Control/></TabLayout>
-    <TabLayout name="device_sub_3"><Control/><Control/><Control/></TabLayout>
   </TabLayout>
 </VerticalLayout>)";
+
+// Device page n: its profile panel, its key edit buttons and its sub-page tab "device_sub_<n>".
+inline std::string SelectorPageXml(int n) {
+  return R"(<VerticalLayout><Control name="DeviceProfileItem"/>)"
+         R"(<Button name="key_butt_keysave"/><Button name="key_butt_keycancel"/>)"
+         R"(<Button name="key_butt_prosave"/><TabLayout name="device_sub_)" +
+         std::to_string(n) + R"("><Control/><Control/><Control/></TabLayout></VerticalLayout>)";
+}
 
 // A headless window tree with the selection over it; AddEntry builds entries from the skin's
 // entry layout, each bound to page i + 1 of "device_switch" and its sub-page "device_sub_<i+1>"
@@ -167,6 +171,10 @@ class SelectorWindow : public toolkit::INotifyUI {
                                                           &CreateDeviceOptionControl);
     manager.Init(&host, nullptr, "selector");
     manager.AttachDialog(toolkit::CDialogBuilder().Create(kSelectorWindowXml));
+    for (int page = 1; page <= 3; ++page) {
+      toolkit::CDialogBuilder().Create(SelectorPageXml(page), "", nullptr, &manager,
+                                       Find(kDeviceTabName));
+    }
     manager.AddNotifier(this);
     entryHost.selection = &selection;
   }

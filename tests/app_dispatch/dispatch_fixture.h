@@ -101,6 +101,9 @@ class RecordingWindow : public MainWindowActions {
   void OnDeviceEntrySelected() override { log_.push_back(Call("OnDeviceEntrySelected")); }
   void SelectPreviousDevice() override { log_.push_back(Call("SelectPreviousDevice")); }
   void SelectNextDevice() override { log_.push_back(Call("SelectNextDevice")); }
+  void SetEditLock(bool lockSelector, bool locked) override {
+    log_.push_back(Call("SetEditLock", {std::to_string(lockSelector), std::to_string(locked)}));
+  }
 
   int messageBoxAnswer = kMessageBoxConfirmed;
   bool audioDaemonKnown = false;

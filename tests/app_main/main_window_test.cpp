@@ -94,6 +94,16 @@ class MainWindowTest : public testing::SkinWindowTest {
     const auto found = window_->Devices().Devices(list);
     return found.empty() ? nullptr : found.front();
   }
+  // Starts the window with the product plugged in; its entry's timer opens and initialises
+  // it. The product's device when that opened it, else null.
+  devices::COrvaneUSBDevice* StartWithOpenDevice(ProductKind product, DeviceList list) {
+    Start();
+    machine_.Plug(product);
+    Discover();
+    host_.Loop().AdvanceBy(600);
+    devices::COrvaneUSBDevice* device = First(list);
+    return device != nullptr && device->Channel().IsOpen() ? device : nullptr;
+  }
 
   RecordingLighting lighting_;
   RecordingRoutes routes_;
@@ -183,6 +193,26 @@ TEST_F(MainWindowTest, DevicesComeWithTheirPagesAndTheNoticeFollowsThem) {
   EXPECT_TRUE(Control("No_device_Link")->IsVisible());
 }
 
+TEST_F(MainWindowTest, DevicesPostTheirProfileAndStatusToTheWindowWhichTakesNoAction) {
+  devices::COrvaneUSBDevice* pad =
+      StartWithOpenDevice(ProductKind::MousePad, DeviceList::MousePads);
+  ASSERT_NE(pad, nullptr);
+
+  platform::DebugCapture log;
+  pad->Resynchronise();  // as after the pad's notification: it posts the profile it runs
+  pad->ReadPowerStatus();
+  // Posted, not sent: the window handles them on its loop (profile 0, status byte 4 is 1).
+  const std::vector<std::string> handled = {"device message 3328 0 0", "device message 3329 1 0"};
+  for (const std::string& line : handled) EXPECT_EQ(log.Count(line), 0u);
+  host_.Loop().RunPending();
+  for (const std::string& line : handled) EXPECT_EQ(log.Count(line), 1u) << line;
+  for (const uint32_t message : {devices::kDeviceProfileMessage, devices::kDeviceStatusMessage}) {
+    bool taken = false;
+    std::ignore = window_->HandleCustomMessage(message, 1, 0, taken);
+    EXPECT_TRUE(taken) << message;
+  }
+}
+
 TEST_F(MainWindowTest, CloseGoesToTheTrayAndTheTrayBringsTheWindowBack) {
   Start();
   machine_.Plug(ProductKind::Keyboard);
@@ -266,13 +296,9 @@ TEST_F(MainWindowTest, LeavingTheScreenGoesToTheTrayOrMinimisesWithoutOne) {
 
 TEST_F(MainWindowTest, TheTrayMenuExitEndsTheLoopAndStopsEveryDevice) {
   platform::DebugCapture log;
-  Start();
-  machine_.Plug(ProductKind::Keyboard);
-  Discover();
-  host_.Loop().AdvanceBy(600);  // the entry's timer opens and lights the keyboard
-  devices::COrvaneUSBDevice* keyboard = First(DeviceList::Keyboards);
-  ASSERT_NE(keyboard, nullptr);
-  ASSERT_TRUE(keyboard->Channel().IsOpen());
+  devices::COrvaneUSBDevice* keyboard =
+      StartWithOpenDevice(ProductKind::Keyboard, DeviceList::Keyboards);
+  ASSERT_NE(keyboard, nullptr);  // opened and lit
 
   toolkit::MenuCmd* command = window_->GetPaintManager().CreateMenuCmd();
   command->szName = "exit";

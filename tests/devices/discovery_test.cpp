@@ -63,7 +63,7 @@ class RecordingPageHost : public DevicePageHost {
     if (failBuilds) return false;
     auto page = std::make_unique<FakeControl>("page", device.GetClass());
     auto entry = std::make_unique<RecordingEntry>();
-    ConfigureNewDevice(device, family.identity, identity, "profile_under_test");
+    ConfigureNewDevice(device, family.identity, identity, "profile_under_test", nullptr);
     device.SetLightThreadEnabled(false);
     device.SetPage(page.get());
     device.SetSelectorEntry(entry.get());

@@ -91,6 +91,10 @@ class MainWindowActions {
   virtual void OnDeviceEntrySelected() = 0;
   virtual void SelectPreviousDevice() = 0;
   virtual void SelectNextDevice() = 0;
+  // The edit lock of key editing and macro recording: with lockSelector the device selector
+  // and the current device's profile panel are locked (or unlocked) with it; the current
+  // device's key edit buttons are disabled while locked.
+  virtual void SetEditLock(bool lockSelector, bool locked) = 0;
 };
 
 }  // namespace velmora::app

@@ -49,11 +49,13 @@ int NotificationKind(Family family) {
 }  // namespace
 
 void ConfigureNewDevice(COrvaneUSBDevice& device, const FamilyIdentity& family,
-                        const InterfaceSlot& identity, const std::string& settingsName) {
+                        const InterfaceSlot& identity, const std::string& settingsName,
+                        MainWindowLink* mainWindow) {
   device.SetLayoutPath(std::string(family.page.layout));
+  device.SetMainWindow(mainWindow);
   device.SetKeyCount(family.page.keyCount);
   device.SetLedCount(family.page.ledCount);
-  device.SetPageRowIndex(family.selectorRow);
+  device.SetPageRowIndex(family.entry.pageRow);
   device.SetPowerIndicatorShown(family.page.powerIndicator);
   device.SetSettingsName(settingsName);
   device.SetDeviceFolderName(std::string(family.folderName));

@@ -36,10 +36,12 @@ class DevicePageHost {
 };
 
 // Configuration of a new device from its family's rows (device page and selector tables):
-// layout path, key and LED counts, selector row, power indicator flag, the settings document
-// name, device folder, identity, family index and light configuration name.
+// layout path, the main window it posts its messages to, key and LED counts, device page row,
+// power indicator flag, the settings document name, device folder, identity, family index and
+// light configuration name.
 void ConfigureNewDevice(COrvaneUSBDevice& device, const FamilyIdentity& family,
-                        const InterfaceSlot& identity, const std::string& settingsName);
+                        const InterfaceSlot& identity, const std::string& settingsName,
+                        MainWindowLink* mainWindow);
 
 // The handlers of messages 3090 and 3091. UI thread only.
 class DeviceAttachment {

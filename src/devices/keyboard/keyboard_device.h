@@ -21,7 +21,7 @@
 namespace velmora::devices {
 
 // Main window message carrying the keyboard's status byte 4.
-inline constexpr uint32_t kPowerStatusMessage = 3329;
+inline constexpr uint32_t kPowerStatusMessage = kDeviceStatusMessage;
 inline constexpr size_t kStatusSize = 6;
 
 // Set by a notification thread on code 0x402 and taken by the next Resynchronise.

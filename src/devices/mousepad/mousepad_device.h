@@ -16,9 +16,9 @@
 namespace velmora::devices {
 
 // Main window message carrying the pad's profile number after a resynchronise.
-inline constexpr uint32_t kPadProfileMessage = 3328;
+inline constexpr uint32_t kPadProfileMessage = kDeviceProfileMessage;
 // Main window message carrying the pad's status byte 4.
-inline constexpr uint32_t kPadStatusMessage = 3329;
+inline constexpr uint32_t kPadStatusMessage = kDeviceStatusMessage;
 
 // The mouse pad family: a pad with 15 LEDs and no programmable keys, on its cable only. It
 // reads and writes its parameter record, keeps its lighting in step with its settings document
