@@ -14,8 +14,8 @@
 #include <thread>
 #include <vector>
 
-#include "app/sync_light_engine.h"
-#include "app/sync_lighting.h"
+#include "app/lighting/sync_light_engine.h"
+#include "app/lighting/sync_lighting.h"
 #include "devices/device_family_registry.h"
 #include "devices/discovery/main_window_devices.h"
 #include "devices/supported_interfaces.h"

@@ -7,10 +7,10 @@
 
 #include "app/app_identity.h"
 #include "app/control_catalogue.h"
-#include "app/device_lighting.h"
-#include "app/lighting_handlers.h"
+#include "app/lighting/device_lighting.h"
+#include "app/lighting/lighting_handlers.h"
+#include "app/lighting/sync_lighting.h"
 #include "app/main_window.h"
-#include "app/sync_lighting.h"
 #include "platform/debug_output.h"
 #include "platform/hid_backend.h"
 #include "platform/message_bus.h"

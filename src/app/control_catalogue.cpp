@@ -2,8 +2,8 @@
 
 #include <string_view>
 
-#include "app/device_option_ui.h"
-#include "app/mp_device_power_ui.h"
+#include "app/selector/device_option_ui.h"
+#include "app/selector/mp_device_power_ui.h"
 #include "panels/controls/custom_control_types.h"
 #include "toolkit/core/control_factory.h"
 #include "toolkit/core/dialog_builder.h"

@@ -2,11 +2,11 @@
 
 #include <utility>
 
-#include "app/device_icon_table.h"
-#include "app/device_option_ui.h"
-#include "app/device_selection.h"
 #include "app/key_button_binding.h"
-#include "app/mp_device_power_ui.h"
+#include "app/selector/device_icon_table.h"
+#include "app/selector/device_option_ui.h"
+#include "app/selector/device_selection.h"
+#include "app/selector/mp_device_power_ui.h"
 #include "panels/controls/select_panel_ui.h"
 #include "panels/lighting/light_control_ui.h"
 #include "toolkit/controls/option.h"

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "app/device_entry_host.h"
+#include "app/selector/device_entry_host.h"
 #include "app/toolkit_page.h"
 #include "devices/discovery/device_attachment.h"
 #include "devices/discovery/main_window_devices.h"

@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "app/device_selection_links.h"
 #include "app/dispatch/main_dispatch.h"
 #include "app/language_settings.h"
+#include "app/selector/device_selection_links.h"
 #include "app/windows/colour_select_wnd.h"
 #include "app/windows/language_changed_message.h"
 #include "app/windows/skin_broadcaster.h"

@@ -5,8 +5,8 @@
 
 #include "app/device_loop_links.h"
 #include "app/device_pages.h"
-#include "app/device_selection.h"
 #include "app/main_window.h"
+#include "app/selector/device_selection.h"
 #include "devices/discovery/device_attachment.h"
 #include "devices/discovery/device_grab_thread.h"
 #include "devices/discovery/main_window_devices.h"

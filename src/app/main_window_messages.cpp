@@ -4,10 +4,10 @@
 #include <set>
 
 #include "app/app_identity.h"
-#include "app/device_selection.h"
-#include "app/game_lighting.h"
+#include "app/lighting/game_lighting.h"
 #include "app/main_window.h"
 #include "app/main_window_device_stack.h"
+#include "app/selector/device_selection.h"
 #include "devices/discovery/device_attachment.h"
 #include "devices/discovery/device_messages.h"
 #include "devices/discovery/main_window_devices.h"

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "app/device_loop_links.h"
-#include "app/device_option_ui.h"
 #include "app/device_pages.h"
-#include "app/device_selection.h"
+#include "app/selector/device_option_ui.h"
+#include "app/selector/device_selection.h"
 #include "device_area_window.h"
 #include "devices/discovery/device_attachment.h"
 #include "devices/discovery/device_grab_thread.h"

@@ -1,11 +1,11 @@
 // The device selector entry: its icons by device kind, the synchronisation toggle, the page
 // bindings, the back reference its device holds, and operations on an entry without its
 // sub-controls.
-#include "app/device_option_ui.h"
+#include "app/selector/device_option_ui.h"
 
 #include <gtest/gtest.h>
 
-#include "app/device_icon_table.h"
+#include "app/selector/device_icon_table.h"
 #include "selector_fixture.h"
 #include "toolkit/controls/option.h"
 

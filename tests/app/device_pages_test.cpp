@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "app/device_loop_links.h"
-#include "app/device_option_ui.h"
-#include "app/device_selection.h"
+#include "app/selector/device_option_ui.h"
+#include "app/selector/device_selection.h"
 #include "device_area_window.h"
 #include "devices/device_family_registry.h"
 #include "devices/discovery/main_window_devices.h"

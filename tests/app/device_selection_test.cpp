@@ -1,7 +1,7 @@
 // The main window's device selection: stepping through entries, hiding entries, the no-device
 // notice, a wireless device dropping out while selected and coming back, sub-pages,
 // multi-device mode and synchronisation.
-#include "app/device_selection.h"
+#include "app/selector/device_selection.h"
 
 #include <gtest/gtest.h>
 

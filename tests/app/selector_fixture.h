@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "app/device_entry_host.h"
-#include "app/device_option_ui.h"
-#include "app/device_selection.h"
-#include "app/device_selection_links.h"
+#include "app/selector/device_entry_host.h"
+#include "app/selector/device_option_ui.h"
+#include "app/selector/device_selection.h"
+#include "app/selector/device_selection_links.h"
 #include "devices/usb_device.h"
 #include "platform/source_tree.h"
 #include "toolkit/controls/tab_layout.h"

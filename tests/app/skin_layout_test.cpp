@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "app/device_icon_table.h"
-#include "app/device_option_ui.h"
 #include "app/key_button_binding.h"
+#include "app/selector/device_icon_table.h"
+#include "app/selector/device_option_ui.h"
 #include "app/toolkit_page.h"
 #include "devices/function_switch.h"
 #include "devices/keyboard/keyboard_device.h"

@@ -11,8 +11,8 @@
 
 #include "../skin_window_fixture.h"
 #include "app/control_catalogue.h"
-#include "app/device_lighting.h"
-#include "app/lighting_handlers.h"
+#include "app/lighting/device_lighting.h"
+#include "app/lighting/lighting_handlers.h"
 #include "app/main_window.h"
 #include "app/windows/colour_select_wnd.h"
 #include "devices/discovery/main_window_devices.h"

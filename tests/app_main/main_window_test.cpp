@@ -15,7 +15,7 @@
 #include "app/app_identity.h"
 #include "app/application.h"
 #include "app/control_catalogue.h"
-#include "app/game_lighting.h"
+#include "app/lighting/game_lighting.h"
 #include "devices/discovery/main_window_devices.h"
 #include "devices/usb_device.h"
 #include "platform/debug_output.h"

@@ -1,6 +1,6 @@
 // The synchronised-lighting engine on a virtual clock: the mode translation, the step pacing
 // per speed, and what the frame functions make of the common parameters.
-#include "app/sync_light_engine.h"
+#include "app/lighting/sync_light_engine.h"
 
 #include <gtest/gtest.h>
 

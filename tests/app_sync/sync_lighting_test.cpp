@@ -2,7 +2,7 @@
 // "deng_same_mode" translates the current device's effect for every device, the engine's frames
 // reach both in step, an edit or an unplug takes devices out, and the thread on its worker slot
 // paints, idles and ends.
-#include "app/sync_lighting.h"
+#include "app/lighting/sync_lighting.h"
 
 #include <gtest/gtest.h>
 
@@ -14,8 +14,8 @@
 
 #include "../skin_window_fixture.h"
 #include "app/control_catalogue.h"
-#include "app/device_lighting.h"
-#include "app/lighting_handlers.h"
+#include "app/lighting/device_lighting.h"
+#include "app/lighting/lighting_handlers.h"
 #include "app/main_window.h"
 #include "devices/discovery/main_window_devices.h"
 #include "devices/family_identities.h"

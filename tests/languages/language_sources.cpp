@@ -5,8 +5,8 @@
 #include <fstream>
 #include <set>
 
-#include "app/device_icon_table.h"
 #include "app/language_keys.h"
+#include "app/selector/device_icon_table.h"
 #include "platform/document_file.h"
 #include "platform/json_text.h"
 #include "platform/source_tree.h"
@@ -130,9 +130,9 @@ KeySources CodeKeys() {
   KeySources keys;
   for (std::string_view key : app::kLanguageKeys) keys.emplace(key, "app/language_keys.h");
   for (const app::DeviceIconSet& icons : app::DeviceIconRows()) {
-    keys.emplace(icons.tooltipKey, "app/device_icon_table.cpp");
+    keys.emplace(icons.tooltipKey, "app/selector/device_icon_table.cpp");
   }
-  keys.emplace(app::UnknownDeviceIcons().tooltipKey, "app/device_icon_table.cpp");
+  keys.emplace(app::UnknownDeviceIcons().tooltipKey, "app/selector/device_icon_table.cpp");
   return keys;
 }
 

@@ -1,4 +1,4 @@
-#include "app/sync_light_engine.h"
+#include "app/lighting/sync_light_engine.h"
 
 #include <algorithm>
 #include <array>

@@ -1,4 +1,4 @@
-#include "app/mp_device_power_ui.h"
+#include "app/selector/mp_device_power_ui.h"
 
 #include <algorithm>
 #include <array>

@@ -1,4 +1,4 @@
-#include "app/device_icon_table.h"
+#include "app/selector/device_icon_table.h"
 
 #include <array>
 

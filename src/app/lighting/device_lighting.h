@@ -2,7 +2,7 @@
 // several-devices notice) over the devices' lighting operations and their lighting panels.
 #pragma once
 
-#include "app/game_lighting.h"
+#include "app/lighting/game_lighting.h"
 
 namespace velmora::panels {
 class CLightControlUI;

@@ -1,10 +1,10 @@
-#include "app/lighting_handlers.h"
+#include "app/lighting/lighting_handlers.h"
 
 #include <functional>
 #include <tuple>
 
-#include "app/device_lighting.h"
 #include "app/key_button_binding.h"
+#include "app/lighting/device_lighting.h"
 #include "devices/keyboard/keyboard_device.h"
 #include "devices/usb_device.h"
 #include "panels/controls/select_panel_ui.h"

@@ -1,9 +1,9 @@
-#include "app/device_selection.h"
+#include "app/selector/device_selection.h"
 
 #include <tuple>
 
-#include "app/device_option_ui.h"
-#include "app/device_selection_links.h"
+#include "app/selector/device_option_ui.h"
+#include "app/selector/device_selection_links.h"
 #include "devices/usb_device.h"
 #include "platform/debug_output.h"
 #include "toolkit/controls/tab_layout.h"

@@ -1,4 +1,4 @@
-#include "app/game_lighting.h"
+#include "app/lighting/game_lighting.h"
 
 namespace velmora::app {
 namespace {

@@ -1,4 +1,4 @@
-#include "app/device_lighting.h"
+#include "app/lighting/device_lighting.h"
 
 #include <tuple>
 

@@ -1,4 +1,4 @@
-#include "app/sync_lighting.h"
+#include "app/lighting/sync_lighting.h"
 
 #include <algorithm>
 #include <tuple>

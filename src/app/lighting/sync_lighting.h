@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "app/dispatch/sync_lighting_routes.h"
-#include "app/sync_light_engine.h"
+#include "app/lighting/sync_light_engine.h"
 #include "platform/event.h"
 
 namespace velmora::devices {

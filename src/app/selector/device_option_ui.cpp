@@ -1,9 +1,9 @@
-#include "app/device_option_ui.h"
+#include "app/selector/device_option_ui.h"
 
 #include <tuple>
 
-#include "app/device_entry_host.h"
-#include "app/device_icon_table.h"
+#include "app/selector/device_entry_host.h"
+#include "app/selector/device_icon_table.h"
 #include "devices/usb_device.h"
 #include "platform/debug_output.h"
 #include "toolkit/controls/option.h"
