@@ -18,7 +18,7 @@ shots=/tmp/velmora-shots
 mkdir -p "$out" "$shots"
 
 export NO_AT_BRIDGE=1 GDK_BACKEND=x11 VELMORA_DEBUG=1
-unset WAYLAND_DISPLAY DBUS_SESSION_BUS_ADDRESS
+unset WAYLAND_DISPLAY DBUS_SESSION_BUS_ADDRESS GDK_GL
 # No logind: the program runs without power events and never reaches the machine's system bus.
 export DBUS_SYSTEM_BUS_ADDRESS=unix:path=$out/no-system-bus
 # Leak checking without suppressions: GTK, GLib, fontconfig and D-Bus keep what they allocate
@@ -156,6 +156,10 @@ run_at() {
   sleep 1
   click_at 333 88
   photograph "keyboard_$tag"
+  # The program draws with cairo alone: no GL library or driver (nor Mesa's LLVM) is loaded.
+  local gl
+  gl=$(grep -E -o '/[^ ]*(libGL[^/ ]*|libEGL[^/ ]*|_dri\.so|libLLVM[^/ ]*)$' "/proc/$app_pid/maps" | sort -u)
+  [ -z "$gl" ] || fail "GL is loaded: $gl"
 
   # The lighting panel's colour display (centre 646,395) opens the colour picker over the
   # window; its fourth preset (yellow, centre 150,388) and OK (720,534) make that the keyboard's

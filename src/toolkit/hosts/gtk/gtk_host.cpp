@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "toolkit/core/image_cache.h"
 #include "toolkit/hosts/gtk/gtk_file_dialog.h"
@@ -32,7 +33,15 @@ GdkMonitor* PrimaryMonitor() {
 }  // namespace
 
 std::unique_ptr<GtkHost> GtkHost::Create() {
-  if (!gtk_init_check(nullptr, nullptr)) return nullptr;
+  // The windows are drawn with cairo alone, but GDK probes OpenGL while it opens the display,
+  // which loads the desktop's GL driver through libepoxy (Mesa's brings its LLVM: some 40 MB of
+  // resident memory for nothing). GL stays off unless the user chose a GL setting of their own,
+  // and programs started from here get the environment as it was.
+  const bool glChosen = std::getenv("GDK_GL") != nullptr;
+  if (!glChosen) setenv("GDK_GL", "disable", 0);
+  const bool opened = gtk_init_check(nullptr, nullptr);
+  if (!glChosen) unsetenv("GDK_GL");
+  if (!opened) return nullptr;
   // Skins and the custom background may use any format the desktop reads, not only PNG.
   ImageCache::Instance().SetDecoder(&DecodeWithPixbuf);
   return std::unique_ptr<GtkHost>(new GtkHost());
