@@ -1,5 +1,7 @@
-// The live preview's cost: the program in demo mode with the keyboard in its colour cycle
-// (mode 4) at speed 4 and the mouse pad static, on its own Xvfb screen and session bus:
+// The live preview's cost: the program in demo mode, on its own Xvfb screen and session bus:
+//   - CPU over 20 s with the main window shown on the keyboard's page, every device on its
+//     default lighting (the keyboard's wave);
+// then with the keyboard in its colour cycle (mode 4) at speed 4 and the mouse pad static:
 //   - CPU over 20 s with the main window shown on the keyboard's page, the key picture
 //     following the LEDs;
 //   - CPU over 20 s after the window was closed to the tray.
@@ -15,7 +17,7 @@ constexpr int kSpeed = 4;
 constexpr int kPadStaticMode = 3;
 constexpr int kSettleS = 3;
 constexpr int kMeasureS = 20;
-constexpr double kShownTargetPercent = 5.0;
+constexpr double kShownTargetPercent = 2.0;
 constexpr double kHiddenTargetPercent = 0.5;
 
 void Report(const char* what, const CpuShare& share, double target) {
@@ -29,6 +31,13 @@ void Report(const char* what, const CpuShare& share, double target) {
 int main() {
   Bench bench;
   if (!bench.Start() || !bench.WarmUp()) return 1;
+  // The demo as it starts: every device on its default lighting, the keyboard's the wave.
+  if (!bench.Launch()) return 1;
+  SleepMs(kSettleS * 1000);
+  Report("window shown, keyboard page, default wave", MeasureCpu(bench.Program(), kMeasureS),
+         kShownTargetPercent);
+  bench.Quit();
+
   const fs::path keyboard = bench.DataFolder() / "keyboard";
   if (SetLightValue(keyboard, "SelectItem", kColourCycleMode) == 0 ||
       SetLightValue(keyboard, "Speed", kSpeed) == 0 ||

@@ -135,30 +135,26 @@ inline std::optional<double> WaitFirstPaint(const std::string& logPath, pid_t pi
 
 struct ThreadTimes {
   std::string name;
-  long long ticks = 0;  // user + system
+  long long ns = 0;  // time on a CPU
 };
 
-// utime + stime of a /proc stat file, and the thread's name.
-inline std::optional<ThreadTimes> ReadStat(const fs::path& path) {
-  std::ifstream file(path);
+// The thread's name from its stat file and its time on a CPU from its schedstat file, in
+// nanoseconds (utime and stime count whole clock ticks of 10 ms: 0.05 % of a core over 20 s).
+inline std::optional<ThreadTimes> ReadStat(const fs::path& task) {
+  std::ifstream file(task / "stat"), schedstat(task / "schedstat");
   std::string text;
-  if (!std::getline(file, text)) return std::nullopt;
+  long long ns = 0;
+  if (!std::getline(file, text) || !(schedstat >> ns)) return std::nullopt;
   const size_t open = text.find('('), close = text.rfind(')');
   if (open == std::string::npos || close == std::string::npos) return std::nullopt;
-  std::istringstream rest(text.substr(close + 2));
-  std::vector<std::string> fields{std::istream_iterator<std::string>(rest), {}};
-  // Field 3 (state) is rest[0]; utime and stime are fields 14 and 15.
-  if (fields.size() < 13) return std::nullopt;
-  return ThreadTimes{.name = text.substr(open + 1, close - open - 1),
-                     .ticks = std::stoll(fields[11]) + std::stoll(fields[12])};
+  return ThreadTimes{.name = text.substr(open + 1, close - open - 1), .ns = ns};
 }
 
 inline std::map<std::string, ThreadTimes> ReadThreads(pid_t pid) {
   std::map<std::string, ThreadTimes> threads;
   std::error_code ec;
   for (const auto& entry : fs::directory_iterator("/proc/" + std::to_string(pid) + "/task", ec)) {
-    if (auto times = ReadStat(entry.path() / "stat"))
-      threads[entry.path().filename().string()] = *times;
+    if (auto times = ReadStat(entry.path())) threads[entry.path().filename().string()] = *times;
   }
   return threads;
 }
@@ -210,13 +206,17 @@ class Bench {
       std::fprintf(stderr, "dbus-daemon did not start\n");
       return false;
     }
-    environment_ = {"DISPLAY=:" + xvfb_.line, "DBUS_SESSION_BUS_ADDRESS=" + bus_.line,
-                    "XDG_DATA_HOME=" + (root_ / "data").string(),
-                    "XDG_CONFIG_HOME=" + (root_ / "config").string(),
-                    "XDG_RUNTIME_DIR=" + (root_ / "runtime").string(), "GDK_BACKEND=x11",
-                    // Desktop services a session already runs; not part of the program's cost.
-                    "NO_AT_BRIDGE=1", "GSETTINGS_BACKEND=memory", "GIO_USE_VFS=local",
-                    "VELMORA_REPORT_FIRST_PAINT=1"};
+    userEnvironment_ = {"DISPLAY=:" + xvfb_.line,
+                        "DBUS_SESSION_BUS_ADDRESS=" + bus_.line,
+                        "XDG_DATA_HOME=" + (root_ / "data").string(),
+                        "XDG_CONFIG_HOME=" + (root_ / "config").string(),
+                        "XDG_RUNTIME_DIR=" + (root_ / "runtime").string(),
+                        "GDK_BACKEND=x11",
+                        "VELMORA_REPORT_FIRST_PAINT=1"};
+    environment_ = userEnvironment_;
+    // Desktop services a session already runs; not part of the program's cost.
+    for (const char* entry : {"NO_AT_BRIDGE=1", "GSETTINGS_BACKEND=memory", "GIO_USE_VFS=local"})
+      environment_.emplace_back(entry);
     return OwnTrayWatcher();
   }
 
@@ -229,12 +229,29 @@ class Bench {
     fs::remove_all(root_, ec);
   }
 
+  // How a run is started.
+  struct LaunchOptions {
+    // Demo mode's simulated devices; without them the program finds none on the bench.
+    bool simulate = true;
+    // The environment a user's session hands over, without the entries that keep the
+    // accessibility bridge, GSettings and GVfs out.
+    bool userEnvironment = false;
+    // Entries put before the rest, such as one of the program's settings.
+    std::vector<std::string> extra;
+  };
+
   // Starts the program; the seconds from exec to its first paint, or nullopt.
-  std::optional<double> Launch() {
+  std::optional<double> Launch() { return Launch(LaunchOptions{}); }
+  std::optional<double> Launch(const LaunchOptions& options) {
     const std::string log = (root_ / "program.log").string();
     fs::remove(log);  // the last run's line must not be read as this run's
+    std::vector<std::string> argv{VELMORA_PROGRAM};
+    if (options.simulate) argv.emplace_back("--simulate");
+    std::vector<std::string> environment = options.extra;
+    const auto& base = options.userEnvironment ? userEnvironment_ : environment_;
+    environment.insert(environment.end(), base.begin(), base.end());
     const double started = MonotonicSeconds();
-    program_ = Spawn({VELMORA_PROGRAM, "--simulate"}, environment_, log);
+    program_ = Spawn(argv, environment, log);
     const std::optional<double> painted = WaitFirstPaint(log, program_);
     if (!painted) {
       std::fprintf(stderr, "the program did not paint; its log:\n%s\n",
@@ -311,7 +328,7 @@ class Bench {
   fs::path root_;
   Helper xvfb_, bus_;
   GDBusConnection* watcher_ = nullptr;
-  std::vector<std::string> environment_;
+  std::vector<std::string> environment_, userEnvironment_;
   pid_t program_ = -1;
 };
 
@@ -326,18 +343,18 @@ inline CpuShare MeasureCpu(pid_t pid, int seconds) {
   SleepMs(seconds * 1000);
   const auto after = ReadThreads(pid);
   const double span = MonotonicSeconds() - from;
-  const double tick = static_cast<double>(sysconf(_SC_CLK_TCK));
+  const double nsPerSecond = 1e9;
   CpuShare share;
   long long total = 0;
   for (const auto& [tid, times] : after) {
     const auto earlier = before.find(tid);
-    const long long used = times.ticks - (earlier == before.end() ? 0 : earlier->second.ticks);
+    const long long used = times.ns - (earlier == before.end() ? 0 : earlier->second.ns);
     total += used;
     if (used > 0)
-      share.threads.emplace_back(100.0 * static_cast<double>(used) / tick / span,
+      share.threads.emplace_back(100.0 * static_cast<double>(used) / nsPerSecond / span,
                                  times.name + " (" + tid + ")");
   }
-  share.percent = 100.0 * static_cast<double>(total) / tick / span;
+  share.percent = 100.0 * static_cast<double>(total) / nsPerSecond / span;
   std::sort(share.threads.rbegin(), share.threads.rend());
   return share;
 }

@@ -35,4 +35,20 @@ bool CompositeHidBackend::Exists(const std::string& path) {
   return backend && backend->Exists(path);
 }
 
+namespace {
+
+struct CompositeChangeWatch : HidChangeWatch {
+  std::unique_ptr<HidChangeWatch> other, bus;
+};
+
+}  // namespace
+
+std::unique_ptr<HidChangeWatch> CompositeHidBackend::WatchChanges(Event& changed) {
+  auto watch = std::make_unique<CompositeChangeWatch>();
+  if (other_ != nullptr && (watch->other = other_->WatchChanges(changed)) == nullptr)
+    return nullptr;
+  if (bus_ != nullptr && (watch->bus = bus_->WatchChanges(changed)) == nullptr) return nullptr;
+  return watch;
+}
+
 }  // namespace velmora::platform

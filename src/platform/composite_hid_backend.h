@@ -17,6 +17,8 @@ class CompositeHidBackend : public HidBackend {
   bool EnumeratePaths(std::vector<std::string>& paths) override;
   std::shared_ptr<HidConnection> Open(const std::string& path, const HidOpenFlags& flags) override;
   bool Exists(const std::string& path) override;
+  // Both backends' changes; null unless both can announce theirs.
+  std::unique_ptr<HidChangeWatch> WatchChanges(Event& changed) override;
 
  private:
   HidBackend* Route(const std::string& path) const;

@@ -27,6 +27,8 @@ HidBackend& DefaultBackend() {
 
 }  // namespace
 
+std::unique_ptr<HidChangeWatch> HidBackend::WatchChanges(Event&) { return nullptr; }
+
 HidBackend& ActiveHidBackend() {
   // The reference handed out must stay valid even when another thread installs a different
   // backend meanwhile: the calling thread keeps the backend alive until its next call.

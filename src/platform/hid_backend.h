@@ -45,6 +45,14 @@ class HidConnection {
   virtual void Cancel() = 0;
 };
 
+class Event;
+
+// Keeps a backend announcing its changes (see HidBackend::WatchChanges) while it lives.
+class HidChangeWatch {
+ public:
+  virtual ~HidChangeWatch() = default;
+};
+
 // The machine's HID interfaces: one path per top-level collection.
 class HidBackend {
  public:
@@ -57,6 +65,10 @@ class HidBackend {
                                               const HidOpenFlags& flags) = 0;
   // "Open with no access": true while the interface still exists with the same identity.
   virtual bool Exists(const std::string& path) = 0;
+  // Signals changed, from any thread, whenever an interface may have appeared or vanished,
+  // for as long as the watch returned lives. Null when the backend cannot tell: its users
+  // then list the interfaces on a timer.
+  virtual std::unique_ptr<HidChangeWatch> WatchChanges(Event& changed);
 };
 
 // The process's backend: hidraw unless another was installed.

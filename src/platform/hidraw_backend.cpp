@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "platform/hidraw_connection.h"
+#include "platform/hidraw_hotplug.h"
 #include "platform/paths.h"
 
 namespace velmora::platform {
@@ -24,6 +25,11 @@ HidrawBackend::HidrawBackend()
 
 HidrawBackend::HidrawBackend(std::string sysfsRoot, std::string devRoot, HidrawNodeFiles nodeFiles)
     : sysfsRoot_(std::move(sysfsRoot)), devRoot_(std::move(devRoot)), nodeFiles_(nodeFiles) {}
+
+std::unique_ptr<HidChangeWatch> HidrawBackend::WatchChanges(Event& changed) {
+  if (sysfsRoot_ != kLiveSysfsRoot || nodeFiles_ != HidrawNodeFiles::Present) return nullptr;
+  return HidrawHotplugMonitor::Start(changed);
+}
 
 std::shared_ptr<const HidrawBackend::Node> HidrawBackend::LoadNode(const std::string& name) {
   // The stamp is read before the content: a change made in between shows as a changed stamp

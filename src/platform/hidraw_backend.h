@@ -38,6 +38,8 @@ class HidrawBackend : public HidBackend {
   bool EnumeratePaths(std::vector<std::string>& paths) override;
   std::shared_ptr<HidConnection> Open(const std::string& path, const HidOpenFlags& flags) override;
   bool Exists(const std::string& path) override;
+  // The kernel's hidraw announcements on the live system; null for any other tree.
+  std::unique_ptr<HidChangeWatch> WatchChanges(Event& changed) override;
 
  private:
   struct Node {

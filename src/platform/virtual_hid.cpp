@@ -8,6 +8,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <deque>
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
@@ -246,6 +247,11 @@ struct VirtualHidBus::State {
   std::map<int, PluggedDevice> devices;
   std::set<std::string> refusedPaths;
   std::shared_ptr<TimeoutLedger> timeouts = std::make_shared<TimeoutLedger>();
+  std::vector<Event*> watchers;  // told of every plug and unplug
+
+  void AnnounceChangeLocked() {
+    for (Event* changed : watchers) changed->Set();
+  }
 
   // The device and interface index a path names; false when no plugged device has it.
   bool Find(const std::string& path, PluggedDevice*& device, size_t& index) {
@@ -285,6 +291,7 @@ int VirtualHidBus::Plug(std::shared_ptr<VirtualHidDevice> device) {
       InterfacesOf(std::move(tables), descriptor, "virtual:" + std::to_string(node),
                    plugged.attributes, interfaceNumber);
   state_->devices.emplace(node, std::move(plugged));
+  state_->AnnounceChangeLocked();
   return node;
 }
 
@@ -296,8 +303,32 @@ void VirtualHidBus::Unplug(int node) {
     if (it == state_->devices.end()) return;
     live = it->second.Live(std::nullopt);
     state_->devices.erase(it);
+    state_->AnnounceChangeLocked();
   }
   for (const auto& connection : live) connection->MarkUnplugged();
+}
+
+namespace {
+
+class VirtualChangeWatch : public HidChangeWatch {
+ public:
+  explicit VirtualChangeWatch(std::function<void()> end) : end_(std::move(end)) {}
+  ~VirtualChangeWatch() override { end_(); }
+
+ private:
+  std::function<void()> end_;
+};
+
+}  // namespace
+
+std::unique_ptr<HidChangeWatch> VirtualHidBus::WatchChanges(Event& changed) {
+  std::lock_guard lock(state_->mutex);
+  state_->watchers.push_back(&changed);
+  // The watch may outlive the bus: it holds the bus's state, not the bus.
+  return std::make_unique<VirtualChangeWatch>([state = state_, watched = &changed] {
+    std::lock_guard lock(state->mutex);
+    std::erase(state->watchers, watched);
+  });
 }
 
 bool VirtualHidBus::DeliverInput(int node, std::span<const uint8_t> report) {

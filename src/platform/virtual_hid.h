@@ -98,6 +98,8 @@ class VirtualHidBus : public HidBackend {
   bool EnumeratePaths(std::vector<std::string>& paths) override;
   std::shared_ptr<HidConnection> Open(const std::string& path, const HidOpenFlags& flags) override;
   bool Exists(const std::string& path) override;
+  // Signals changed on every Plug and Unplug.
+  std::unique_ptr<HidChangeWatch> WatchChanges(Event& changed) override;
 
  private:
   struct State;

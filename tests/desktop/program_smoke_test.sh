@@ -23,7 +23,7 @@ mkdir -p "$out" "$shots"
 sockets=$(mktemp -d /tmp/velmora-smoke.XXXXXX) || exit 1
 
 export NO_AT_BRIDGE=1 GDK_BACKEND=x11 VELMORA_DEBUG=1
-unset WAYLAND_DISPLAY DBUS_SESSION_BUS_ADDRESS
+unset WAYLAND_DISPLAY DBUS_SESSION_BUS_ADDRESS GDK_GL
 # No logind: the program runs without power events and never reaches the machine's system bus.
 export DBUS_SYSTEM_BUS_ADDRESS=unix:path=$sockets/no-system-bus
 # Leak checking without suppressions: GTK, GLib, fontconfig and D-Bus keep what they allocate
@@ -164,6 +164,10 @@ run_at() {
   sleep 1
   click_at 333 88
   photograph "keyboard_$tag"
+  # The program draws with cairo alone: no GL library or driver (nor Mesa's LLVM) is loaded.
+  local gl
+  gl=$(grep -E -o '/[^ ]*(libGL[^/ ]*|libEGL[^/ ]*|_dri\.so|libLLVM[^/ ]*)$' "/proc/$app_pid/maps" | sort -u)
+  [ -z "$gl" ] || fail "GL is loaded: $gl"
 
   # The lighting panel's colour display (centre 646,395) opens the colour picker over the
   # window; its fourth preset (yellow, centre 150,388) and OK (720,534) make that the keyboard's

@@ -5,8 +5,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <memory>
@@ -422,6 +424,65 @@ TEST_F(DiscoveryTest, AGrabThreadToldToExitAsItStartsEnds) {
       FAIL() << "the grab thread missed its exit signal on start " << i;
     }
   }
+}
+
+// Forwards to another backend and counts its listings.
+class CountingBackend : public platform::HidBackend {
+ public:
+  explicit CountingBackend(std::shared_ptr<platform::HidBackend> inner)
+      : inner_(std::move(inner)) {}
+  bool EnumeratePaths(std::vector<std::string>& paths) override {
+    ++listings;
+    return inner_->EnumeratePaths(paths);
+  }
+  std::shared_ptr<platform::HidConnection> Open(const std::string& path,
+                                                const platform::HidOpenFlags& flags) override {
+    return inner_->Open(path, flags);
+  }
+  bool Exists(const std::string& path) override { return inner_->Exists(path); }
+  std::unique_ptr<platform::HidChangeWatch> WatchChanges(platform::Event& changed) override {
+    return inner_->WatchChanges(changed);
+  }
+
+  std::atomic<int> listings{0};
+
+ private:
+  std::shared_ptr<platform::HidBackend> inner_;
+};
+
+// With nothing plugged the grab thread sleeps: no pass runs until the bus announces a device,
+// and the device is then attached at once, as a plug announced by the kernel is.
+TEST_F(DiscoveryTest, TheGrabThreadWaitsForAnnouncedPlugsInsteadOfListingOnATimer) {
+  const auto counting = std::make_shared<CountingBackend>(machine_.Bus());
+  platform::ScopedHidBackend backend(counting);
+  attachment_.CreateInitialDevices();
+  // A safety pass beyond every wait of this test: only an announcement can start a pass.
+  grabber_.SetSafetyPassInterval(600000);
+  devices_.StartWorker(MainWindowDevices::kGrabWorkerSlot,
+                       [this](platform::Event& exit) { grabber_.Run(exit); });
+  // Runs the UI thread's work until done() or 10 s have passed.
+  const auto pumpUntil = [this](const std::function<bool()>& done) {
+    for (int i = 0; i < 10000 && !done(); ++i) {
+      loop_.RunPending();
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return done();
+  };
+  ASSERT_TRUE(pumpUntil([this] { return host_.identifications == 1; }));
+  const int listed = counting->listings;
+  std::this_thread::sleep_for(std::chrono::milliseconds(350));
+  EXPECT_EQ(counting->listings, listed);  // a 100 ms pass would have listed three more times
+
+  machine_.Plug(ProductKind::Keyboard);
+  EXPECT_TRUE(pumpUntil([this] {
+    return Keyboard()->Channel().IsOpen() &&
+           Keyboard()->IsNotificationOpen(COrvaneUSBDevice::kNotifyWired);
+  }));
+  machine_.Unplug(ProductKind::Keyboard);
+  EXPECT_TRUE(pumpUntil([this] { return !Keyboard()->Channel().IsOpen(); }));
+  devices_.Shutdown();
+  host_.Close();
+  loop_.RunPending();
 }
 
 // The same discovery over the hidraw backend, on a sysfs tree laid out as the kernel does it,

@@ -11,12 +11,15 @@
 #include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <span>
+#include <string>
 #include <thread>
 #include <tuple>
 
 #include "hid_test_support.h"
 #include "platform/event.h"
 #include "platform/hidraw_connection.h"
+#include "platform/hidraw_hotplug.h"
 #include "sysfs_fixture.h"
 
 namespace velmora::platform {
@@ -204,6 +207,36 @@ TEST_F(HidrawBackendTest, TreeWithoutNodeFilesStandsForItsNodesBySysfsEntries) {
   system_.Remove(3);
   EXPECT_FALSE(tree.Exists(vendor));
   EXPECT_FALSE(tree.Open(vendor, {}));
+}
+
+// The kernel's announcements wake discovery only for hidraw nodes; a tree other than the live
+// system announces nothing, so its users list it on a timer.
+TEST_F(HidrawBackendTest, OnlyHidrawAnnouncementsCountAndFixtureTreesAnnounceNothing) {
+  using namespace std::string_literals;
+  const std::string udevHeader = "libudev\0\xfe\xed\xca\xfe\x28\0\0\0\x28\0\0\0"s;
+  const struct {
+    std::string message;
+    bool hidraw;
+  } cases[] = {
+      {"add@/devices/pci0/usb1/1-2/1-2:1.0/0003:320F:505B.0001/hidraw/hidraw3\0ACTION=add\0"
+       "DEVPATH=/devices/pci0/usb1/1-2/1-2:1.0/0003:320F:505B.0001/hidraw/hidraw3\0"
+       "SUBSYSTEM=hidraw\0DEVNAME=hidraw3\0SEQNUM=4120\0"s,
+       true},
+      {"remove@/devices/x/hidraw/hidraw3\0ACTION=remove\0SUBSYSTEM=hidraw\0"s, true},
+      {udevHeader + "ACTION=add\0DEVPATH=/devices/x/hidraw/hidraw3\0SUBSYSTEM=hidraw\0"s, true},
+      // The HID device above the node, and an input node of it, are not hidraw.
+      {"add@/devices/x/0003:320F:505B.0001\0ACTION=add\0SUBSYSTEM=hid\0"s, false},
+      {"add@/devices/x/hidraw/hidraw3/input9\0ACTION=add\0SUBSYSTEM=input\0"s, false},
+      {"change@/devices/x\0ACTION=change\0SUBSYSTEM=hidrawx\0"s, false},
+      {"SUBSYSTEM=hidra"s, false},
+      {""s, false},
+  };
+  for (const auto& row : cases) {
+    EXPECT_EQ(IsHidrawUevent(std::span(row.message.data(), row.message.size())), row.hidraw)
+        << row.message.substr(0, 40);
+  }
+  Event changed;
+  EXPECT_EQ(backend_.WatchChanges(changed), nullptr);
 }
 
 // The I/O paths over a datagram socket pair, which keeps report boundaries like hidraw. A

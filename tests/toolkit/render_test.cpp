@@ -10,6 +10,7 @@
 #include "toolkit/controls/list.h"
 #include "toolkit/controls/option.h"
 #include "toolkit/controls/progress.h"
+#include "toolkit/core/container.h"
 #include "toolkit/core/render_engine.h"
 
 namespace velmora::toolkit {
@@ -117,6 +118,70 @@ TEST_F(Render, PartOfARoundedControlRepaintsOnlyThatPart) {
   cairo_surface_destroy(surface);
 }
 
+// A repaint of part of the window starts at the innermost opaque container that hides
+// everything under that part, and shows exactly what a repaint of the whole window shows
+// there: a translucent control over the panel, the panel's rounded corners and a translucent
+// container keep the repaint at the window's root; an empty overlay layer does not.
+TEST_F(Render, APartialRepaintStartsAtTheOpaquePanelThatHidesItAndShowsTheSame) {
+  TestWindow& w = Open(R"(<VerticalLayout name="root" bkcolor="#FF203040">
+      <Control float="true" pos="0,0,300,200" bkcolor="#FF0000FF"/>
+      <VerticalLayout name="panel" float="true" pos="20,20,220,160" bkcolor="#FF101217" borderround="20,20">
+        <Control name="light" float="true" pos="20,20,60,60" bkcolor="#FFFF0000" borderround="6,6"/>
+        <Control name="cap" float="true" pos="25,25,55,55" bkcolor="#E6181B22" borderround="5,5"/>
+      </VerticalLayout>
+      <Control name="badge" float="true" pos="150,100,200,150" bkcolor="#80FFFF00"/>
+      <VerticalLayout name="veil" float="true" pos="230,20,290,100" bkcolor="#80FFFFFF">
+        <Control name="inVeil" float="true" pos="10,10,40,40" bkcolor="#FF00FF00"/>
+      </VerticalLayout>
+      <VerticalLayout name="overlay" float="true" pos="0,0,300,200">
+        <Control name="notShown" visible="false" bkcolor="#FFFFFFFF"/>
+      </VerticalLayout>
+    </VerticalLayout>)");
+  CPaintManagerUI& manager = w.GetPaintManager();
+  manager.UpdateLayout();
+  const UiRect light = w.Find("light")->GetPos(), badge = w.Find("badge")->GetPos();
+  const UiRect panel = w.Find("panel")->GetPos(), inVeil = w.Find("inVeil")->GetPos();
+  ASSERT_EQ(panel.Intersect(light), light);
+  cairo_surface_t* whole = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 300, 200);
+  cairo_t* cr = cairo_create(whole);
+  manager.Paint(cr, {0, 0, 300, 200});
+  cairo_destroy(cr);
+  const struct {
+    const char* what;
+    UiRect dirty;
+    const char* start;
+  } cases[] = {
+      {"a light on the panel", light, "panel"},
+      {"under the translucent badge", badge.Intersect(panel), "root"},
+      {"the panel's rounded corner",
+       {panel.left, panel.top, panel.left + 6, panel.top + 6},
+       "root"},
+      {"inside a translucent container", inVeil, "root"},
+  };
+  auto* root = static_cast<CContainerUI*>(w.Find("root")->GetInterface("Container"));
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.what);
+    const CControlUI* start = root->FindPaintStart(row.dirty);
+    EXPECT_EQ(start != nullptr ? start->GetName() : "", row.start);
+    cairo_surface_t* part = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 300, 200);
+    cr = cairo_create(part);
+    cairo_set_source_rgb(cr, 1, 0, 1);  // what a repaint that skips a pixel leaves
+    cairo_paint(cr);
+    cairo_rectangle(cr, row.dirty.left, row.dirty.top, row.dirty.Width(), row.dirty.Height());
+    cairo_clip(cr);
+    manager.Paint(cr, row.dirty);
+    cairo_destroy(cr);
+    int differing = 0;
+    for (int y = row.dirty.top; y < row.dirty.bottom; ++y) {
+      for (int x = row.dirty.left; x < row.dirty.right; ++x)
+        differing += ReadPixel(part, x, y) != ReadPixel(whole, x, y) ? 1 : 0;
+    }
+    EXPECT_EQ(differing, 0);
+    cairo_surface_destroy(part);
+  }
+  cairo_surface_destroy(whole);
+}
+
 TEST_F(Render, StateImagesFollowTheOptionsSelection) {
   skin_.WriteSolidPng("normal.png", 8, 8, kRed);
   skin_.WriteSolidPng("selected.png", 8, 8, kGreen);
@@ -193,6 +258,31 @@ TEST_F(Render, TextIsDrawnInsideItsLabelInEveryScript) {
   EXPECT_GT(shot.CountNot(window_->Find("clipped")->GetPos(), kWhite), 20);
   EXPECT_EQ(shot.CountNot(window_->Find("beside")->GetPos(), kWhite),
             0);  // ellipsised, not spilled
+}
+
+// The same text is laid out anew for each font it is drawn in, also when it was drawn before
+// (laid-out texts are kept between paints).
+TEST_F(Render, TheSameTextTakesTheFontItIsDrawnIn) {
+  TestWindow& w = Open(R"(<Font id="0" name="DejaVu Sans" size="12"/>
+      <Font id="1" name="DejaVu Sans" size="24"/>
+      <Font id="2" name="DejaVu Sans" size="12" underline="true"/>
+      <VerticalLayout bkcolor="#FFFFFFFF">
+      <Label name="small" height="40" text="Lighting" font="0" textcolor="#FF000000"/>
+      <Label name="other" height="40" text="Lighting" font="0" textcolor="#FF000000"/>
+    </VerticalLayout>)");
+  const auto inked = [&] {
+    Snapshot shot(Screen());
+    return shot.CountNot(w.Find("other")->GetPos(), kWhite);
+  };
+  const int small = inked();
+  EXPECT_GT(small, 20);
+  auto* other = static_cast<CLabelUI*>(w.Find("other"));
+  other->SetFont(1);
+  EXPECT_GT(inked(), small * 2);
+  other->SetFont(2);
+  EXPECT_GT(inked(), small);  // the underline
+  other->SetFont(0);
+  EXPECT_EQ(inked(), small);
 }
 
 TEST_F(Render, ProgressFillsUpToItsValue) {

@@ -1,10 +1,12 @@
 #include "devices/discovery/device_grab_thread.h"
 
+#include <memory>
 #include <tuple>
 #include <vector>
 
 #include "devices/discovery/device_messages.h"
 #include "platform/debug_output.h"
+#include "platform/hid_backend.h"
 #include "platform/thread_name.h"
 #include "transport/hid_path_parse.h"
 
@@ -15,6 +17,11 @@ void DeviceGrabber::Run(platform::Event& exit) {
   // exit arrives fresh and is never reset here: a shutdown signalled before this line ran
   // must still end the thread.
   exit_ = &exit;
+  // Watched before the first pass, so that no change made during it is missed.
+  platform::Event changed;
+  const std::unique_ptr<platform::HidChangeWatch> watch =
+      platform::ActiveHidBackend().WatchChanges(changed);
+  const uint32_t pause = watch != nullptr ? safetyPassIntervalMs_ : kPassIntervalMs;
   for (;;) {
     if (exit.Wait(1)) {
       platform::DebugOutput("抓取设备线程设定退出");
@@ -25,8 +32,9 @@ void DeviceGrabber::Run(platform::Event& exit) {
       exit_ = &idle_;
       return;
     }
-    // The pause ends early when the thread is told to exit; the check above then logs it.
-    std::ignore = exit.Wait(kPassIntervalMs);
+    // The pause ends early when an interface comes or goes, or when the thread is told to
+    // exit (the check above then logs it).
+    std::ignore = platform::Event::WaitAny({&exit, &changed}, pause);
   }
 }
 

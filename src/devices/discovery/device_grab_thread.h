@@ -1,5 +1,7 @@
-// The device-grab thread: lists the HID interfaces every 100 ms, claims the supported ones
-// into the slot list and tells the main window which slot's interface appeared or vanished.
+// The device-grab thread: lists the HID interfaces, claims the supported ones into the slot
+// list and tells the main window which slot's interface appeared or vanished. The pass runs
+// when the backend announces that an interface came or went, and once in a while in case an
+// announcement was missed; every 100 ms on a backend that announces nothing.
 #pragma once
 
 #include <cstddef>
@@ -27,13 +29,20 @@ class GrabThreadHost {
 // The work of the grab thread; RunPass is one turn of its loop and may be driven directly.
 class DeviceGrabber {
  public:
+  // The pause between passes when the backend cannot announce its changes.
   static constexpr uint32_t kPassIntervalMs = 100;
+  // The pause between passes when it can: the slow pass that catches what no announcement
+  // told (a node whose permissions changed, an announcement lost).
+  static constexpr uint32_t kSafetyPassIntervalMs = 2000;
 
   DeviceGrabber(SharedSlotList& slots, GrabThreadHost& host) : slots_(slots), host_(host) {}
 
-  // The thread: until exit is signalled, a pass every 100 ms. Ends without the exit log line
-  // when the interfaces cannot be listed.
+  // The thread: until exit is signalled, a pass at once, then one each time the backend
+  // announces a change or the pause runs out. Ends without the exit log line when the
+  // interfaces cannot be listed.
   void Run(platform::Event& exit);
+  // The pause between passes of a backend that announces its changes.
+  void SetSafetyPassInterval(uint32_t ms) { safetyPassIntervalMs_ = ms; }
 
   // A listing pass when some slot is missing, then a probe of every present slot. False when
   // the interfaces could not be listed.
@@ -53,6 +62,7 @@ class DeviceGrabber {
   transport::CHidDevice lister_;
   transport::CHidDevice probe_;
   bool identificationPosted_ = false;
+  uint32_t safetyPassIntervalMs_ = kSafetyPassIntervalMs;
 };
 
 }  // namespace velmora::devices

@@ -87,6 +87,10 @@ void CSelectPanelUI::DoEvent(toolkit::TEventUI& event) {
   CVerticalLayoutUI::DoEvent(event);
 }
 
+bool CSelectPanelUI::PaintsOverChildren(const UiRect& area) const {
+  return SelectionRect().Intersects(area) || CVerticalLayoutUI::PaintsOverChildren(area);
+}
+
 bool CSelectPanelUI::DoPaint(cairo_t* cr, const UiRect& rcPaint) {
   CVerticalLayoutUI::DoPaint(cr, rcPaint);
   const UiRect band = SelectionRect().Intersect(m_rcItem_);

@@ -28,6 +28,8 @@ class CSelectPanelUI : public toolkit::CVerticalLayoutUI {
 
   void DoEvent(toolkit::TEventUI& event) override;
   bool DoPaint(cairo_t* cr, const toolkit::UiRect& rcPaint) override;
+  // The rubber band is painted over the keys.
+  bool PaintsOverChildren(const toolkit::UiRect& area) const override;
 
  private:
   // Marks the key buttons against the band.

@@ -48,6 +48,8 @@ class CComboUI : public CContainerUI, public IListOwnerUI {
   CControlUI* FindControl(const FindPredicate& match, uint32_t flags) override;
   void DoEvent(TEventUI& event) override;
   bool DoPaint(cairo_t* cr, const UiRect& rcPaint) override;
+  // The items are shown in the drop-down window, not painted as children.
+  bool PaintsOverChildren(const UiRect&) const override { return true; }
   void PaintStatusImage(cairo_t* cr) override;
   void PaintText(cairo_t* cr) override;
   void SetAttribute(const std::string& name, const std::string& value) override;

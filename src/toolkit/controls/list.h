@@ -39,6 +39,8 @@ class CListUI : public CVerticalLayoutUI, public IListOwnerUI {
   CControlUI* FindControl(const FindPredicate& match, uint32_t flags) override;
   void DoEvent(TEventUI& event) override;
   bool DoPaint(cairo_t* cr, const UiRect& rcPaint) override;
+  // The header is painted over the rows.
+  bool PaintsOverChildren(const UiRect&) const override { return true; }
   void SetAttribute(const std::string& name, const std::string& value) override;
 
  protected:

@@ -13,6 +13,11 @@ namespace {
 constexpr int kScrollBarWidth = 6;
 constexpr int kDefaultScrollStep = 30;
 
+// Whether inner lies wholly inside outer (an empty inner never does).
+bool Covers(const UiRect& outer, const UiRect& inner) {
+  return !inner.IsEmpty() && outer.Intersect(inner) == inner;
+}
+
 uint32_t ParseHorizontalAlign(const std::string& value) {
   if (EqualsNoCase(value, "center")) return DT_CENTER;
   if (EqualsNoCase(value, "right")) return DT_RIGHT;
@@ -290,6 +295,50 @@ bool CContainerUI::DoPaint(cairo_t* cr, const UiRect& rcPaint) {
   cairo_restore(cr);
   PaintScrollBars(cr);
   return true;
+}
+
+CControlUI* CContainerUI::FindPaintStart(const UiRect& area) {
+  if (!IsVisible() || !Covers(m_rcItem_, area)) return nullptr;
+  CControlUI* self = BackgroundHides(area) ? this : nullptr;
+  if (PaintsOverChildren(area)) return self;
+  // The child painted last over area (float children are painted after the others); a start
+  // inside it must have it cover the whole area, within the clip this container sets. Empty
+  // layers (an overlay that shows something only now and then) paint nothing there.
+  CControlUI* last = nullptr;
+  for (bool floating : {true, false}) {
+    for (auto it = items_.rbegin(); it != items_.rend() && last == nullptr; ++it) {
+      CControlUI* item = *it;
+      if (!item->IsVisible() || item->IsFloat() != floating || !item->GetPos().Intersects(area))
+        continue;
+      auto* layer = static_cast<CContainerUI*>(item->GetInterface("Container"));
+      if (layer == nullptr || !layer->PaintsNothingOver(area)) last = item;
+    }
+  }
+  if (last == nullptr || !Covers(last->GetPos(), area)) return self;
+  if (!last->IsFloat() && !Covers(GetInnerRect(), area)) return self;
+  auto* inner = static_cast<CContainerUI*>(last->GetInterface("Container"));
+  CControlUI* deeper = inner != nullptr ? inner->FindPaintStart(area) : nullptr;
+  return deeper != nullptr ? deeper : self;
+}
+
+bool CContainerUI::PaintsNothingOver(const UiRect& area) const {
+  if (m_dwBackColor_ != 0 || !m_sBkImage_.empty() || !m_sForeImage_.empty() || !GetText().empty() ||
+      (GetBorderSize() > 0 && m_dwBorderColor_ != 0) || PaintsOverChildren(area))
+    return false;
+  return std::none_of(items_.begin(), items_.end(), [&](const CControlUI* item) {
+    return item->IsVisible() && item->GetPos().Intersects(area);
+  });
+}
+
+bool CContainerUI::PaintsOverChildren(const UiRect& area) const {
+  if (!vscroll_ || scrollRange_.cy <= 0) return false;
+  const UiRect inner = GetInnerRect();
+  return UiRect{inner.right - Scale(kScrollBarWidth), inner.top, inner.right, inner.bottom}
+      .Intersects(area);
+}
+
+bool CContainerUI::BackgroundHides(const UiRect& area) const {
+  return (m_dwBackColor_ >> 24) == 0xFF && Covers(m_rcItem_, area) && ClearOfCorners(area);
 }
 
 void CContainerUI::PaintScrollBars(cairo_t* cr) {

@@ -73,6 +73,12 @@ class CContainerUI : public CControlUI {
 
   // The area children are laid out in: the rectangle minus the inset.
   UiRect GetInnerRect() const;
+  // Where a repaint of area may start and show the same as one from this container: the
+  // innermost container (this one or one inside it) whose background hides everything under
+  // it in area and over which nothing else is painted there afterwards; null when there is
+  // none. A picture that repaints at every step of an animated effect then skips the window's
+  // background and whatever else its opaque panel hides.
+  CControlUI* FindPaintStart(const UiRect& area);
   // Called by layouts with the size of their laid-out content, to update the scroll range.
   void SetContentSize(UiSize content);
 
@@ -84,6 +90,14 @@ class CContainerUI : public CControlUI {
   // Lays the children out one after the other (see linear_layout.h) and updates scrolling.
   void ArrangeInLine(const UiRect& rc, bool vertical);
   void PaintScrollBars(cairo_t* cr);
+  // Whether this container paints anything over area after its children (the scroll bar
+  // here), or does not paint its children as children: a repaint of area may then not start
+  // inside it. A subclass whose painting differs from this class's says so for it.
+  virtual bool PaintsOverChildren(const UiRect& area) const;
+  // Whether this container shows nothing over area: no layer of its own, no child there.
+  bool PaintsNothingOver(const UiRect& area) const;
+  // Whether the background colour hides everything painted under it in area.
+  bool BackgroundHides(const UiRect& area) const;
 
   std::vector<CControlUI*> items_;
   UiRect inset_;

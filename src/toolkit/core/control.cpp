@@ -452,7 +452,9 @@ void CControlUI::PaintBkColor(cairo_t* cr) { FillBkColor(cr, m_dwBackColor_); }
 void CControlUI::FillBkColor(cairo_t* cr, UiColor color) {
   if (color == 0 || m_rcPaint_.IsEmpty()) return;
   const UiSize round = GetBorderRound();
-  if (round.cx <= 0 && round.cy <= 0) {
+  // A plain fill paints the same where the shape covers every pixel: a large rounded panel
+  // under a picture that repaints at every step is filled there without going through its mask.
+  if (ClearOfCorners(m_rcPaint_)) {
     CRenderEngine::DrawColor(cr, m_rcPaint_, color);
     return;
   }
@@ -464,6 +466,14 @@ void CControlUI::FillBkColor(cairo_t* cr, UiColor color) {
   }
   CRenderEngine::FillRoundRect(cr, m_rcItem_, round.cx, round.cy, color);
   cairo_restore(cr);
+}
+
+bool CControlUI::ClearOfCorners(const UiRect& area) const {
+  const UiSize round = GetBorderRound();
+  if (round.cx <= 0 && round.cy <= 0) return true;
+  const auto inside = [&area](const UiRect& clear) { return clear.Intersect(area) == area; };
+  return inside(m_rcItem_.Deflate({round.cx, 0, round.cx, 0})) ||
+         inside(m_rcItem_.Deflate({0, round.cy, 0, round.cy}));
 }
 
 void CControlUI::ClipToShape(cairo_t* cr) {

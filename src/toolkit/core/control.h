@@ -190,6 +190,9 @@ class CControlUI {
   void FillBkColor(cairo_t* cr, UiColor color);
   // Clips to the control's rounded shape; nothing under no border round.
   void ClipToShape(cairo_t* cr);
+  // Whether area lies where the shape covers every pixel whole: anywhere in a square control,
+  // away from the rounded corners (a corner's whole width and height, to be safe) otherwise.
+  bool ClearOfCorners(const UiRect& area) const;
   // Draws an image string in this control's rectangle; false when the image is unavailable.
   bool DrawImage(cairo_t* cr, const std::string& image, const std::string& modify = std::string());
 

@@ -5,6 +5,7 @@
 #include "platform/debug_output.h"
 #include "platform/input_limits.h"
 #include "platform/paths.h"
+#include "toolkit/core/container.h"
 #include "toolkit/core/dialog_builder.h"
 #include "toolkit/core/image_cache.h"
 #include "toolkit/core/ui_string.h"
@@ -511,7 +512,12 @@ void CPaintManagerUI::Invalidate(const UiRect& rc) {
 void CPaintManagerUI::Paint(cairo_t* cr, const UiRect& dirty) {
   UpdateLayout();
   if (root_ == nullptr) return;
-  root_->DoPaint(cr, dirty);
+  // What an opaque container hides is not painted under it.
+  CControlUI* start = root_;
+  if (auto* container = static_cast<CContainerUI*>(root_->GetInterface("Container"))) {
+    if (CControlUI* cover = container->FindPaintStart(dirty)) start = cover;
+  }
+  start->DoPaint(cr, dirty);
 }
 
 void CPaintManagerUI::InvalidateAll() {

@@ -306,6 +306,57 @@ PangoLayout* CreateTextLayout(cairo_t* cr, CPaintManagerUI* manager, const std::
   return layout;
 }
 
+// Laid-out texts by everything that decides their layout. Shaping is most of what drawing a
+// text costs, and a picture repainted at each step of an animated effect draws the same labels
+// every time. A layout found here is brought up to date with the context it is drawn on, which
+// lays it out again only when that context's font options or matrix differ. UI thread only.
+class TextLayoutCache {
+ public:
+  TextLayoutCache() = default;
+  TextLayoutCache(const TextLayoutCache&) = delete;
+  TextLayoutCache& operator=(const TextLayoutCache&) = delete;
+  ~TextLayoutCache() { Clear(); }
+
+  // The layout of text as CreateTextLayout makes it, ready to draw on cr. The cache owns it.
+  PangoLayout* Layout(cairo_t* cr, CPaintManagerUI* manager, const std::string& text, int font,
+                      uint32_t style, int width, int height, bool html) {
+    std::string face;
+    bool underline = false;
+    if (manager != nullptr) {
+      char* described = pango_font_description_to_string(manager->GetFont(font));
+      face = described != nullptr ? described : "";
+      g_free(described);
+      underline = manager->GetFontInfo(font).underline;
+    }
+    Key key{text, std::move(face), underline, style, width, height, html};
+    if (auto found = layouts_.find(key); found != layouts_.end()) {
+      pango_cairo_update_layout(cr, found->second);
+      return found->second;
+    }
+    if (layouts_.size() >= kMaxLayouts) Clear();
+    PangoLayout* layout = CreateTextLayout(cr, manager, text, font, style, width, height, html);
+    layouts_.emplace(std::move(key), layout);
+    return layout;
+  }
+
+ private:
+  // A window shows a few hundred texts; the limit bounds texts that change without end.
+  static constexpr size_t kMaxLayouts = 1024;
+  using Key = std::tuple<std::string, std::string, bool, uint32_t, int, int, bool>;
+
+  void Clear() {
+    for (auto& [key, layout] : layouts_) g_object_unref(layout);
+    layouts_.clear();
+  }
+
+  std::map<Key, PangoLayout*> layouts_;
+};
+
+TextLayoutCache& TextLayouts() {
+  static TextLayoutCache cache;
+  return cache;
+}
+
 }  // namespace
 
 void CRenderEngine::SetSourceColor(cairo_t* cr, UiColor color) {
@@ -477,7 +528,7 @@ void CRenderEngine::DrawText(cairo_t* cr, CPaintManagerUI* manager, UiRect& rc,
   }
   if (text.empty() || rc.IsEmpty() || cr == nullptr) return;
   PangoLayout* layout =
-      CreateTextLayout(cr, manager, text, font, style, rc.Width(), rc.Height(), html);
+      TextLayouts().Layout(cr, manager, text, font, style, rc.Width(), rc.Height(), html);
   int w = 0, h = 0;
   pango_layout_get_pixel_size(layout, &w, &h);
   double x = rc.left;
@@ -498,7 +549,6 @@ void CRenderEngine::DrawText(cairo_t* cr, CPaintManagerUI* manager, UiRect& rc,
   cairo_move_to(cr, std::floor(x), std::floor(y));
   pango_cairo_show_layout(cr, layout);
   cairo_restore(cr);
-  g_object_unref(layout);
 }
 
 bool CRenderEngine::DrawImageString(cairo_t* cr, CPaintManagerUI* manager, const UiRect& rcItem,

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "toolkit/core/image_cache.h"
 #include "toolkit/hosts/gtk/gtk_file_dialog.h"
@@ -34,7 +35,15 @@ GdkMonitor* PrimaryMonitor() {
 std::unique_ptr<GtkHost> GtkHost::Create(const std::string& applicationId) {
   // GDK takes the Wayland application id and the WM_CLASS name from the program name.
   if (!applicationId.empty()) g_set_prgname(applicationId.c_str());
-  if (!gtk_init_check(nullptr, nullptr)) return nullptr;
+  // The windows are drawn with cairo alone, but GDK probes OpenGL while it opens the display,
+  // which loads the desktop's GL driver through libepoxy (Mesa's brings its LLVM: some 40 MB of
+  // resident memory for nothing). GL stays off unless the user chose a GL setting of their own,
+  // and programs started from here get the environment as it was.
+  const bool glChosen = std::getenv("GDK_GL") != nullptr;
+  if (!glChosen) setenv("GDK_GL", "disable", 0);
+  const bool opened = gtk_init_check(nullptr, nullptr);
+  if (!glChosen) unsetenv("GDK_GL");
+  if (!opened) return nullptr;
   if (!applicationId.empty()) {
     gdk_set_program_class(applicationId.c_str());  // the WM_CLASS class: StartupWMClass
     gtk_window_set_default_icon_name(applicationId.c_str());
