@@ -194,7 +194,10 @@ int main(int argc, char** argv) {
   velmora::toolkit::HeadlessHost host;
   bool ok = true;
   for (int dpi : dpis) {
-    const std::string suffix = "-" + std::to_string(dpi) + ".png";
+    // Built by appending: GCC 12 at -O3 warns falsely (-Wrestrict) on "-" + std::string.
+    std::string suffix = "-";
+    suffix += std::to_string(dpi);
+    suffix += ".png";
     {
       SnapshotWindow window("XML_MAIN");
       ok = Open(window, host, dpi, 1000, 640) && ok;
