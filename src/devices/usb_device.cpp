@@ -125,6 +125,9 @@ void COrvaneUSBDevice::PaintLightButtons() {
   // Nobody sees the picture of a hidden or iconified window; showing it again paints every
   // colour that changed meanwhile, as the cache still holds what was painted last.
   if (keyButtons_ == nullptr || IsWindowHidden()) return;
+  // The picture's buttons are hidden with it (another device's page is shown): a device that
+  // streams every few milliseconds would otherwise look at each of its buttons at each frame.
+  if (keyPicture_ != nullptr && !keyPicture_->IsVisible()) return;
   paintedColours_.resize(ledColors_.size(), kNotPainted);
   for (size_t i = 0; i < ledColors_.size(); ++i) {
     const LedColor& led = ledColors_[i];

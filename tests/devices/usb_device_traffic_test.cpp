@@ -80,13 +80,29 @@ TEST_F(UsbDeviceTrafficTest, OnlyLightButtonsWhoseColourChangedArePaintedAgain) 
   EXPECT_EQ(lights_[0]->bkColor, MakeArgb(255, 255, 128, 2));
 }
 
-// A hidden window's picture is not painted, while the frames still reach the keyboard; shown
-// again, the buttons whose colour changed meanwhile are painted once, the others not at all.
-TEST_F(UsbDeviceTrafficTest, HiddenWindowPaintsNothingAndShowingPaintsOnlyWhatChanged) {
+// An unseen picture is not painted, while the frames still reach the keyboard; shown again,
+// the buttons whose colour changed meanwhile are painted once, the others not at all. The
+// picture is unseen in a hidden window, or when another device's page is shown (the picture
+// is hidden with its page, and a device streaming every 5 ms would look at each button).
+enum class Unseen { WindowHidden, PictureHidden };
+
+class UnseenPictureTest : public UsbDeviceTrafficTest,
+                          public ::testing::WithParamInterface<Unseen> {
+ protected:
+  void Hide(bool hidden) {
+    if (GetParam() == Unseen::WindowHidden) {
+      device_.SetWindowHidden(hidden);
+    } else {
+      panel_->visible = !hidden;
+    }
+  }
+};
+
+TEST_P(UnseenPictureTest, PaintsNothingAndShowingPaintsOnlyWhatChanged) {
   OpenCable(device_);
   device_.SendLightFrame();
   for (FakeControl* light : lights_) light->paintCount = 0;
-  device_.SetWindowHidden(true);
+  Hide(true);
   for (uint8_t step = 1; step <= 3; ++step) {
     device_.SetLedColor(1, LedColor{step, 2, 3, 255}.Pack());
     device_.SendLightFrame();
@@ -94,13 +110,16 @@ TEST_F(UsbDeviceTrafficTest, HiddenWindowPaintsNothingAndShowingPaintsOnlyWhatCh
   EXPECT_EQ(Sent(kStreamFrame, sim::ProductKind::Keyboard), 4u);
   for (FakeControl* light : lights_) EXPECT_EQ(light->paintCount, 0) << light->GetName();
 
-  device_.SetWindowHidden(false);
+  Hide(false);
   device_.SendLightFrame();
   EXPECT_EQ(lights_[0]->paintCount, 0);
   EXPECT_EQ(lights_[1]->paintCount, 1);
   EXPECT_EQ(lights_[1]->bkColor, MakeArgb(255, 3, 2, 3));
   EXPECT_EQ(lights_[2]->paintCount, 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Ways, UnseenPictureTest,
+                         ::testing::Values(Unseen::WindowHidden, Unseen::PictureHidden));
 
 TEST_F(UsbDeviceTrafficTest, FrameThroughTheReceiverPaintsButSendsNothing) {
   OpenReceiver(device_);
