@@ -104,6 +104,7 @@ void CMainWnd::StartDeviceStack() {
   stack_ = std::make_unique<DeviceStack>(*this, m_pm_, GetHost()->Loop(), [this] {
     PostMessage(platform::RegisterWindowMessage(kShowInstanceMessage), 0, 0);
   });
+  stack_->pages.SetEntryObserver(services_.deviceEntries);
 }
 
 toolkit::CControlUI* CMainWnd::CreateControl(const std::string& className) {
