@@ -28,13 +28,16 @@ inline constexpr const char* kPowerIndicatorLayout = "XML\\CustomControlXML\\MpD
 inline constexpr const char* kEntryGroupName = "device_select_group";
 
 // Told on the UI thread when a device's selector entry is shown (the device is connected and
-// has its page), when it is hidden (unplugged), and when the window lets go of every device.
+// has its page), when it is hidden (unplugged), when the window lets go of every device, and
+// after each event of the window's controls.
 class DeviceEntryObserver {
  public:
   virtual ~DeviceEntryObserver() = default;
   virtual void EntryShown(devices::COrvaneUSBDevice& device) = 0;
   virtual void EntryHidden(devices::COrvaneUSBDevice& device) = 0;
   virtual void DevicesForgotten() = 0;
+  // Something on the window may have changed what the devices report (an edit in a panel).
+  virtual void DevicesMayHaveChanged() = 0;
 };
 
 // Builds devices' pages into the window tree of manager (which holds "device_select_layout",

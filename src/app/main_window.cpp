@@ -114,6 +114,8 @@ toolkit::CControlUI* CMainWnd::CreateControl(const std::string& className) {
 void CMainWnd::Notify(toolkit::TNotifyUI& msg) {
   if (dispatch_ == nullptr) return;
   if (dispatch_->Notify(msg) == DefaultHandling::Run) WindowImplBase::Notify(msg);
+  // An edit in a panel is announced to the device API's listeners at once.
+  if (services_.deviceEntries != nullptr) services_.deviceEntries->DevicesMayHaveChanged();
 }
 
 void CMainWnd::RunWindowInit() {

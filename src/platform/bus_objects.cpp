@@ -88,6 +88,7 @@ struct BusObjectTree::State {
   std::string childRoot;  // managerPath + "/" + childFolder
   std::set<std::string> managerInterfaces;
   CallHandler onCall;
+  std::function<void()> beforeRead;
   GDBusNodeInfo* info = nullptr;
   GDBusNodeInfo* managerInfo = nullptr;  // the ObjectManager interface
 
@@ -180,6 +181,7 @@ void BusObjectTree::State::Call(const gchar* path, const gchar* interface, const
 
 GVariant* BusObjectTree::State::Property(const gchar* path, const gchar* interface,
                                          const gchar* name, GError** error) const {
+  if (beforeRead) beforeRead();
   std::lock_guard lock(mutex);
   const BusInterfaces* interfaces = &manager;
   if (managerPath != path) {
@@ -200,6 +202,7 @@ GVariant* BusObjectTree::State::Property(const gchar* path, const gchar* interfa
 }
 
 GVariant* BusObjectTree::State::ManagedObjects() const {
+  if (beforeRead) beforeRead();
   std::lock_guard lock(mutex);
   GVariantBuilder builder;
   g_variant_builder_init(&builder, G_VARIANT_TYPE("a{oa{sa{sv}}}"));
@@ -374,6 +377,10 @@ std::unique_ptr<BusObjectTree> BusObjectTree::Create(
 BusObjectTree::BusObjectTree(std::shared_ptr<State> state) : state_(std::move(state)) {}
 
 BusObjectTree::~BusObjectTree() = default;
+
+void BusObjectTree::SetBeforeRead(std::function<void()> beforeRead) {
+  state_->beforeRead = std::move(beforeRead);
+}
 
 const std::string& BusObjectTree::ManagerPath() const { return state_->managerPath; }
 

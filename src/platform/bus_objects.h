@@ -62,6 +62,10 @@ class BusObjectTree {
   BusObjectTree(const BusObjectTree&) = delete;
   BusObjectTree& operator=(const BusObjectTree&) = delete;
 
+  // Runs on the bus thread before a property read or GetManagedObjects answers, so that the
+  // owner can bring the properties up to date first. Set before the tree is exported.
+  void SetBeforeRead(std::function<void()> beforeRead);
+
   const std::string& ManagerPath() const;
   // The object path of a child name (letters, digits and "_").
   std::string ChildPath(const std::string& name) const;

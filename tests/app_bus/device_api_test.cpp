@@ -11,6 +11,7 @@
 #include <functional>
 #include <future>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -18,9 +19,12 @@
 #include "../program_run.h"
 #include "../skin_window_fixture.h"
 #include "app/app_identity.h"
+#include "app/lighting/device_lighting.h"
 #include "app/main_window.h"
 #include "bus_client.h"
 #include "bus_inbox.h"
+#include "devices/keyboard/keyboard_device.h"
+#include "panels/lighting/light_control_ui.h"
 #include "platform/message_bus.h"
 #include "platform/source_tree.h"
 #include "sim/simulated_machine.h"
@@ -52,6 +56,7 @@ class DeviceApiTest : public testing::SkinWindowTest {
     ASSERT_EQ(bus_->NameState(), platform::BusNameResult::Owned);
     ASSERT_NO_FATAL_FAILURE(StartWindow(std::move(services)));
     ASSERT_NO_FATAL_FAILURE(Discover());
+    host_.Loop().AdvanceBy(500);  // the devices' connection timers: they initialise
   }
 
   // Runs work of another program on a thread of its own while the window's loop runs, as
@@ -68,9 +73,11 @@ class DeviceApiTest : public testing::SkinWindowTest {
   }
 
   std::string Property(const std::string& name, const char* property) {
-    return client_.Call(std::string(kDeviceApiPath) + "/devices/" + name,
-                        "org.freedesktop.DBus.Properties", "Get",
-                        g_variant_new("(ss)", "io.github.velmora.Q7Pro.Device", property));
+    return WhileTheLoopRuns([&] {
+      return client_.Call(std::string(kDeviceApiPath) + "/devices/" + name,
+                          "org.freedesktop.DBus.Properties", "Get",
+                          g_variant_new("(ss)", "io.github.velmora.Q7Pro.Device", property));
+    });
   }
 
   Client client_;
@@ -80,16 +87,20 @@ class DeviceApiTest : public testing::SkinWindowTest {
 
 TEST_F(DeviceApiTest, ListsTheShownDevicesAndFollowsUnplugAndPlug) {
   Start();
-  EXPECT_EQ(client_.Call(kDeviceApiPath, "org.freedesktop.DBus.ObjectManager", "GetManagedObjects",
-                         nullptr),
-            "({'/io/github/velmora/Q7Pro/devices/keyboard_1': {'io.github.velmora.Q7Pro.Device': "
-            "{'ActiveProfile': <'DefaultProfile'>, 'BatteryLevel': <-1>, 'Charging': <false>, "
-            "'Connection': "
-            "<'cable'>, 'Family': <'keyboard'>, 'FirmwareVersion': <''>, 'Name': <'keyboard'>}}, "
-            "'/io/github/velmora/Q7Pro/devices/pad_1': {'io.github.velmora.Q7Pro.Device': "
-            "{'ActiveProfile': <'DefaultProfile'>, 'BatteryLevel': <-1>, 'Charging': <false>, "
-            "'Connection': "
-            "<'cable'>, 'Family': <'pad'>, 'FirmwareVersion': <''>, 'Name': <'mouse pad'>}}},)");
+  const std::string listed = WhileTheLoopRuns([&] {
+    return client_.Call(kDeviceApiPath, "org.freedesktop.DBus.ObjectManager", "GetManagedObjects",
+                        nullptr);
+  });
+  for (const std::string device :
+       {"'/io/github/velmora/Q7Pro/devices/keyboard_1': {'io.github.velmora.Q7Pro.Device': "
+        "{'ActiveProfile': <'DefaultProfile'>, 'BatteryLevel': <-1>, 'Charging': <false>, "
+        "'Connection': <'cable'>, 'Family': <'keyboard'>, 'FirmwareVersion': <''>, 'Name': "
+        "<'keyboard'>}, 'io.github.velmora.Q7Pro.Lighting': {",
+        "'/io/github/velmora/Q7Pro/devices/pad_1': {'io.github.velmora.Q7Pro.Device': "
+        "{'ActiveProfile': <'DefaultProfile'>, 'BatteryLevel': <-1>, 'Charging': <false>, "
+        "'Connection': <'cable'>, 'Family': <'pad'>, 'FirmwareVersion': <''>, 'Name': <'mouse "
+        "pad'>}, 'io.github.velmora.Q7Pro.Lighting': {"})
+    EXPECT_NE(listed.find(device), std::string::npos) << device << "\nin " << listed;
 
   machine_.Unplug(sim::ProductKind::MousePad);
   ASSERT_NO_FATAL_FAILURE(Discover());
@@ -101,8 +112,9 @@ TEST_F(DeviceApiTest, ListsTheShownDevicesAndFollowsUnplugAndPlug) {
 
   // Each signal up to the object it names.
   std::vector<std::string> announced;
-  for (const std::string& signal : client_.Signals(4))
-    announced.push_back(signal.substr(0, signal.find("', ") + 1));
+  for (const std::string& signal : client_.Signals(5))
+    if (signal.rfind("Interfaces", 0) == 0)
+      announced.push_back(signal.substr(0, signal.find("', ") + 1));
   const std::string manager = "/io/github/velmora/Q7Pro ('/io/github/velmora/Q7Pro/devices/";
   EXPECT_EQ(announced, (std::vector<std::string>{"InterfacesAdded " + manager + "keyboard_1'",
                                                  "InterfacesAdded " + manager + "pad_1'",
@@ -125,6 +137,98 @@ TEST_F(DeviceApiTest, TheDocumentedGdbusLinesWork) {
     EXPECT_EQ(run.exitCode, 0) << line << "\n" << run.output;
   }
   EXPECT_GE(lines, 2);
+}
+
+// What a lighting change leaves behind: the record the keyboard runs, the firmware's parameter
+// records, the settings document on disk and the panel's brightness.
+struct LightingTrace {
+  profiles::LightInfoRecord record;
+  std::vector<uint8_t> parameters;
+  std::string document;
+  int panelBrightness;
+  bool operator==(const LightingTrace&) const = default;
+};
+
+TEST_F(DeviceApiTest, ALightingChangeIsCheckedWholeThenStoredSavedSentAndShown) {
+  Start();
+  auto* keyboard = dynamic_cast<devices::COrvaneKeyboardDevice*>(
+      window_->Devices().Devices(devices::DeviceList::Keyboards).front());
+  ASSERT_NE(keyboard, nullptr);
+  panels::CLightControlUI* panel = LightingPanelOf(*keyboard);
+  ASSERT_NE(panel, nullptr);
+  const auto trace = [&] {
+    std::ifstream file(keyboard->Profile().GetProfilePath(), std::ios::binary);
+    std::ostringstream document;
+    document << file.rdbuf();
+    return LightingTrace{
+        keyboard->ReadLightRecord(),
+        machine_.Firmware(sim::ProductKind::Keyboard).Snapshot(sim::MemoryArea::Parameters),
+        document.str(), panel->GetBrightness()};
+  };
+  const std::string maxBrightness = std::to_string(keyboard->GetLightRanges().maxBrightness);
+  using Record = profiles::LightInfoRecord;
+  struct Case {
+    std::string changes;                // GVariant text of the a{sv}
+    std::string answer;                 // "()" or the error
+    std::function<void(Record&)> edit;  // what an accepted change does to the record
+  };
+  const std::string invalid = "io.github.velmora.Q7Pro.Error.InvalidArgument";
+  const std::vector<Case> cases = {
+      {"{'brightness': <uint32 2>}", "()", [](Record& r) { r.light = 2; }},
+      {"{'effect': <'Wide Wave'>, 'colour': <'FF8000'>}", "()",
+       [](Record& r) {
+         r.selectItem = 2;
+         r.red = 0xFF, r.green = 0x80, r.blue = 0, r.multiColor = 0;
+       }},
+      {"{'effect': <uint32 1>, 'direction': <'left'>, 'speed': <3>}", "()",
+       [](Record& r) { r.selectItem = 1, r.fx = 1, r.speed = 3; }},
+      {"{'colour-cycle': <true>}", "()", [](Record& r) { r.multiColor = 1; }},
+      {"{'brightness': <uint32 " + maxBrightness + ">}", "()",
+       [&](Record& r) { r.light = static_cast<uint8_t>(std::stoi(maxBrightness)); }},
+      // Refused: nothing changes, also beside a change that would be taken.
+      {"{'brightness': <uint32 " + std::to_string(std::stoi(maxBrightness) + 1) + ">}", invalid,
+       nullptr},
+      {"{'brightness': <uint32 1>, 'speed': <uint32 99>}", invalid, nullptr},
+      {"{'brightness': <-1>}", invalid, nullptr},
+      {"{'effect': <'no such effect'>}", invalid, nullptr},
+      {"{'effect': <uint32 0>}", invalid, nullptr},  // a hidden mode
+      {"{'effect': <uint32 200>}", invalid, nullptr},
+      {"{'direction': <'up'>}", invalid, nullptr},
+      {"{'colour': <'GG0000'>}", invalid, nullptr},
+      {"{'colour': <'FF80'>}", invalid, nullptr},
+      {"{'speed': <'fast'>}", invalid, nullptr},
+      {"{'colour-cycle': <1>}", invalid, nullptr},
+      {"{'flavour': <1>}", invalid, nullptr},
+      {"@a{sv} {}", invalid, nullptr},
+      {"{'speed': <1.5>}", "org.freedesktop.DBus.Error.InvalidArgs", nullptr},
+  };
+  const std::string path = api_.PathOf(*keyboard);
+  ASSERT_FALSE(path.empty());
+  for (const Case& c : cases) {
+    const LightingTrace before = trace();
+    GVariant* changes =
+        g_variant_parse(nullptr, ("(" + c.changes + ",)").c_str(), nullptr, nullptr, nullptr);
+    ASSERT_NE(changes, nullptr) << c.changes;
+    EXPECT_EQ(WhileTheLoopRuns([&] {
+                return client_.Call(path, "io.github.velmora.Q7Pro.Lighting", "SetLighting",
+                                    changes);
+              }),
+              c.answer)
+        << c.changes;
+    const LightingTrace after = trace();
+    if (!c.edit) {
+      EXPECT_EQ(after, before) << c.changes << ": a refused change changed something";
+      continue;
+    }
+    Record expected = before.record;
+    c.edit(expected);
+    EXPECT_EQ(after.record, expected) << c.changes;
+    EXPECT_EQ(after.panelBrightness, expected.light) << c.changes;
+    if (expected != before.record) {
+      EXPECT_NE(after.parameters, before.parameters) << c.changes << ": nothing reached the device";
+      EXPECT_NE(after.document, before.document) << c.changes << ": nothing was saved";
+    }
+  }
 }
 
 }  // namespace

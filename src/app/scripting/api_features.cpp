@@ -3,9 +3,10 @@
 namespace velmora::app {
 
 extern const ApiFeature kDeviceFeature;
+extern const ApiFeature kLightingFeature;
 
 std::span<const ApiFeature* const> ApiFeatures() {
-  static const ApiFeature* const features[] = {&kDeviceFeature};
+  static const ApiFeature* const features[] = {&kDeviceFeature, &kLightingFeature};
   return features;
 }
 

@@ -28,7 +28,13 @@ const ApiFeature* FeatureOf(const std::string& interface) {
 DeviceApi::DeviceApi()
     : tree_(platform::BusObjectTree::Create(
           kDeviceApiXml, kDeviceApiPath, ManagerInterfaces(), kDeviceApiFolder,
-          [this](const platform::BusCall& call) { return Handle(call); })) {}
+          [this](const platform::BusCall& call) { return Handle(call); })) {
+  // What the panels changed since is read before an answer goes out.
+  if (tree_ != nullptr)
+    tree_->SetBeforeRead([this] {
+      if (loop_ != nullptr) loop_->Send([this] { RefreshAll(); });
+    });
+}
 
 DeviceApi::~DeviceApi() = default;
 
@@ -64,6 +70,10 @@ void DeviceApi::Refresh(devices::COrvaneUSBDevice& device) {
   for (const ApiFeature* feature : ApiFeatures())
     if (!feature->onManager && feature->properties != nullptr)
       tree_->Update(found->second, feature->interface, feature->properties(device));
+}
+
+void DeviceApi::RefreshAll() {
+  for (const auto& [device, name] : names_) Refresh(*device);
 }
 
 std::string DeviceApi::PathOf(const devices::COrvaneUSBDevice& device) const {

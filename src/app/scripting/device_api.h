@@ -39,8 +39,11 @@ class DeviceApi : public DeviceEntryObserver {
   void EntryHidden(devices::COrvaneUSBDevice& device) override;
   void DevicesForgotten() override;
 
+  void DevicesMayHaveChanged() override { RefreshAll(); }
+
   // UI thread: reads the device's properties again; the changed ones are announced.
   void Refresh(devices::COrvaneUSBDevice& device);
+  void RefreshAll();
   // UI thread: the object path of a device; empty for one without an object.
   std::string PathOf(const devices::COrvaneUSBDevice& device) const;
 
