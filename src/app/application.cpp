@@ -169,6 +169,7 @@ int RunProgram(toolkit::Host& host, const ProgramOptions& options) {
     return kExitBadSkin;
   }
   created.store(window.get(), std::memory_order_release);
+  deviceApi.SetWindow(window.get(), &syncLighting);
   lightingHandlers.SetColourChooser(
       [target = window.get()](uint32_t start, const ColourPickerOptions& options) {
         return target->ChooseColour(start, options);
@@ -183,6 +184,7 @@ int RunProgram(toolkit::Host& host, const ProgramOptions& options) {
   power.Stop();
   bus.reset();
   busLink = nullptr;
+  deviceApi.SetWindow(nullptr, nullptr);
   window.reset();
   UnregisterControlClasses();
   toolkit::CResourceManager::GetInstance().Release();

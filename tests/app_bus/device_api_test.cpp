@@ -20,6 +20,7 @@
 #include "../skin_window_fixture.h"
 #include "app/app_identity.h"
 #include "app/lighting/device_lighting.h"
+#include "app/lighting/sync_lighting.h"
 #include "app/main_window.h"
 #include "bus_client.h"
 #include "bus_inbox.h"
@@ -50,6 +51,7 @@ class DeviceApiTest : public testing::SkinWindowTest {
   void Start() {
     MainWindowServices services = BasicServices();
     services.deviceEntries = &api_;
+    services.lighting = &lighting_;
     api_.SetLoop(&host_.Loop());
     bus_ = MessageBus::Connect(kBusName, kMainWindowObjectPath, nullptr, api_.Objects());
     ASSERT_NE(bus_, nullptr);
@@ -57,6 +59,8 @@ class DeviceApiTest : public testing::SkinWindowTest {
     ASSERT_NO_FATAL_FAILURE(StartWindow(std::move(services)));
     ASSERT_NO_FATAL_FAILURE(Discover());
     host_.Loop().AdvanceBy(500);  // the devices' connection timers: they initialise
+    sync_.SetDevices(&window_->Devices());
+    api_.SetWindow(window_.get(), &sync_);
   }
 
   // Runs work of another program on a thread of its own while the window's loop runs, as
@@ -81,6 +85,8 @@ class DeviceApiTest : public testing::SkinWindowTest {
   }
 
   Client client_;
+  SyncLighting sync_;
+  DeviceLighting lighting_;
   DeviceApi api_;
   std::unique_ptr<MessageBus> bus_;
 };
@@ -228,6 +234,52 @@ TEST_F(DeviceApiTest, ALightingChangeIsCheckedWholeThenStoredSavedSentAndShown) 
       EXPECT_NE(after.parameters, before.parameters) << c.changes << ": nothing reached the device";
       EXPECT_NE(after.document, before.document) << c.changes << ": nothing was saved";
     }
+  }
+}
+
+TEST_F(DeviceApiTest, TheManagersSwitchesWorkAsTheWindowsOwn) {
+  Start();
+  devices::COrvaneUSBDevice* keyboard =
+      window_->Devices().Devices(devices::DeviceList::Keyboards).front();
+  const std::string invalid = "io.github.velmora.Q7Pro.Error.InvalidArgument";
+  struct Case {
+    const char* method;
+    std::string parameters;  // GVariant text
+    std::string answer;
+    std::function<bool()> holds;  // afterwards
+  };
+  // An effect that synchronised lighting can give every device.
+  ASSERT_EQ(
+      WhileTheLoopRuns([&] {
+        return client_.Call(
+            api_.PathOf(*keyboard), "io.github.velmora.Q7Pro.Lighting", "SetLighting",
+            g_variant_parse(nullptr, "({'effect': <'spectrum'>},)", nullptr, nullptr, nullptr));
+      }),
+      "()");
+  const uint8_t mode = keyboard->ReadLightRecord().selectItem;
+  const std::vector<Case> cases = {
+      {"SetLightControl", "(false,)", "()", [&] { return !keyboard->IsLightControlEnabled(); }},
+      {"SetLightControl", "(true,)", "()", [&] { return keyboard->IsLightControlEnabled(); }},
+      {"SetSync", "(true,)", "()", [&] { return keyboard->IsSynchronised(); }},
+      {"SetSync", "(false,)", "()", [&] { return !keyboard->IsSynchronised(); }},
+      {"GameEvent", "('jump', uint32 4)", invalid,
+       [&] { return keyboard->ReadLightRecord().selectItem == mode; }},
+      {"GameEvent", "('start', uint32 256)", invalid,
+       [&] { return keyboard->ReadLightRecord().selectItem == mode; }},
+      {"GameEvent", "('start', uint32 4)", "()",
+       [&] { return keyboard->ReadLightRecord().selectItem == 4; }},
+  };
+  for (const Case& c : cases) {
+    GVariant* parameters =
+        g_variant_parse(nullptr, c.parameters.c_str(), nullptr, nullptr, nullptr);
+    ASSERT_NE(parameters, nullptr) << c.parameters;
+    EXPECT_EQ(WhileTheLoopRuns([&] {
+                return client_.Call(kDeviceApiPath, "io.github.velmora.Q7Pro.Manager", c.method,
+                                    parameters);
+              }),
+              c.answer)
+        << c.method << c.parameters;
+    EXPECT_TRUE(c.holds()) << c.method << c.parameters;
   }
 }
 

@@ -14,6 +14,9 @@ class COrvaneUSBDevice;
 
 namespace velmora::app {
 
+class CMainWnd;
+class SyncLighting;
+
 // The errors of the device API (io.github.velmora.Q7Pro.Devices.xml).
 inline constexpr char kNoSuchDeviceError[] = "io.github.velmora.Q7Pro.Error.NoSuchDevice";
 inline constexpr char kInvalidArgumentError[] = "io.github.velmora.Q7Pro.Error.InvalidArgument";
@@ -24,6 +27,8 @@ inline constexpr char kDeviceUnreachableError[] = "io.github.velmora.Q7Pro.Error
 struct ApiCall {
   const platform::BusCall& call;
   devices::COrvaneUSBDevice* device;
+  CMainWnd* window;    // null before the window is created
+  SyncLighting* sync;  // null in a window without synchronised lighting
 };
 
 struct ApiFeature {

@@ -2,11 +2,13 @@
 
 namespace velmora::app {
 
+extern const ApiFeature kManagerFeature;
 extern const ApiFeature kDeviceFeature;
 extern const ApiFeature kLightingFeature;
 
 std::span<const ApiFeature* const> ApiFeatures() {
-  static const ApiFeature* const features[] = {&kDeviceFeature, &kLightingFeature};
+  static const ApiFeature* const features[] = {&kManagerFeature, &kDeviceFeature,
+                                               &kLightingFeature};
   return features;
 }
 

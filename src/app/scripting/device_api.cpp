@@ -99,8 +99,11 @@ platform::BusReply DeviceApi::HandleOnUi(const platform::BusCall& call) {
     if (device == nullptr)
       return platform::BusReply::Error(kNoSuchDeviceError, call.path + " has gone");
   }
-  platform::BusReply reply = feature->call({.call = call, .device = device});
-  if (device != nullptr) Refresh(*device);
+  if (feature->onManager && window_ == nullptr)
+    return platform::BusReply::Error(kDeviceUnreachableError, "the program is starting");
+  platform::BusReply reply =
+      feature->call({.call = call, .device = device, .window = window_, .sync = sync_});
+  RefreshAll();  // a manager's switch may change every device
   return reply;
 }
 

@@ -17,6 +17,9 @@ class MessageLoop;
 
 namespace velmora::app {
 
+class CMainWnd;
+class SyncLighting;
+
 inline constexpr char kDeviceApiPath[] = "/io/github/velmora/Q7Pro";
 inline constexpr char kDeviceApiFolder[] = "devices";
 
@@ -33,6 +36,12 @@ class DeviceApi : public DeviceEntryObserver {
   // The UI thread's loop the calls run on; set before the bus connects. Without one every
   // call fails with DeviceUnreachable.
   void SetLoop(toolkit::MessageLoop* loop) { loop_ = loop; }
+  // UI thread: the window whose switches the manager's methods work (null: none any more) and
+  // its synchronised lighting.
+  void SetWindow(CMainWnd* window, SyncLighting* sync) {
+    window_ = window;
+    sync_ = sync;
+  }
 
   // DeviceEntryObserver (UI thread): a shown device gets its object, a hidden one loses it.
   void EntryShown(devices::COrvaneUSBDevice& device) override;
@@ -53,6 +62,8 @@ class DeviceApi : public DeviceEntryObserver {
 
   std::unique_ptr<platform::BusObjectTree> tree_;
   toolkit::MessageLoop* loop_ = nullptr;
+  CMainWnd* window_ = nullptr;
+  SyncLighting* sync_ = nullptr;
   // UI thread only: the object name of each device with an object, and the last number of
   // each family.
   std::map<devices::COrvaneUSBDevice*, std::string> names_;
