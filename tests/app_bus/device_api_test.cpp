@@ -5,6 +5,7 @@
 #include "app/scripting/device_api.h"
 
 #include <gtest/gtest.h>
+#include <json/json.h>
 
 #include <chrono>
 #include <fstream>
@@ -282,6 +283,70 @@ TEST_F(DeviceApiTest, TheManagersSwitchesWorkAsTheWindowsOwn) {
     EXPECT_TRUE(c.holds()) << c.method << c.parameters;
   }
 }
+
+#ifdef VELMORA_CTL
+// velmora-ctl run as another program: what each line answers, prints and changes.
+TEST_F(DeviceApiTest, VelmoraCtlLinesDoWhatTheySayOrChangeNothing) {
+  Start();
+  auto* keyboard = window_->Devices().Devices(devices::DeviceList::Keyboards).front();
+  const auto ctl = [&](const std::string& line) {
+    return WhileTheLoopRuns(
+        [&] { return test_support::RunCommand(std::string(VELMORA_CTL) + " " + line); });
+  };
+  using Record = profiles::LightInfoRecord;
+  struct Case {
+    std::string line;
+    int exitCode;
+    const char* printed;                // a part of the output; JSON output must parse
+    std::function<void(Record&)> edit;  // what the line does to the keyboard's lighting
+  };
+  const std::vector<Case> cases = {
+      {"list", 0, "keyboard", nullptr},
+      {"list --json", 0, "\"family\": \"pad\"", nullptr},
+      {"show keyboard --json", 0, "\"Lighting\": {", nullptr},
+      {"show /io/github/velmora/Q7Pro/devices/pad_1", 0, "pad", nullptr},
+      {"lighting 1 --brightness 3 --colour 00ff00", 0, "",
+       [](Record& r) { r.light = 3, r.red = 0, r.green = 0xFF, r.blue = 0, r.multiColor = 0; }},
+      {"lighting keyboard --effect spectrum --speed 2 --direction left --json", 0,
+       "{\"done\": true}", [](Record& r) { r.selectItem = 4, r.speed = 2, r.fx = 1; }},
+      {"lighting keyboard --brightness 99", 2, "", nullptr},
+      {"lighting keyboard --brightness 1 --speed 9", 2, "", nullptr},
+      {"lighting keyboard --direction up", 2, "", nullptr},
+      {"lighting keyboard --effect no-such-effect", 2, "", nullptr},
+      {"lighting keyboard --colour-cycle maybe", 2, "", nullptr},
+      {"lighting headset --brightness 1", 2, "", nullptr},
+      {"lighting 9 --brightness 1", 2, "", nullptr},
+      {"game jump 4", 2, "", nullptr},
+      {"sync", 2, "", nullptr},
+      {"frobnicate", 2, "", nullptr},
+      {"light-control off", 0, "", nullptr},
+      {"light-control on --json", 0, "{\"done\": true}", nullptr},
+      {"lighting --help", 0, "--brightness", nullptr},
+  };
+  for (const Case& c : cases) {
+    const Record before = keyboard->ReadLightRecord();
+    const test_support::ProgramRun run = ctl(c.line + " 2>/dev/null");
+    EXPECT_EQ(run.exitCode, c.exitCode) << c.line << "\n" << run.output;
+    EXPECT_NE(run.output.find(c.printed), std::string::npos) << c.line << "\n" << run.output;
+    if (c.line.find("--json") != std::string::npos) {
+      Json::Value parsed;
+      Json::Reader reader;
+      EXPECT_TRUE(reader.parse(run.output, parsed)) << c.line << "\n" << run.output;
+    }
+    Record expected = before;
+    if (c.edit) c.edit(expected);
+    EXPECT_EQ(keyboard->ReadLightRecord(), expected) << c.line;
+  }
+  EXPECT_TRUE(keyboard->IsLightControlEnabled());
+}
+
+TEST_F(DeviceApiTest, VelmoraCtlWithoutTheProgramSaysSoAndEndsWithOne) {
+  const test_support::ProgramRun run =
+      test_support::RunCommand(std::string(VELMORA_CTL) + " list 2>&1");
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_EQ(run.output, "velmora-ctl: VELMORA Q7 PRO is not running\n");
+}
+#endif
 
 }  // namespace
 }  // namespace velmora::app
