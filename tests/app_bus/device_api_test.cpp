@@ -21,6 +21,7 @@
 #include "../skin_window_fixture.h"
 #include "app/app_identity.h"
 #include "app/lighting/device_lighting.h"
+#include "app/lighting/lighting_handlers.h"
 #include "app/lighting/sync_lighting.h"
 #include "app/main_window.h"
 #include "bus_client.h"
@@ -53,6 +54,7 @@ class DeviceApiTest : public testing::SkinWindowTest {
     MainWindowServices services = BasicServices();
     services.deviceEntries = &api_;
     services.lighting = &lighting_;
+    services.panels.lighting = &handlers_;
     api_.SetLoop(&host_.Loop());
     bus_ = MessageBus::Connect(kBusName, kMainWindowObjectPath, nullptr, api_.Objects());
     ASSERT_NE(bus_, nullptr);
@@ -88,6 +90,7 @@ class DeviceApiTest : public testing::SkinWindowTest {
   Client client_;
   SyncLighting sync_;
   DeviceLighting lighting_;
+  LightingHandlers handlers_;
   DeviceApi api_;
   std::unique_ptr<MessageBus> bus_;
 };
@@ -282,6 +285,37 @@ TEST_F(DeviceApiTest, TheManagersSwitchesWorkAsTheWindowsOwn) {
         << c.method << c.parameters;
     EXPECT_TRUE(c.holds()) << c.method << c.parameters;
   }
+}
+
+// An edit in the lighting panel is announced at once, without anyone reading first.
+TEST_F(DeviceApiTest, APanelEditIsAnnouncedWithPropertiesChanged) {
+  Start();
+  devices::COrvaneUSBDevice* keyboard =
+      window_->Devices().Devices(devices::DeviceList::Keyboards).front();
+  panels::CLightControlUI* panel = LightingPanelOf(*keyboard);
+  ASSERT_NE(panel, nullptr);
+  const int brightness = keyboard->ReadLightRecord().light == 5 ? 6 : 5;
+  panel->SetBrightness(brightness);
+  toolkit::TNotifyUI msg;
+  msg.sType = toolkit::kNotifyValueChanged;
+  msg.pSender = panel->FindSubControl("deng_light_slider");
+  ASSERT_NE(msg.pSender, nullptr);
+  window_->Notify(msg);
+  ASSERT_EQ(keyboard->ReadLightRecord().light, brightness) << "the panel's edit did not happen";
+  // The signals as they arrive, until one carries the new brightness.
+  const std::string wanted = "'Brightness': <uint32 " + std::to_string(brightness) + ">";
+  bool announced = false;
+  for (size_t count = 1; !announced; ++count) {
+    const std::vector<std::string> signals = client_.Signals(count);
+    if (signals.size() < count) break;
+    const std::string& last = signals[count - 1];
+    announced = last.rfind(
+                    "PropertiesChanged /io/github/velmora/Q7Pro/devices/keyboard_1 "
+                    "('io.github.velmora.Q7Pro.Lighting'",
+                    0) == 0 &&
+                last.find(wanted) != std::string::npos;
+  }
+  EXPECT_TRUE(announced);
 }
 
 #ifdef VELMORA_CTL
