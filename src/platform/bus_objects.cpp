@@ -264,10 +264,9 @@ GDBusInterfaceInfo** OnIntrospect(GDBusConnection*, const gchar*, const gchar*, 
                                   gpointer data) {
   const BusObjectTree::State& state = StateOf(data);
   if (node == nullptr) return g_new0(GDBusInterfaceInfo*, 1);  // the folder itself
-  {
-    std::lock_guard lock(state.mutex);
-    if (state.children.count(node) == 0) return nullptr;
-  }
+  // A child that has gone keeps its interfaces here, so that a call on it reaches the handler,
+  // which answers it with an error of its own.
+  if (!IsChildName(node)) return nullptr;
   std::vector<GDBusInterfaceInfo*> found;
   for (GDBusInterfaceInfo** interface = state.info->interfaces; *interface != nullptr; ++interface)
     if (state.managerInterfaces.count((*interface)->name) == 0) found.push_back(*interface);
@@ -281,10 +280,6 @@ const GDBusInterfaceVTable* OnDispatch(GDBusConnection*, const gchar*, const gch
                                        gpointer data) {
   const BusObjectTree::State& state = StateOf(data);
   if (node == nullptr || !state.IsChildInterface(interface)) return nullptr;
-  {
-    std::lock_guard lock(state.mutex);
-    if (state.children.count(node) == 0) return nullptr;
-  }
   *outData = data;
   return &kObjectVTable;
 }
@@ -313,9 +308,9 @@ int ExportObjectTree(BusObjectTree& tree, GDBusConnection* connection, GDestroyN
     ++made;
   }
   if (error == nullptr) {
-    state.subtreeId = g_dbus_connection_register_subtree(connection, state.childRoot.c_str(),
-                                                         &kSubtreeVTable, G_DBUS_SUBTREE_FLAGS_NONE,
-                                                         registration(), &Unregistered, &error);
+    state.subtreeId = g_dbus_connection_register_subtree(
+        connection, state.childRoot.c_str(), &kSubtreeVTable,
+        G_DBUS_SUBTREE_FLAGS_DISPATCH_TO_UNENUMERATED_NODES, registration(), &Unregistered, &error);
     if (state.subtreeId != 0) ++made;
   }
   if (error != nullptr) {

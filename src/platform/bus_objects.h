@@ -47,7 +47,9 @@ struct BusReply {
 class BusObjectTree {
  public:
   // Runs on the bus thread for every call of a method of the description, on the manager
-  // object or a child. Only called with arguments of the described types.
+  // object or a child, also one that has gone (the handler answers that with its own error).
+  // Only called with arguments of the described types; a property of a child that has gone
+  // reads as org.freedesktop.DBus.Error.UnknownObject.
   using CallHandler = std::function<BusReply(const BusCall&)>;
 
   // interfacesXml is an introspection document; the interfaces named in managerInterfaces are

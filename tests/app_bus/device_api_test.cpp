@@ -114,7 +114,15 @@ TEST_F(DeviceApiTest, ListsTheShownDevicesAndFollowsUnplugAndPlug) {
 
   machine_.Unplug(sim::ProductKind::MousePad);
   ASSERT_NO_FATAL_FAILURE(Discover());
-  EXPECT_EQ(Property("pad_1", "Family"), "org.freedesktop.DBus.Error.UnknownMethod");
+  EXPECT_EQ(Property("pad_1", "Family"), "org.freedesktop.DBus.Error.UnknownObject");
+  EXPECT_EQ(WhileTheLoopRuns([&] {
+              return client_.Call(std::string(kDeviceApiPath) + "/devices/pad_1",
+                                  "io.github.velmora.Q7Pro.Lighting", "SetLighting",
+                                  g_variant_parse(nullptr, "({'brightness': <uint32 1>},)", nullptr,
+                                                  nullptr, nullptr));
+            }),
+            "io.github.velmora.Q7Pro.Error.NoSuchDevice")
+      << "a call on a device that has gone";
   machine_.Plug(sim::ProductKind::MousePad);
   ASSERT_NO_FATAL_FAILURE(Discover());
   EXPECT_EQ(Property("pad_2", "Family"), "(<'pad'>,)") << "a device plugged again is a new object";

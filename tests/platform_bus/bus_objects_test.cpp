@@ -78,7 +78,7 @@ TEST_F(BusObjectsTest, ChildrenAreListedAnnouncedAndGoWithTheirProperties) {
   tree_->Remove("a");
   EXPECT_EQ(client.Call("/test/tree/things/a", "org.freedesktop.DBus.Properties", "Get",
                         g_variant_new("(ss)", "test.Thing", "Level")),
-            "org.freedesktop.DBus.Error.UnknownMethod");
+            "org.freedesktop.DBus.Error.UnknownObject");
   EXPECT_EQ(client.Signals(4),
             (std::vector<std::string>{
                 "InterfacesAdded /test/tree ('/test/tree/things/a', {'test.Thing': "
@@ -110,8 +110,9 @@ TEST_F(BusObjectsTest, CallsReachTheHandlerWithTheirArgumentsOrAreRefused) {
       {"/test/tree/things/a", "test.Thing", "Set", "({'fail': <1>},)", "test.Error.Refused", 1},
       {"/test/tree/things/a", "test.Thing", "Set", "(uint32 1,)",
        "org.freedesktop.DBus.Error.InvalidArgs", 0},
+      // A child that has gone: the handler answers.
       {"/test/tree/things/gone", "test.Thing", "Set", "(@a{sv} {},)",
-       "org.freedesktop.DBus.Error.UnknownMethod", 0},
+       "('/test/tree/things/gone:Set',)", 1},
       {"/test/tree", "test.Thing", "Set", "(@a{sv} {},)",
        "org.freedesktop.DBus.Error.UnknownMethod", 0},
   };
