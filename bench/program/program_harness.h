@@ -273,6 +273,8 @@ class Bench {
     program_ = -1;
   }
   pid_t Program() const { return program_; }
+  // The environment the program runs in: its screen, bus and private folders.
+  const std::vector<std::string>& Environment() const { return environment_; }
 
   // Clicks the main window's close button, which sits 26 layout units from its top right
   // corner; true once the window is no longer mapped.

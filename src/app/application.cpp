@@ -11,6 +11,7 @@
 #include "app/lighting/lighting_handlers.h"
 #include "app/lighting/sync_lighting.h"
 #include "app/main_window.h"
+#include "app/scripting/device_api.h"
 #include "platform/debug_output.h"
 #include "platform/hid_backend.h"
 #include "platform/message_bus.h"
@@ -133,6 +134,10 @@ int RunProgram(toolkit::Host& host, const ProgramOptions& options) {
   SyncLighting syncLighting;
   services.panels.syncLighting = &syncLighting;
   services.syncLighting = &syncLighting;
+  // The device API on the session bus; it outlives the window whose devices it shows.
+  DeviceApi deviceApi;
+  deviceApi.SetLoop(&host.Loop());
+  services.deviceEntries = &deviceApi;
   platform::MessageBus* busLink = nullptr;
   services.broadcast = [&busLink](const std::string& name, int64_t wParam, int64_t lParam) {
     if (busLink != nullptr)
@@ -146,10 +151,12 @@ int RunProgram(toolkit::Host& host, const ProgramOptions& options) {
   // before is dropped, as a window without its host would drop it.
   std::atomic<CMainWnd*> created{nullptr};
   std::unique_ptr<platform::MessageBus> bus = platform::MessageBus::Connect(
-      kBusName, kMainWindowObjectPath, [&created](const platform::BusMessage& message) {
+      kBusName, kMainWindowObjectPath,
+      [&created](const platform::BusMessage& message) {
         if (CMainWnd* target = created.load(std::memory_order_acquire))
           DeliverBusMessage(*target, message);
-      });
+      },
+      deviceApi.Objects());
   busLink = bus.get();
   platform::PowerEvents power([&created](bool sleeping) {
     if (CMainWnd* target = created.load(std::memory_order_acquire)) target->OnSleep(sleeping);
@@ -162,6 +169,7 @@ int RunProgram(toolkit::Host& host, const ProgramOptions& options) {
     return kExitBadSkin;
   }
   created.store(window.get(), std::memory_order_release);
+  deviceApi.SetWindow(window.get(), &syncLighting);
   lightingHandlers.SetColourChooser(
       [target = window.get()](uint32_t start, const ColourPickerOptions& options) {
         return target->ChooseColour(start, options);
@@ -176,6 +184,7 @@ int RunProgram(toolkit::Host& host, const ProgramOptions& options) {
   power.Stop();
   bus.reset();
   busLink = nullptr;
+  deviceApi.SetWindow(nullptr, nullptr);
   window.reset();
   UnregisterControlClasses();
   toolkit::CResourceManager::GetInstance().Release();

@@ -56,6 +56,7 @@ void DevicePages::ForgetDevices() {
     if (built->entry != nullptr) built->entry->SetDevice(nullptr);
   }
   built_.clear();
+  if (observer_ != nullptr) observer_->DevicesForgotten();
 }
 
 toolkit::CControlUI* DevicePages::Build(const std::string& layout, toolkit::CControlUI* parent) {
@@ -166,6 +167,7 @@ void DevicePages::ShowEntry(devices::COrvaneUSBDevice& device) {
   if (entry == nullptr) return;
   const bool noneVisible = VisibleEntryCount() == 0;
   selection_.SelectDeviceEntry(entry->EntryIndex(), true, noneVisible);
+  if (observer_ != nullptr) observer_->EntryShown(device);
 }
 
 void DevicePages::HideEntry(devices::COrvaneUSBDevice& device) {
@@ -174,6 +176,7 @@ void DevicePages::HideEntry(devices::COrvaneUSBDevice& device) {
   const int index = entry->EntryIndex();
   const bool wasCurrent = entry->IsEntrySelected();
   selection_.SelectDeviceEntry(index, false, false);
+  if (observer_ != nullptr) observer_->EntryHidden(device);
   if (!wasCurrent) return;
   // The next visible entry becomes current, wrapping round to the first.
   const int count = selection_.EntryCount();

@@ -27,6 +27,19 @@ class DeviceSelection;
 inline constexpr const char* kPowerIndicatorLayout = "XML\\CustomControlXML\\MpDevicePower.xml";
 inline constexpr const char* kEntryGroupName = "device_select_group";
 
+// Told on the UI thread when a device's selector entry is shown (the device is connected and
+// has its page), when it is hidden (unplugged), when the window lets go of every device, and
+// after each event of the window's controls.
+class DeviceEntryObserver {
+ public:
+  virtual ~DeviceEntryObserver() = default;
+  virtual void EntryShown(devices::COrvaneUSBDevice& device) = 0;
+  virtual void EntryHidden(devices::COrvaneUSBDevice& device) = 0;
+  virtual void DevicesForgotten() = 0;
+  // Something on the window may have changed what the devices report (an edit in a panel).
+  virtual void DevicesMayHaveChanged() = 0;
+};
+
 // Builds devices' pages into the window tree of manager (which holds "device_select_layout",
 // "device_switch", "device_power_switch" and "No_device_Link") and keeps the selector in step
 // with attaching and detaching; the device state's current device is the selected entry's. The
@@ -57,6 +70,8 @@ class DevicePages : public devices::DevicePageHost, public DeviceEntryHost {
 
   // The main window the devices built from now on post their messages to (null: none).
   void SetMainWindow(devices::MainWindowLink* window) { mainWindow_ = window; }
+  // Who is told of shown and hidden entries (null: nobody).
+  void SetEntryObserver(DeviceEntryObserver* observer) { observer_ = observer; }
 
   // Unhooks every selector entry from its device: the main window calls it when it shuts
   // down, before the devices go (the entries stay in the window tree and must not reach them).
@@ -82,6 +97,7 @@ class DevicePages : public devices::DevicePageHost, public DeviceEntryHost {
   devices::UiThreadLink& uiThread_;
   std::string settingsName_;
   devices::MainWindowLink* mainWindow_ = nullptr;
+  DeviceEntryObserver* observer_ = nullptr;
   // Numbers the pages built, so that each page's option groups are its own.
   int pagesBuilt_ = 0;
   std::map<const devices::COrvaneUSBDevice*, std::unique_ptr<Built>> built_;

@@ -104,6 +104,7 @@ void CMainWnd::StartDeviceStack() {
   stack_ = std::make_unique<DeviceStack>(*this, m_pm_, GetHost()->Loop(), [this] {
     PostMessage(platform::RegisterWindowMessage(kShowInstanceMessage), 0, 0);
   });
+  stack_->pages.SetEntryObserver(services_.deviceEntries);
 }
 
 toolkit::CControlUI* CMainWnd::CreateControl(const std::string& className) {
@@ -113,6 +114,8 @@ toolkit::CControlUI* CMainWnd::CreateControl(const std::string& className) {
 void CMainWnd::Notify(toolkit::TNotifyUI& msg) {
   if (dispatch_ == nullptr) return;
   if (dispatch_->Notify(msg) == DefaultHandling::Run) WindowImplBase::Notify(msg);
+  // An edit in a panel is announced to the device API's listeners at once.
+  if (services_.deviceEntries != nullptr) services_.deviceEntries->DevicesMayHaveChanged();
 }
 
 void CMainWnd::RunWindowInit() {

@@ -37,6 +37,7 @@ namespace velmora::app {
 class GameLighting;
 class DeviceLightingAccess;
 class SyncLighting;
+class DeviceEntryObserver;
 struct DeviceStack;
 
 // Private window messages the main window accepts (and kLanguageChangedMessage).
@@ -120,6 +121,8 @@ struct MainWindowServices {
   PanelRoutes panels;
   // Synchronised lighting: its thread runs on worker slot 8 over the window's devices.
   SyncLighting* syncLighting = nullptr;
+  // Told of the devices that come and go (the device API on the session bus); null: nobody.
+  DeviceEntryObserver* deviceEntries = nullptr;
 };
 
 class CMainWnd : public toolkit::WindowImplBase,

@@ -130,6 +130,16 @@ class COrvaneUSBDevice {
   virtual PackedLightSettings GetLightSettings() const;  // 186
 
   // ----- Lighting operations (the lighting panel's handlers and game-event lighting) -----
+  // The family's lighting modes in the order the record's mode number counts them, and the
+  // highest brightness and speed levels; no modes for a family without built-in lighting.
+  struct LightRanges {
+    std::vector<profiles::LightModeName> modes = {};
+    int maxBrightness = 0;
+    int maxSpeed = 0;
+  };
+  virtual LightRanges GetLightRanges() const { return {}; }
+  // The texts of the program's current language; null before the page is built.
+  const LanguageTexts* GetLanguageTexts() const { return languageTexts_; }
   // The lighting record: the running light settings, with the saved mode of the stored light
   // settings as its last byte.
   [[nodiscard]] profiles::LightInfoRecord ReadLightRecord() const;

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "platform/bus_connection.h"
+#include "platform/bus_object_export.h"
 #include "platform/debug_output.h"
 #include "platform/window_interface_xml.h"
 
@@ -71,6 +72,7 @@ struct MessageBus::State {
   std::string wellKnownName;
   std::string objectPath;
   Handler onMessage;
+  BusObjectTree* objects = nullptr;
   std::atomic<BusNameResult> nameState{BusNameResult::NoBus};
   GDBusNodeInfo* introspection = nullptr;
   guint objectId = 0;        // bus thread only
@@ -112,6 +114,11 @@ bool MessageBus::State::Setup(GDBusConnection* connection) {
     return false;
   }
   bus.HoldRelease();
+  if (objects != nullptr) {
+    const int registrations =
+        ExportObjectTree(*objects, connection, &BusConnection::Release<State, &State::bus>, this);
+    for (int i = 0; i < registrations; ++i) bus.HoldRelease();
+  }
   signalId = g_dbus_connection_signal_subscribe(connection, nullptr, kWindowInterface, "Broadcast",
                                                 nullptr, nullptr, G_DBUS_SIGNAL_FLAGS_NONE,
                                                 &State::OnSignal, this,
@@ -155,6 +162,7 @@ BusNameResult MessageBus::State::RequestName(GDBusConnection* connection) {
 void MessageBus::State::Teardown(GDBusConnection* connection) {
   if (closedHandler != 0) g_signal_handler_disconnect(connection, closedHandler);
   if (signalId != 0) g_dbus_connection_signal_unsubscribe(connection, signalId);
+  if (objects != nullptr) UnexportObjectTree(*objects, connection);
   if (objectId != 0) {
     std::ignore = g_dbus_connection_unregister_object(connection, objectId);  // it was ours
   }
@@ -225,7 +233,8 @@ void MessageBus::State::OnClosed(GDBusConnection*, gboolean, GError*, gpointer s
 }
 
 std::unique_ptr<MessageBus> MessageBus::Connect(const std::string& wellKnownName,
-                                                const std::string& objectPath, Handler onMessage) {
+                                                const std::string& objectPath, Handler onMessage,
+                                                BusObjectTree* objects) {
   if (!wellKnownName.empty() &&
       (!g_dbus_is_name(wellKnownName.c_str()) || g_dbus_is_unique_name(wellKnownName.c_str()))) {
     DebugOutput("message bus: not a well-known bus name: " + wellKnownName);
@@ -240,6 +249,7 @@ std::unique_ptr<MessageBus> MessageBus::Connect(const std::string& wellKnownName
   state->objectPath = objectPath;
   // Without a handler messages are taken and dropped.
   state->onMessage = onMessage ? std::move(onMessage) : [](const BusMessage&) {};
+  state->objects = objects;
   state->introspection = g_dbus_node_info_new_for_xml(kWindowInterfaceXml, nullptr);
   State* raw = state.get();
   if (!state->bus.Start(

@@ -14,6 +14,8 @@
 
 namespace velmora::platform {
 
+class BusObjectTree;
+
 inline constexpr char kProgramBusName[] = "io.github.velmora.Q7Pro";
 inline constexpr char kWindowInterface[] = "io.github.velmora.Q7Pro.Window";
 // The error a window answers a message with that it refuses to carry.
@@ -53,9 +55,11 @@ class MessageBus {
   // for none). onMessage runs on the bus thread for every message that arrives (posts,
   // copy-data and broadcasts of other connections) and should only hand it on. Null when there
   // is no session bus (logged once through DebugOutput), or when the name or the path is not
-  // a valid bus name or object path.
+  // a valid bus name or object path. objects, when given, is exported on the same connection
+  // (under the same name) and must outlive the bus.
   static std::unique_ptr<MessageBus> Connect(const std::string& wellKnownName,
-                                             const std::string& objectPath, Handler onMessage);
+                                             const std::string& objectPath, Handler onMessage,
+                                             BusObjectTree* objects = nullptr);
 
   // Stops the bus thread and gives the name back; waits at most about a second for the bus.
   ~MessageBus();

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "../program_run.h"
+#include "bus_client.h"
 #include "bus_inbox.h"
 #include "platform/debug_output.h"
 #include "platform/source_tree.h"
@@ -34,15 +35,7 @@ std::vector<uint8_t> Block(size_t size) {
 // A plain connection of the test's own that sends what MessageBus would never send.
 class RawConnection {
  public:
-  RawConnection() {
-    gchar* address = g_dbus_address_get_for_bus_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
-    connection_ = g_dbus_connection_new_for_address_sync(
-        address,
-        static_cast<GDBusConnectionFlags>(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
-                                          G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
-        nullptr, nullptr, nullptr);
-    g_free(address);
-  }
+  RawConnection() : connection_(testing::OpenSessionConnection()) {}
   ~RawConnection() {
     if (connection_ == nullptr) return;
     g_dbus_connection_close_sync(connection_, nullptr, nullptr);
@@ -73,7 +66,7 @@ class RawConnection {
   }
 
  private:
-  GDBusConnection* connection_ = nullptr;
+  GDBusConnection* connection_;
 };
 
 TEST(MessageBus, PostsAndCopyDataArriveWithEveryField) {
@@ -257,7 +250,9 @@ TEST(MessageBus, TheGdbusLinesOfTheDocumentationReachTheMainWindow) {
   ASSERT_TRUE(docs) << "docs/dbus.md";
   std::vector<std::string> commands;
   for (std::string line; std::getline(docs, line);) {
-    if (line.rfind("gdbus call ", 0) == 0) commands.push_back(line);
+    // The window's lines; the device API's have a test of their own.
+    if (line.rfind("gdbus call ", 0) == 0 && line.find("/MainWnd ") != std::string::npos)
+      commands.push_back(line);
   }
   // In the order the documentation lists them.
   const std::vector<BusMessage> expected = {

@@ -43,14 +43,19 @@ uint8_t& ComponentByte(profiles::LightInfoRecord& record, Component component) {
 
 }  // namespace
 
-void LightingHandlers::Apply(devices::COrvaneUSBDevice& device,
-                             const profiles::LightInfoRecord& record) {
+transport::CommandResult StoreAndSendLightRecord(devices::COrvaneUSBDevice& device,
+                                                 const profiles::LightInfoRecord& record) {
   device.StoreLightRecord(record);
   device.SaveProfile();
   device.RefreshLightOutput();
+  return device.SendLightSettings();
+}
+
+void LightingHandlers::Apply(devices::COrvaneUSBDevice& device,
+                             const profiles::LightInfoRecord& record) {
   // A device that refuses the record keeps its own; the document and the host's frames hold
   // the change, and the next change sends the whole record again.
-  std::ignore = device.SendLightSettings();
+  std::ignore = StoreAndSendLightRecord(device, record);
 }
 
 void LightingHandlers::TakeColour(CLightControlUI& panel, profiles::LightInfoRecord& record,

@@ -11,12 +11,19 @@
 #include "app/dispatch/lighting_panel_routes.h"
 #include "app/windows/colour_select_wnd.h"
 #include "profiles/light_records.h"
+#include "transport/result_codes.h"
 
 namespace velmora::panels {
 class CLightControlUI;
 }
 
 namespace velmora::app {
+
+// A lighting edit of one device, the panel's and the device API's: stores the record in the
+// device, saves its profile document, refreshes the running light and sends the light
+// settings; the device's answer to the sending.
+transport::CommandResult StoreAndSendLightRecord(devices::COrvaneUSBDevice& device,
+                                                 const profiles::LightInfoRecord& record);
 
 class LightingHandlers : public LightingPanelRoutes {
  public:
@@ -55,8 +62,7 @@ class LightingHandlers : public LightingPanelRoutes {
                                   toolkit::TNotifyUI& msg) override;
 
  private:
-  // Stores the record in the device, saves its profile document, refreshes the running light
-  // and sends the light settings.
+  // StoreAndSendLightRecord, whose result the panel does not show.
   static void Apply(devices::COrvaneUSBDevice& device, const profiles::LightInfoRecord& record);
   // Bytes 5-7 become the colour and the multi-colour flag is cleared, in the record and the
   // panel (whose colour edits show the components).

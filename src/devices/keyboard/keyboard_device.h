@@ -38,6 +38,7 @@ class COrvaneKeyboardDevice : public COrvaneUSBDevice {
   std::string GetClass() const override { return "OrvaneKeyboardDevice"; }
 
   void BindPageControls() override;
+  LightRanges GetLightRanges() const override;
   void RefreshPage() override;
   // The keyboard's own breathing (columns in their wheel colours) and static (key groups in
   // their wheel colours) effects: the steps of modes 5 and 6.

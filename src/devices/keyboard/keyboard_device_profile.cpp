@@ -22,6 +22,12 @@ int OptionIndex(uint16_t value) { return value < kOptionCount ? value : 0; }
 
 // ----- Page -----
 
+COrvaneUSBDevice::LightRanges COrvaneKeyboardDevice::GetLightRanges() const {
+  return {.modes = lightModes_,
+          .maxBrightness = MaxBrightnessLevel(DeviceKind::Keyboard),
+          .maxSpeed = kMaxSpeedLevel};
+}
+
 void COrvaneKeyboardDevice::BindPageControls() { BuildPage(); }
 
 void COrvaneKeyboardDevice::BuildPage() {

@@ -31,6 +31,7 @@ class COrvaneMousePadDevice : public COrvaneUSBDevice {
   std::string GetClass() const override { return "OrvaneMousePadDevice"; }
 
   void BindPageControls() override;
+  LightRanges GetLightRanges() const override;
   void RefreshPage() override;
   void Initialise() override;
   void Resynchronise() override;

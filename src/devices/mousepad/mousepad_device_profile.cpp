@@ -31,6 +31,12 @@ std::vector<std::string> ReadMacroNames(const Json::Value& document) {
 
 // ----- Page -----
 
+COrvaneUSBDevice::LightRanges COrvaneMousePadDevice::GetLightRanges() const {
+  return {.modes = lightModes_,
+          .maxBrightness = MaxBrightnessLevel(DeviceKind::MousePad),
+          .maxSpeed = kMaxSpeedLevel};
+}
+
 void COrvaneMousePadDevice::BindPageControls() { BuildPage(); }
 
 void COrvaneMousePadDevice::BuildPage() {

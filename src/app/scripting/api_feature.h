@@ -1,0 +1,51 @@
+// One interface of the device API: its name, the properties it shows for a device and what its
+// methods do. Each feature of the program adds its interface in a source file of its own and
+// one row of the table in api_features.cpp.
+#pragma once
+
+#include <span>
+#include <string_view>
+
+#include "platform/bus_objects.h"
+
+namespace velmora::devices {
+class COrvaneUSBDevice;
+}  // namespace velmora::devices
+
+namespace velmora::app {
+
+class CMainWnd;
+class SyncLighting;
+
+// The errors of the device API (io.github.velmora.Q7Pro.Devices.xml).
+inline constexpr char kNoSuchDeviceError[] = "io.github.velmora.Q7Pro.Error.NoSuchDevice";
+inline constexpr char kInvalidArgumentError[] = "io.github.velmora.Q7Pro.Error.InvalidArgument";
+inline constexpr char kDeviceUnreachableError[] = "io.github.velmora.Q7Pro.Error.DeviceUnreachable";
+
+// A method call as a feature sees it, on the UI thread: the device the object stands for
+// (null for a call on the manager object).
+struct ApiCall {
+  const platform::BusCall& call;
+  devices::COrvaneUSBDevice* device;
+  CMainWnd* window;    // null before the window is created
+  SyncLighting* sync;  // null in a window without synchronised lighting
+};
+
+struct ApiFeature {
+  const char* interface;
+  // Whether the interface is the manager object's rather than each device's.
+  bool onManager;
+  // The interface's properties for a device; null for an interface without any.
+  platform::BusProperties (*properties)(devices::COrvaneUSBDevice& device);
+  // Runs a method of the interface; null for an interface without methods.
+  platform::BusReply (*call)(const ApiCall& call);
+};
+
+// The family name a device goes by in the API and in velmora-ctl: "keyboard", "mouse", "pad"
+// or "headset".
+std::string_view DeviceFamilyName(const devices::COrvaneUSBDevice& device);
+
+// Every interface of the device API, in the order the description lists them.
+std::span<const ApiFeature* const> ApiFeatures();
+
+}  // namespace velmora::app

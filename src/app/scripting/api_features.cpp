@@ -1,0 +1,15 @@
+#include "app/scripting/api_feature.h"
+
+namespace velmora::app {
+
+extern const ApiFeature kManagerFeature;
+extern const ApiFeature kDeviceFeature;
+extern const ApiFeature kLightingFeature;
+
+std::span<const ApiFeature* const> ApiFeatures() {
+  static const ApiFeature* const features[] = {&kManagerFeature, &kDeviceFeature,
+                                               &kLightingFeature};
+  return features;
+}
+
+}  // namespace velmora::app
