@@ -58,7 +58,15 @@ TEST_F(SingleInstanceTest, AKilledHolderLeavesNoLockBehind) {
   // Another process holds the lock file: the flock tool, until it is killed.
   const char* argv[] = {"flock", path.c_str(), "sleep", "60", nullptr};
   pid_t holder = 0;
-  ASSERT_EQ(posix_spawnp(&holder, "flock", nullptr, nullptr, const_cast<char**>(argv), environ), 0);
+  // In a process group of its own, so that the kill below reaches flock and its sleep alike.
+  posix_spawnattr_t attributes;
+  ASSERT_EQ(posix_spawnattr_init(&attributes), 0);
+  ASSERT_EQ(posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP), 0);
+  ASSERT_EQ(posix_spawnattr_setpgroup(&attributes, 0), 0);
+  const int spawned =
+      posix_spawnp(&holder, "flock", nullptr, &attributes, const_cast<char**>(argv), environ);
+  posix_spawnattr_destroy(&attributes);
+  ASSERT_EQ(spawned, 0);
   Result seen = Result::Acquired;
   for (int i = 0; i < 5000 && seen != Result::HeldElsewhere; ++i) {
     SingleInstanceLock probe("test");
