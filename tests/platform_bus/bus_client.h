@@ -34,6 +34,14 @@ class Client {
     subscription_ = g_dbus_connection_signal_subscribe(
         connection_, kProgramBusName, nullptr, nullptr, nullptr, nullptr, G_DBUS_SIGNAL_FLAGS_NONE,
         &Client::OnSignal, this, nullptr);
+    // The subscription's match rule and GDBus's look-up of the name's owner go to the bus
+    // asynchronously; a signal emitted before the bus has them never reaches this client. The
+    // bus answers one connection's messages in order, so one round trip makes sure both are in.
+    GVariant* owner = g_dbus_connection_call_sync(
+        connection_, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
+        "GetNameOwner", g_variant_new("(s)", kProgramBusName), nullptr, G_DBUS_CALL_FLAGS_NONE,
+        5000, nullptr, nullptr);
+    if (owner != nullptr) g_variant_unref(owner);
   }
   ~Client() {
     g_dbus_connection_signal_unsubscribe(connection_, subscription_);
