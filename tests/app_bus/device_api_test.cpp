@@ -104,11 +104,11 @@ TEST_F(DeviceApiTest, ListsTheShownDevicesAndFollowsUnplugAndPlug) {
   for (const std::string device :
        {"'/io/github/velmora/Q7Pro/devices/keyboard_1': {'io.github.velmora.Q7Pro.Device': "
         "{'ActiveProfile': <'DefaultProfile'>, 'BatteryLevel': <-1>, 'Charging': <false>, "
-        "'Connection': <'cable'>, 'Family': <'keyboard'>, 'FirmwareVersion': <''>, 'Name': "
+        "'Connection': <'cable'>, 'Family': <'keyboard'>, 'FirmwareVersion': <'V0102'>, 'Name': "
         "<'keyboard'>}, 'io.github.velmora.Q7Pro.Lighting': {",
         "'/io/github/velmora/Q7Pro/devices/pad_1': {'io.github.velmora.Q7Pro.Device': "
         "{'ActiveProfile': <'DefaultProfile'>, 'BatteryLevel': <-1>, 'Charging': <false>, "
-        "'Connection': <'cable'>, 'Family': <'pad'>, 'FirmwareVersion': <''>, 'Name': <'mouse "
+        "'Connection': <'cable'>, 'Family': <'pad'>, 'FirmwareVersion': <'V0101'>, 'Name': <'mouse "
         "pad'>}, 'io.github.velmora.Q7Pro.Lighting': {"})
     EXPECT_NE(listed.find(device), std::string::npos) << device << "\nin " << listed;
 

@@ -278,8 +278,15 @@ int Show(Ctl& ctl, const std::string& wanted, const char* only) {
   std::printf("%-16s %s\n", "Path", device->path.c_str());
   for (const auto& [interface, properties] : device->interfaces) {
     if (only != nullptr && interface != only) continue;
-    for (const auto& [name, value] : properties)
+    const bool batteryReported = device->Property(kDeviceInterface, "BatteryLevel") != "-1";
+    for (const auto& [name, value] : properties) {
+      // What the device does not report is left out rather than shown as -1 or blank.
+      if (value.text.empty()) continue;
+      if (interface == kDeviceInterface && !batteryReported &&
+          (name == "BatteryLevel" || name == "Charging"))
+        continue;
       std::printf("%-16s %s\n", name.c_str(), value.text.c_str());
+    }
   }
   return kExitDone;
 }

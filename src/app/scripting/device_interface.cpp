@@ -1,12 +1,28 @@
 // io.github.velmora.Q7Pro.Device: what a connected device is and reports.
+#include <cstdio>
 #include <string>
 
 #include "app/scripting/api_feature.h"
 #include "devices/family_identities.h"
 #include "devices/usb_device.h"
+#include "transport/device_channel.h"
+#include "transport/hid_device.h"
 
 namespace velmora::app {
 namespace {
+
+// The firmware version as the interface in use announces it ("V0102"), as the update window
+// shows a device's current version; empty when the interface gives none.
+std::string FirmwareVersionText(devices::COrvaneUSBDevice& device) {
+  transport::CDeviceChannel& channel = device.Channel();
+  const transport::CHidDevice& hid =
+      device.IsReceiverConnection() ? channel.Receiver() : channel.Wired();
+  const uint16_t version = hid.Attributes().versionNumber;
+  if (version == 0) return {};
+  char text[8];
+  std::snprintf(text, sizeof text, "V%04x", static_cast<unsigned>(version));
+  return text;
+}
 
 platform::BusProperties DeviceProperties(devices::COrvaneUSBDevice& device) {
   const devices::FamilyIdentity* family =
@@ -15,8 +31,8 @@ platform::BusProperties DeviceProperties(devices::COrvaneUSBDevice& device) {
       {"Family", std::string(DeviceFamilyName(device))},
       {"Name", std::string(family != nullptr ? family->displayName : "")},
       {"Connection", std::string(device.IsReceiverConnection() ? "receiver" : "cable")},
-      // The families do not report these to the program yet.
-      {"FirmwareVersion", std::string()},
+      {"FirmwareVersion", FirmwareVersionText(device)},
+      // No family on a cable or through the receiver reports its battery to the program yet.
       {"BatteryLevel", int32_t{-1}},
       {"Charging", false},
       {"ActiveProfile", device.GetProfileName()},
