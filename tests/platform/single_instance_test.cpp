@@ -26,14 +26,21 @@ using Result = SingleInstanceLock::Result;
 class SingleInstanceTest : public ::testing::Test {
  protected:
   SingleInstanceTest() {
-    runtime_ = std::filesystem::path(::testing::TempDir()) /
-               ("single_instance_" +
-                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    std::filesystem::remove_all(runtime_);
-    std::filesystem::create_directories(runtime_);
+    // A folder of this run's own: runs of the tests from two checkouts at once must not share
+    // a lock file.
+    std::string folder =
+        (std::filesystem::path(::testing::TempDir()) /
+         ("single_instance_" +
+          std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + ".XXXXXX"))
+            .string();
+    if (mkdtemp(folder.data()) != nullptr) runtime_ = folder;
     setenv("XDG_RUNTIME_DIR", runtime_.c_str(), 1);
   }
-  ~SingleInstanceTest() override { unsetenv("XDG_RUNTIME_DIR"); }
+  ~SingleInstanceTest() override {
+    unsetenv("XDG_RUNTIME_DIR");
+    std::error_code ignored;
+    std::filesystem::remove_all(runtime_, ignored);
+  }
 
   std::string LockPath() const { return JoinPath(RuntimeDir(), "test.lock"); }
 
@@ -55,8 +62,10 @@ TEST_F(SingleInstanceTest, OneHolderAtATimeAndTheLockGoesWithItsHolder) {
 
 TEST_F(SingleInstanceTest, AKilledHolderLeavesNoLockBehind) {
   const std::string path = LockPath();
-  // Another process holds the lock file: the flock tool, until it is killed.
-  const char* argv[] = {"flock", path.c_str(), "sleep", "60", nullptr};
+  // Another process holds the lock file: the flock tool, until it is killed. With --close the
+  // lock is on flock's descriptor alone (its sleep holds none), so once flock has been reaped
+  // the lock is gone.
+  const char* argv[] = {"flock", "--close", path.c_str(), "sleep", "60", nullptr};
   pid_t holder = 0;
   // In a process group of its own, so that the kill below reaches flock and its sleep alike.
   posix_spawnattr_t attributes;
