@@ -22,6 +22,27 @@ std::optional<Fault> ReadFault(const std::string& name) {
   return found->second;
 }
 
+}  // namespace
+
+std::optional<DownloadFault> ReadDownloadFault(const std::string& name) {
+  static const std::map<std::string, DownloadFault> kFaults = {
+      {"none", DownloadFault::kNone},
+      {"slow", DownloadFault::kSlow},
+      {"stall", DownloadFault::kStall},
+      {"drop", DownloadFault::kDrop},
+      {"wrong-digest", DownloadFault::kWrongDigest},
+      {"redirect", DownloadFault::kRedirect},
+      {"redirect-host", DownloadFault::kRedirectHost},
+      {"redirect-plain", DownloadFault::kRedirectPlain},
+      {"oversized", DownloadFault::kOversized},
+      {"unsized", DownloadFault::kUnsized}};
+  const auto found = kFaults.find(name);
+  if (found == kFaults.end()) return std::nullopt;
+  return found->second;
+}
+
+namespace {
+
 // Applies one option that takes a value; false when the value is unusable.
 bool ApplyValue(const std::string& option, const std::string& value, ServerOptions& o) {
   if (option == "--host")
@@ -43,7 +64,13 @@ bool ApplyValue(const std::string& option, const std::string& value, ServerOptio
   else if (option == "--redirect-status")
     return ReadNumber(value, o.redirectStatus) && o.redirectStatus >= 300 &&
            o.redirectStatus <= 399;
-  else if (option == "--fault") {
+  else if (option == "--files")
+    o.filesDir = value;
+  else if (option == "--download-fault") {
+    const auto fault = ReadDownloadFault(value);
+    if (fault) o.downloadFault = *fault;
+    return fault.has_value();
+  } else if (option == "--fault") {
     const auto fault = ReadFault(value);
     if (fault) o.fault = *fault;
     return fault.has_value();
