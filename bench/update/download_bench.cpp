@@ -28,7 +28,8 @@ namespace {
 constexpr size_t kFileSize = 10 * 1024 * 1024;
 constexpr int kRuns = 9;
 
-// Starts a program with its standard output on a pipe; returns the pid and the pipe.
+// Starts a program with its standard output on a pipe and its standard error silenced;
+// returns the pid and the pipe.
 pid_t Spawn(std::vector<std::string> args, int* outFd) {
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());
@@ -38,6 +39,9 @@ pid_t Spawn(std::vector<std::string> args, int* outFd) {
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+  // Their complaints (dbus-daemon's about its descriptor limit) are not the figures; a failed
+  // run shows in its exit code.
+  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
   pid_t pid = -1;
   if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid = -1;
   posix_spawn_file_actions_destroy(&actions);

@@ -2,7 +2,6 @@
 
 #include <arpa/inet.h>
 #include <fcntl.h>
-#include <openssl/evp.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -17,9 +16,6 @@ namespace {
 
 struct EasyCleanup {
   void operator()(CURL* c) const { curl_easy_cleanup(c); }
-};
-struct DigestCleanup {
-  void operator()(EVP_MD_CTX* c) const { EVP_MD_CTX_free(c); }
 };
 
 std::string Lower(std::string text) {
@@ -46,7 +42,7 @@ struct Sink {
   uint64_t maxBytes = 0;
   bool tooLarge = false;
   bool writeFailed = false;
-  std::unique_ptr<EVP_MD_CTX, DigestCleanup> digest{EVP_MD_CTX_new()};
+  Sha256 digest;
   CURL* curl = nullptr;
   const FileDownload::Progress* progress = nullptr;
   const std::atomic<bool>* cancelled = nullptr;
@@ -77,7 +73,7 @@ size_t WriteToFile(char* data, size_t size, size_t count, void* user) {
     }
     done += static_cast<size_t>(written);
   }
-  EVP_DigestUpdate(sink->digest.get(), data, n);
+  sink->digest.Add(data, n);
   sink->received += n;
   return n;
 }
@@ -92,19 +88,6 @@ int ReportProgress(void* user, curl_off_t total, curl_off_t now, curl_off_t, cur
     if (*sink->progress) (*sink->progress)(percent);
   }
   return 0;
-}
-
-std::string HexDigest(EVP_MD_CTX* context) {
-  unsigned char digest[EVP_MAX_MD_SIZE];
-  unsigned int length = 0;
-  EVP_DigestFinal_ex(context, digest, &length);
-  static constexpr char kHex[] = "0123456789abcdef";
-  std::string text;
-  for (unsigned int i = 0; i < length; ++i) {
-    text += kHex[digest[i] >> 4];
-    text += kHex[digest[i] & 0xF];
-  }
-  return text;
 }
 
 // Opens a new partial file, removing one a killed run may have left (never following a
@@ -220,14 +203,6 @@ bool AllowedRedirect(const UrlParts& first, const std::string& location) {
   return !(first.scheme == "https" && next->scheme != "https");
 }
 
-std::optional<std::string> ParseSha256(const std::string& text) {
-  if (text.size() != 64) return std::nullopt;
-  for (char c : text) {
-    if (!std::isxdigit(static_cast<unsigned char>(c))) return std::nullopt;
-  }
-  return Lower(text);
-}
-
 FileDownload::FileDownload() : multi_((InitCurlOnce(), curl_multi_init())) {}
 
 FileDownload::~FileDownload() {
@@ -249,11 +224,7 @@ DownloadOutcome FileDownload::Run(const DownloadRequest& request, const Progress
   const std::string partial = request.outputPath + kPartialSuffix;
   Sink sink;
   sink.fd = OpenPartialFile(partial);
-  if (sink.fd < 0 || !sink.digest) {
-    if (sink.fd >= 0) ::close(sink.fd);
-    return {DownloadResult::kFailed, "cannot write " + partial};
-  }
-  EVP_DigestInit_ex(sink.digest.get(), EVP_sha256(), nullptr);
+  if (sink.fd < 0) return {DownloadResult::kFailed, "cannot write " + partial};
   sink.maxBytes = request.maxBytes;
   sink.progress = &progress;
   sink.cancelled = &cancelled_;
@@ -263,7 +234,7 @@ DownloadOutcome FileDownload::Run(const DownloadRequest& request, const Progress
     outcome = {DownloadResult::kFailed, "cannot write " + partial};
   }
   if (outcome.result == DownloadResult::kDone && !request.sha256.empty() &&
-      HexDigest(sink.digest.get()) != request.sha256) {
+      sink.digest.HexDigest() != request.sha256) {
     outcome = {DownloadResult::kDigestMismatch,
                "the downloaded file does not match its SHA-256 digest"};
   }

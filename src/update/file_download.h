@@ -13,6 +13,7 @@
 #include <string>
 
 #include "update/http_transfer.h"
+#include "update/sha256.h"
 
 namespace velmora::update {
 
@@ -52,9 +53,6 @@ std::optional<UrlParts> AllowedDownloadUrl(const std::string& url);
 // may be followed: an allowed download URL on the same host (compared without case), and
 // never from https to http.
 bool AllowedRedirect(const UrlParts& first, const std::string& location);
-
-// Text as a SHA-256 digest: 64 hexadecimal digits in either case, returned in lower case.
-std::optional<std::string> ParseSha256(const std::string& text);
 
 // One download at a time; Cancel may be called from any thread while Run runs.
 class FileDownload {

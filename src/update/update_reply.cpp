@@ -8,7 +8,7 @@
 
 #include "platform/json_text.h"
 #include "profiles/json_access.h"
-#include "update/file_download.h"
+#include "update/sha256.h"
 
 namespace velmora::update {
 namespace {

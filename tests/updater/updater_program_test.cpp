@@ -3,7 +3,6 @@
 // session bus.
 
 #include <gtest/gtest.h>
-#include <openssl/evp.h>
 #include <sys/stat.h>
 
 #include <csignal>
@@ -17,6 +16,7 @@
 #include "platform/settings_store.h"
 #include "private_bus.h"
 #include "server_process.h"
+#include "update/sha256.h"
 #include "update/update_query.h"
 #include "update/update_server_config.h"
 #include "update_environment.h"
@@ -33,19 +33,6 @@ using testing::UpdaterResult;
 using update::testing::ServerProcess;
 
 constexpr size_t kFileSize = 1024 * 1024;
-
-std::string Sha256Of(const std::string& data) {
-  unsigned char digest[EVP_MAX_MD_SIZE];
-  unsigned int length = 0;
-  EVP_Digest(data.data(), data.size(), digest, &length, EVP_sha256(), nullptr);
-  std::string text;
-  char hex[3];
-  for (unsigned int i = 0; i < length; ++i) {
-    std::snprintf(hex, sizeof hex, "%02x", digest[i]);
-    text += hex;
-  }
-  return text;
-}
 
 std::string ReadFile(const std::string& path) {
   std::ifstream file(path, std::ios::binary);
@@ -135,172 +122,102 @@ void ExpectReports(const std::vector<BusMessage>& messages, int64_t last, bool p
   }
 }
 
-enum class Digest { kNone, kRight, kWrong };
-
 struct DownloadCase {
   const char* label;
-  bool https;
-  const char* fault;
-  Digest digest;
-  std::vector<std::string> extraArgs;
-  int exitCode;
-  int64_t reported;  // the closing message's wParam; 0: nothing reaches the window
-  size_t minProgress = 0;
-  bool progressTo100 = false;
+  int exit;
+  int64_t report;  // the closing message's wParam; 0: nothing reaches the window
+  bool https = false;
+  std::string fault = {};  // the server's download fault for this request
+  bool withDigest = true;  // --sha256 with the file's digest
+  std::vector<std::string> extraArgs = {};
   std::string url = {};     // set: this URL instead of the server's file
   std::string output = {};  // set: this path under TMPDIR instead of UpdateData/AP.deb
   std::map<std::string, std::string> environment = {};
 };
 
 TEST_F(UpdaterTest, DownloadsReportAndFailCleanly) {
+  const std::string missing = "http://127.0.0.1:" + std::to_string(plain_->port()) + "/files/x.deb";
   const DownloadCase cases[] = {
-      {"whole file with its digest",
-       false,
-       "",
-       Digest::kRight,
-       {},
-       kExitDone,
-       kReportDone,
-       1,
-       true},
-      {"whole file over https", true, "", Digest::kRight, {}, kExitDone, kReportDone, 1, true},
-      {"no digest given", false, "", Digest::kNone, {}, kExitDone, kReportDone, 1, true},
-      {"slow server", false, "slow", Digest::kRight, {}, kExitDone, kReportDone, 10, true},
-      {"redirect within the host",
-       true,
-       "redirect",
-       Digest::kRight,
-       {},
-       kExitDone,
-       kReportDone,
-       1,
-       true},
-      {"length not announced", false, "unsized", Digest::kRight, {}, kExitDone, kReportDone},
-      {"without a session bus",
-       false,
-       "",
-       Digest::kRight,
-       {},
-       kExitDone,
-       0,
-       0,
-       false,
-       {},
-       {},
-       {{"DBUS_SESSION_BUS_ADDRESS", platform::testing::kNoBusAddress}}},
-      {"digest mismatch", false, "wrong-digest", Digest::kRight, {}, kExitRefused, kReportRefused},
-      {"dropped connection", false, "drop", Digest::kRight, {}, kExitFailed, kReportFailed},
-      {"stalled download",
-       true,
-       "stall",
-       Digest::kRight,
-       {"--stall-limit", "1"},
-       kExitFailed,
-       kReportFailed},
-      {"no such file",
-       false,
-       "",
-       Digest::kNone,
-       {},
-       kExitFailed,
-       kReportFailed,
-       0,
-       false,
-       "http://127.0.0.1:" + std::to_string(plain_->port()) + "/files/missing.deb"},
-      {"certificate not trusted",
-       true,
-       "",
-       Digest::kRight,
-       {},
-       kExitFailed,
-       kReportFailed,
-       0,
-       false,
-       {},
-       {},
-       {{"VELMORA_UPDATE_CA", ""}}},
-      {"redirect to another host",
-       false,
-       "redirect-host",
-       Digest::kRight,
-       {},
-       kExitRefused,
-       kReportRefused},
-      {"redirect from https to http",
-       true,
-       "redirect-plain",
-       Digest::kRight,
-       {},
-       kExitRefused,
-       kReportRefused},
-      {"announced size over the limit",
-       false,
-       "oversized",
-       Digest::kRight,
-       {},
-       kExitRefused,
-       kReportRefused},
-      {"received size over the limit",
-       false,
-       "unsized",
-       Digest::kRight,
-       {"--max-size", "65536"},
-       kExitRefused,
-       kReportRefused},
-      {"http to another machine",
-       false,
-       "",
-       Digest::kNone,
-       {},
-       kExitRefused,
-       kReportRefused,
-       0,
-       false,
-       "http://dl.velmora.example/files/ap.deb"},
-      {"another scheme",
-       false,
-       "",
-       Digest::kNone,
-       {},
-       kExitRefused,
-       kReportRefused,
-       0,
-       false,
-       "ftp://127.0.0.1/files/ap.deb"},
-      {"output beside UpdateData",
-       false,
-       "",
-       Digest::kRight,
-       {},
-       kExitRefused,
-       kReportRefused,
-       0,
-       false,
-       {},
-       "/AP.deb"},
-      {"output climbing out",
-       false,
-       "",
-       Digest::kRight,
-       {},
-       kExitRefused,
-       kReportRefused,
-       0,
-       false,
-       {},
-       "/UpdateData/../AP.deb"},
-      {"output in a sub-folder",
-       false,
-       "",
-       Digest::kRight,
-       {},
-       kExitRefused,
-       kReportRefused,
-       0,
-       false,
-       {},
-       "/UpdateData/sub/AP.deb"},
-      {"unusable digest argument", false, "", Digest::kWrong, {}, kExitUsage, kReportRefused},
+      {.label = "whole file with its digest", .exit = kExitDone, .report = kReportDone},
+      {.label = "whole file over https", .exit = kExitDone, .report = kReportDone, .https = true},
+      {.label = "no digest given", .exit = kExitDone, .report = kReportDone, .withDigest = false},
+      {.label = "slow server", .exit = kExitDone, .report = kReportDone, .fault = "slow"},
+      {.label = "redirect within the host",
+       .exit = kExitDone,
+       .report = kReportDone,
+       .https = true,
+       .fault = "redirect"},
+      {.label = "length not announced",
+       .exit = kExitDone,
+       .report = kReportDone,
+       .fault = "unsized"},
+      {.label = "without a session bus",
+       .exit = kExitDone,
+       .report = 0,
+       .environment = {{"DBUS_SESSION_BUS_ADDRESS", platform::testing::kNoBusAddress}}},
+      {.label = "digest mismatch",
+       .exit = kExitRefused,
+       .report = kReportRefused,
+       .fault = "wrong-digest"},
+      {.label = "dropped connection",
+       .exit = kExitFailed,
+       .report = kReportFailed,
+       .fault = "drop"},
+      {.label = "stalled download",
+       .exit = kExitFailed,
+       .report = kReportFailed,
+       .https = true,
+       .fault = "stall",
+       .extraArgs = {"--stall-limit", "1"}},
+      {.label = "no such file", .exit = kExitFailed, .report = kReportFailed, .url = missing},
+      {.label = "certificate not trusted",
+       .exit = kExitFailed,
+       .report = kReportFailed,
+       .https = true,
+       .environment = {{"VELMORA_UPDATE_CA", ""}}},
+      {.label = "redirect to another host",
+       .exit = kExitRefused,
+       .report = kReportRefused,
+       .fault = "redirect-host"},
+      {.label = "redirect from https to http",
+       .exit = kExitRefused,
+       .report = kReportRefused,
+       .https = true,
+       .fault = "redirect-plain"},
+      {.label = "announced size over the limit",
+       .exit = kExitRefused,
+       .report = kReportRefused,
+       .fault = "oversized"},
+      {.label = "received size over the limit",
+       .exit = kExitRefused,
+       .report = kReportRefused,
+       .fault = "unsized",
+       .extraArgs = {"--max-size", "65536"}},
+      {.label = "http to another machine",
+       .exit = kExitRefused,
+       .report = kReportRefused,
+       .url = "http://dl.velmora.example/files/ap.deb"},
+      {.label = "another scheme",
+       .exit = kExitRefused,
+       .report = kReportRefused,
+       .url = "ftp://127.0.0.1/files/ap.deb"},
+      {.label = "output beside UpdateData",
+       .exit = kExitRefused,
+       .report = kReportRefused,
+       .output = "/AP.deb"},
+      {.label = "output climbing out",
+       .exit = kExitRefused,
+       .report = kReportRefused,
+       .output = "/UpdateData/../AP.deb"},
+      {.label = "output in a sub-folder",
+       .exit = kExitRefused,
+       .report = kReportRefused,
+       .output = "/UpdateData/s/AP.deb"},
+      {.label = "unusable digest argument",
+       .exit = kExitUsage,
+       .report = kReportRefused,
+       .withDigest = false,
+       .extraArgs = {"--sha256", "123"}},
   };
   const std::string tmp = scratch_.folder.File("tmp");
   for (const DownloadCase& c : cases) {
@@ -308,26 +225,27 @@ TEST_F(UpdaterTest, DownloadsReportAndFailCleanly) {
     const std::string output = c.output.empty() ? Output() : tmp + c.output;
     std::vector<std::string> args = {
         "download", "--url", c.url.empty() ? FileUrl(c.https, c.fault) : c.url, "--output", output};
-    if (c.digest == Digest::kRight) args.insert(args.end(), {"--sha256", Sha256Of(file_)});
-    if (c.digest == Digest::kWrong) args.insert(args.end(), {"--sha256", "123"});
+    if (c.withDigest) args.insert(args.end(), {"--sha256", update::Sha256Hex(file_)});
     args.insert(args.end(), c.extraArgs.begin(), c.extraArgs.end());
     UpdaterProcess updater(args, c.environment);
     UpdaterResult result;
     const std::vector<BusMessage> messages = Reported(updater, result);
-    EXPECT_EQ(result.exitCode, c.exitCode) << result.errorOutput;
-    if (c.reported == 0) {
+    EXPECT_EQ(result.exitCode, c.exit) << result.errorOutput;
+    if (c.report == 0) {
       EXPECT_TRUE(messages.empty());
     } else {
-      ExpectReports(messages, c.reported, c.progressTo100, c.minProgress);
+      // A finished download whose length was announced reports its progress up to 100 %.
+      const bool announced = c.exit == kExitDone && c.fault != "unsized";
+      ExpectReports(messages, c.report, announced, announced ? (c.fault == "slow" ? 10 : 1) : 0);
     }
     EXPECT_FALSE(Exists(output + ".part"));
     EXPECT_FALSE(Exists(Output() + ".part"));
-    if (c.exitCode == kExitDone) {
+    if (c.exit == kExitDone) {
       EXPECT_EQ(result.errorOutput, "");
       EXPECT_TRUE(ReadFile(output) == file_);
     } else {
       EXPECT_FALSE(Exists(output));
-      if (c.exitCode != kExitUsage) {
+      if (c.exit != kExitUsage) {
         EXPECT_EQ(std::count(result.errorOutput.begin(), result.errorOutput.end(), '\n'), 1)
             << result.errorOutput;
       }
@@ -405,7 +323,7 @@ TEST_F(UpdaterTest, TheReplyNamesTheFileAndItsDigest) {
   const update::UpdateQueryResult reply = update::QueryUpdate("NULL", 0, false);
   EXPECT_EQ(reply.status, update::kUpdateAvailable);
   EXPECT_EQ(reply.downloadPath, FileUrl(true, ""));
-  EXPECT_EQ(reply.sha256, Sha256Of(file_));
+  EXPECT_EQ(reply.sha256, update::Sha256Hex(file_));
   UpdaterProcess updater(
       {"download", "--url", reply.downloadPath, "--output", Output(), "--sha256", reply.sha256});
   UpdaterResult result;

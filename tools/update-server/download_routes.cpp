@@ -1,7 +1,6 @@
 #include "download_routes.h"
 
 #include <json/json.h>
-#include <openssl/evp.h>
 
 #include <algorithm>
 #include <chrono>
@@ -12,6 +11,7 @@
 
 #include "platform/json_text.h"
 #include "platform/paths.h"
+#include "update/sha256.h"
 
 namespace velmora::update_server {
 namespace {
@@ -27,19 +27,6 @@ std::optional<std::string> ReadFile(const std::string& filesDir, const std::stri
   std::ostringstream content;
   content << file.rdbuf();
   return content.str();
-}
-
-std::string Sha256Hex(const std::string& data) {
-  unsigned char digest[EVP_MAX_MD_SIZE];
-  unsigned int length = 0;
-  EVP_Digest(data.data(), data.size(), digest, &length, EVP_sha256(), nullptr);
-  static constexpr char kHex[] = "0123456789abcdef";
-  std::string text;
-  for (unsigned int i = 0; i < length; ++i) {
-    text += kHex[digest[i] >> 4];
-    text += kHex[digest[i] & 0xF];
-  }
-  return text;
 }
 
 std::string Scheme(const ServerOptions& options) {
@@ -131,7 +118,7 @@ DownloadFault FaultOfRequest(const httplib::Request& request, DownloadFault serv
 std::optional<std::string> FileDigest(const std::string& filesDir, const std::string& name) {
   const std::optional<std::string> data = ReadFile(filesDir, name);
   if (!data) return std::nullopt;
-  return Sha256Hex(*data);
+  return update::Sha256Hex(*data);
 }
 
 std::string CompleteReply(const std::string& reply, const httplib::Request& request,

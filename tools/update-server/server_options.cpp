@@ -12,14 +12,20 @@ bool ReadNumber(const std::string& text, int& value) {
   return ec == std::errc() && ptr == end && value >= 0;
 }
 
+// The value the table gives the name, if it names one.
+template <typename Value>
+std::optional<Value> Named(const std::map<std::string, Value>& table, const std::string& name) {
+  const auto found = table.find(name);
+  if (found == table.end()) return std::nullopt;
+  return found->second;
+}
+
 std::optional<Fault> ReadFault(const std::string& name) {
   static const std::map<std::string, Fault> kFaults = {{"drop", Fault::kDrop},
                                                        {"garbage", Fault::kGarbage},
                                                        {"overlong", Fault::kOverlong},
                                                        {"wrong-content", Fault::kWrongContent}};
-  const auto found = kFaults.find(name);
-  if (found == kFaults.end()) return std::nullopt;
-  return found->second;
+  return Named(kFaults, name);
 }
 
 }  // namespace
@@ -36,9 +42,7 @@ std::optional<DownloadFault> ReadDownloadFault(const std::string& name) {
       {"redirect-plain", DownloadFault::kRedirectPlain},
       {"oversized", DownloadFault::kOversized},
       {"unsized", DownloadFault::kUnsized}};
-  const auto found = kFaults.find(name);
-  if (found == kFaults.end()) return std::nullopt;
-  return found->second;
+  return Named(kFaults, name);
 }
 
 namespace {
