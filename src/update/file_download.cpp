@@ -215,6 +215,9 @@ void FileDownload::Cancel() {
 }
 
 DownloadOutcome FileDownload::Run(const DownloadRequest& request, const Progress& progress) {
+  // What an earlier run left under the final name is not the file asked for now; kept, it
+  // would be handed over in place of a download that failed.
+  ::unlink(request.outputPath.c_str());
   const std::optional<UrlParts> first = AllowedDownloadUrl(request.url);
   if (!first) {
     return {DownloadResult::kRefused,

@@ -66,9 +66,9 @@ class FileDownload {
   FileDownload(const FileDownload&) = delete;
   FileDownload& operator=(const FileDownload&) = delete;
 
-  // Resets the client settings (ResetHttpSettings) and downloads. On any result other than
-  // kDone the partial file is removed and nothing is left under the final name by this run
-  // (a file that was there before stays).
+  // Removes any file under the final name (left by an earlier run), resets the client
+  // settings (ResetHttpSettings) and downloads. On any result other than kDone the partial
+  // file is removed and nothing is left under the final name.
   DownloadOutcome Run(const DownloadRequest& request, const Progress& progress);
 
   // Stops a running download at once (and makes a later Run end as cancelled).

@@ -227,6 +227,8 @@ TEST_F(UpdaterTest, DownloadsReportAndFailCleanly) {
         "download", "--url", c.url.empty() ? FileUrl(c.https, c.fault) : c.url, "--output", output};
     if (c.withDigest) args.insert(args.end(), {"--sha256", update::Sha256Hex(file_)});
     args.insert(args.end(), c.extraArgs.begin(), c.extraArgs.end());
+    // A file an earlier download left under the name never outlives a new one that fails.
+    std::ofstream(Output()) << "an earlier download";
     UpdaterProcess updater(args, c.environment);
     UpdaterResult result;
     const std::vector<BusMessage> messages = Reported(updater, result);
@@ -244,7 +246,12 @@ TEST_F(UpdaterTest, DownloadsReportAndFailCleanly) {
       EXPECT_EQ(result.errorOutput, "");
       EXPECT_TRUE(ReadFile(output) == file_);
     } else {
-      EXPECT_FALSE(Exists(output));
+      // A refused output path or unusable arguments are refused before anything is touched;
+      // otherwise nothing is left under the name, not even the earlier download.
+      EXPECT_EQ(Exists(Output()), !c.output.empty() || c.exit == kExitUsage);
+      if (!c.output.empty()) {
+        EXPECT_FALSE(Exists(output));
+      }
       if (c.exit != kExitUsage) {
         EXPECT_EQ(std::count(result.errorOutput.begin(), result.errorOutput.end(), '\n'), 1)
             << result.errorOutput;
