@@ -8,6 +8,7 @@
 
 #include "platform/json_text.h"
 #include "profiles/json_access.h"
+#include "update/sha256.h"
 
 namespace velmora::update {
 namespace {
@@ -60,6 +61,7 @@ void ReadUpdateReply(std::span<const char> buffer, int32_t currentVersion, bool 
   Json::Value root;
   if (!platform::ParseJsonText(ReplyText(buffer), root)) return;
   result.downloadPath = profiles::StringMember(root, "path");
+  result.sha256 = ParseSha256(profiles::StringMember(root, "sha256")).value_or("");
   result.name = profiles::StringMember(root, "name");
   result.versionName = profiles::StringMember(root, "version_name");
   const std::string version = VersionMember(root);
