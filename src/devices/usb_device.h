@@ -246,6 +246,9 @@ class COrvaneUSBDevice {
   PageControl* KeyPicture() const { return keyPicture_; }
   // The UI side's binding of the picture's buttons; the device keeps it while it lives.
   void SetKeyButtons(std::unique_ptr<KeyButtonBoard> buttons);
+  // The name prefix of the picture's light buttons ("light_<n>"; the mouse paints
+  // "light_0_<n>").
+  virtual std::string LightButtonPrefix() const { return "light_"; }
   // Key button index and light button index of the picture; nullptr when not bound.
   PageControl* GetKeyButton(int index) const;
   PageControl* GetLightButton(int index) const;
