@@ -67,6 +67,13 @@ class DevicePages : public devices::DevicePageHost, public DeviceEntryHost {
   // A device reads its power status while it shows a power indicator and its status reads
   // are not suppressed.
   [[nodiscard]] bool HasReadSettings(const devices::COrvaneUSBDevice& device) const override;
+  void PowerStatusRead(devices::COrvaneUSBDevice& device) override {
+    if (powerStatusWatch_) powerStatusWatch_(device);
+  }
+  // Who is told of each power status a device has read (null: nobody).
+  void SetPowerStatusWatch(std::function<void(devices::COrvaneUSBDevice&)> watch) {
+    powerStatusWatch_ = std::move(watch);
+  }
 
   // The main window the devices built from now on post their messages to (null: none).
   void SetMainWindow(devices::MainWindowLink* window) { mainWindow_ = window; }
@@ -98,6 +105,7 @@ class DevicePages : public devices::DevicePageHost, public DeviceEntryHost {
   std::string settingsName_;
   devices::MainWindowLink* mainWindow_ = nullptr;
   DeviceEntryObserver* observer_ = nullptr;
+  std::function<void(devices::COrvaneUSBDevice&)> powerStatusWatch_;
   // Numbers the pages built, so that each page's option groups are its own.
   int pagesBuilt_ = 0;
   std::map<const devices::COrvaneUSBDevice*, std::unique_ptr<Built>> built_;
