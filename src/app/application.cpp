@@ -37,7 +37,7 @@ namespace {
 constexpr const char* kUsage =
     "usage: velmora-q7-pro [--simulate]\n"
     "  --simulate  run over simulated devices (a keyboard on its cable and its receiver, a\n"
-    "              mouse pad) instead of the machine's own\n";
+    "              mouse on its receiver, a mouse pad) instead of the machine's own\n";
 
 // The products of the demo mode.
 struct DemoMachine {
@@ -46,6 +46,10 @@ struct DemoMachine {
     machine.Plug(sim::ProductKind::KeyboardReceiver);
     std::ignore = machine.SetReceiverLinked(sim::ProductKind::KeyboardReceiver, true);  // has one
     machine.Plug(sim::ProductKind::MousePad);
+    // The mouse runs on its battery behind its receiver: its level drains slowly.
+    machine.Plug(sim::ProductKind::MouseReceiver);
+    std::ignore = machine.SetReceiverLinked(sim::ProductKind::MouseReceiver, true);  // has one
+    std::ignore = machine.SetCharging(sim::ProductKind::MouseReceiver, false);       // has one
   }
   sim::SimulatedMachine machine;
   platform::ScopedHidBackend backend{machine.Bus()};
