@@ -3,6 +3,7 @@
 // hidden as devices are attached and detached.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -45,6 +46,13 @@ class DeviceEntryObserver {
 // with attaching and detaching; the device state's current device is the selected entry's. The
 // window's control callback creates the skin's custom controls. UI thread only; the window tree
 // must outlive this object, and ForgetDevices must run before the devices are destroyed.
+// The texts of the interface language the toolkit has loaded; a key without a text is its own
+// text.
+class ResourceLanguageTexts : public devices::LanguageTexts {
+ public:
+  std::string Text(const std::string& key) const override;
+};
+
 class DevicePages : public devices::DevicePageHost, public DeviceEntryHost {
  public:
   DevicePages(toolkit::CPaintManagerUI& manager, toolkit::IDialogBuilderCallback* controls,
@@ -106,6 +114,8 @@ class DevicePages : public devices::DevicePageHost, public DeviceEntryHost {
   devices::MainWindowLink* mainWindow_ = nullptr;
   DeviceEntryObserver* observer_ = nullptr;
   std::function<void(devices::COrvaneUSBDevice&)> powerStatusWatch_;
+  // The language texts every device built here names its controls' texts with.
+  ResourceLanguageTexts languageTexts_;
   // Numbers the pages built, so that each page's option groups are its own.
   int pagesBuilt_ = 0;
   std::map<const devices::COrvaneUSBDevice*, std::unique_ptr<Built>> built_;
