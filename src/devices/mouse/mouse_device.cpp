@@ -88,6 +88,7 @@ bool COrvaneMouseDevice::ReadDeviceInfo() {
   deviceInfo_ = record;
   rawKeyMap_ = keyMap;
   sensor_ = info;
+  sensorRead_ = true;
   buttonMap_ = MapButtonFunctions(rawKeyMap_, info.buttons);
   const int highest = UsableHighestPosition(sensor_);
   for (int n = 0; n < kMouseStageCount; ++n) {

@@ -122,7 +122,9 @@ class COrvaneMouseDevice : public COrvaneUSBDevice {
   // The slider position the text of "DPI_edit_" n names.
   int ReadStageEdit(int n) const;
   int GetActiveStage() const { return activeStage_.load(); }
+  // The sensor as the information record gave it (kUnreadSensor before it was read).
   const MouseSensorInfo& SensorInfo() const { return sensor_; }
+  bool IsSensorRead() const { return sensorRead_; }
 
   // ----- Stage editing as the page's handlers do it (change, store, save, send) -----
   // Each returns false, changing nothing, for a change the mouse's rules refuse; true when the
@@ -226,7 +228,8 @@ class COrvaneMouseDevice : public COrvaneUSBDevice {
   profiles::StageWords systemWords_{};
   std::atomic<int> activeStage_{0};
   std::atomic<int> deviceProfile_{0};
-  MouseSensorInfo sensor_{};
+  MouseSensorInfo sensor_ = kUnreadSensor;
+  bool sensorRead_ = false;
   MouseButtonMap buttonMap_{};
   std::vector<uint8_t> rawKeyMap_ = std::vector<uint8_t>(kMouseKeyMapBufferSize, 0);
   MouseParameterRecord lastRecord_{};

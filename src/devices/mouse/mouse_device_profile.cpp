@@ -62,8 +62,6 @@ void COrvaneMouseDevice::ReadStagesFromDocument() {
 }
 
 int COrvaneMouseDevice::ClampPosition(int position) const {
-  // Before the mouse was read its sensor is unknown: positions keep the 16-bit range.
-  if (sensor_.highestPosition == 0 && sensor_.dpiStep == 0) return std::clamp(position, 0, 0xFFFF);
   return ClampStagePosition(sensor_, position);
 }
 
