@@ -39,6 +39,11 @@ struct ApiFeature {
   platform::BusProperties (*properties)(devices::COrvaneUSBDevice& device);
   // Runs a method of the interface; null for an interface without methods.
   platform::BusReply (*call)(const ApiCall& call);
+  // Whether a device has the interface (a family's own interface); null: every device.
+  bool (*appliesTo)(const devices::COrvaneUSBDevice& device) = nullptr;
+  bool AppliesTo(const devices::COrvaneUSBDevice& device) const {
+    return appliesTo == nullptr || appliesTo(device);
+  }
 };
 
 // The family name a device goes by in the API and in velmora-ctl: "keyboard", "mouse", "pad"

@@ -186,6 +186,9 @@ class COrvaneMouseDevice : public COrvaneUSBDevice {
   // ----- Battery -----
   // The last power status read through the receiver or the cable.
   MouseBattery GetBattery() const;
+  BatteryReport GetBatteryReport() const override;
+  // What the last write of the parameter record after a page edit came to.
+  transport::CommandResult LastSendResult() const { return lastSend_; }
 
   profiles::CMouseProfiledata& Profile() { return profile_; }
   const MouseParameterRecord& LastParameterRecord() const { return lastRecord_; }
@@ -233,6 +236,7 @@ class COrvaneMouseDevice : public COrvaneUSBDevice {
   MouseButtonMap buttonMap_{};
   std::vector<uint8_t> rawKeyMap_ = std::vector<uint8_t>(kMouseKeyMapBufferSize, 0);
   MouseParameterRecord lastRecord_{};
+  transport::CommandResult lastSend_ = transport::CommandResult::NotDone;
   bool recordRead_ = false;
 
   KeyAssignPanelLink* keyAssignPanel_ = nullptr;
