@@ -69,25 +69,6 @@ BusReply Invalid(const std::string& message) {
   return BusReply::Error(kInvalidArgumentError, message);
 }
 
-std::optional<uint32_t> Number(const BusValue& value) {
-  if (const auto* u = std::get_if<uint32_t>(&value)) return *u;
-  if (const auto* i = std::get_if<int32_t>(&value); i != nullptr && *i >= 0)
-    return static_cast<uint32_t>(*i);
-  return std::nullopt;
-}
-
-std::optional<uint32_t> ColourOf(const BusValue& value) {
-  const auto* text = std::get_if<std::string>(&value);
-  if (text == nullptr) return std::nullopt;
-  std::string digits = *text;
-  if (!digits.empty() && digits.front() == '#') digits.erase(0, 1);
-  if (digits.size() != 6 || !std::all_of(digits.begin(), digits.end(), [](char c) {
-        return std::isxdigit(static_cast<unsigned char>(c)) != 0;
-      }))
-    return std::nullopt;
-  return static_cast<uint32_t>(std::stoul(digits, nullptr, 16));
-}
-
 BusReply Reached(const COrvaneMouseDevice& mouse) {
   if (!transport::Succeeded(mouse.LastSendResult()))
     return BusReply::Error(kDeviceUnreachableError,
@@ -107,7 +88,7 @@ struct StageChange {
 // "colour" (s "RRGGBB"), "activate" (b).
 BusReply SetStage(const ApiCall& api, COrvaneMouseDevice& mouse) {
   const std::optional<uint32_t> stage =
-      api.call.args.empty() ? std::nullopt : Number(api.call.args[0]);
+      api.call.args.empty() ? std::nullopt : WholeNumberOf(api.call.args[0]);
   if (!stage || *stage >= static_cast<uint32_t>(kMouseStageCount))
     return Invalid("stage: 0 to " + std::to_string(kMouseStageCount - 1));
   const int n = static_cast<int>(*stage);
@@ -115,7 +96,7 @@ BusReply SetStage(const ApiCall& api, COrvaneMouseDevice& mouse) {
   StageChange change;
   for (const auto& [name, value] : api.call.options) {
     if (name == "dpi") {
-      const std::optional<uint32_t> dpi = Number(value);
+      const std::optional<uint32_t> dpi = WholeNumberOf(value);
       if (!dpi) return Invalid("dpi: a whole number");
       const int wanted = static_cast<int>(std::min<uint32_t>(*dpi, INT32_MAX));
       const std::vector<int> nearest = devices::NearestDpis(mouse.SensorInfo(), wanted);
@@ -133,7 +114,7 @@ BusReply SetStage(const ApiCall& api, COrvaneMouseDevice& mouse) {
       if (name == "enabled") change.enabled = *on;
       if (name == "activate") change.activate = *on;
     } else if (name == "colour") {
-      const std::optional<uint32_t> rgb = ColourOf(value);
+      const std::optional<uint32_t> rgb = RgbOf(value);
       if (!rgb) return Invalid("colour: RRGGBB in hexadecimal");
       change.colour = *rgb;
     } else {
@@ -165,7 +146,7 @@ BusReply SetStage(const ApiCall& api, COrvaneMouseDevice& mouse) {
 // SetReportRate(u choice): 0 to 4, as the page's "polling_rate_option_" N.
 BusReply SetReportRate(const ApiCall& api, COrvaneMouseDevice& mouse) {
   const std::optional<uint32_t> choice =
-      api.call.args.empty() ? std::nullopt : Number(api.call.args[0]);
+      api.call.args.empty() ? std::nullopt : WholeNumberOf(api.call.args[0]);
   if (!choice || *choice >= static_cast<uint32_t>(devices::kMouseReportRateCount))
     return Invalid("choice: 0 to " + std::to_string(devices::kMouseReportRateCount - 1));
   std::ignore = mouse.OnReportRateChosen(static_cast<int>(*choice));

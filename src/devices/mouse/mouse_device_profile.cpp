@@ -90,17 +90,7 @@ void COrvaneMouseDevice::LoadProfile() {
 }
 
 void COrvaneMouseDevice::LoadMacroConfig() {
-  const Json::Value macroConfig = profiles::ReadJsonFile(MacroConfigPath());
-  const Json::Value& list =
-      macroConfig.isObject() ? macroConfig["MacroInfo"] : Json::Value::nullSingleton();
-  macroNames_.clear();
-  if (list.isArray()) {
-    for (const Json::Value& macro : list) {
-      const Json::Value& name =
-          macro.isObject() ? macro["MacroName"] : Json::Value::nullSingleton();
-      macroNames_.push_back(name.isString() ? name.asString() : std::string());
-    }
-  }
+  macroNames_ = profiles::ReadMacroNames(profiles::ReadJsonFile(MacroConfigPath()));
   const Json::Value names =
       profiles::ReadJsonFile(DefaultDataFolder() + profiles::kDefaultLightFileName);
   lightModes_ = profiles::ReadDefaultLightNames(names, profiles::kLightKindMouse);
