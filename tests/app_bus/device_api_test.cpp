@@ -467,6 +467,8 @@ TEST_F(DeviceApiTest, VelmoraCtlDpiAndRateEditTheMouseOrRefuseWithTwo) {
   EXPECT_EQ(record[devices::kMouseReportRateByte], 4);
   const test_support::ProgramRun shown = ctl("show mouse --json");
   EXPECT_NE(shown.output.find("\"BatteryLevel\": 70"), std::string::npos) << shown.output;
+  EXPECT_NE(shown.output.find("\"ActiveProfile\": \"DefaultProfile\""), std::string::npos)
+      << shown.output;
 }
 
 TEST_F(DeviceApiTest, VelmoraCtlWithoutTheProgramSaysSoAndEndsWithOne) {

@@ -32,7 +32,9 @@ void COrvaneMouseDevice::OpenProfileFiles() {
   profile_.SetConfigPath(folder + lightConfig);
 }
 
-std::string COrvaneMouseDevice::GetProfileName() { return profile_.GetProfilePath(); }
+// The name of the profile the mouse runs, as the other families answer it (its document is
+// that name + ".Json" in the data folder).
+std::string COrvaneMouseDevice::GetProfileName() { return settingsName_; }
 
 void COrvaneMouseDevice::SaveProfile() {
   if (profile_.GetProfilePath().empty()) return;
