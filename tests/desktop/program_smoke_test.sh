@@ -159,10 +159,11 @@ run_at() {
     fail "the window is not ${win_width}x${win_height}: $(xdotool getwindowgeometry "$window")"
 
   # The selector row lies under the 52-pixel caption; its entries (96x80 with 8 between) are
-  # centred in the space between the previous and next buttons, x 56 to 730: the keyboard's
-  # entry first, then the mouse pad's. A click on an entry's icon selects it.
+  # centred in the space between the previous and next buttons: the keyboard's entry first
+  # (centre x 257), then the mouse's on its receiver (385), then the mouse pad's (513). A click
+  # on an entry's icon selects it.
   sleep 1
-  click_at 333 88
+  click_at 257 88
   photograph "keyboard_$tag"
   # The program draws with cairo alone: no GL library or driver (nor Mesa's LLVM) is loaded.
   local gl
@@ -188,7 +189,7 @@ run_at() {
   [ "$shown" = FFCC00 ] || fail "the colour display shows $shown after the picker, not FFCC00"
   local pages
   pages=$(page_switches)
-  click_at 437 88
+  click_at 513 88
   # The page changes with the entry (the pictures alone cannot show it: the lighting moves).
   wait_app 10 page_switched "$pages" || fail "a click on the mouse pad entry kept the page"
   photograph "mousepad_$tag"
