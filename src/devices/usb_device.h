@@ -166,6 +166,14 @@ class COrvaneUSBDevice {
   }
   bool IsSynchronised() const { return synchronised_.load(); }
 
+  // The battery as the device last reported it: level 0-100 (-1 while it reports none) and
+  // whether it is charging.
+  struct BatteryReport {
+    int level = -1;
+    bool charging = false;
+  };
+  virtual BatteryReport GetBatteryReport() const { return {}; }
+
   // ----- Non-virtual operations -----
   void SetKeyCount(int n);
   void SetLedCount(int n);

@@ -169,9 +169,9 @@ run_at() {
     fail "the window is not ${win_width}x${win_height}: $(xdotool getwindowgeometry "$window")"
 
   # The selector row lies under the 52-pixel caption; its entries (96x80 with 8 between) are
-  # centred in the space between the previous and next buttons, x 56 to 730: the keyboard's
-  # entry first, then the mouse's, then the mouse pad's (icon centres 257, 385 and 513). A
-  # click on an entry's icon selects it.
+  # centred in the space between the previous and next buttons: the keyboard's entry first
+  # (centre x 257), then the mouse's on its receiver (385), then the mouse pad's (513). A click
+  # on an entry's icon selects it.
   sleep 1
   click_at 257 88
   photograph "keyboard_$tag"

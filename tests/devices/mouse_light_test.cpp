@@ -6,6 +6,7 @@
 #include <chrono>
 #include <set>
 #include <thread>
+#include <tuple>
 
 #include "devices/light_tables.h"
 #include "devices/mouse/mouse_device.h"
@@ -151,6 +152,32 @@ TEST_F(MouseLightLoopTest, EachModeRunsItsStepOnTheFrame) {
     const bool anyLit = std::any_of(frame.begin(), frame.end(),
                                     [](const LedColor& led) { return led.brightness > 0; });
     EXPECT_EQ(anyLit, c.lit) << int{c.mode};
+  }
+}
+
+// Modes from 10 up play the custom effect's steps on the 15 LEDs; without steps, off.
+TEST_F(MouseLightLoopTest, ModesFrom10PlayTheCustomEffect) {
+  profiles::LightInfoRecord record;
+  record.selectItem = 10;
+  record.speed = 4;
+  mouse_.SetLightSettings(record.Word1(), record.Word2(), record.Word3(), record.Half4());
+  struct Case {
+    std::vector<profiles::LightEffectEntry> steps;
+    LedColor shown;
+  };
+  const Case cases[] = {
+      {{profiles::LightEffectEntry{
+           .mode = 0, .brightness = 10, .speed = 4, .red = 255, .time = 60000}},
+       LedColor{255, 0, 0, BrightnessForLevel(10)}},
+      {{}, LedColor{}},
+  };
+  for (const Case& c : cases) {
+    mouse_.SetLightEffects(c.steps);
+    for (int i = 0; i < 60; ++i) {
+      std::ignore = mouse_.RunLightLoop();
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    for (const LedColor& led : mouse_.LedFrame()) EXPECT_EQ(led, c.shown) << c.steps.size();
   }
 }
 

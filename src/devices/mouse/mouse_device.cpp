@@ -88,6 +88,7 @@ bool COrvaneMouseDevice::ReadDeviceInfo() {
   deviceInfo_ = record;
   rawKeyMap_ = keyMap;
   sensor_ = info;
+  sensorRead_ = true;
   buttonMap_ = MapButtonFunctions(rawKeyMap_, info.buttons);
   const int highest = UsableHighestPosition(sensor_);
   for (int n = 0; n < kMouseStageCount; ++n) {
@@ -168,7 +169,7 @@ transport::CommandResult COrvaneMouseDevice::WriteParameterRecord(int slot, int 
 
 void COrvaneMouseDevice::SendParameterRecord() {
   // A mouse out of reach keeps the change in its document and gets it with the next write.
-  std::ignore = WriteParameterRecord(0, 0);
+  lastSend_ = WriteParameterRecord(0, 0);
 }
 
 // ----- Status, reports and notifications -----
@@ -200,6 +201,12 @@ void COrvaneMouseDevice::ReadPowerStatus() {
 MouseBattery COrvaneMouseDevice::GetBattery() const {
   platform::CriticalSectionLock lock(frameLock_);
   return battery_;
+}
+
+COrvaneUSBDevice::BatteryReport COrvaneMouseDevice::GetBatteryReport() const {
+  const MouseBattery battery = GetBattery();
+  if (!battery.known) return {};
+  return {.level = battery.percent, .charging = battery.chargeState == 1};
 }
 
 void COrvaneMouseDevice::OnNotificationCode(uint32_t code) {

@@ -122,7 +122,9 @@ class COrvaneMouseDevice : public COrvaneUSBDevice {
   // The slider position the text of "DPI_edit_" n names.
   int ReadStageEdit(int n) const;
   int GetActiveStage() const { return activeStage_.load(); }
+  // The sensor as the information record gave it (kUnreadSensor before it was read).
   const MouseSensorInfo& SensorInfo() const { return sensor_; }
+  bool IsSensorRead() const { return sensorRead_; }
 
   // ----- Stage editing as the page's handlers do it (change, store, save, send) -----
   // Each returns false, changing nothing, for a change the mouse's rules refuse; true when the
@@ -184,6 +186,9 @@ class COrvaneMouseDevice : public COrvaneUSBDevice {
   // ----- Battery -----
   // The last power status read through the receiver or the cable.
   MouseBattery GetBattery() const;
+  BatteryReport GetBatteryReport() const override;
+  // What the last write of the parameter record after a page edit came to.
+  transport::CommandResult LastSendResult() const { return lastSend_; }
 
   profiles::CMouseProfiledata& Profile() { return profile_; }
   const MouseParameterRecord& LastParameterRecord() const { return lastRecord_; }
@@ -226,10 +231,12 @@ class COrvaneMouseDevice : public COrvaneUSBDevice {
   profiles::StageWords systemWords_{};
   std::atomic<int> activeStage_{0};
   std::atomic<int> deviceProfile_{0};
-  MouseSensorInfo sensor_{};
+  MouseSensorInfo sensor_ = kUnreadSensor;
+  bool sensorRead_ = false;
   MouseButtonMap buttonMap_{};
   std::vector<uint8_t> rawKeyMap_ = std::vector<uint8_t>(kMouseKeyMapBufferSize, 0);
   MouseParameterRecord lastRecord_{};
+  transport::CommandResult lastSend_ = transport::CommandResult::NotDone;
   bool recordRead_ = false;
 
   KeyAssignPanelLink* keyAssignPanel_ = nullptr;

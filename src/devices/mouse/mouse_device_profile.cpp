@@ -32,7 +32,9 @@ void COrvaneMouseDevice::OpenProfileFiles() {
   profile_.SetConfigPath(folder + lightConfig);
 }
 
-std::string COrvaneMouseDevice::GetProfileName() { return profile_.GetProfilePath(); }
+// The name of the profile the mouse runs, as the other families answer it (its document is
+// that name + ".Json" in the data folder).
+std::string COrvaneMouseDevice::GetProfileName() { return settingsName_; }
 
 void COrvaneMouseDevice::SaveProfile() {
   if (profile_.GetProfilePath().empty()) return;
@@ -62,8 +64,6 @@ void COrvaneMouseDevice::ReadStagesFromDocument() {
 }
 
 int COrvaneMouseDevice::ClampPosition(int position) const {
-  // Before the mouse was read its sensor is unknown: positions keep the 16-bit range.
-  if (sensor_.highestPosition == 0 && sensor_.dpiStep == 0) return std::clamp(position, 0, 0xFFFF);
   return ClampStagePosition(sensor_, position);
 }
 
@@ -92,17 +92,7 @@ void COrvaneMouseDevice::LoadProfile() {
 }
 
 void COrvaneMouseDevice::LoadMacroConfig() {
-  const Json::Value macroConfig = profiles::ReadJsonFile(MacroConfigPath());
-  const Json::Value& list =
-      macroConfig.isObject() ? macroConfig["MacroInfo"] : Json::Value::nullSingleton();
-  macroNames_.clear();
-  if (list.isArray()) {
-    for (const Json::Value& macro : list) {
-      const Json::Value& name =
-          macro.isObject() ? macro["MacroName"] : Json::Value::nullSingleton();
-      macroNames_.push_back(name.isString() ? name.asString() : std::string());
-    }
-  }
+  macroNames_ = profiles::ReadMacroNames(profiles::ReadJsonFile(MacroConfigPath()));
   const Json::Value names =
       profiles::ReadJsonFile(DefaultDataFolder() + profiles::kDefaultLightFileName);
   lightModes_ = profiles::ReadDefaultLightNames(names, profiles::kLightKindMouse);

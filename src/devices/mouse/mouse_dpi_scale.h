@@ -27,6 +27,9 @@ struct MouseSensorInfo {
   bool operator==(const MouseSensorInfo&) const = default;
 };
 
+// The scale of a mouse not read yet: every 16-bit position, shown as the figure it is.
+inline constexpr MouseSensorInfo kUnreadSensor{.dpiStep = 1, .highestPosition = 0xFFFF};
+
 // The values the conversions use: a DPI step of 0 counts as 1 and a highest position of 0 as
 // 1 (the nearest values that make a scale), so a broken record never divides by zero.
 int UsableDpiStep(const MouseSensorInfo& info);
