@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <tuple>
 
 namespace velmora::sim {
 namespace {
@@ -78,6 +79,10 @@ Packet DeviceFirmware::Execute(const Packet& request) {
 Packet DeviceFirmware::ReadArea(const Packet& request, MemoryArea area) {
   const size_t length = ChunkLength(request);
   if (length > kPacketDataCapacity) return MakeReply(request, kReplyStatusFF);
+  if (area == MemoryArea::Status && battery_ != nullptr) {
+    const uint8_t state[] = {static_cast<uint8_t>(battery_->Percent()), battery_->ChargeState()};
+    std::ignore = memory_.Write(MemoryArea::Status, 0, state);  // the block holds both bytes
+  }
   Packet reply = MakeReply(request, kStatusOk);
   std::span<uint8_t> data(reply.data() + kPacketDataOffset, length);
   if (!memory_.Read(area, ChunkOffset(request), data)) return MakeReply(request, kReplyStatusFF);
@@ -100,6 +105,11 @@ std::vector<uint8_t> DeviceFirmware::Snapshot(MemoryArea area) const {
 bool DeviceFirmware::Load(MemoryArea area, size_t offset, std::span<const uint8_t> data) {
   std::lock_guard lock(mutex_);
   return memory_.Write(area, offset, data);
+}
+
+void DeviceFirmware::AttachBattery(std::shared_ptr<SimulatedBattery> battery) {
+  std::lock_guard lock(mutex_);
+  battery_ = std::move(battery);
 }
 
 uint32_t DeviceFirmware::CommandCount(uint8_t command) const {

@@ -3,12 +3,14 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <span>
 #include <vector>
 
 #include "sim/command_responder.h"
 #include "sim/device_memory.h"
+#include "sim/simulated_battery.h"
 
 namespace velmora::sim {
 
@@ -33,6 +35,10 @@ class DeviceFirmware : public CommandResponder {
   bool InConfig() const;
   // True once AnnounceLightControl was received.
   bool LightControlAnnounced() const;
+  // A device on a battery: its status block's bytes 0 (percent) and 1 (charge state) come
+  // from the battery when they are read.
+  void AttachBattery(std::shared_ptr<SimulatedBattery> battery);
+  SimulatedBattery* Battery() const { return battery_.get(); }
 
  private:
   Packet Execute(const Packet& request);
@@ -44,6 +50,7 @@ class DeviceFirmware : public CommandResponder {
   std::array<uint32_t, 256> commandCounts_{};
   bool inConfig_ = false;
   bool lightControlAnnounced_ = false;
+  std::shared_ptr<SimulatedBattery> battery_;
 };
 
 }  // namespace velmora::sim

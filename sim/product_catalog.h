@@ -37,6 +37,7 @@ struct ProductIdentity {
   bool lightOutputReports = false;  // takes the headset's light output reports there
   ProductKind memoryOf{};  // the product whose memory its commands reach (a receiver's device)
   DeviceMemory (*factoryMemory)() = nullptr;  // set when memoryOf is the product itself
+  bool battery = false;  // runs on a battery, whose level its status block reports
 
   // From the family's rows of the supported-interface table.
   uint16_t vendorId = 0;

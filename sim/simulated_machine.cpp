@@ -4,6 +4,8 @@
 #include <optional>
 #include <tuple>
 
+#include "platform/clock.h"
+
 namespace velmora::sim {
 
 SimulatedMachine::SimulatedMachine()
@@ -11,7 +13,14 @@ SimulatedMachine::SimulatedMachine()
   for (ProductKind kind : kAllProducts) {
     const ProductIdentity& id = IdentityOf(kind);
     if (id.memoryOf == kind) {
-      firmware_[IndexOf(kind)] = std::make_shared<DeviceFirmware>(id.factoryMemory());
+      auto firmware = std::make_shared<DeviceFirmware>(id.factoryMemory());
+      if (id.battery) {
+        // The battery starts at the level the factory status block gives.
+        const std::vector<uint8_t> status = firmware->Snapshot(MemoryArea::Status);
+        firmware->AttachBattery(std::make_shared<SimulatedBattery>(
+            status.empty() ? 100 : status[0], [] { return platform::TickCountMs(); }));
+      }
+      firmware_[IndexOf(kind)] = firmware;
     }
   }
   for (ProductKind kind : kAllProducts) {
@@ -41,6 +50,7 @@ bool SimulatedMachine::MoveToReceiver(ProductKind kind) {
   const std::optional<ProductKind> receiver = ReceiverOf(kind);
   if (!receiver) return false;
   Unplug(IdentityOf(kind).memoryOf);
+  std::ignore = SetCharging(kind, false);  // off its cable it runs on its battery
   Product(*receiver).SetLinked(true);
   Plug(*receiver);
   return true;
@@ -52,6 +62,14 @@ bool SimulatedMachine::MoveToCable(ProductKind kind) {
   Unplug(*receiver);
   Product(*receiver).SetLinked(false);
   Plug(IdentityOf(kind).memoryOf);
+  std::ignore = SetCharging(kind, true);  // its cable charges it
+  return true;
+}
+
+bool SimulatedMachine::SetCharging(ProductKind kind, bool charging) {
+  SimulatedBattery* battery = Firmware(kind).Battery();
+  if (battery == nullptr) return false;
+  battery->SetCharging(charging);
   return true;
 }
 

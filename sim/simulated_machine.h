@@ -57,6 +57,13 @@ class SimulatedMachine {
   // The firmware a product's command collection reaches (for a receiver, the device behind it).
   DeviceFirmware& Firmware(ProductKind kind) { return *FirmwareOf(kind); }
 
+  // A device on a battery (the mouse) starts charging (true: on its cable or a charger) or
+  // runs on its battery again; kind names either form. Moving it to its cable or receiver
+  // does the same. False for a product without battery.
+  [[nodiscard]] bool SetCharging(ProductKind kind, bool charging);
+  // The battery of kind's device; nullptr for a product without one.
+  SimulatedBattery* Battery(ProductKind kind) { return Firmware(kind).Battery(); }
+
   // The user switches profile on the device itself: the active profile byte (parameter
   // offset 0) becomes profile and the product reports it on its notification collection
   // (code 0x10nn with the profile in the low bits). False while the product is unplugged.

@@ -11,8 +11,13 @@
 #include "app/lighting/lighting_handlers.h"
 #include "app/lighting/sync_lighting.h"
 #include "app/main_window.h"
+#include "app/mouse/dpi_stage_colours.h"
+#include "app/mouse/mouse_page_services.h"
+#include "app/pointer/pointer_preferences.h"
 #include "app/scripting/device_api.h"
 #include "platform/debug_output.h"
+#include "platform/desktop_notification.h"
+#include "platform/desktop_pointer_settings.h"
 #include "platform/hid_backend.h"
 #include "platform/message_bus.h"
 #include "platform/paths.h"
@@ -32,7 +37,7 @@ namespace {
 constexpr const char* kUsage =
     "usage: velmora-q7-pro [--simulate]\n"
     "  --simulate  run over simulated devices (a keyboard on its cable and its receiver, a\n"
-    "              mouse pad) instead of the machine's own\n";
+    "              mouse on its receiver, a mouse pad) instead of the machine's own\n";
 
 // The products of the demo mode.
 struct DemoMachine {
@@ -41,6 +46,10 @@ struct DemoMachine {
     machine.Plug(sim::ProductKind::KeyboardReceiver);
     std::ignore = machine.SetReceiverLinked(sim::ProductKind::KeyboardReceiver, true);  // has one
     machine.Plug(sim::ProductKind::MousePad);
+    // The mouse runs on its battery behind its receiver: its level drains slowly.
+    machine.Plug(sim::ProductKind::MouseReceiver);
+    std::ignore = machine.SetReceiverLinked(sim::ProductKind::MouseReceiver, true);  // has one
+    std::ignore = machine.SetCharging(sim::ProductKind::MouseReceiver, false);       // has one
   }
   sim::SimulatedMachine machine;
   platform::ScopedHidBackend backend{machine.Bus()};
@@ -133,6 +142,22 @@ int RunProgram(toolkit::Host& host, const ProgramOptions& options) {
   services.panels.lighting = &lightingHandlers;
   SyncLighting syncLighting;
   services.panels.syncLighting = &syncLighting;
+  // The mouse page: the desktop's pointer preferences, the DPI stage colours, and the battery
+  // notifications of a mouse on its receiver.
+  PointerPreferences pointerPreferences(platform::OpenDesktopPointerSettings(),
+                                        MouseSystemWordsStore());
+  services.panels.pointerPreferences = &pointerPreferences;
+  DpiStageColours dpiStageColours;
+  services.panels.colourPicker = &dpiStageColours;
+  BatteryNotifier batteryNotifier(
+      [](std::string_view key) {
+        return toolkit::CResourceManager::GetInstance().GetText(std::string(key));
+      },
+      [](const platform::DesktopNotice& notice) {
+        if (!platform::SendDesktopNotice(notice, std::string(kApplicationName)))
+          platform::DebugOutput("the battery notification could not be sent");
+      });
+  services.powerStatusRead = MouseBatteryWatch(batteryNotifier);
   services.syncLighting = &syncLighting;
   // The device API on the session bus; it outlives the window whose devices it shows.
   DeviceApi deviceApi;
@@ -170,6 +195,9 @@ int RunProgram(toolkit::Host& host, const ProgramOptions& options) {
   }
   created.store(window.get(), std::memory_order_release);
   deviceApi.SetWindow(window.get(), &syncLighting);
+  dpiStageColours.SetColourChooser([target = window.get()](uint32_t start) {
+    return target->ChooseColour(start, ColourPickerOptions{});
+  });
   lightingHandlers.SetColourChooser(
       [target = window.get()](uint32_t start, const ColourPickerOptions& options) {
         return target->ChooseColour(start, options);

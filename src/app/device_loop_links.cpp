@@ -5,6 +5,7 @@
 
 #include "devices/discovery/device_attachment.h"
 #include "devices/discovery/device_messages.h"
+#include "toolkit/core/host.h"
 #include "toolkit/core/message_loop.h"
 #include "toolkit/core/window_wnd.h"
 
@@ -15,6 +16,13 @@ void LoopUiThread::Post(std::function<void()> work) { loop_.Post(std::move(work)
 void WindowMessageLink::PostDeviceMessage(uint32_t message, uint64_t wParam, int64_t lParam) {
   window_.PostMessage(message, static_cast<toolkit::UiWParam>(wParam),
                       static_cast<toolkit::UiLParam>(lParam));
+}
+
+devices::MonitorSize WindowMessageLink::GetMonitorSize() const {
+  toolkit::Host* host = window_.GetHost();
+  if (host == nullptr) return {};
+  const toolkit::HostRect area = host->MonitorArea(window_.GetHWND());
+  return {area.Width(), area.Height()};
 }
 
 LoopGrabHost::LoopGrabHost(toolkit::MessageLoop& loop, devices::DeviceAttachment& attachment,

@@ -39,6 +39,8 @@ class WindowMessageLink : public devices::MainWindowLink {
  public:
   explicit WindowMessageLink(toolkit::CWindowWnd& window) : window_(window) {}
   void PostDeviceMessage(uint32_t message, uint64_t wParam, int64_t lParam) override;
+  // The monitor the window is on, as its host reports it.
+  devices::MonitorSize GetMonitorSize() const override;
 
  private:
   toolkit::CWindowWnd& window_;

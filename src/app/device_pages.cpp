@@ -13,8 +13,14 @@
 #include "toolkit/core/container.h"
 #include "toolkit/core/dialog_builder.h"
 #include "toolkit/core/paint_manager.h"
+#include "toolkit/core/resource_manager.h"
 
 namespace velmora::app {
+
+std::string ResourceLanguageTexts::Text(const std::string& key) const {
+  const std::string text = toolkit::CResourceManager::GetInstance().GetText(key);
+  return text.empty() ? key : text;
+}
 namespace {
 
 toolkit::CContainerUI* ContainerNamed(toolkit::CPaintManagerUI& manager, const char* name) {
@@ -100,6 +106,7 @@ bool DevicePages::BuildDevicePage(devices::COrvaneUSBDevice& device,
   built->page = std::make_unique<ToolkitPage>(page);
   device.SetPage(built->page->Root());
   device.SetUiThread(&uiThread_);
+  device.SetLanguageTexts(&languageTexts_);
   auto* powerIndicator =
       static_cast<CMpDevicePowerUI*>(indicator->GetInterface(kPowerIndicatorClass));
   if (powerIndicator != nullptr)
@@ -122,6 +129,7 @@ bool DevicePages::BuildDevicePage(devices::COrvaneUSBDevice& device,
   entry->SetEnabled(entries->IsEnabled());
   entry->SetEntryHost(this);
   ConfigureEntry(*entry, device, family.identity, pages->GetCount() - 1, *page);
+  entry->SetPowerPage(indicators->GetItemIndex(indicator));
   built->entry = entry;
   built_[&device] = std::move(built);
   return true;

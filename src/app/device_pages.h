@@ -3,6 +3,7 @@
 // hidden as devices are attached and detached.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -45,6 +46,13 @@ class DeviceEntryObserver {
 // with attaching and detaching; the device state's current device is the selected entry's. The
 // window's control callback creates the skin's custom controls. UI thread only; the window tree
 // must outlive this object, and ForgetDevices must run before the devices are destroyed.
+// The texts of the interface language the toolkit has loaded; a key without a text is its own
+// text.
+class ResourceLanguageTexts : public devices::LanguageTexts {
+ public:
+  std::string Text(const std::string& key) const override;
+};
+
 class DevicePages : public devices::DevicePageHost, public DeviceEntryHost {
  public:
   DevicePages(toolkit::CPaintManagerUI& manager, toolkit::IDialogBuilderCallback* controls,
@@ -67,6 +75,13 @@ class DevicePages : public devices::DevicePageHost, public DeviceEntryHost {
   // A device reads its power status while it shows a power indicator and its status reads
   // are not suppressed.
   [[nodiscard]] bool HasReadSettings(const devices::COrvaneUSBDevice& device) const override;
+  void PowerStatusRead(devices::COrvaneUSBDevice& device) override {
+    if (powerStatusWatch_) powerStatusWatch_(device);
+  }
+  // Who is told of each power status a device has read (null: nobody).
+  void SetPowerStatusWatch(std::function<void(devices::COrvaneUSBDevice&)> watch) {
+    powerStatusWatch_ = std::move(watch);
+  }
 
   // The main window the devices built from now on post their messages to (null: none).
   void SetMainWindow(devices::MainWindowLink* window) { mainWindow_ = window; }
@@ -98,6 +113,9 @@ class DevicePages : public devices::DevicePageHost, public DeviceEntryHost {
   std::string settingsName_;
   devices::MainWindowLink* mainWindow_ = nullptr;
   DeviceEntryObserver* observer_ = nullptr;
+  std::function<void(devices::COrvaneUSBDevice&)> powerStatusWatch_;
+  // The language texts every device built here names its controls' texts with.
+  ResourceLanguageTexts languageTexts_;
   // Numbers the pages built, so that each page's option groups are its own.
   int pagesBuilt_ = 0;
   std::map<const devices::COrvaneUSBDevice*, std::unique_ptr<Built>> built_;

@@ -21,7 +21,8 @@ bool Place(std::vector<devices::PageControl*>& buttons, int index, devices::Page
 
 }  // namespace
 
-KeyButtonBinding::KeyButtonBinding(const devices::PageControl& picture, int keyCount, int ledCount)
+KeyButtonBinding::KeyButtonBinding(const devices::PageControl& picture, int keyCount, int ledCount,
+                                   const std::string& lightPrefix)
     : keys_(static_cast<size_t>(std::max(keyCount, 0)), nullptr),
       lights_(static_cast<size_t>(std::max(ledCount, 0)), nullptr) {
   for (devices::PageControl* button : picture.GetChildren()) {
@@ -29,7 +30,7 @@ KeyButtonBinding::KeyButtonBinding(const devices::PageControl& picture, int keyC
     const std::string name = button->GetName();
     std::ignore =
         Place(keys_, devices::ParseIndexedName(name, kKeyButtonPrefix), button);  // no key
-    if (Place(lights_, devices::ParseIndexedName(name, kLightButtonPrefix), button)) {
+    if (Place(lights_, devices::ParseIndexedName(name, lightPrefix), button)) {
       button->SetBkColor(devices::MakeArgb(255, 255, 255, 255));
     }
   }
@@ -45,8 +46,8 @@ void BindDeviceButtons(devices::COrvaneUSBDevice& device) {
     device.SetKeyButtons(nullptr);
     return;
   }
-  device.SetKeyButtons(
-      std::make_unique<KeyButtonBinding>(*picture, device.GetKeyCount(), device.GetLedCount()));
+  device.SetKeyButtons(std::make_unique<KeyButtonBinding>(
+      *picture, device.GetKeyCount(), device.GetLedCount(), device.LightButtonPrefix()));
 }
 
 }  // namespace velmora::app

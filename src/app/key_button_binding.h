@@ -2,6 +2,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "devices/device_links.h"
@@ -18,11 +19,13 @@ inline constexpr const char* kKeyButtonPrefix = "key_";
 inline constexpr const char* kLightButtonPrefix = "light_";
 
 // The "DeviceKeyButton" children of a device picture, by the number in their names: "key_<n>"
-// for n below the key count, "light_<n>" for n below the LED count. Other children, other
-// classes and names without a plain number are not buttons. Light buttons start white.
+// for n below the key count, "light_<n>" (or the device's own light prefix) for n below the
+// LED count. Other children, other classes and names without a plain number are not buttons.
+// Light buttons start white.
 class KeyButtonBinding : public devices::KeyButtonBoard {
  public:
-  KeyButtonBinding(const devices::PageControl& picture, int keyCount, int ledCount);
+  KeyButtonBinding(const devices::PageControl& picture, int keyCount, int ledCount,
+                   const std::string& lightPrefix = kLightButtonPrefix);
 
   devices::PageControl* KeyButton(int index) const override;
   devices::PageControl* LightButton(int index) const override;

@@ -21,6 +21,17 @@ inline constexpr std::string_view kMessageRestoreDefaults = "message_text_22";
 inline constexpr std::string_view kMessageNameBlank = "message_text_25";
 inline constexpr std::string_view kMessageStartUpdater = "message_text_26";
 inline constexpr std::string_view kTipsTitle = "tips_text";
+inline constexpr std::string_view kMessageNoDesktopSettings = "desktop_settings_missing_text";
+
+// Mouse page: beside a pointer preference the desktop does not hold.
+inline constexpr std::string_view kPointerKeptWithProfile = "pointer_profile_only_text";
+
+// Battery notifications: titles, and bodies that are printf formats with one integer (the
+// battery level in percent).
+inline constexpr std::string_view kBatteryLowTitle = "battery_low_title_text";
+inline constexpr std::string_view kBatteryLowBody = "battery_low_body_text";
+inline constexpr std::string_view kBatteryCriticalTitle = "battery_critical_title_text";
+inline constexpr std::string_view kBatteryCriticalBody = "battery_critical_body_text";
 
 // Main window: the light-control switch, the tray icon's tool tip, the demo-mode title.
 inline constexpr std::string_view kLightControlOn = "控制灯光";
@@ -73,6 +84,12 @@ inline constexpr std::array kLanguageKeys = {
     kMessageNameBlank,
     kMessageStartUpdater,
     kTipsTitle,
+    kMessageNoDesktopSettings,
+    kPointerKeptWithProfile,
+    kBatteryLowTitle,
+    kBatteryLowBody,
+    kBatteryCriticalTitle,
+    kBatteryCriticalBody,
     kLightControlOn,
     kLightControlOff,
     kTrayToolTip,

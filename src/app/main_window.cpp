@@ -105,6 +105,7 @@ void CMainWnd::StartDeviceStack() {
     PostMessage(platform::RegisterWindowMessage(kShowInstanceMessage), 0, 0);
   });
   stack_->pages.SetEntryObserver(services_.deviceEntries);
+  stack_->pages.SetPowerStatusWatch(services_.powerStatusRead);
 }
 
 toolkit::CControlUI* CMainWnd::CreateControl(const std::string& className) {

@@ -123,6 +123,8 @@ struct MainWindowServices {
   SyncLighting* syncLighting = nullptr;
   // Told of the devices that come and go (the device API on the session bus); null: nobody.
   DeviceEntryObserver* deviceEntries = nullptr;
+  // Told of each power status a device has read (battery notifications); null: nobody.
+  std::function<void(devices::COrvaneUSBDevice&)> powerStatusRead;
 };
 
 class CMainWnd : public toolkit::WindowImplBase,

@@ -1,66 +1,19 @@
 // The main window's operations that the dispatch tables run, and its skin receiver.
-#include <spawn.h>
-#include <sys/wait.h>
+#include <tuple>
 
-#include <array>
-#include <thread>
-
+#include "app/language_keys.h"
 #include "app/main_window.h"
 #include "app/main_window_device_stack.h"
 #include "app/windows/about_wnd.h"
 #include "app/windows/msg_wnd.h"
 #include "app/windows/skin_frame.h"
 #include "platform/debug_output.h"
+#include "platform/desktop_settings_tool.h"
 #include "platform/paths.h"
 #include "toolkit/core/control.h"
 
-extern char** environ;
-
 namespace velmora::app {
 namespace {
-
-// The desktops' own keyboard and mouse settings tools, tried in order; the first one found on
-// the PATH is started.
-struct SettingsTool {
-  const char* program;
-  const char* keyboardArgument;
-  const char* mouseArgument;
-};
-constexpr std::array<SettingsTool, 4> kSettingsTools = {{
-    {"gnome-control-center", "keyboard", "mouse"},
-    {"systemsettings", "kcm_keyboard", "kcm_mouse"},
-    {"xfce4-keyboard-settings", nullptr, nullptr},
-    {"cinnamon-settings", "keyboard", "mouse"},
-}};
-
-std::string FindOnPath(const char* program) {
-  const char* path = std::getenv("PATH");
-  std::string folders = path != nullptr ? path : "/usr/bin:/bin";
-  size_t start = 0;
-  while (start <= folders.size()) {
-    const size_t end = std::min(folders.find(':', start), folders.size());
-    const std::string candidate = platform::JoinPath(folders.substr(start, end - start), program);
-    if (!candidate.empty() && access(candidate.c_str(), X_OK) == 0) return candidate;
-    start = end + 1;
-  }
-  return {};
-}
-
-// Starts the tool and reaps it from a detached thread so that it never becomes a zombie.
-void SpawnDetached(const std::string& program, const char* argument) {
-  std::vector<char*> argv = {const_cast<char*>(program.c_str())};
-  if (argument != nullptr) argv.push_back(const_cast<char*>(argument));
-  argv.push_back(nullptr);
-  pid_t child = 0;
-  if (posix_spawn(&child, program.c_str(), nullptr, nullptr, argv.data(), environ) != 0) {
-    platform::DebugOutputF("cannot start %s", program.c_str());
-    return;
-  }
-  std::thread([child] {
-    int status = 0;
-    waitpid(child, &status, 0);
-  }).detach();
-}
 
 // The menu of interface languages, in the tray menu's style; each entry names its language id.
 std::string LanguageMenuXml(const std::vector<LanguageEntry>& languages, int current) {
@@ -161,14 +114,11 @@ bool CMainWnd::SendAudioDaemonMessage(toolkit::UiWParam, toolkit::UiLParam) {
 }
 
 void CMainWnd::LaunchDesktopSettings(DesktopSettings which) {
-  for (const SettingsTool& tool : kSettingsTools) {
-    const std::string program = FindOnPath(tool.program);
-    if (program.empty()) continue;
-    SpawnDetached(program,
-                  which == DesktopSettings::Keyboard ? tool.keyboardArgument : tool.mouseArgument);
-    return;
-  }
-  platform::DebugOutput("no desktop settings tool found");
+  const platform::DesktopSettingsPage page = which == DesktopSettings::Keyboard
+                                                 ? platform::DesktopSettingsPage::Keyboard
+                                                 : platform::DesktopSettingsPage::Mouse;
+  if (!platform::OpenDesktopSettings(page))
+    std::ignore = ShowMessageBox(std::string(kMessageNoDesktopSettings), MessageBoxButtons::Notice);
 }
 
 toolkit::CControlUI* CMainWnd::GetTitleButton(TitleButton button) const {

@@ -1,5 +1,7 @@
 #include "app/toolkit_page.h"
 
+#include "toolkit/controls/list.h"
+#include "toolkit/controls/list_element.h"
 #include "toolkit/controls/option.h"
 #include "toolkit/controls/progress.h"
 #include "toolkit/controls/tab_layout.h"
@@ -45,6 +47,40 @@ class ToolkitPage::Control : public devices::PageControl {
   bool SelectTabPage(int index) override {
     auto* tabs = As<toolkit::CTabLayoutUI>("TabLayout");
     return tabs != nullptr && tabs->SelectItem(index);
+  }
+  int GetValue() const override {
+    auto* progress = As<toolkit::CProgressUI>("Progress");
+    return progress != nullptr ? progress->GetValue() : 0;
+  }
+  int GetMaximum() const override {
+    auto* progress = As<toolkit::CProgressUI>("Progress");
+    return progress != nullptr ? progress->GetMaxValue() : 0;
+  }
+  void SetRange(int minimum, int maximum) override {
+    if (auto* progress = As<toolkit::CProgressUI>("Progress")) {
+      progress->SetMinValue(minimum);
+      progress->SetMaxValue(maximum);
+    }
+  }
+  bool IsChecked() const override {
+    auto* option = As<toolkit::COptionUI>("Option");
+    return option != nullptr && option->IsSelected();
+  }
+  bool IsEnabled() const override { return control_->IsEnabled(); }
+  uint32_t GetBkColor() const override { return control_->GetBkColor(); }
+  void SetAttribute(const std::string& name, const std::string& value) override {
+    control_->SetAttribute(name, value);
+    control_->Invalidate();
+  }
+  void SetListRows(const std::vector<std::string>& rows) override {
+    auto* list = As<toolkit::CListUI>("List");
+    if (list == nullptr) return;
+    list->RemoveAll();
+    for (const std::string& row : rows) {
+      auto* item = new toolkit::CListLabelElementUI();
+      item->SetText(row);
+      list->Add(item);
+    }
   }
 
  private:

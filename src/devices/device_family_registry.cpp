@@ -4,6 +4,7 @@
 #include <string>
 
 #include "devices/keyboard/keyboard_device.h"
+#include "devices/mouse/mouse_device.h"
 #include "devices/mousepad/mousepad_device.h"
 #include "profiles/hd7720_profiledata.h"
 #include "profiles/keyboard_profiledata.h"
@@ -25,7 +26,7 @@ std::unique_ptr<profiles::CBasicProfiledata> MakeProfile() {
 const std::array<DeviceFamilyEntry, kFamilyIdentities.size()> kFamilies = {{
     {kKeyboardIdentity, MakeDevice<COrvaneKeyboardDevice>,
      MakeProfile<profiles::CKeyboardProfiledata>},
-    {kMouseIdentity, nullptr, MakeProfile<profiles::CMouseProfiledata>},
+    {kMouseIdentity, MakeDevice<COrvaneMouseDevice>, MakeProfile<profiles::CMouseProfiledata>},
     {kMousePadIdentity, MakeDevice<COrvaneMousePadDevice>,
      MakeProfile<profiles::CBasicProfiledata>},
     {kHeadsetIdentity, nullptr, MakeProfile<profiles::CHd7720Profiledata>},

@@ -95,11 +95,20 @@ class UiThreadLink {
 inline constexpr uint32_t kDeviceProfileMessage = 3328;
 inline constexpr uint32_t kDeviceStatusMessage = 3329;
 
+// A monitor's size in pixels; 0 x 0 when it is not known.
+struct MonitorSize {
+  int width = 0;
+  int height = 0;
+};
+
 // The main window, as far as a device addresses it.
 class MainWindowLink {
  public:
   virtual ~MainWindowLink() = default;
   virtual void PostDeviceMessage(uint32_t message, uint64_t wParam, int64_t lParam) = 0;
+  // The size of the monitor the main window is on (a mouse stores it in its parameter
+  // record). UI thread.
+  virtual MonitorSize GetMonitorSize() const { return {}; }
 };
 
 // The key-assignment vocabulary: the text keys that name an assignment, one per part of a

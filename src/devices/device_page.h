@@ -36,6 +36,27 @@ class PageControl {
   virtual void SetValue(int value) = 0;
   // Tab layouts: shows page index; false when the control has no such page.
   [[nodiscard]] virtual bool SelectTabPage(int index) = 0;
+
+  // What pages with value controls read back and set beyond the above (the mouse's DPI and
+  // pointer controls). A control of another kind answers 0 or false and ignores the setters.
+  virtual int GetValue() const { return 0; }
+  virtual int GetMaximum() const { return 0; }
+  // Sliders and progress controls: the range of their values.
+  virtual void SetRange(int minimum, int maximum) {
+    (void)minimum;
+    (void)maximum;
+  }
+  virtual bool IsChecked() const { return false; }
+  virtual bool IsEnabled() const { return true; }
+  virtual uint32_t GetBkColor() const { return 0; }
+  // A skin attribute of the control, as a layout would give it (e.g. a slider's
+  // "thumbimage").
+  virtual void SetAttribute(const std::string& name, const std::string& value) {
+    (void)name;
+    (void)value;
+  }
+  // Lists: replaces the rows with one text row each.
+  virtual void SetListRows(const std::vector<std::string>& rows) { (void)rows; }
 };
 
 // Depth-first search below root (root itself excluded); nullptr when absent. Control names

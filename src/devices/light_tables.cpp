@@ -65,6 +65,20 @@ const T& ClampedAt(const std::array<T, N>& table, uint32_t index) {
   return table[std::min<size_t>(index, N - 1)];
 }
 
+constexpr std::array<uint8_t, kPulseCurveSize / 2> kPulseRise = {
+    22,  24,  27,  30,  33,  36,  39,  42,  45,  49,  53,  57,  61,  65,  69,  73,
+    77,  81,  85,  89,  94,  99,  104, 109, 114, 119, 124, 129, 134, 140, 146, 152,
+    158, 164, 170, 176, 182, 188, 194, 200, 206, 213, 220, 227, 234, 241, 248, 255};
+
+constexpr std::array<uint8_t, kPulseCurveSize> MakePulseCurve() {
+  std::array<uint8_t, kPulseCurveSize> curve{};
+  for (size_t i = 0; i < kPulseRise.size(); ++i) {
+    curve[i] = kPulseRise[i];
+    curve[kPulseCurveSize - 1 - i] = kPulseRise[i];
+  }
+  return curve;
+}
+
 }  // namespace
 
 const std::array<Rgb, kPaletteSize> kPalette = {Rgb{0, 255, 180}, Rgb{0, 255, 0},
@@ -77,6 +91,8 @@ const std::array<uint8_t, kBrightnessLevels> kBrightnessTable = {
 const std::array<Rgb, kColourWheelSize> kColourWheel = BuildColourWheel();
 
 const std::array<uint8_t, kBreathingCurveSize> kBreathingCurve = BuildBreathingCurve();
+
+const std::array<uint8_t, kPulseCurveSize> kPulseCurve = MakePulseCurve();
 
 const std::array<uint8_t, kBlinkSpeedLevels> kBlinkPeriods = {28, 23, 18, 13, 7};
 

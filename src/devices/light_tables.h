@@ -37,6 +37,11 @@ extern const std::array<Rgb, kColourWheelSize> kColourWheel;
 // One breath: entries 0-63 rise from 0 to 255, entries 64-127 fall back to 0.
 extern const std::array<uint8_t, kBreathingCurveSize> kBreathingCurve;
 
+// One pulse of the single-colour waves: entries 0-47 rise from 22 to 255, entries 48-95 fall
+// back through the same values.
+inline constexpr size_t kPulseCurveSize = 96;
+extern const std::array<uint8_t, kPulseCurveSize> kPulseCurve;
+
 // Blink period of each speed level, in units of kBlinkPeriodUnitMs.
 extern const std::array<uint8_t, kBlinkSpeedLevels> kBlinkPeriods;
 

@@ -166,6 +166,14 @@ class COrvaneUSBDevice {
   }
   bool IsSynchronised() const { return synchronised_.load(); }
 
+  // The battery as the device last reported it: level 0-100 (-1 while it reports none) and
+  // whether it is charging.
+  struct BatteryReport {
+    int level = -1;
+    bool charging = false;
+  };
+  virtual BatteryReport GetBatteryReport() const { return {}; }
+
   // ----- Non-virtual operations -----
   void SetKeyCount(int n);
   void SetLedCount(int n);
@@ -246,6 +254,9 @@ class COrvaneUSBDevice {
   PageControl* KeyPicture() const { return keyPicture_; }
   // The UI side's binding of the picture's buttons; the device keeps it while it lives.
   void SetKeyButtons(std::unique_ptr<KeyButtonBoard> buttons);
+  // The name prefix of the picture's light buttons ("light_<n>"; the mouse paints
+  // "light_0_<n>").
+  virtual std::string LightButtonPrefix() const { return "light_"; }
   // Key button index and light button index of the picture; nullptr when not bound.
   PageControl* GetKeyButton(int index) const;
   PageControl* GetLightButton(int index) const;

@@ -106,6 +106,31 @@ std::vector<std::string> WithEntry(std::vector<std::string> lines, const std::st
 
 }  // namespace
 
+bool FindProfileString(const std::string& text, const std::string& section, const std::string& key,
+                       std::string& value) {
+  bool inSection = false;
+  for (const std::string& line : SplitLines(text)) {
+    std::string_view name;
+    if (SectionHeader(line, name)) {
+      inSection = EqualsAsciiNoCase(name, Trim(section));
+      continue;
+    }
+    std::string_view lineKey;
+    if (!inSection || !EntryKey(line, lineKey) || !EqualsAsciiNoCase(lineKey, Trim(key))) continue;
+    const std::string_view trimmed = Trim(line);
+    value = std::string(Trim(trimmed.substr(trimmed.find('=') + 1)));
+    return true;
+  }
+  return false;
+}
+
+bool ReadProfileString(const std::string& path, const std::string& section, const std::string& key,
+                       std::string& value) {
+  std::string text;
+  if (!ReadDocumentFile(path, text) || text.find('\0') != std::string::npos) return false;
+  return FindProfileString(text, section, key, value);
+}
+
 bool WriteProfileString(const std::string& path, const std::string& section, const std::string& key,
                         const std::string& value) {
   if (!ValidNames(section, key, value)) return false;

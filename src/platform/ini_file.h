@@ -18,4 +18,15 @@ namespace velmora::platform {
 [[nodiscard]] bool WriteProfileString(const std::string& path, const std::string& section,
                                       const std::string& key, const std::string& value);
 
+// The value of key in section of the settings file at path (names compared as the writer
+// compares them, the value without the blanks around it). False when the file cannot be read
+// as text or holds no such entry; a later entry of the same key in the same section is
+// ignored, as the writer changes the first.
+[[nodiscard]] bool ReadProfileString(const std::string& path, const std::string& section,
+                                     const std::string& key, std::string& value);
+
+// The same, from the text of a settings file.
+[[nodiscard]] bool FindProfileString(const std::string& text, const std::string& section,
+                                     const std::string& key, std::string& value);
+
 }  // namespace velmora::platform

@@ -48,4 +48,15 @@ std::vector<int32_t> LightModeValues(const std::vector<LightModeName>& modes) {
   return values;
 }
 
+std::vector<std::string> ReadMacroNames(const Json::Value& document) {
+  std::vector<std::string> names;
+  const Json::Value* list = FindArray(document, "MacroInfo");
+  if (list == nullptr) return names;
+  for (const Json::Value& macro : *list) {
+    const Json::Value& name = macro.isObject() ? macro["MacroName"] : Json::Value::nullSingleton();
+    names.push_back(name.isString() ? name.asString() : std::string());
+  }
+  return names;
+}
+
 }  // namespace velmora::profiles

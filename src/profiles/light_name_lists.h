@@ -40,4 +40,8 @@ std::vector<std::string> ReadCustomLightNames(const Json::Value& configDocument,
 // byte to the mode index and back.
 std::vector<int32_t> LightModeValues(const std::vector<LightModeName>& modes);
 
+// "MacroName" of each "MacroInfo" entry of a macro list document, in list order (an entry
+// without a name gives an empty one); empty for a document without the list.
+std::vector<std::string> ReadMacroNames(const Json::Value& document);
+
 }  // namespace velmora::profiles

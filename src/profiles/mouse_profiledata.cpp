@@ -1,5 +1,8 @@
 #include "profiles/mouse_profiledata.h"
 
+#include <algorithm>
+#include <cstdint>
+
 #include "profiles/json_access.h"
 
 namespace velmora::profiles {
@@ -11,15 +14,25 @@ constexpr const char* kStageActive = "StageActive";
 constexpr const char* kSystemStages = "SystemStages";
 constexpr const char* kReportStages = "ReportStages";
 
+// A position or colour of a hand-edited document held within its field's range, so that a
+// negative value reads as 0 rather than wrapping round to the top.
+uint16_t ClampedHalf(const Json::Value& element, const char* key) {
+  return static_cast<uint16_t>(std::clamp<int64_t>(IntMember(element, key), 0, 0xFFFF));
+}
+
+uint8_t ClampedByte(const Json::Value& element, const char* key) {
+  return static_cast<uint8_t>(std::clamp<int64_t>(IntMember(element, key), 0, 0xFF));
+}
+
 DPIStageRecord ReadStage(const Json::Value& element) {
   DPIStageRecord s;
-  s.enabled = ByteMember(element, "StageActive");
-  s.xyFlag = ByteMember(element, "StageXY");
-  s.dpiX = HalfMember(element, "StageDPIX");
-  s.dpiY = HalfMember(element, "StageDPIY");
-  s.red = ByteMember(element, "StageColorR");
-  s.green = ByteMember(element, "StageColorG");
-  s.blue = ByteMember(element, "StageColorB");
+  s.enabled = ClampedByte(element, "StageActive");
+  s.xyFlag = ClampedByte(element, "StageXY");
+  s.dpiX = ClampedHalf(element, "StageDPIX");
+  s.dpiY = ClampedHalf(element, "StageDPIY");
+  s.red = ClampedByte(element, "StageColorR");
+  s.green = ClampedByte(element, "StageColorG");
+  s.blue = ClampedByte(element, "StageColorB");
   return s;
 }
 
@@ -38,7 +51,9 @@ void WriteStage(Json::Value& element, const DPIStageRecord& s) {
 
 std::vector<DPIStageRecord> CMouseProfiledata::GetDPIStages() {
   const Json::Value* section = FindSection(kDPIStages);
-  activeStage_ = section ? static_cast<uint32_t>(IntMember(*section, kStageActive)) : 0;
+  activeStage_ = section ? static_cast<uint32_t>(std::clamp<int64_t>(
+                               IntMember(*section, kStageActive), 0, UINT32_MAX))
+                         : 0;
   const Json::Value* stages = section ? FindArray(*section, kStageDPIs) : nullptr;
   if (stages == nullptr) return dpiStages_;
   for (Json::ArrayIndex j = 0; j < stages->size(); ++j) {

@@ -19,6 +19,7 @@
 #include "panel_stand_ins.h"
 #include "panels/controls/select_panel_ui.h"
 #include "selector_fixture.h"
+#include "toolkit/controls/tab_layout.h"
 #include "toolkit/core/container.h"
 #include "toolkit/core/control_factory.h"
 #include "toolkit/core/dialog_builder.h"
@@ -130,6 +131,29 @@ TEST_F(DevicePagesTest, EachFamilysEntryTakesItsSelectorRow) {
     EXPECT_EQ(mainWindow_.posted,
               (std::vector<testing::SentMessage>{
                   {devices::kDeviceProfileMessage, ReportingDevice::kProfile, 0}}));
+  }
+}
+
+TEST_F(DevicePagesTest, ASelectedEntryShowsItsOwnPowerIndicator) {
+  // Built in another order than the selector rows: each entry knows the page of its own
+  // indicator (page 0 of the power switch is the empty one), whatever its family's row.
+  ReportingDevice* keyboard = Build(Family::Keyboard);
+  ReportingDevice* mouse = Build(Family::Mouse);
+  ReportingDevice* pad = Build(Family::MousePad);
+  ASSERT_TRUE(keyboard != nullptr && mouse != nullptr && pad != nullptr);
+  auto* power = static_cast<toolkit::CTabLayoutUI*>(
+      manager_.FindControl(kPowerTabName)->GetInterface("TabLayout"));
+  ASSERT_NE(power, nullptr);
+  const std::pair<ReportingDevice*, int> expected[] = {
+      {mouse, 2}, {pad, 3}, {keyboard, 1}, {mouse, 2}};
+  for (const auto& [device, page] : expected) {
+    CDeviceOptionUI* entry = pages_.EntryOf(*device);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->GetPowerPageIndex(), page);
+    for (int i = 0; i < selection_.EntryCount(); ++i) {
+      if (selection_.EntryAt(i) == entry) selection_.SelectDeviceEntry(i, true, true);
+    }
+    EXPECT_EQ(power->GetCurSel(), page);
   }
 }
 

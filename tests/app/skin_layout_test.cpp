@@ -19,11 +19,15 @@
 #include "devices/function_switch.h"
 #include "devices/keyboard/keyboard_device.h"
 #include "devices/keyboard/keyboard_layout.h"
+#include "devices/mouse/mouse_device.h"
 #include "keyboard_picture.h"
 #include "panel_stand_ins.h"
 #include "platform/debug_output.h"
 #include "selector_fixture.h"
 #include "toolkit/controls/button.h"
+#include "toolkit/controls/list.h"
+#include "toolkit/controls/option.h"
+#include "toolkit/controls/progress.h"
 #include "toolkit/controls/tab_layout.h"
 #include "toolkit/controls/vertical_layout.h"
 #include "toolkit/core/ui_string.h"
@@ -276,6 +280,66 @@ TEST(SkinImages, EveryIconOfTheTableAndEveryImageALayoutNamesIsAnSvgOfTheSkin) {
   }
   EXPECT_GE(images.size(), 6u);
   for (const std::string& image : images) ExpectSvgFor(image);
+}
+
+TEST(SkinLayouts, TheMousePageTakesItsButtonsLightsAndStageControls) {
+  SkinWindow window;
+  ASSERT_NE(window.Build(kMousePage), nullptr);
+  ToolkitPage page(window.manager.GetRoot());
+  devices::COrvaneMouseDevice mouse;
+  mouse.SetLightThreadEnabled(false);
+  mouse.SetPage(page.Root());
+  mouse.SetLayoutPath(kMousePage);
+  mouse.BindPageControls();
+  BindDeviceButtons(mouse);
+  // The buttons and the LEDs of the picture the keys are on.
+  for (int i = 0; i < 11; ++i) {
+    ASSERT_NE(mouse.GetKeyButton(i), nullptr) << i;
+    EXPECT_EQ(mouse.GetKeyButton(i)->GetName(), "key_" + std::to_string(i));
+  }
+  for (int i = 0; i < 15; ++i) {
+    ASSERT_NE(mouse.GetLightButton(i), nullptr) << i;
+    EXPECT_EQ(mouse.GetLightButton(i)->GetName(), "light_0_" + std::to_string(i));
+  }
+  const auto option = [&](const std::string& name) {
+    return static_cast<toolkit::COptionUI*>(
+        window.manager.FindControl(name)->GetInterface("Option"));
+  };
+  const auto slider = [&](int n) {
+    return static_cast<toolkit::CProgressUI*>(
+        window.manager.FindControl("DPI_slider_" + std::to_string(n))->GetInterface("Progress"));
+  };
+  mouse.ShowMouseTab(1);
+  EXPECT_EQ(window.Tabs("mouse_device_seting_layout")->GetCurSel(), 1);
+  EXPECT_TRUE(option("mouse_device_seting_option_1")->IsSelected());
+  EXPECT_FALSE(option("mouse_device_seting_option_0")->IsSelected());
+
+  // A stage edited on the page (no mouse attached: it is kept, nothing is sent).
+  ASSERT_TRUE(mouse.OnStagePositionChanged(2, 40));
+  EXPECT_EQ(slider(2)->GetValue(), 40);
+  EXPECT_EQ(window.manager.FindControl("DPI_edit_2")->GetText(), "40");
+  ASSERT_TRUE(mouse.OnStageEnabledChanged(2, true));
+  ASSERT_TRUE(mouse.OnStageSelected(2));
+  EXPECT_TRUE(option("DPI_select_check_2")->IsSelected());
+  EXPECT_FALSE(window.manager.FindControl("DPI_enable_check_2")->IsEnabled());
+  EXPECT_EQ(mouse.GetStagePosition(2), 40);
+  window.manager.FindControl("DPI_edit_3")->SetText("25");
+  EXPECT_EQ(mouse.ReadStageEdit(3), 25);
+  mouse.SetStageColor(1, 0xFF102030);
+  EXPECT_EQ(mouse.GetStageColor(1), 0xFF102030u);
+  mouse.ShowReportRate(2);
+  EXPECT_TRUE(option("polling_rate_option_2")->IsSelected());
+  EXPECT_FALSE(option("polling_rate_option_0")->IsSelected());
+  // The key information list takes one row per button.
+  std::vector<profiles::KeyAssignEntry> keys(11);
+  keys[0].current = {.position = 0, .type = 0x10, .first = 0x01, .second = 0};
+  mouse.SetKeys(keys);
+  mouse.RefreshKeyInfo();
+  auto* list = static_cast<toolkit::CListUI*>(
+      window.manager.FindControl("device_setkeyinfo_list")->GetInterface("List"));
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(list->GetCount(), 11);
+  ExpectSvgFor("common/slider_thumb_active.png");
 }
 
 TEST(SkinKeyboardPicture, TheCheckedInPictureIsWhatTheLayoutGridGives) {

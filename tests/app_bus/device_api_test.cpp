@@ -27,6 +27,7 @@
 #include "bus_client.h"
 #include "bus_inbox.h"
 #include "devices/keyboard/keyboard_device.h"
+#include "devices/mouse/mouse_device.h"
 #include "panels/lighting/light_control_ui.h"
 #include "platform/message_bus.h"
 #include "platform/source_tree.h"
@@ -43,6 +44,7 @@ class DeviceApiTest : public testing::SkinWindowTest {
  protected:
   DeviceApiTest() {
     machine_.Plug(sim::ProductKind::Keyboard);
+    machine_.Plug(sim::ProductKind::Mouse);
     machine_.Plug(sim::ProductKind::MousePad);
   }
   void TearDown() override {
@@ -130,11 +132,12 @@ TEST_F(DeviceApiTest, ListsTheShownDevicesAndFollowsUnplugAndPlug) {
 
   // Each signal up to the object it names.
   std::vector<std::string> announced;
-  for (const std::string& signal : client_.Signals(5))
+  for (const std::string& signal : client_.Signals(6))
     if (signal.rfind("Interfaces", 0) == 0)
       announced.push_back(signal.substr(0, signal.find("', ") + 1));
   const std::string manager = "/io/github/velmora/Q7Pro ('/io/github/velmora/Q7Pro/devices/";
   EXPECT_EQ(announced, (std::vector<std::string>{"InterfacesAdded " + manager + "keyboard_1'",
+                                                 "InterfacesAdded " + manager + "mouse_1'",
                                                  "InterfacesAdded " + manager + "pad_1'",
                                                  "InterfacesRemoved " + manager + "pad_1'",
                                                  "InterfacesAdded " + manager + "pad_2'"}));
@@ -384,6 +387,88 @@ TEST_F(DeviceApiTest, VelmoraCtlLinesDoWhatTheySayOrChangeNothing) {
     EXPECT_EQ(keyboard->ReadLightRecord(), expected) << c.line;
   }
   EXPECT_TRUE(keyboard->IsLightControlEnabled());
+}
+
+// The mouse's verbs: what each line prints, and what it changes on the mouse (or that it
+// changes nothing).
+TEST_F(DeviceApiTest, VelmoraCtlDpiAndRateEditTheMouseOrRefuseWithTwo) {
+  Start();
+  auto* mouse = dynamic_cast<devices::COrvaneMouseDevice*>(
+      window_->Devices().Devices(devices::DeviceList::Mice).front());
+  ASSERT_NE(mouse, nullptr);
+  mouse->ReadPowerStatus();
+  const auto ctl = [&](const std::string& line) {
+    return WhileTheLoopRuns([&] { return test_support::RunCommand(kCtl + " " + line); });
+  };
+  struct State {
+    std::vector<profiles::DPIStageRecord> stages;
+    int active;
+    int rate;
+    std::vector<uint8_t> parameters;
+    bool operator==(const State&) const = default;
+  };
+  const auto state = [&] {
+    return State{mouse->GetStageList(), mouse->GetActiveStage(), mouse->GetReportRate(),
+                 machine_.Firmware(sim::ProductKind::Mouse).Snapshot(sim::MemoryArea::Parameters)};
+  };
+  struct Case {
+    std::string line;
+    int exitCode;
+    const char* printed;
+    std::function<void(State&)> edit;  // what the line does; null: nothing changes
+  };
+  const std::vector<Case> cases = {
+      {"dpi mouse", 0, "*", nullptr},
+      {"dpi mouse --json", 0, "\"stages\": [", nullptr},
+      {"dpi mouse --stage 2 --dpi 5300 --colour 0000ff --activate", 0, "",
+       [](State& s) {
+         s.stages[2].dpiX = s.stages[2].dpiY = 50;
+         s.stages[2].red = 0, s.stages[2].green = 0, s.stages[2].blue = 0xFF;
+         s.active = 2;
+       }},
+      {"dpi mouse --stage 4 --enable off --json", 0, "{\"done\": true}",
+       [](State& s) { s.stages[4].enabled = 0; }},
+      {"dpi mouse --stage 3 --dpi 5200", 2, "5100 or 5300", nullptr},
+      {"dpi mouse --stage 3 --dpi 50", 2, "100", nullptr},
+      {"dpi mouse --stage 2 --enable off", 2, "active", nullptr},
+      {"dpi mouse --stage 4 --activate", 2, "switched off", nullptr},
+      {"dpi mouse --stage 5 --dpi 800", 2, "stage", nullptr},
+      {"dpi mouse --stage 1", 2, "", nullptr},
+      {"dpi mouse --stage 1 --enable maybe", 2, "", nullptr},
+      {"dpi mouse --stage 1 --colour red", 2, "colour", nullptr},
+      {"dpi keyboard", 2, "not a mouse", nullptr},
+      {"rate mouse", 0, "1000 Hz", nullptr},
+      {"rate mouse 4 --json", 0, "{\"done\": true}", [](State& s) { s.rate = 4; }},
+      {"rate mouse 5", 2, "", nullptr},
+      {"rate mouse fast", 2, "", nullptr},
+      {"rate pad 1", 2, "not a mouse", nullptr},
+      {"show mouse", 0, "BatteryLevel", nullptr},
+      {"dpi --help", 0, "--activate", nullptr},
+  };
+  for (const Case& c : cases) {
+    const State before = state();
+    const test_support::ProgramRun run = ctl(c.line + " 2>&1");
+    EXPECT_EQ(run.exitCode, c.exitCode) << c.line << "\n" << run.output;
+    EXPECT_NE(run.output.find(c.printed), std::string::npos) << c.line << "\n" << run.output;
+    State expected = before;
+    if (c.edit) c.edit(expected);
+    const State after = state();
+    EXPECT_EQ(after.stages, expected.stages) << c.line;
+    EXPECT_EQ(after.active, expected.active) << c.line;
+    EXPECT_EQ(after.rate, expected.rate) << c.line;
+    EXPECT_EQ(after.parameters == before.parameters, !c.edit) << c.line;
+  }
+  // The record the mouse holds: stage 2 active at 5300 DPI, stage 4 off, 2000 Hz.
+  const std::vector<uint8_t> record =
+      machine_.Firmware(sim::ProductKind::Mouse).Snapshot(sim::MemoryArea::Parameters);
+  EXPECT_EQ(record[devices::kMouseActiveStageByte], 2);
+  EXPECT_EQ(record[devices::kMouseFirstStageByte + 2 * 9 + 2], 50);
+  EXPECT_EQ(record[devices::kMouseFirstStageByte + 4 * 9], 0);
+  EXPECT_EQ(record[devices::kMouseReportRateByte], 4);
+  const test_support::ProgramRun shown = ctl("show mouse --json");
+  EXPECT_NE(shown.output.find("\"BatteryLevel\": 70"), std::string::npos) << shown.output;
+  EXPECT_NE(shown.output.find("\"ActiveProfile\": \"DefaultProfile\""), std::string::npos)
+      << shown.output;
 }
 
 TEST_F(DeviceApiTest, VelmoraCtlWithoutTheProgramSaysSoAndEndsWithOne) {

@@ -124,6 +124,7 @@ class RecordingPanels : public LightingPanelRoutes,
                         public SyncLightingRoutes,
                         public ProfileRoutes,
                         public MouseSettingsRoutes,
+                        public PointerPreferenceRoutes,
                         public AudioLightingRoutes {
  public:
   using Device = devices::COrvaneUSBDevice;
@@ -140,6 +141,7 @@ class RecordingPanels : public LightingPanelRoutes,
                        .syncLighting = this,
                        .profiles = this,
                        .mouseSettings = this,
+                       .pointerPreferences = this,
                        .audioLighting = this};
   }
 
@@ -306,6 +308,7 @@ class RecordingPanels : public LightingPanelRoutes,
   void SettingsOptionChanged(Device& d, int option, bool on) override {
     Note(d, "SettingsOptionChanged", {Num(option), Num(on)});
   }
+  // PointerPreferenceRoutes
   void PointerPrecisionChanged(Device& d, bool on) override {
     Note(d, "PointerPrecisionChanged", {Num(on)});
   }
@@ -315,6 +318,7 @@ class RecordingPanels : public LightingPanelRoutes,
   void DoubleClickTimeChanged(Device& d, int v) override {
     Note(d, "DoubleClickTimeChanged", {Num(v)});
   }
+  void PointerPageShown(Device& d) override { Note(d, "PointerPageShown"); }
   void StageValueChanged(Device& d, int stage, int v) override {
     Note(d, "StageValueChanged", {Num(stage), Num(v)});
   }
@@ -357,7 +361,7 @@ inline constexpr const char* kDispatchWindowXml = R"(
   <Button name="hs_EQ_btn_save"/><Button name="device_select_next"/>
   <Button name="music_setting_btn"/><Button name="language_btn"/><Button name="unknown_btn"/>
   <Option name="deng_Op_tab" group="tabs"/><Option name="key_Op_tab" group="tabs"/>
-  <Option name="Virtual7.1_Op_tab" group="tabs"/>
+  <Option name="Virtual7.1_Op_tab" group="tabs"/><Option name="cursor_Op_tab" group="tabs"/>
   <Option name="repeat_delay_check_0" group="delay"/><Option name="repeat_delay_check_2" group="delay"/>
   <Option name="repeat_delay_check_7" group="delay"/>
   <Option name="polling_rate_option_1" group="rate"/><Option name="polling_rate_option_3" group="rate"/>

@@ -85,10 +85,11 @@ class SyncLightingTest : public testing::SkinWindowTest {
     keyboard_->RefreshLightOutput();
   }
   void Select(COrvaneUSBDevice* device) {
-    for (int i = 0; i < 4 && window_->GetCurrentDevice() != device; ++i) {
+    // Along the selector one way, then the other (the ends do not wrap round).
+    for (int i = 0; i < 4 && window_->GetCurrentDevice() != device; ++i)
       window_->SelectNextDevice();
-      if (window_->GetCurrentDevice() != device) window_->SelectPreviousDevice();
-    }
+    for (int i = 0; i < 8 && window_->GetCurrentDevice() != device; ++i)
+      window_->SelectPreviousDevice();
     ASSERT_EQ(window_->GetCurrentDevice(), device);
   }
   void Click(COrvaneUSBDevice* device, const std::string& name) {
@@ -224,6 +225,44 @@ TEST_F(SyncLightingTest, FlashingKeyboardMakesThePadFlashAndBothFlashInStep) {
   }
   EXPECT_EQ(toggles, (std::vector<uint32_t>{1400, 2800}));
   EXPECT_EQ(frameColours.size(), 2u) << "dark and lit frames both reached the devices";
+}
+
+// The mouse on its cable joins as the pad does: flashing is its mode 4 at its full brightness,
+// its record reaches the mouse, and its fifteen LEDs show every frame in step.
+TEST_F(SyncLightingTest, AMouseJoinsTheKeyboardsFlashingInItsOwnModes) {
+  machine_.Plug(ProductKind::Mouse);
+  Start(false);
+  const auto mice = window_->Devices().Devices(DeviceList::Mice);
+  ASSERT_EQ(mice.size(), 1u);
+  COrvaneUSBDevice* mouse = mice[0];
+  ASSERT_TRUE(mouse->Channel().IsOpen());
+  mouse->SetLightThreadEnabled(false);
+  mouse->LoadMacroConfig();
+  mouse->ShowProfile();
+  machine_.Log().Clear();
+
+  SetKeyboardRecord(KeyboardRecord(23));
+  Click(keyboard_, "deng_same_mode");
+  EXPECT_TRUE(mouse->IsSynchronised());
+  EXPECT_EQ(mouse->ReadLightRecord().selectItem, 4);
+  EXPECT_EQ(mouse->ReadLightRecord().light, 4) << "the keyboard's full brightness on the mouse";
+  EXPECT_EQ(LightingPanelOf(*mouse)->GetMode(), 4);
+  // One 66-byte parameter record, in two packets of at most 56 data bytes.
+  EXPECT_EQ(ParamWrites(ProductKind::Mouse), 2u) << "the mouse's record reached the mouse";
+
+  SyncLightEngine& engine = sync_.Engine();
+  engine.Restart(0);
+  std::set<uint32_t> shown;
+  for (uint32_t now = 1; now <= 3000; ++now) {
+    SyncFrame frame;
+    if (!engine.Loop(now, frame)) continue;
+    SendSyncFrame(window_->Devices(), frame);
+    ASSERT_EQ(mouse->GetLedCount(), 15);
+    ASSERT_TRUE(AllLeds(*mouse, frame.Packed())) << now;
+    ASSERT_TRUE(AllLeds(*keyboard_, frame.Packed())) << now;
+    shown.insert(frame.Packed());
+  }
+  EXPECT_EQ(shown.size(), 2u) << "the mouse flashed with the keyboard";
 }
 
 // Each device takes the effect in its own mode numbering and the brightness on its own scale

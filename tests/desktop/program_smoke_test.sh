@@ -2,7 +2,8 @@
 # Desktop smoke test of the program itself: velmora-q7-pro --simulate on a private Xvfb server
 # with a private session bus and private XDG folders, once on a 1280x1024 screen (96 DPI, a
 # 1000x640 window) and once on a 1920x1080 screen (144 DPI, 1500x960). Each run clicks the
-# keyboard and the mouse pad entries of the device selector and photographs each page, picks the
+# keyboard, the mouse and the mouse pad entries of the device selector and photographs each page
+# (the mouse's with its battery beside the selector), picks the
 # keyboard's colour in the colour picker opened from its lighting panel, sends a
 # game event over the bus, starts a second instance (which must hand over to the first and end)
 # and ends the program with SIGTERM, which must end it cleanly without a sanitizer report.
@@ -85,6 +86,15 @@ mapped() { xdotool search --onlyvisible --name "VELMORA Q7 PRO" | grep -qx "$win
 # The device tab's page changes the program has logged so far.
 page_switches() { grep -c '^tabselect device_switch' "$out/$tag.err"; }
 page_switched() { [ "$(page_switches)" -gt "$1" ]; }
+# The accent colour in the power indicator's place beside the selector.
+battery_shown() {
+  import -window "$window" "$out/$tag.power.png" || return 1
+  local accent_pixels
+  accent_pixels=$(convert "$out/$tag.power.png" -alpha off \
+    -crop "$((194 * dpi / 96))x$((28 * dpi / 96))+$((786 * dpi / 96))+$((86 * dpi / 96))" +repage \
+    -fill black +opaque "$accent" -fill white -opaque "$accent" -format '%[fx:round(mean*w*h)]' info:)
+  [ "${accent_pixels:-0}" -gt 20 ]
+}
 sanitizer_report() { grep -Eq 'AddressSanitizer|LeakSanitizer|runtime error:' "$1"; }
 
 # check_picture FILE: a window image, not blank, with the accent colour in it.
@@ -159,10 +169,11 @@ run_at() {
     fail "the window is not ${win_width}x${win_height}: $(xdotool getwindowgeometry "$window")"
 
   # The selector row lies under the 52-pixel caption; its entries (96x80 with 8 between) are
-  # centred in the space between the previous and next buttons, x 56 to 730: the keyboard's
-  # entry first, then the mouse pad's. A click on an entry's icon selects it.
+  # centred in the space between the previous and next buttons: the keyboard's entry first
+  # (centre x 257), then the mouse's on its receiver (385), then the mouse pad's (513). A click
+  # on an entry's icon selects it.
   sleep 1
-  click_at 333 88
+  click_at 257 88
   photograph "keyboard_$tag"
   # The program draws with cairo alone: no GL library or driver (nor Mesa's LLVM) is loaded.
   local gl
@@ -188,8 +199,15 @@ run_at() {
   [ "$shown" = FFCC00 ] || fail "the colour display shows $shown after the picker, not FFCC00"
   local pages
   pages=$(page_switches)
-  click_at 437 88
+  click_at 385 88
   # The page changes with the entry (the pictures alone cannot show it: the lighting moves).
+  wait_app 10 page_switched "$pages" || fail "a click on the mouse entry kept the page"
+  # The simulated mouse runs on its battery behind its receiver: beside the selector its power
+  # indicator shows the level, a bar in the accent colour (x 786 to 980, y 86 to 114).
+  wait_app 10 battery_shown || fail "the mouse's power indicator shows no battery"
+  photograph "mouse_$tag"
+  pages=$(page_switches)
+  click_at 513 88
   wait_app 10 page_switched "$pages" || fail "a click on the mouse pad entry kept the page"
   photograph "mousepad_$tag"
 
@@ -219,7 +237,7 @@ run_at() {
   stop "$bus_pid"
   stop "$xvfb_pid"
   bus_pid='' xvfb_pid=''
-  echo "ok ($tag): $out/keyboard_$tag.png $out/mousepad_$tag.png"
+  echo "ok ($tag): $out/keyboard_$tag.png $out/mouse_$tag.png $out/mousepad_$tag.png"
 }
 not_mapped() { ! mapped; }
 

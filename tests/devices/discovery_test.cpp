@@ -24,6 +24,7 @@
 #include "devices/discovery/device_grab_thread.h"
 #include "devices/discovery/device_messages.h"
 #include "devices/discovery/main_window_devices.h"
+#include "devices/mouse/mouse_device.h"
 #include "devices/worker_thread.h"
 #include "fake_page.h"
 #include "platform/debug_output.h"
@@ -203,7 +204,7 @@ TEST_F(DiscoveryTest, AKeyboardComesAndGoesOnItsCable) {
   Pass();
   EXPECT_EQ(TakeMessages(), (std::vector<Message>{{3090, 0}, {3090, 1}}));
   EXPECT_EQ(log.Count("添加一个键盘设备"), 2u);
-  EXPECT_EQ(devices_.Devices(DeviceList::All).size(), 1u);  // the same page, not a new one
+  EXPECT_EQ(devices_.Devices(DeviceList::Keyboards).size(), 1u);  // the same page, not a new one
   EXPECT_TRUE(keyboard->Channel().IsOpen());
   EXPECT_FALSE(keyboard->Channel().IsWireless());
   EXPECT_TRUE(keyboard->IsNotificationOpen(COrvaneUSBDevice::kNotifyWired));
@@ -255,7 +256,38 @@ TEST_F(DiscoveryTest, AKeyboardMovesFromCableToReceiverAndBackOnTheSamePage) {
   EXPECT_FALSE(keyboard->IsReceiverConnection());
   EXPECT_EQ(keyboard->Channel().PayloadPerPacket(), 56);
   EXPECT_EQ(pages_.backOnCable, std::vector<COrvaneUSBDevice*>{keyboard});
-  EXPECT_EQ(devices_.Devices(DeviceList::All).size(), 1u);
+  EXPECT_EQ(devices_.Devices(DeviceList::Keyboards).size(), 1u);
+}
+
+TEST_F(DiscoveryTest, TheMouseHasItsPageFromTheStartAndItsCableTakesPrecedence) {
+  attachment_.CreateInitialDevices();
+  // The keyboard's and the mouse's pages exist before either is seen.
+  ASSERT_EQ(devices_.Devices(DeviceList::All).size(), 2u);
+  ASSERT_EQ(devices_.Devices(DeviceList::Mice).size(), 1u);
+  COrvaneUSBDevice* mouse = devices_.Devices(DeviceList::Mice).front();
+  EXPECT_NE(dynamic_cast<COrvaneMouseDevice*>(mouse), nullptr);
+  EXPECT_FALSE(pages_.entries[mouse]->visible);
+
+  machine_.Plug(ProductKind::MouseReceiver);
+  ASSERT_TRUE(machine_.SetReceiverLinked(ProductKind::MouseReceiver, true));
+  Pass();
+  EXPECT_EQ(TakeMessages(), (std::vector<Message>{{3090, 6}, {3090, 7}}));
+  EXPECT_TRUE(mouse->Channel().IsWireless());
+  EXPECT_EQ(mouse->GetDeviceType(), 6);
+  EXPECT_EQ(mouse->GetDeviceKind(), DeviceKind::Mouse);
+
+  machine_.Plug(ProductKind::Mouse);
+  Pass();
+  EXPECT_EQ(TakeMessages(), (std::vector<Message>{{3090, 4}, {3090, 5}}));
+  EXPECT_FALSE(mouse->Channel().IsWireless()) << "the cable takes precedence";
+  EXPECT_EQ(pages_.backOnCable, std::vector<COrvaneUSBDevice*>{mouse});
+  EXPECT_EQ(devices_.Devices(DeviceList::Mice).size(), 1u);
+
+  machine_.Unplug(ProductKind::Mouse);
+  Pass();
+  EXPECT_TRUE(mouse->Channel().IsOpen());
+  EXPECT_TRUE(mouse->Channel().IsWireless()) << "back on its receiver, the same page";
+  EXPECT_EQ(devices_.Devices(DeviceList::Mice).size(), 1u);
 }
 
 TEST_F(DiscoveryTest, ASwitchToAReceiverThatDoesNotOpenDetachesTheDevice) {
@@ -286,7 +318,7 @@ TEST_F(DiscoveryTest, AReceiverAloneAttachesWithoutShowingItsEntryUntilTheLinkIs
   EXPECT_TRUE(keyboard->Channel().IsWireless());
   EXPECT_FALSE(pages_.entries[keyboard]->visible);
   EXPECT_EQ(pages_.entries[keyboard]->timers.back(), (std::pair<int, uint32_t>{1001, 500}));
-  EXPECT_EQ(devices_.Devices(DeviceList::All).size(), 1u);
+  EXPECT_EQ(devices_.Devices(DeviceList::Keyboards).size(), 1u);
   // Opened through the receiver it carries the receiver's family code and is a keyboard.
   EXPECT_EQ(keyboard->GetDeviceType(), 9);
   EXPECT_EQ(keyboard->GetDeviceKind(), DeviceKind::Keyboard);

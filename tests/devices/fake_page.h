@@ -1,6 +1,7 @@
 // An in-memory control tree that device tests use in place of a toolkit page.
 #pragma once
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -45,6 +46,20 @@ class FakeControl : public PageControl {
     return true;
   }
 
+  int GetValue() const override { return value; }
+  int GetMaximum() const override { return maximum; }
+  void SetRange(int low, int high) override {
+    minimum = low;
+    maximum = high;
+  }
+  bool IsChecked() const override { return checked; }
+  bool IsEnabled() const override { return enabled; }
+  uint32_t GetBkColor() const override { return bkColor; }
+  void SetAttribute(const std::string& name, const std::string& value) override {
+    attributes[name] = value;
+  }
+  void SetListRows(const std::vector<std::string>& value) override { rows = value; }
+
   uint32_t bkColor = 0;
   int paintCount = 0;
   std::string text;
@@ -55,6 +70,10 @@ class FakeControl : public PageControl {
   int value = 0;
   int tabPages = 4;
   int selectedTab = -1;
+  int minimum = 0;
+  int maximum = 0;
+  std::map<std::string, std::string> attributes;
+  std::vector<std::string> rows;
 
  private:
   std::string name_;

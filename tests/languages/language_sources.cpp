@@ -7,6 +7,7 @@
 
 #include "app/language_keys.h"
 #include "app/selector/device_icon_table.h"
+#include "devices/mouse/mouse_button_functions.h"
 #include "platform/document_file.h"
 #include "platform/json_text.h"
 #include "platform/source_tree.h"
@@ -133,6 +134,8 @@ KeySources CodeKeys() {
     keys.emplace(icons.tooltipKey, "app/selector/device_icon_table.cpp");
   }
   keys.emplace(app::UnknownDeviceIcons().tooltipKey, "app/selector/device_icon_table.cpp");
+  for (const devices::MouseButtonFunction& function : devices::kMouseButtonFunctions)
+    keys.emplace(function.textKey, "devices/mouse/mouse_button_functions.cpp");
   return keys;
 }
 

@@ -37,7 +37,8 @@ std::vector<ListedKey> KeyListEntries(const std::filesystem::path& skin,
 // Language.config; documents that do not parse go to problems.
 KeySources DataKeys(const std::filesystem::path& folder, std::vector<std::string>& problems);
 
-// The keys the code names: the shared key table and the device icon table's tool tips.
+// The keys the code names: the shared key table, the device icon table's tool tips and the
+// mouse's button functions.
 KeySources CodeKeys();
 
 // All of the above for the source tree.

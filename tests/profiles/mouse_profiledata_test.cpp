@@ -33,7 +33,7 @@ TEST_F(MouseProfiledataTest, FewerStagesLeaveTheLaterStoredStagesInPlace) {
   EXPECT_EQ(stages[1].dpiX, 8);
   EXPECT_EQ(stages[2].dpiX, 300);
   EXPECT_EQ(stages[4].dpiX, 500);
-  EXPECT_EQ(stages[4].dpiY, 70000 & 0xFFFF);
+  EXPECT_EQ(stages[4].dpiY, 0xFFFF) << "held at the top of its field, not wrapped round";
   EXPECT_EQ(profile_.GetActiveStage(), 1u);
 }
 

@@ -10,7 +10,7 @@ _velmora_ctl() {
     [[ ${COMP_WORDS[i]} != -* ]] && { verb=${COMP_WORDS[i]}; break; }
   done
   if [[ -z $verb ]]; then
-    COMPREPLY=($(compgen -W "list show lighting sync light-control game --json --help" -- "$cur"))
+    COMPREPLY=($(compgen -W "list show lighting dpi rate sync light-control game --json --help" -- "$cur"))
     return
   fi
   case $prev in
@@ -18,7 +18,8 @@ _velmora_ctl() {
       COMPREPLY=($(compgen -W "$(velmora-ctl complete effects "${COMP_WORDS[i+1]}" 2>/dev/null)" -- "$cur"))
       return ;;
     --direction) COMPREPLY=($(compgen -W "left right" -- "$cur")); return ;;
-    --colour-cycle) COMPREPLY=($(compgen -W "on off" -- "$cur")); return ;;
+    --colour-cycle|--enable) COMPREPLY=($(compgen -W "on off" -- "$cur")); return ;;
+    --stage) COMPREPLY=($(compgen -W "0 1 2 3 4" -- "$cur")); return ;;
   esac
   case $verb in
     show|lighting)
@@ -26,6 +27,14 @@ _velmora_ctl() {
         COMPREPLY=($(compgen -W "$(velmora-ctl complete devices 2>/dev/null)" -- "$cur"))
       else
         COMPREPLY=($(compgen -W "--effect --brightness --speed --direction --colour --colour-cycle --json --help" -- "$cur"))
+      fi ;;
+    dpi|rate)
+      if ((COMP_CWORD == i + 1)); then
+        COMPREPLY=($(compgen -W "$(velmora-ctl complete devices 2>/dev/null)" -- "$cur"))
+      elif [[ $verb == dpi ]]; then
+        COMPREPLY=($(compgen -W "--stage --dpi --enable --colour --activate --json --help" -- "$cur"))
+      else
+        COMPREPLY=($(compgen -W "0 1 2 3 4 --json --help" -- "$cur"))
       fi ;;
     sync|light-control) COMPREPLY=($(compgen -W "on off --json --help" -- "$cur")) ;;
     game) ((COMP_CWORD == i + 1)) && COMPREPLY=($(compgen -W "start end kill death" -- "$cur")) ;;

@@ -131,6 +131,11 @@ void ShowDevicePage(const RouteCall& call, int page) {
   if (!IsSelected(call)) return;
   call.device->SetFunctionSwitch(page);
   if (ProfileRoutes* profiles = call.routes.profiles) profiles->ShowPageNumber(*call.device, page);
+  constexpr int kPointerTab = 5;  // "cursor_Op_tab"
+  if (page == kPointerTab && call.device->GetDeviceKind() == devices::DeviceKind::Mouse) {
+    if (PointerPreferenceRoutes* pointer = call.routes.pointerPreferences)
+      pointer->PointerPageShown(*call.device);
+  }
 }
 
 void TakeDpiEdit(const RouteCall& call) {

@@ -368,11 +368,12 @@ const IndexedRow kOptionIndexed[] = {
 const NamedRow kOptionNamed[] = {
     {"pointer_precision_check", CaseBlind, Mouse,
      [](Call c) {
-       if (auto* r = c.routes.mouseSettings) r->PointerPrecisionChanged(*c.device, IsSelected(c));
+       if (auto* r = c.routes.pointerPreferences)
+         r->PointerPrecisionChanged(*c.device, IsSelected(c));
      }},
     {"scrolls_page_check", CaseBlind, Mouse,
      [](Call c) {
-       if (auto* r = c.routes.mouseSettings) r->ScrollsPageChanged(*c.device, IsSelected(c));
+       if (auto* r = c.routes.pointerPreferences) r->ScrollsPageChanged(*c.device, IsSelected(c));
      }},
     {"winlockflag_option", CaseBlind, Keyboard, SetKeyboardWinLock},
     {"wflag_option", CaseBlind, Keyboard, SetKeyboardWFlag},
@@ -459,15 +460,16 @@ const IndexedRow kSliderIndexed[] = {
 const NamedRow kSliderNamed[] = {
     {"pointer_speed_slider", CaseBlind, Mouse,
      [](Call c) {
-       if (auto* r = c.routes.mouseSettings) r->PointerSpeedChanged(*c.device, SliderValue(c));
+       if (auto* r = c.routes.pointerPreferences) r->PointerSpeedChanged(*c.device, SliderValue(c));
      }},
     {"scroll_speed_slider", CaseBlind, Mouse,
      [](Call c) {
-       if (auto* r = c.routes.mouseSettings) r->ScrollLinesChanged(*c.device, SliderValue(c));
+       if (auto* r = c.routes.pointerPreferences) r->ScrollLinesChanged(*c.device, SliderValue(c));
      }},
     {"double_click_slider", CaseBlind, Mouse,
      [](Call c) {
-       if (auto* r = c.routes.mouseSettings) r->DoubleClickTimeChanged(*c.device, SliderValue(c));
+       if (auto* r = c.routes.pointerPreferences)
+         r->DoubleClickTimeChanged(*c.device, SliderValue(c));
      }},
     {"repeat_rate_slider", CaseBlind, Keyboard, SetKeyboardRepeatRate},
     {"deng_light_slider", CaseBlind, AnyDevice,

@@ -23,12 +23,6 @@ class MouseSettingsRoutes {
   // "mouse_device_seting_option_" N.
   virtual void SettingsOptionChanged(devices::COrvaneUSBDevice& device, int option,
                                      bool selected) = 0;
-  // The desktop pointer settings kept with the profile.
-  virtual void PointerPrecisionChanged(devices::COrvaneUSBDevice& device, bool selected) = 0;
-  virtual void ScrollsPageChanged(devices::COrvaneUSBDevice& device, bool selected) = 0;
-  virtual void PointerSpeedChanged(devices::COrvaneUSBDevice& device, int value) = 0;
-  virtual void ScrollLinesChanged(devices::COrvaneUSBDevice& device, int value) = 0;
-  virtual void DoubleClickTimeChanged(devices::COrvaneUSBDevice& device, int value) = 0;
   // "DPI_slider_" N released, and while it is dragged.
   virtual void StageValueChanged(devices::COrvaneUSBDevice& device, int stage, int value) = 0;
   virtual void StageValueDragged(devices::COrvaneUSBDevice& device, int stage, int value) = 0;

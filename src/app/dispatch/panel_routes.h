@@ -8,6 +8,7 @@
 #include "app/dispatch/lighting_panel_routes.h"
 #include "app/dispatch/macro_routes.h"
 #include "app/dispatch/mouse_settings_routes.h"
+#include "app/dispatch/pointer_preference_routes.h"
 #include "app/dispatch/profile_routes.h"
 #include "app/dispatch/shooting_routes.h"
 #include "app/dispatch/sync_lighting_routes.h"
@@ -26,6 +27,7 @@ struct PanelRoutes {
   SyncLightingRoutes* syncLighting = nullptr;
   ProfileRoutes* profiles = nullptr;
   MouseSettingsRoutes* mouseSettings = nullptr;
+  PointerPreferenceRoutes* pointerPreferences = nullptr;
   AudioLightingRoutes* audioLighting = nullptr;
 };
 

@@ -3,6 +3,8 @@
 // one row of the table in api_features.cpp.
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <span>
 #include <string_view>
 
@@ -39,7 +41,17 @@ struct ApiFeature {
   platform::BusProperties (*properties)(devices::COrvaneUSBDevice& device);
   // Runs a method of the interface; null for an interface without methods.
   platform::BusReply (*call)(const ApiCall& call);
+  // Whether a device has the interface (a family's own interface); null: every device.
+  bool (*appliesTo)(const devices::COrvaneUSBDevice& device) = nullptr;
+  bool AppliesTo(const devices::COrvaneUSBDevice& device) const {
+    return appliesTo == nullptr || appliesTo(device);
+  }
 };
+
+// Argument checks the features share: a whole number (u, or i that is not negative), and a
+// colour "RRGGBB" (or "#RRGGBB") in hexadecimal as 0xRRGGBB; nullopt for anything else.
+std::optional<uint32_t> WholeNumberOf(const platform::BusValue& value);
+std::optional<uint32_t> RgbOf(const platform::BusValue& value);
 
 // The family name a device goes by in the API and in velmora-ctl: "keyboard", "mouse", "pad"
 // or "headset".

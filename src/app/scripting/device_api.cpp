@@ -45,7 +45,7 @@ void DeviceApi::EntryShown(devices::COrvaneUSBDevice& device) {
   names_[&device] = name;
   platform::BusInterfaces interfaces;
   for (const ApiFeature* feature : ApiFeatures()) {
-    if (feature->onManager) continue;
+    if (feature->onManager || !feature->AppliesTo(device)) continue;
     interfaces[feature->interface] =
         feature->properties != nullptr ? feature->properties(device) : platform::BusProperties{};
   }
@@ -68,7 +68,7 @@ void DeviceApi::Refresh(devices::COrvaneUSBDevice& device) {
   const auto found = names_.find(&device);
   if (found == names_.end()) return;
   for (const ApiFeature* feature : ApiFeatures())
-    if (!feature->onManager && feature->properties != nullptr)
+    if (!feature->onManager && feature->properties != nullptr && feature->AppliesTo(device))
       tree_->Update(found->second, feature->interface, feature->properties(device));
 }
 
@@ -98,6 +98,9 @@ platform::BusReply DeviceApi::HandleOnUi(const platform::BusCall& call) {
       if (tree_->ChildPath(name) == call.path) device = candidate;
     if (device == nullptr)
       return platform::BusReply::Error(kNoSuchDeviceError, call.path + " has gone");
+    if (!feature->AppliesTo(*device))
+      return platform::BusReply::Error(kInvalidArgumentError,
+                                       call.path + " has no interface " + call.interface);
   }
   if (feature->onManager && window_ == nullptr)
     return platform::BusReply::Error(kDeviceUnreachableError, "the program is starting");

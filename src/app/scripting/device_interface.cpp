@@ -27,14 +27,14 @@ std::string FirmwareVersionText(devices::COrvaneUSBDevice& device) {
 platform::BusProperties DeviceProperties(devices::COrvaneUSBDevice& device) {
   const devices::FamilyIdentity* family =
       devices::FindFamilyIdentity(device.GetIdentity().entry.family);
+  const devices::COrvaneUSBDevice::BatteryReport battery = device.GetBatteryReport();
   return {
       {"Family", std::string(DeviceFamilyName(device))},
       {"Name", std::string(family != nullptr ? family->displayName : "")},
       {"Connection", std::string(device.IsReceiverConnection() ? "receiver" : "cable")},
       {"FirmwareVersion", FirmwareVersionText(device)},
-      // No family on a cable or through the receiver reports its battery to the program yet.
-      {"BatteryLevel", int32_t{-1}},
-      {"Charging", false},
+      {"BatteryLevel", int32_t{battery.level}},
+      {"Charging", battery.charging},
       {"ActiveProfile", device.GetProfileName()},
   };
 }

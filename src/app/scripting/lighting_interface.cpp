@@ -68,21 +68,13 @@ BusProperties LightingProperties(devices::COrvaneUSBDevice& device) {
   };
 }
 
-// A whole number argument (u, or i that is not negative).
-std::optional<uint32_t> Number(const BusValue& value) {
-  if (const auto* u = std::get_if<uint32_t>(&value)) return *u;
-  if (const auto* i = std::get_if<int32_t>(&value); i != nullptr && *i >= 0)
-    return static_cast<uint32_t>(*i);
-  return std::nullopt;
-}
-
 // The mode a name or number picks among the visible ones.
 std::optional<uint8_t> ModeOf(const BusValue& value, const devices::COrvaneUSBDevice& device,
                               const devices::COrvaneUSBDevice::LightRanges& ranges) {
   const auto visible = [&](size_t index) {
     return index < ranges.modes.size() && ranges.modes[index].visible;
   };
-  if (const std::optional<uint32_t> number = Number(value)) {
+  if (const std::optional<uint32_t> number = WholeNumberOf(value)) {
     if (visible(*number)) return static_cast<uint8_t>(*number);
     return std::nullopt;
   }
@@ -98,18 +90,6 @@ std::optional<uint8_t> ModeOf(const BusValue& value, const devices::COrvaneUSBDe
       return static_cast<uint8_t>(i);
   }
   return std::nullopt;
-}
-
-std::optional<uint32_t> ColourOf(const BusValue& value) {
-  const auto* text = std::get_if<std::string>(&value);
-  if (text == nullptr) return std::nullopt;
-  std::string digits = *text;
-  if (!digits.empty() && digits.front() == '#') digits.erase(0, 1);
-  if (digits.size() != 6 || !std::all_of(digits.begin(), digits.end(), [](char c) {
-        return std::isxdigit(static_cast<unsigned char>(c)) != 0;
-      }))
-    return std::nullopt;
-  return static_cast<uint32_t>(std::stoul(digits, nullptr, 16));
 }
 
 BusReply Invalid(const std::string& message) {
@@ -131,7 +111,7 @@ BusReply SetLighting(const ApiCall& api) {
       record.selectItem = *mode;
     } else if (name == "brightness" || name == "speed") {
       const int highest = name == "brightness" ? ranges.maxBrightness : ranges.maxSpeed;
-      const std::optional<uint32_t> level = Number(value);
+      const std::optional<uint32_t> level = WholeNumberOf(value);
       if (!level || *level > static_cast<uint32_t>(highest))
         return Invalid(name + ": 0 to " + std::to_string(highest));
       (name == "brightness" ? record.light : record.speed) = static_cast<uint8_t>(*level);
@@ -141,7 +121,7 @@ BusReply SetLighting(const ApiCall& api) {
         return Invalid("direction: left or right");
       record.fx = *text == "left" ? 1 : 0;
     } else if (name == "colour") {
-      const std::optional<uint32_t> rgb = ColourOf(value);
+      const std::optional<uint32_t> rgb = RgbOf(value);
       if (!rgb) return Invalid("colour: RRGGBB in hexadecimal");
       record.red = static_cast<uint8_t>(*rgb >> 16);
       record.green = static_cast<uint8_t>(*rgb >> 8);

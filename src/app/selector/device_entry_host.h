@@ -27,6 +27,8 @@ class DeviceEntryHost {
   // Whether the device has read its settings from the hardware; power status reads start and
   // repeat only then.
   [[nodiscard]] virtual bool HasReadSettings(const devices::COrvaneUSBDevice& device) const = 0;
+  // The device has just read its power status (battery notifications follow it).
+  virtual void PowerStatusRead(devices::COrvaneUSBDevice&) {}
 };
 
 }  // namespace velmora::app

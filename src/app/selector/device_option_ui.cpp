@@ -312,6 +312,7 @@ void CDeviceOptionUI::OnPowerStatusTimer() {
   StopTimer(kPowerStatusTimer);
   if (device_ == nullptr) return;
   device_->ReadPowerStatus();
+  if (host_ != nullptr) host_->PowerStatusRead(*device_);
   if (SettingsRead()) StartTimer(kPowerStatusTimer, kPowerStatusRepeatMs);
 }
 
@@ -325,7 +326,10 @@ void CDeviceOptionUI::OnWirelessWatchTimer() {
   const bool linked = DeviceConnected() && device_->IsReceiverLinked();
   if (linked && !IsEntryVisible()) {
     SendWirelessState(true);
-    if (SettingsRead()) device_->ReadPowerStatus();
+    if (SettingsRead()) {
+      device_->ReadPowerStatus();
+      if (host_ != nullptr) host_->PowerStatusRead(*device_);
+    }
     platform::DebugOutput(kWatchRelinkedLog);
   } else if (!linked && IsEntryVisible()) {
     // As for the link check: the main window hides the entry, else the entry itself.

@@ -111,6 +111,10 @@ class CDeviceOptionUI : public toolkit::CHorizontalLayoutUI, public devices::Sel
   void SetSubPage(const std::string& name, int index);
   const std::string& GetSubPageName() const { return subPageName_; }
   int GetSubPageIndex() const { return subPageIndex_; }
+  // The page of "device_power_switch" that holds this entry's power indicator (-1: none, the
+  // empty page 0 is shown while the entry is selected).
+  void SetPowerPage(int index) { powerPageIndex_ = index; }
+  int GetPowerPageIndex() const { return powerPageIndex_; }
   // The option group of the icon, so that one entry is selected at a time.
   void SetEntryGroup(const std::string& group);
   void SetEntryName(const std::string& text);
@@ -161,6 +165,7 @@ class CDeviceOptionUI : public toolkit::CHorizontalLayoutUI, public devices::Sel
   std::string subPageName_;
   int visibleFlag_ = 1;
   int subPageIndex_ = -1;
+  int powerPageIndex_ = -1;
 
   DeviceEntryHost* host_ = nullptr;
   std::string boundPageName_;

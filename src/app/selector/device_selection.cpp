@@ -1,5 +1,6 @@
 #include "app/selector/device_selection.h"
 
+#include <algorithm>
 #include <tuple>
 
 #include "app/selector/device_option_ui.h"
@@ -72,6 +73,8 @@ void DeviceSelection::SelectTab(const std::string& name, int index) {
 }
 
 void DeviceSelection::ShowSubPage(CDeviceOptionUI& entry) {
+  // The selected device's power indicator (battery and charge) beside the selector.
+  SelectTab(kPowerTabName, std::max(entry.GetPowerPageIndex(), 0));
   toolkit::CControlUI* subPage = manager_.FindControl(entry.GetSubPageName());
   if (subPage == nullptr) return;
   if (entry.GetSubPageIndex() < 0) {

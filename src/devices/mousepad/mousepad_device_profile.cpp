@@ -15,18 +15,6 @@ constexpr int kMaxSpeedLevel = 4;
 constexpr const char* kMacroConfigName = "kivra_macro.config";
 constexpr const char* kKeyPictureName = "mousepad_device_key_light";
 
-// "MacroName" of each "MacroInfo" entry of a macro list document, in list order.
-std::vector<std::string> ReadMacroNames(const Json::Value& document) {
-  std::vector<std::string> names;
-  if (!document.isObject() || !document["MacroInfo"].isArray()) return names;
-  for (const Json::Value& macro : document["MacroInfo"]) {
-    const Json::Value name =
-        macro.isObject() ? macro.get("MacroName", Json::Value()) : Json::Value();
-    names.push_back(name.isString() ? name.asString() : std::string());
-  }
-  return names;
-}
-
 }  // namespace
 
 // ----- Page -----
@@ -117,7 +105,7 @@ void COrvaneMousePadDevice::LoadProfile() {
 }
 
 void COrvaneMousePadDevice::LoadMacroConfig() {
-  macroNames_ = ReadMacroNames(profiles::ReadJsonFile(MacroConfigPath()));
+  macroNames_ = profiles::ReadMacroNames(profiles::ReadJsonFile(MacroConfigPath()));
   const Json::Value names =
       profiles::ReadJsonFile(DefaultDataFolder() + profiles::kDefaultLightFileName);
   lightModes_ = profiles::ReadDefaultLightNames(names, profiles::kLightKindMousePad);

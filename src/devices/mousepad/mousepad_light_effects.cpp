@@ -15,20 +15,6 @@ constexpr size_t kPairCount = 7;
 // Pair k (1-7) is LEDs k and kPairSum - k.
 constexpr size_t kPairSum = 15;
 
-constexpr std::array<uint8_t, kPulseCurveSize / 2> kPulseRise = {
-    22,  24,  27,  30,  33,  36,  39,  42,  45,  49,  53,  57,  61,  65,  69,  73,
-    77,  81,  85,  89,  94,  99,  104, 109, 114, 119, 124, 129, 134, 140, 146, 152,
-    158, 164, 170, 176, 182, 188, 194, 200, 206, 213, 220, 227, 234, 241, 248, 255};
-
-constexpr std::array<uint8_t, kPulseCurveSize> MakePulseCurve() {
-  std::array<uint8_t, kPulseCurveSize> curve{};
-  for (size_t i = 0; i < kPulseRise.size(); ++i) {
-    curve[i] = kPulseRise[i];
-    curve[kPulseCurveSize - 1 - i] = kPulseRise[i];
-  }
-  return curve;
-}
-
 Rgb UserColour(const LightSettings& light) { return Rgb{light.red, light.green, light.blue}; }
 
 void Show(LedColor& led, Rgb colour, uint8_t brightness) {
@@ -74,8 +60,6 @@ bool FitsMarquee(const MarqueeFrame& frame, size_t led) {
 }
 
 }  // namespace
-
-const std::array<uint8_t, kPulseCurveSize> kPulseCurve = MakePulseCurve();
 
 void StepPadWave(BaseEffectState& state, const LightSettings& light, std::span<LedColor> leds) {
   const bool direction = light.direction != 0;

@@ -11,11 +11,6 @@
 
 namespace velmora::devices {
 
-// One pulse of the single-colour wave: entries 0-47 rise from 22 to 255, entries 48-95 fall
-// back through the same values.
-inline constexpr size_t kPulseCurveSize = 96;
-extern const std::array<uint8_t, kPulseCurveSize> kPulseCurve;
-
 // The wave: the phase steps once in the light direction. In multicolour, LED i shows colour
 // wheel entry phase + 1 + 7i (round the 192 entries) at the light's brightness level; in one
 // colour, every LED shows the user colour at the level's brightness scaled by pulse entry
