@@ -67,6 +67,7 @@ class DevicePages : public devices::DevicePageHost, public DeviceEntryHost {
   // A device reads its power status while it shows a power indicator and its status reads
   // are not suppressed.
   [[nodiscard]] bool HasReadSettings(const devices::COrvaneUSBDevice& device) const override;
+  void DeviceInitialised(devices::COrvaneUSBDevice& device) override;
 
   // The main window the devices built from now on post their messages to (null: none).
   void SetMainWindow(devices::MainWindowLink* window) { mainWindow_ = window; }

@@ -27,6 +27,9 @@ class DeviceEntryHost {
   // Whether the device has read its settings from the hardware; power status reads start and
   // repeat only then.
   [[nodiscard]] virtual bool HasReadSettings(const devices::COrvaneUSBDevice& device) const = 0;
+  // The entry's device has read its settings and profile and shows them: what it reports may
+  // have changed.
+  virtual void DeviceInitialised(devices::COrvaneUSBDevice& /*device*/) {}
 };
 
 }  // namespace velmora::app
