@@ -42,6 +42,8 @@ struct Value {
   std::string text;
 };
 Value ValueOf(GVariant* variant);
+// Adds the entries of an a{sv} of properties to `into`.
+void ReadProperties(GVariant* properties, std::map<std::string, Value>& into);
 
 // A device object as GetManagedObjects lists it.
 struct Device {
