@@ -64,10 +64,11 @@ class DeviceApiTest : public testing::SkinWindowTest {
     ASSERT_NE(bus_, nullptr);
     ASSERT_EQ(bus_->NameState(), platform::BusNameResult::Owned);
     ASSERT_NO_FATAL_FAILURE(StartWindow(std::move(services)));
-    ASSERT_NO_FATAL_FAILURE(Discover());
-    host_.Loop().AdvanceBy(500);  // the devices' connection timers: they initialise
+    // As the program does: the API knows the window before any device is found.
     sync_.SetDevices(&window_->Devices());
     api_.SetWindow(window_.get(), &sync_);
+    ASSERT_NO_FATAL_FAILURE(Discover());
+    host_.Loop().AdvanceBy(500);  // the devices' connection timers: they initialise
   }
 
   // Runs work of another program on a thread of its own while the window's loop runs, as
@@ -152,6 +153,25 @@ TEST_F(DeviceApiTest, ListsTheShownDevicesAndFollowsUnplugAndPlug) {
                                                  "InterfacesAdded " + manager + "pad_1'",
                                                  "InterfacesRemoved " + manager + "pad_1'",
                                                  "InterfacesAdded " + manager + "pad_2'"}));
+}
+
+// A device's object appears when its page is shown, before the device has read its settings;
+// what it reads then (its effects, its profile) is announced without anyone asking for it.
+TEST_F(DeviceApiTest, WhatADeviceReadsAsItStartsIsAnnounced) {
+  Start();
+  const std::string keyboard = "/io/github/velmora/Q7Pro/devices/keyboard_1";
+  std::vector<std::string> effects;  // EffectNames as the signals carried them, in order
+  for (const std::string& signal : client_.Signals(4)) {
+    const bool aboutKeyboard =
+        signal.rfind("InterfacesAdded /io/github/velmora/Q7Pro ('" + keyboard + "'", 0) == 0 ||
+        signal.rfind("PropertiesChanged " + keyboard, 0) == 0;
+    const size_t at = signal.find("'EffectNames': <'");
+    if (aboutKeyboard && at != std::string::npos)
+      effects.push_back(signal.substr(at + 17, signal.find('\'', at + 17) - at - 17));
+  }
+  ASSERT_EQ(effects.size(), 2u) << "appeared, then what it read announced";
+  EXPECT_EQ(effects[0], "") << "the object appears before the keyboard has read its effects";
+  EXPECT_EQ(effects[1].rfind("wave wide_wave ", 0), 0u) << effects[1];
 }
 
 // Every gdbus line the documentation gives for the device API runs as shown against the
