@@ -11,6 +11,7 @@
 
 #include "hotplug_fixture.h"
 #include "platform/clock.h"
+#include "platform/event.h"
 #include "sim/hotplug_script_file.h"
 
 namespace velmora::sim {
@@ -78,6 +79,22 @@ TEST_F(HotplugTest, AScriptRunsEachStepOnceWhenItIsDueOnTheCallersClock) {
   }
   EXPECT_TRUE(script.RunDue(20'000)) << "a finished script runs nothing more";
   EXPECT_EQ(ListedProducts(), Kinds{ProductKind::Mouse});
+}
+
+// The demo's runner carries out a step on its own thread when it is due, and ends at once when
+// it is destroyed, however long the next step would have waited.
+TEST_F(HotplugTest, TheRunnerRunsDueStepsOnItsThreadAndEndsWhenDestroyed) {
+  platform::Event changed;
+  const auto watch = machine_.Bus()->WatchChanges(changed);
+  {
+    HotplugScriptRunner runner(
+        machine_,
+        {{.atMs = 0, .action = HotplugAction::Plug, .product = ProductKind::MousePad},
+         {.atMs = 3'600'000, .action = HotplugAction::Unplug, .product = ProductKind::MousePad}});
+    ASSERT_TRUE(changed.Wait(10'000)) << "the step due at once did not run";
+    EXPECT_EQ(ListedProducts(), Kinds{ProductKind::MousePad});
+  }
+  EXPECT_EQ(ListedProducts(), Kinds{ProductKind::MousePad}) << "the step an hour away ran";
 }
 
 // A script file read into steps, or the line that does not read named.
