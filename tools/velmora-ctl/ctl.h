@@ -2,10 +2,10 @@
 // JSON and aligned-text output, argument checks, exit codes, and the verb table the verbs of
 // each feature add their rows to.
 //
-// A feature adds its verbs in a file of its own (as lighting_verbs.cpp): it defines a
-// `const Feature kXxxVerbs` with its rows (name, usage, argument check, what the verb does, and
-// the completion lists it answers), adds one line to the table in verbs.cpp, and teaches
-// velmora-ctl.bash its options.
+// A feature adds its verbs in a file of its own (as lighting_verbs.cpp; every .cpp of the
+// folder is built in): it defines a `const Feature kXxxVerbs` with its rows (name, usage,
+// argument check, what the verb does, and the completion lists it answers), adds one line to
+// the table in verbs.cpp, and teaches velmora-ctl.bash its options.
 #pragma once
 
 #include <gio/gio.h>
