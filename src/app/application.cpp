@@ -164,13 +164,12 @@ int RunProgram(toolkit::Host& host, const ProgramOptions& options) {
   const std::string programData =
       options.programDataDir.empty() ? platform::ProgramDataDir() : options.programDataDir;
   if (!LoadSkin(programData)) return kExitBadSkin;
-  RegisterControlClasses();
-
   std::unique_ptr<DemoMachine> demo;
   if (options.simulate) {
     demo = std::make_unique<DemoMachine>();
     if (!demo->Prepare(options)) return kExitUsage;
   }
+  RegisterControlClasses();
 
   platform::SettingsStore settings = platform::SettingsStore::ForUser();
   MainWindowServices services;

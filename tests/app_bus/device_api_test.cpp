@@ -513,6 +513,8 @@ TEST_F(DeviceApiTest, VelmoraCtlLinesDoWhatTheySayOrChangeNothing) {
   };
   const std::vector<Case> cases = {
       {"list", 0, "keyboard", nullptr},
+      {"status --json", 0, "\"Manager\": {\"LightControl\": true, \"Sync\": false}", nullptr},
+      {"status", 0, "LightControl     on", nullptr},
       {"list --json", 0, "\"family\": \"pad\"", nullptr},
       {"show keyboard --json", 0, "\"Lighting\": {", nullptr},
       {"show /io/github/velmora/Q7Pro/devices/pad_1", 0, "pad", nullptr},

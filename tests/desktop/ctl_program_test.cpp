@@ -227,6 +227,13 @@ class CtlProgramTest : public ::testing::Test {
   static std::string KeyboardDocument() {
     return ReadFile(root_ / "data" / "VELMORA Q7 PRO" / "keyboard" / "DefaultProfile.Json");
   }
+  // Every document the program keeps, by path.
+  static std::map<std::string, std::string> Documents() {
+    std::map<std::string, std::string> documents;
+    for (const auto& entry : fs::recursive_directory_iterator(root_ / "data"))
+      if (entry.is_regular_file()) documents[entry.path().string()] = ReadFile(entry.path());
+    return documents;
+  }
   static Json::Value LightInfo() {
     Json::Value document;
     Json::Reader reader;
@@ -390,10 +397,11 @@ TEST_F(CtlProgramTest, EveryRefusedArgumentChangesNothing) {
       "game jump 4",
       "game start 256",
       "game start four",
+      "status now",
       "frobnicate",
   };
-  const std::string documentBefore = KeyboardDocument();
-  ASSERT_FALSE(documentBefore.empty());
+  const std::map<std::string, std::string> documentsBefore = Documents();
+  ASSERT_FALSE(KeyboardDocument().empty());
   for (const std::string& line : refused) {
     const size_t mark = ReadFile(Traffic()).size();
     const ProgramRun run = Ctl(line + " 2>/dev/null");
@@ -401,7 +409,7 @@ TEST_F(CtlProgramTest, EveryRefusedArgumentChangesNothing) {
     const std::vector<Report> sent = CommandsFrom(ReadFile(Traffic()), mark);
     EXPECT_TRUE(sent.empty()) << line << ": " << sent.size() << " reports, the first to "
                               << (sent.empty() ? "" : sent[0].product);
-    EXPECT_EQ(KeyboardDocument(), documentBefore) << line;
+    EXPECT_EQ(Documents(), documentsBefore) << line;
   }
 }
 
@@ -409,7 +417,7 @@ TEST_F(CtlProgramTest, EveryRefusedArgumentChangesNothing) {
 TEST_F(CtlProgramTest, JsonOutputParses) {
   for (const std::string line :
        {"list", "show keyboard", "show 2", "lighting keyboard", "lighting pad --brightness 1",
-        "sync off", "light-control on", "game end 4"}) {
+        "status", "sync off", "light-control on", "game end 4"}) {
     const ProgramRun run = Ctl(line + " --json");
     EXPECT_EQ(run.exitCode, 0) << line;
     Json::Value parsed;
@@ -425,6 +433,43 @@ TEST(CtlWithoutTheProgram, SaysSoAndEndsWithOne) {
       RunCommand("dbus-run-session -- sh -c '" + kCtl + " lighting keyboard --brightness 1 2>&1'");
   EXPECT_EQ(run.exitCode, 1);
   EXPECT_EQ(run.output, "velmora-ctl: VELMORA Q7 PRO is not running\n");
+}
+
+// The demo's options: a script that does not read, a file that cannot be written or a demo
+// file without the demo end the program at once with 2 and say why.
+TEST(DemoOptions, AScriptThatDoesNotReadOrAFileThatCannotBeWrittenEndsWithTwo) {
+  ASSERT_TRUE(testing::EnsureDisplay());
+  char folder[] = "/tmp/velmora-demo.XXXXXX";
+  ASSERT_NE(mkdtemp(folder), nullptr);
+  const fs::path root = folder;
+  std::ofstream(root / "bad") << "# fine\n2000 unplug mouse pad\n10 jump mouse\n";
+  std::ofstream(root / "good") << "2000 unplug mouse pad\n";
+  struct Case {
+    std::string options;
+    const char* said;  // a part of what the program writes
+  };
+  const std::string bad = (root / "bad").string(), good = (root / "good").string();
+  const std::vector<Case> cases = {
+      {"--simulate --demo-script " + bad, "bad: line 3: unknown action \"jump\""},
+      {"--simulate --demo-script " + (root / "missing").string(), "cannot read"},
+      {"--simulate --demo-traffic " + (root / "no" / "such" / "folder").string(), "cannot write"},
+      {"--demo-script " + good, "usage: velmora-q7-pro"},
+      {"--simulate --demo-script", "usage: velmora-q7-pro"},
+  };
+  for (const Case& c : cases) {
+    // A runtime folder of its own: the single-instance lock of another run is not in the way.
+    const fs::path runtime = root / "runtime";
+    fs::create_directories(runtime);
+    fs::permissions(runtime, fs::perms::owner_all);
+    const ProgramRun run =
+        RunCommand("XDG_RUNTIME_DIR=" + runtime.string() + " XDG_DATA_HOME=" + root.string() +
+                   " XDG_CONFIG_HOME=" + root.string() + " GDK_BACKEND=x11 NO_AT_BRIDGE=1 " +
+                   VELMORA_PROGRAM + " " + c.options + " 2>&1");
+    EXPECT_EQ(run.exitCode, 2) << c.options << "\n" << run.output;
+    EXPECT_NE(run.output.find(c.said), std::string::npos) << c.options << "\n" << run.output;
+  }
+  std::error_code ec;
+  fs::remove_all(root, ec);
 }
 
 }  // namespace
