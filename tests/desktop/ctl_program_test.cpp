@@ -1,7 +1,9 @@
 // velmora-ctl against the real program: velmora-q7-pro --simulate, really started on a private
-// Xvfb screen and a private session bus, driven by the real velmora-ctl binary. The demo plugs
-// and unplugs the mouse from a hot-plug script and copies every report its simulated devices
-// receive to a file, so the test sees the objects come and go and the bytes a change sends.
+// Xvfb screen and a private session bus, driven by the real velmora-ctl binary. The demo
+// unplugs and plugs the mouse pad from a hot-plug script and copies every report its simulated
+// devices receive to a file, so the test sees the objects come and go and the bytes a change
+// sends.
+#include <fcntl.h>
 #include <gio/gio.h>
 #include <gtest/gtest.h>
 #include <json/json.h>
@@ -171,7 +173,11 @@ std::vector<Report> CommandsFrom(const std::string& traffic, size_t from) {
 
 class CtlProgramTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
+  static void SetUpTestSuite() { Start(""); }
+
+  // Starts the program in demo mode with the hot-plug script given and waits until its
+  // keyboard and mouse pad have started.
+  static void Start(const std::string& script) {
     ASSERT_TRUE(testing::EnsureDisplay()) << "no Xvfb";
     // A short private folder: the program's runtime folder holds sockets.
     char folder[] = "/tmp/velmora-ctl.XXXXXX";
@@ -179,23 +185,32 @@ class CtlProgramTest : public ::testing::Test {
     root_ = folder;
     for (const char* dir : {"data", "config", "runtime"}) fs::create_directories(root_ / dir);
     fs::permissions(root_ / "runtime", fs::perms::owner_all);
-    std::ofstream(root_ / "script") << kScript;
+    std::ofstream(root_ / "script") << script;
     signals_ = new ObjectSignals;
+    // Everything the child needs is made before the fork: GDBus has threads of its own here.
+    std::vector<std::string> environment = {"XDG_DATA_HOME=" + (root_ / "data").string(),
+                                            "XDG_CONFIG_HOME=" + (root_ / "config").string(),
+                                            "XDG_RUNTIME_DIR=" + (root_ / "runtime").string(),
+                                            "GDK_BACKEND=x11",
+                                            "NO_AT_BRIDGE=1",
+                                            "TSAN_OPTIONS=report_bugs=0"};
+    for (char** entry = environ; *entry != nullptr; ++entry) environment.emplace_back(*entry);
+    std::vector<char*> envp;
+    for (std::string& entry : environment) envp.push_back(entry.data());
+    envp.push_back(nullptr);
+    const std::string scriptPath = (root_ / "script").string(), traffic = Traffic().string();
+    const char* argv[] = {VELMORA_PROGRAM,  "--simulate",    "--demo-script", scriptPath.c_str(),
+                          "--demo-traffic", traffic.c_str(), nullptr};
+    const int log = open((root_ / "program.log").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    ASSERT_GE(log, 0);
     pid_ = fork();
     if (pid_ == 0) {
-      setenv("XDG_DATA_HOME", (root_ / "data").c_str(), 1);
-      setenv("XDG_CONFIG_HOME", (root_ / "config").c_str(), 1);
-      setenv("XDG_RUNTIME_DIR", (root_ / "runtime").c_str(), 1);
-      setenv("GDK_BACKEND", "x11", 1);
-      setenv("NO_AT_BRIDGE", "1", 1);
-      setenv("TSAN_OPTIONS", "report_bugs=0", 1);
-      const std::string log = (root_ / "program.log").string();
-      if (!freopen(log.c_str(), "w", stdout) || !freopen(log.c_str(), "a", stderr)) _exit(126);
-      const std::string script = (root_ / "script").string(), traffic = Traffic().string();
-      execl(VELMORA_PROGRAM, VELMORA_PROGRAM, "--simulate", "--demo-script", script.c_str(),
-            "--demo-traffic", traffic.c_str(), nullptr);
+      dup2(log, STDOUT_FILENO);
+      dup2(log, STDERR_FILENO);
+      execve(VELMORA_PROGRAM, const_cast<char**>(argv), envp.data());
       _exit(127);
     }
+    close(log);
     ASSERT_GT(pid_, 0);
     ASSERT_TRUE(signals_->WaitForReady("keyboard_1", kProgramStart))
         << "the keyboard did not start; the program's log:\n"
@@ -282,9 +297,14 @@ std::vector<std::string> Families(const std::string& listed) {
   return families;
 }
 
-// Runs first: the script unplugs the mouse pad two seconds after the window is up and plugs it
-// again five seconds later.
-TEST_F(CtlProgramTest, ListShowsTheDemosDevicesAndFollowsAnUnplugAndAPlug) {
+// The program with a script that unplugs the mouse pad two seconds after the window is up and
+// plugs it again five seconds later.
+class CtlHotplugTest : public CtlProgramTest {
+ protected:
+  static void SetUpTestSuite() { Start(kScript); }
+};
+
+TEST_F(CtlHotplugTest, ListShowsTheDemosDevicesAndFollowsAnUnplugAndAPlug) {
   const ProgramRun started = Ctl("list");
   EXPECT_EQ(started.exitCode, 0);
   EXPECT_EQ(Families(started.output), (std::vector<std::string>{"keyboard", "pad"}))
