@@ -34,6 +34,7 @@
 #include "sim/fault_injector.h"
 #include "sim/simulated_machine.h"
 #include "transport/device_channel.h"
+#include "velmora-ctl/ctl.h"
 
 namespace velmora::app {
 namespace {
@@ -555,8 +556,9 @@ TEST_F(DeviceApiTest, VelmoraCtlLinesDoWhatTheySayOrChangeNothing) {
 
 // A keyboard that stops answering: the call waits out the protocol's time-outs (spent at once
 // by the virtual bus, which counts them), fails with DeviceUnreachable rather than hanging, and
-// velmora-ctl says so on one line and ends with 1. Once the keyboard answers again the same
-// call goes through.
+// velmora-ctl says so on one line and ends with 1. velmora-ctl waits longer than the same
+// exchange would take through a receiver, whose reads wait 5 s each. Once the keyboard answers
+// again the same call goes through.
 TEST_F(DeviceApiTest, ADeviceThatStopsAnsweringFailsTheCallWithDeviceUnreachable) {
   Start();
   auto* keyboard = window_->Devices().Devices(devices::DeviceList::Keyboards).front();
@@ -572,6 +574,9 @@ TEST_F(DeviceApiTest, ADeviceThatStopsAnsweringFailsTheCallWithDeviceUnreachable
   ASSERT_GT(spent.size(), spentBefore) << "the call did not wait for the keyboard's answer";
   for (size_t i = spentBefore; i < spent.size(); ++i)
     EXPECT_EQ(spent[i], transport::kCableTimeoutMs) << "time-out " << i;
+  const uint64_t throughReceiver = (spent.size() - spentBefore) * transport::kReceiverTimeoutMs;
+  EXPECT_LT(throughReceiver, static_cast<uint64_t>(ctl::kCallTimeoutMs))
+      << "through a receiver velmora-ctl would give up before the program answers";
   EXPECT_EQ(SetLighting(api_.PathOf(*keyboard), "{'brightness': <uint32 2>}"),
             "io.github.velmora.Q7Pro.Error.DeviceUnreachable")
       << "the error name on the bus";

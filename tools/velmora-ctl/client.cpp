@@ -7,11 +7,6 @@
 #include "ctl.h"
 
 namespace velmora::ctl {
-namespace {
-
-constexpr int kCallTimeoutMs = 10000;
-
-}  // namespace
 
 Ctl::~Ctl() {
   if (connection_ != nullptr) g_object_unref(connection_);

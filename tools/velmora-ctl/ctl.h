@@ -30,6 +30,11 @@ inline constexpr int kExitDone = 0;
 inline constexpr int kExitFailed = 1;
 inline constexpr int kExitUsage = 2;
 
+// How long a call may take: longer than the program takes to give up on a device that does not
+// answer (a lighting change is three commands of two reads each, 5 s a read through a
+// receiver), so that such a device ends as DeviceUnreachable rather than as a time-out here.
+inline constexpr int kCallTimeoutMs = 60000;
+
 using Args = std::vector<std::string>;
 
 // --- output (output.cpp) ---
