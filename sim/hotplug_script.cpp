@@ -1,10 +1,45 @@
 #include "sim/hotplug_script.h"
 
 #include <algorithm>
+#include <chrono>
+#include <tuple>
 
 #include "sim/simulated_machine.h"
 
 namespace velmora::sim {
+HotplugScriptRunner::HotplugScriptRunner(SimulatedMachine& machine, std::vector<HotplugStep> steps)
+    : machine_(machine),
+      thread_([this, steps = std::move(steps)]() mutable { Run(std::move(steps)); }) {}
+
+HotplugScriptRunner::~HotplugScriptRunner() {
+  {
+    std::lock_guard lock(mutex_);
+    stopping_ = true;
+  }
+  wake_.notify_all();
+  thread_.join();
+}
+
+void HotplugScriptRunner::Run(std::vector<HotplugStep> steps) {
+  using Clock = std::chrono::steady_clock;
+  const auto msSince = [start = Clock::now()] {
+    return static_cast<uint64_t>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count());
+  };
+  HotplugScript script(machine_, std::move(steps));
+  std::unique_lock lock(mutex_);
+  while (!stopping_) {
+    const std::optional<uint64_t> due = script.NextDueMs();
+    if (!due) return;
+    const uint64_t now = msSince();
+    if (*due > now) {
+      wake_.wait_for(lock, std::chrono::milliseconds(*due - now));
+      continue;
+    }
+    // A step that cannot be carried out (a move of a product without receiver) is skipped.
+    std::ignore = script.RunDue(now);
+  }
+}
 
 HotplugScript::HotplugScript(SimulatedMachine& machine, std::vector<HotplugStep> steps,
                              uint64_t startMs)

@@ -2,9 +2,12 @@
 // regained) run against a simulated machine on whatever clock the caller keeps.
 #pragma once
 
+#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
+#include <mutex>
 #include <optional>
+#include <thread>
 #include <vector>
 
 #include "sim/product_catalog.h"
@@ -57,6 +60,25 @@ class HotplugScript {
   std::vector<HotplugStep> steps_;
   uint64_t startMs_;
   size_t next_ = 0;
+};
+
+// Runs a script on the real clock on a thread of its own, from its construction until every
+// step has run or it is destroyed; the thread sleeps until the next step is due.
+class HotplugScriptRunner {
+ public:
+  HotplugScriptRunner(SimulatedMachine& machine, std::vector<HotplugStep> steps);
+  ~HotplugScriptRunner();
+  HotplugScriptRunner(const HotplugScriptRunner&) = delete;
+  HotplugScriptRunner& operator=(const HotplugScriptRunner&) = delete;
+
+ private:
+  void Run(std::vector<HotplugStep> steps);
+
+  SimulatedMachine& machine_;
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  bool stopping_ = false;
+  std::thread thread_;
 };
 
 }  // namespace velmora::sim

@@ -17,8 +17,28 @@ uint8_t TrafficEntry::Command() const {
 
 bool TrafficEntry::ChecksumValid() const { return ChecksumMatches(bytes); }
 
+TrafficLog::~TrafficLog() {
+  if (copy_ != nullptr) std::fclose(copy_);
+}
+
+bool TrafficLog::CopyTo(const std::string& path) {
+  FILE* file = std::fopen(path.c_str(), "ae");
+  if (file == nullptr) return false;
+  std::lock_guard lock(mutex_);
+  if (copy_ != nullptr) std::fclose(copy_);
+  copy_ = file;
+  return true;
+}
+
 void TrafficLog::Record(TrafficEntry entry) {
   std::lock_guard lock(mutex_);
+  if (copy_ != nullptr) {
+    std::string product(IdentityOf(entry.product).name);
+    std::replace(product.begin(), product.end(), ' ', '-');
+    std::fprintf(copy_, "%s %u %s %s\n", product.c_str(), entry.interfaceNumber,
+                 entry.controlPipe ? "control" : "write", HexBytes(entry.bytes).c_str());
+    std::fflush(copy_);
+  }
   entries_.push_back(std::move(entry));
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <mutex>
 #include <optional>
 #include <span>
@@ -29,7 +30,17 @@ struct TrafficEntry {
 // Every report every simulated interface received, in arrival order. Thread-safe.
 class TrafficLog {
  public:
+  TrafficLog() = default;
+  ~TrafficLog();
+  TrafficLog(const TrafficLog&) = delete;
+  TrafficLog& operator=(const TrafficLog&) = delete;
+
   void Record(TrafficEntry entry);
+  // From now on also appends each report to the file at path as it arrives, one line each:
+  // the product's name with dashes for blanks, the interface number, "write" or "control" and
+  // the bytes in hexadecimal ("keyboard 2 write 04 1f 02 06 ..."). False when the file cannot
+  // be opened.
+  [[nodiscard]] bool CopyTo(const std::string& path);
   void Clear();
 
   std::vector<TrafficEntry> Entries() const;
@@ -45,6 +56,7 @@ class TrafficLog {
  private:
   mutable std::mutex mutex_;
   std::vector<TrafficEntry> entries_;
+  FILE* copy_ = nullptr;
 };
 
 // Lower-case hexadecimal bytes separated by blanks, for assertion messages.

@@ -18,6 +18,7 @@
 #include "platform/debug_output.h"
 #include "platform/desktop_notification.h"
 #include "platform/desktop_pointer_settings.h"
+#include "platform/document_file.h"
 #include "platform/hid_backend.h"
 #include "platform/message_bus.h"
 #include "platform/paths.h"
@@ -26,6 +27,8 @@
 #include "platform/settings_store.h"
 #include "platform/single_instance.h"
 #include "platform/termination_signals.h"
+#include "sim/hotplug_script.h"
+#include "sim/hotplug_script_file.h"
 #include "sim/simulated_machine.h"
 #include "toolkit/core/font_aliases.h"
 #include "toolkit/core/paint_manager.h"
@@ -35,11 +38,18 @@ namespace velmora::app {
 namespace {
 
 constexpr const char* kUsage =
-    "usage: velmora-q7-pro [--simulate]\n"
-    "  --simulate  run over simulated devices (a keyboard on its cable and its receiver, a\n"
-    "              mouse on its receiver, a mouse pad) instead of the machine's own\n";
+    "usage: velmora-q7-pro [--simulate [--demo-script FILE] [--demo-traffic FILE]]\n"
+    "  --simulate             run over simulated devices (a keyboard on its cable and its\n"
+    "                         receiver, a mouse on its receiver, a mouse pad) instead of the\n"
+    "                         machine's own\n"
+    "  --demo-script FILE     plug and unplug simulated devices as the file says once the\n"
+    "                         window is up, one step a line: \"MS ACTION PRODUCT\" (\"2000 plug\n"
+    "                         mouse\"; actions plug, unplug, move-to-receiver, move-to-cable,\n"
+    "                         link-lost, link-regained)\n"
+    "  --demo-traffic FILE    append every report the simulated devices receive to the file,\n"
+    "                         one line each in hexadecimal\n";
 
-// The products of the demo mode.
+// The products of the demo mode, with its script and traffic copy when the options ask.
 struct DemoMachine {
   DemoMachine() {
     machine.Plug(sim::ProductKind::Keyboard);
@@ -51,8 +61,38 @@ struct DemoMachine {
     std::ignore = machine.SetReceiverLinked(sim::ProductKind::MouseReceiver, true);  // has one
     std::ignore = machine.SetCharging(sim::ProductKind::MouseReceiver, false);       // has one
   }
+  // Reads the script and opens the traffic file the options name; false with the message
+  // written when one of them cannot be used.
+  bool Prepare(const ProgramOptions& options) {
+    if (!options.demoTraffic.empty() && !machine.Log().CopyTo(options.demoTraffic)) {
+      std::fprintf(stderr, "velmora-q7-pro: cannot write %s\n", options.demoTraffic.c_str());
+      return false;
+    }
+    if (options.demoScript.empty()) return true;
+    std::string text, error;
+    if (!platform::ReadDocumentFile(options.demoScript, text)) {
+      std::fprintf(stderr, "velmora-q7-pro: cannot read %s\n", options.demoScript.c_str());
+      return false;
+    }
+    std::optional<std::vector<sim::HotplugStep>> steps = sim::ParseHotplugSteps(text, error);
+    if (!steps) {
+      std::fprintf(stderr, "velmora-q7-pro: %s: %s\n", options.demoScript.c_str(), error.c_str());
+      return false;
+    }
+    steps_ = std::move(*steps);
+    return true;
+  }
+  // Starts the script's clock.
+  void StartScript() {
+    if (!steps_.empty()) script_ = std::make_unique<sim::HotplugScriptRunner>(machine, steps_);
+  }
+
   sim::SimulatedMachine machine;
   platform::ScopedHidBackend backend{machine.Bus()};
+
+ private:
+  std::vector<sim::HotplugStep> steps_;
+  std::unique_ptr<sim::HotplugScriptRunner> script_;  // goes before the machine
 };
 
 // How long a second start waits for the running instance's bus name: an instance owns it a
@@ -96,12 +136,22 @@ void RegisterMessages() {
 
 bool ParseProgramOptions(int argc, char** argv, ProgramOptions& options) {
   for (int i = 1; i < argc; ++i) {
+    const bool withFile = i + 1 < argc;
     if (std::strcmp(argv[i], "--simulate") == 0) {
       options.simulate = true;
+    } else if (std::strcmp(argv[i], "--demo-script") == 0 && withFile) {
+      options.demoScript = argv[++i];
+    } else if (std::strcmp(argv[i], "--demo-traffic") == 0 && withFile) {
+      options.demoTraffic = argv[++i];
     } else {
       std::fputs(kUsage, stderr);
       return false;
     }
+  }
+  // The demo's files mean nothing over the machine's own devices.
+  if (!options.simulate && (!options.demoScript.empty() || !options.demoTraffic.empty())) {
+    std::fputs(kUsage, stderr);
+    return false;
   }
   return true;
 }
@@ -124,10 +174,12 @@ int RunProgram(toolkit::Host& host, const ProgramOptions& options) {
   const std::string programData =
       options.programDataDir.empty() ? platform::ProgramDataDir() : options.programDataDir;
   if (!LoadSkin(programData)) return kExitBadSkin;
-  RegisterControlClasses();
-
   std::unique_ptr<DemoMachine> demo;
-  if (options.simulate) demo = std::make_unique<DemoMachine>();
+  if (options.simulate) {
+    demo = std::make_unique<DemoMachine>();
+    if (!demo->Prepare(options)) return kExitUsage;
+  }
+  RegisterControlClasses();
 
   platform::SettingsStore settings = platform::SettingsStore::ForUser();
   MainWindowServices services;
@@ -198,6 +250,7 @@ int RunProgram(toolkit::Host& host, const ProgramOptions& options) {
   dpiStageColours.SetColourChooser([target = window.get()](uint32_t start) {
     return target->ChooseColour(start, ColourPickerOptions{});
   });
+  if (demo != nullptr) demo->StartScript();
   lightingHandlers.SetColourChooser(
       [target = window.get()](uint32_t start, const ColourPickerOptions& options) {
         return target->ChooseColour(start, options);

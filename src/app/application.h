@@ -19,6 +19,10 @@ class CMainWnd;
 struct ProgramOptions {
   bool simulate = false;       // the simulated keyboard, its receiver and the mouse pad
   std::string programDataDir;  // holds skin/ and DefaultData/; empty: platform::ProgramDataDir()
+  // Demo mode only: a hot-plug script file run once the window is up (sim/hotplug_script.h),
+  // and a file every report the simulated devices receive is appended to.
+  std::string demoScript;
+  std::string demoTraffic;
 };
 
 // Exit codes of the program.

@@ -220,6 +220,10 @@ bool DevicePages::IsDeviceHovered(const devices::COrvaneUSBDevice& device) const
   return device.IsHovered();
 }
 
+void DevicePages::DeviceInitialised(devices::COrvaneUSBDevice&) {
+  if (observer_ != nullptr) observer_->DevicesMayHaveChanged();
+}
+
 bool DevicePages::HasReadSettings(const devices::COrvaneUSBDevice& device) const {
   return device.IsPowerIndicatorShown() && !device.IsStatusReadSuppressed();
 }

@@ -82,6 +82,7 @@ class DevicePages : public devices::DevicePageHost, public DeviceEntryHost {
   void SetPowerStatusWatch(std::function<void(devices::COrvaneUSBDevice&)> watch) {
     powerStatusWatch_ = std::move(watch);
   }
+  void DeviceInitialised(devices::COrvaneUSBDevice& device) override;
 
   // The main window the devices built from now on post their messages to (null: none).
   void SetMainWindow(devices::MainWindowLink* window) { mainWindow_ = window; }

@@ -20,6 +20,8 @@ namespace velmora::app {
 
 // The language a fresh installation starts in (English).
 inline constexpr int kDefaultLanguageId = 0x208;
+// The English texts under the skin folder: the device API names effects by them.
+inline constexpr const char* kEnglishLanguageFile = "lang/en.xml";
 inline constexpr const char* kLanguageConfigName = "Language.config";
 inline constexpr const char* kLanguageValueName = "LANGUAGE";
 

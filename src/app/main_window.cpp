@@ -184,6 +184,8 @@ void CMainWnd::SetLightControl(bool on) {
     for (devices::COrvaneUSBDevice* device : stack_->devices.Devices(list))
       device->SetLightControl(on);
   }
+  // However it was switched (the window's switch, another program's message, the bus).
+  if (services_.deviceEntries != nullptr) services_.deviceEntries->DevicesMayHaveChanged();
 }
 
 void CMainWnd::ShowLightControlText() {

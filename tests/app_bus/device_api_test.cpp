@@ -30,8 +30,12 @@
 #include "devices/mouse/mouse_device.h"
 #include "panels/lighting/light_control_ui.h"
 #include "platform/message_bus.h"
+#include "platform/registered_messages.h"
 #include "platform/source_tree.h"
+#include "sim/fault_injector.h"
 #include "sim/simulated_machine.h"
+#include "transport/device_channel.h"
+#include "velmora-ctl/ctl.h"
 
 namespace velmora::app {
 namespace {
@@ -57,15 +61,17 @@ class DeviceApiTest : public testing::SkinWindowTest {
     services.deviceEntries = &api_;
     services.lighting = &lighting_;
     services.panels.lighting = &handlers_;
+    services.panels.syncLighting = &sync_;
     api_.SetLoop(&host_.Loop());
     bus_ = MessageBus::Connect(kBusName, kMainWindowObjectPath, nullptr, api_.Objects());
     ASSERT_NE(bus_, nullptr);
     ASSERT_EQ(bus_->NameState(), platform::BusNameResult::Owned);
     ASSERT_NO_FATAL_FAILURE(StartWindow(std::move(services)));
-    ASSERT_NO_FATAL_FAILURE(Discover());
-    host_.Loop().AdvanceBy(500);  // the devices' connection timers: they initialise
+    // As the program does: the API knows the window before any device is found.
     sync_.SetDevices(&window_->Devices());
     api_.SetWindow(window_.get(), &sync_);
+    ASSERT_NO_FATAL_FAILURE(Discover());
+    host_.Loop().AdvanceBy(500);  // the devices' connection timers: they initialise
   }
 
   // Runs work of another program on a thread of its own while the window's loop runs, as
@@ -79,6 +85,16 @@ class DeviceApiTest : public testing::SkinWindowTest {
       if (host_.Loop().RunPending() == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     return result.get();
+  }
+
+  // SetLighting on a device's object with changes as GVariant text; the answer.
+  std::string SetLighting(const std::string& path, const std::string& changes) {
+    GVariant* parameters =
+        g_variant_parse(nullptr, ("(" + changes + ",)").c_str(), nullptr, nullptr, nullptr);
+    EXPECT_NE(parameters, nullptr) << changes;
+    return WhileTheLoopRuns([&] {
+      return client_.Call(path, "io.github.velmora.Q7Pro.Lighting", "SetLighting", parameters);
+    });
   }
 
   std::string Property(const std::string& name, const char* property) {
@@ -141,6 +157,25 @@ TEST_F(DeviceApiTest, ListsTheShownDevicesAndFollowsUnplugAndPlug) {
                                                  "InterfacesAdded " + manager + "pad_1'",
                                                  "InterfacesRemoved " + manager + "pad_1'",
                                                  "InterfacesAdded " + manager + "pad_2'"}));
+}
+
+// A device's object appears when its page is shown, before the device has read its settings;
+// what it reads then (its effects, its profile) is announced without anyone asking for it.
+TEST_F(DeviceApiTest, WhatADeviceReadsAsItStartsIsAnnounced) {
+  Start();
+  const std::string keyboard = "/io/github/velmora/Q7Pro/devices/keyboard_1";
+  std::vector<std::string> effects;  // EffectNames as the signals carried them, in order
+  for (const std::string& signal : client_.Signals(4)) {
+    const bool aboutKeyboard =
+        signal.rfind("InterfacesAdded /io/github/velmora/Q7Pro ('" + keyboard + "'", 0) == 0 ||
+        signal.rfind("PropertiesChanged " + keyboard, 0) == 0;
+    const size_t at = signal.find("'EffectNames': <'");
+    if (aboutKeyboard && at != std::string::npos)
+      effects.push_back(signal.substr(at + 17, signal.find('\'', at + 17) - at - 17));
+  }
+  ASSERT_EQ(effects.size(), 2u) << "appeared, then what it read announced";
+  EXPECT_EQ(effects[0], "") << "the object appears before the keyboard has read its effects";
+  EXPECT_EQ(effects[1].rfind("wave wide_wave ", 0), 0u) << effects[1];
 }
 
 // Every gdbus line the documentation gives for the device API runs as shown against the
@@ -264,13 +299,7 @@ TEST_F(DeviceApiTest, TheManagersSwitchesWorkAsTheWindowsOwn) {
     std::function<bool()> holds;  // afterwards
   };
   // An effect that synchronised lighting can give every device.
-  ASSERT_EQ(
-      WhileTheLoopRuns([&] {
-        return client_.Call(
-            api_.PathOf(*keyboard), "io.github.velmora.Q7Pro.Lighting", "SetLighting",
-            g_variant_parse(nullptr, "({'effect': <'spectrum'>},)", nullptr, nullptr, nullptr));
-      }),
-      "()");
+  ASSERT_EQ(SetLighting(api_.PathOf(*keyboard), "{'effect': <'spectrum'>}"), "()");
   const uint8_t mode = keyboard->ReadLightRecord().selectItem;
   const std::vector<Case> cases = {
       {"SetLightControl", "(false,)", "()", [&] { return !keyboard->IsLightControlEnabled(); }},
@@ -329,6 +358,143 @@ TEST_F(DeviceApiTest, APanelEditIsAnnouncedWithPropertiesChanged) {
   EXPECT_TRUE(announced);
 }
 
+// The manager's Sync and LightControl follow every road that switches them (the window's own
+// switch and the panel's buttons, another program's window message, the bus): each change is
+// announced with PropertiesChanged and reads back.
+TEST_F(DeviceApiTest, TheManagersPropertiesFollowEveryRoadAndAnnounceTheirChanges) {
+  Start();
+  devices::COrvaneUSBDevice* keyboard =
+      window_->Devices().Devices(devices::DeviceList::Keyboards).front();
+  panels::CLightControlUI* panel = LightingPanelOf(*keyboard);
+  ASSERT_NE(panel, nullptr);
+  const auto call = [&](const char* method, const char* parameters) {
+    return WhileTheLoopRuns([&] {
+      return client_.Call(kDeviceApiPath, "io.github.velmora.Q7Pro.Manager", method,
+                          g_variant_parse(nullptr, parameters, nullptr, nullptr, nullptr));
+    });
+  };
+  const auto notify = [&](toolkit::CControlUI* control, const char* type) {
+    ASSERT_NE(control, nullptr);
+    toolkit::TNotifyUI msg;
+    msg.sType = type;
+    msg.pSender = control;
+    window_->Notify(msg);
+  };
+  // An effect that synchronised lighting can give every device.
+  ASSERT_EQ(SetLighting(api_.PathOf(*keyboard), "{'effect': <'spectrum'>}"), "()");
+  struct Case {
+    const char* road;
+    std::function<void()> act;
+    const char* property;
+    bool value;
+  };
+  const std::vector<Case> cases = {
+      {"the window's switch",
+       [&] {
+         notify(window_->GetPaintManager().FindControl("control_light_status"),
+                toolkit::kNotifyClick);
+       },
+       "LightControl", false},
+      {"a window message",
+       [&] {
+         window_->SendMessage(platform::RegisterWindowMessage(kLightOwnerRequestMessage), 1, 1);
+       },
+       "LightControl", true},
+      {"the bus", [&] { ASSERT_EQ(call("SetLightControl", "(false,)"), "()"); }, "LightControl",
+       false},
+      {"the bus", [&] { ASSERT_EQ(call("SetLightControl", "(true,)"), "()"); }, "LightControl",
+       true},
+      {"the panel's same-mode button",
+       [&] { notify(panel->FindSubControl("deng_same_mode"), toolkit::kNotifyClick); }, "Sync",
+       true},
+      {"the bus", [&] { ASSERT_EQ(call("SetSync", "(false,)"), "()"); }, "Sync", false},
+      {"the bus", [&] { ASSERT_EQ(call("SetSync", "(true,)"), "()"); }, "Sync", true},
+      {"the bus", [&] { ASSERT_EQ(call("SetSync", "(false,)"), "()"); }, "Sync", false},
+  };
+  size_t seen = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.road) + ": " + c.property);
+    c.act();
+    const std::string wanted = std::string("PropertiesChanged /io/github/velmora/Q7Pro ") +
+                               "('io.github.velmora.Q7Pro.Manager', {'" + c.property + "': <" +
+                               (c.value ? "true" : "false") + ">}";
+    bool announced = false;
+    while (!announced) {
+      const std::vector<std::string> signals = client_.Signals(seen + 1);
+      if (signals.size() <= seen) break;
+      announced = signals[seen++].find(wanted) != std::string::npos;
+    }
+    EXPECT_TRUE(announced) << wanted;
+    EXPECT_EQ(WhileTheLoopRuns([&] {
+                return client_.Call(
+                    kDeviceApiPath, "org.freedesktop.DBus.Properties", "Get",
+                    g_variant_new("(ss)", "io.github.velmora.Q7Pro.Manager", c.property));
+              }),
+              std::string("(<") + (c.value ? "true" : "false") + ">,)");
+  }
+}
+
+// Effects go by their English names, which come from the English language file rather than
+// from their text keys (light_mode_rain is "Raindrops" in English), and by their names in the
+// window's language; a name in another language or a text key is no effect's name.
+TEST_F(DeviceApiTest, EffectsAreNamedInEnglishFromTheLanguageFileOrInTheWindowsLanguage) {
+  Start();
+  auto* keyboard = window_->Devices().Devices(devices::DeviceList::Keyboards).front();
+  const auto indexOf = [&](const std::string& key) {
+    const auto& modes = keyboard->GetLightRanges().modes;
+    for (size_t i = 0; i < modes.size(); ++i)
+      if (modes[i].name == key && modes[i].visible) return static_cast<int>(i);
+    return -1;
+  };
+  const int rain = indexOf("light_mode_rain"), palette = indexOf("light_mode_breathing_palette");
+  ASSERT_GE(rain, 0);
+  ASSERT_GE(palette, 0);
+  for (size_t i = 0; i < window_->Languages().size(); ++i)
+    if (window_->Languages()[i].file == "lang/de.xml") window_->ApplyLanguage(static_cast<int>(i));
+  ASSERT_EQ(window_->Languages()[static_cast<size_t>(window_->LanguageIndex())].file,
+            "lang/de.xml");
+  const std::string path = api_.PathOf(*keyboard);
+  const std::string names = WhileTheLoopRuns([&] {
+    return client_.Call(path, "org.freedesktop.DBus.Properties", "Get",
+                        g_variant_new("(ss)", "io.github.velmora.Q7Pro.Lighting", "EffectNames"));
+  });
+  for (const char* name : {" raindrops ", " multicolour_breathing "})
+    EXPECT_NE(names.find(name), std::string::npos) << name << " in " << names;
+  for (const char* key : {" rain ", " breathing_palette ", "Regentropfen"})
+    EXPECT_EQ(names.find(key), std::string::npos) << key << " in " << names;
+
+  const std::string invalid = "io.github.velmora.Q7Pro.Error.InvalidArgument";
+  struct Case {
+    const char* name;
+    std::string answer;
+    int selected;  // the mode afterwards; -1: unchanged
+  };
+  const std::vector<Case> cases = {
+      {"Raindrops", "()", rain},
+      {"Mehrfarbiges Atmen", "()", palette},  // German, the window's language
+      {"regentropfen", "()", rain},
+      {"multicolour-breathing", "()", palette},
+      {"rain", invalid, -1},  // text keys are not names
+      {"breathing_palette", invalid, -1},
+      {"Gouttes de pluie", invalid, -1},  // French, not the window's language
+  };
+  for (const Case& c : cases) {
+    const uint8_t before = keyboard->ReadLightRecord().selectItem;
+    EXPECT_EQ(SetLighting(path, std::string("{'effect': <'") + c.name + "'>}"), c.answer) << c.name;
+    EXPECT_EQ(keyboard->ReadLightRecord().selectItem, c.selected < 0 ? before : c.selected)
+        << c.name;
+  }
+#ifdef VELMORA_CTL
+  // Completion offers the English names.
+  const test_support::ProgramRun completed = WhileTheLoopRuns([&] {
+    return test_support::RunCommand(std::string("TSAN_OPTIONS=report_bugs=0 ") + VELMORA_CTL +
+                                    " complete effects keyboard");
+  });
+  EXPECT_EQ(completed.exitCode, 0);
+  EXPECT_NE(completed.output.find(" raindrops "), std::string::npos) << completed.output;
+#endif
+}
+
 #ifdef VELMORA_CTL
 // velmora-ctl as the tests run it. Under ThreadSanitizer its reports are off: what it would
 // report is GLib's own worker thread, which is not instrumented (the test program suppresses
@@ -351,6 +517,8 @@ TEST_F(DeviceApiTest, VelmoraCtlLinesDoWhatTheySayOrChangeNothing) {
   };
   const std::vector<Case> cases = {
       {"list", 0, "keyboard", nullptr},
+      {"status --json", 0, "\"Manager\": {\"LightControl\": true, \"Sync\": false}", nullptr},
+      {"status", 0, "LightControl     on", nullptr},
       {"list --json", 0, "\"family\": \"pad\"", nullptr},
       {"show keyboard --json", 0, "\"Lighting\": {", nullptr},
       {"show /io/github/velmora/Q7Pro/devices/pad_1", 0, "pad", nullptr},
@@ -469,13 +637,46 @@ TEST_F(DeviceApiTest, VelmoraCtlDpiAndRateEditTheMouseOrRefuseWithTwo) {
   EXPECT_NE(shown.output.find("\"BatteryLevel\": 70"), std::string::npos) << shown.output;
   EXPECT_NE(shown.output.find("\"ActiveProfile\": \"DefaultProfile\""), std::string::npos)
       << shown.output;
-}
+  // A keyboard that stops answering: the call waits out the protocol's time-outs (spent at once
+  // by the virtual bus, which counts them), fails with DeviceUnreachable rather than hanging, and
+  // velmora-ctl says so on one line and ends with 1. velmora-ctl waits longer than the same
+  // exchange would take through a receiver, whose reads wait 5 s each. Once the keyboard answers
+  // again the same call goes through.
+  TEST_F(DeviceApiTest, ADeviceThatStopsAnsweringFailsTheCallWithDeviceUnreachable) {
+    Start();
+    auto* keyboard = window_->Devices().Devices(devices::DeviceList::Keyboards).front();
+    sim::FaultInjector& faults = machine_.Product(sim::ProductKind::Keyboard).Faults();
+    faults.Inject(sim::Fault::NoReply().Times(1000));
+    const size_t spentBefore = machine_.Bus()->SpentTimeouts().size();
+    const test_support::ProgramRun run = WhileTheLoopRuns([&] {
+      return test_support::RunCommand(kCtl + " lighting keyboard --brightness 1 2>&1 >/dev/null");
+    });
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.output, "velmora-ctl: DeviceUnreachable: the device did not take the lighting\n");
+    const std::vector<uint32_t> spent = machine_.Bus()->SpentTimeouts();
+    ASSERT_GT(spent.size(), spentBefore) << "the call did not wait for the keyboard's answer";
+    for (size_t i = spentBefore; i < spent.size(); ++i)
+      EXPECT_EQ(spent[i], transport::kCableTimeoutMs) << "time-out " << i;
+    const uint64_t throughReceiver = (spent.size() - spentBefore) * transport::kReceiverTimeoutMs;
+    EXPECT_LT(throughReceiver, static_cast<uint64_t>(ctl::kCallTimeoutMs))
+        << "through a receiver velmora-ctl would give up before the program answers";
+    EXPECT_EQ(SetLighting(api_.PathOf(*keyboard), "{'brightness': <uint32 2>}"),
+              "io.github.velmora.Q7Pro.Error.DeviceUnreachable")
+        << "the error name on the bus";
+    faults.Clear();
+    EXPECT_EQ(WhileTheLoopRuns([&] {
+                return test_support::RunCommand(kCtl + " lighting keyboard --brightness 3");
+              }).exitCode,
+              0)
+        << "the keyboard answers again";
+    EXPECT_EQ(keyboard->ReadLightRecord().light, 3);
+  }
 
-TEST_F(DeviceApiTest, VelmoraCtlWithoutTheProgramSaysSoAndEndsWithOne) {
-  const test_support::ProgramRun run = test_support::RunCommand(kCtl + " list 2>&1");
-  EXPECT_EQ(run.exitCode, 1);
-  EXPECT_EQ(run.output, "velmora-ctl: VELMORA Q7 PRO is not running\n");
-}
+  TEST_F(DeviceApiTest, VelmoraCtlWithoutTheProgramSaysSoAndEndsWithOne) {
+    const test_support::ProgramRun run = test_support::RunCommand(kCtl + " list 2>&1");
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.output, "velmora-ctl: VELMORA Q7 PRO is not running\n");
+  }
 #endif
 
 }  // namespace

@@ -5,9 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <string>
+#include <tuple>
+#include <vector>
 
 #include "hotplug_fixture.h"
 #include "platform/clock.h"
+#include "platform/event.h"
+#include "sim/hotplug_script_file.h"
 
 namespace velmora::sim {
 namespace {
@@ -74,6 +79,66 @@ TEST_F(HotplugTest, AScriptRunsEachStepOnceWhenItIsDueOnTheCallersClock) {
   }
   EXPECT_TRUE(script.RunDue(20'000)) << "a finished script runs nothing more";
   EXPECT_EQ(ListedProducts(), Kinds{ProductKind::Mouse});
+}
+
+// The demo's runner carries out a step on its own thread when it is due, and ends at once when
+// it is destroyed, however long the next step would have waited.
+TEST_F(HotplugTest, TheRunnerRunsDueStepsOnItsThreadAndEndsWhenDestroyed) {
+  platform::Event changed;
+  const auto watch = machine_.Bus()->WatchChanges(changed);
+  {
+    HotplugScriptRunner runner(
+        machine_,
+        {{.atMs = 0, .action = HotplugAction::Plug, .product = ProductKind::MousePad},
+         {.atMs = 3'600'000, .action = HotplugAction::Unplug, .product = ProductKind::MousePad}});
+    ASSERT_TRUE(changed.Wait(10'000)) << "the step due at once did not run";
+    EXPECT_EQ(ListedProducts(), Kinds{ProductKind::MousePad});
+  }
+  EXPECT_EQ(ListedProducts(), Kinds{ProductKind::MousePad}) << "the step an hour away ran";
+}
+
+// A script file read into steps, or the line that does not read named.
+TEST(HotplugScriptFile, ReadsOneStepALineOrNamesTheLineThatDoesNotRead) {
+  using A = HotplugAction;
+  using P = ProductKind;
+  struct Case {
+    const char* text;
+    std::vector<std::tuple<uint64_t, A, P>> steps;
+    const char* error;  // empty: it reads
+  };
+  const std::vector<Case> cases = {
+      {"", {}, ""},
+      {"# the pad, away for a while\n\n  2000 unplug mouse pad\r\n7000\tplug  mouse-pad\n",
+       {{2000, A::Unplug, P::MousePad}, {7000, A::Plug, P::MousePad}},
+       ""},
+      {"0 move-to-receiver keyboard\n100 link-lost keyboard-receiver\n250 link-regained "
+       "keyboard receiver\n400 move-to-cable mouse\n5 plug headset",
+       {{0, A::MoveToReceiver, P::Keyboard},
+        {100, A::LinkLost, P::KeyboardReceiver},
+        {250, A::LinkRegained, P::KeyboardReceiver},
+        {400, A::MoveToCable, P::Mouse},
+        {5, A::Plug, P::Headset}},
+       ""},
+      {"plug mouse", {}, "line 1: a time in milliseconds first"},
+      {"-5 plug mouse", {}, "line 1: a time in milliseconds first"},
+      {"1234567890 plug mouse", {}, "line 1: a time in milliseconds first"},
+      {"10 jump mouse", {}, "line 1: unknown action \"jump\""},
+      {"10 plug-misdeclared mouse", {}, "line 1: unknown action \"plug-misdeclared\""},
+      {"# fine\n10 plug mouse\n20 plug toaster\n", {}, "line 3: unknown product \"toaster\""},
+      {"10 unplug", {}, "line 1: unknown product \"\""},
+      {"10 unplug mouse pad pad", {}, "line 1: unknown product \"mouse pad pad\""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    std::string error;
+    const std::optional<std::vector<HotplugStep>> steps = ParseHotplugSteps(c.text, error);
+    EXPECT_EQ(error, c.error);
+    ASSERT_EQ(steps.has_value(), std::string(c.error).empty());
+    if (!steps) continue;
+    std::vector<std::tuple<uint64_t, A, P>> read;
+    for (const HotplugStep& step : *steps) read.emplace_back(step.atMs, step.action, step.product);
+    EXPECT_EQ(read, c.steps);
+  }
 }
 
 }  // namespace

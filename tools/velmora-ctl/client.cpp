@@ -7,11 +7,6 @@
 #include "ctl.h"
 
 namespace velmora::ctl {
-namespace {
-
-constexpr int kCallTimeoutMs = 10000;
-
-}  // namespace
 
 Ctl::~Ctl() {
   if (connection_ != nullptr) g_object_unref(connection_);
@@ -78,14 +73,7 @@ bool Ctl::Devices(std::vector<Device>& devices) {
     const gchar* interface = nullptr;
     GVariant* properties = nullptr;
     while (g_variant_iter_next(&interfaceIter, "{&s@a{sv}}", &interface, &properties)) {
-      GVariantIter propertyIter;
-      g_variant_iter_init(&propertyIter, properties);
-      const gchar* name = nullptr;
-      GVariant* value = nullptr;
-      while (g_variant_iter_next(&propertyIter, "{&sv}", &name, &value)) {
-        device.interfaces[interface][name] = ValueOf(value);
-        g_variant_unref(value);
-      }
+      ReadProperties(properties, device.interfaces[interface]);
       g_variant_unref(properties);
     }
     g_variant_unref(interfaces);

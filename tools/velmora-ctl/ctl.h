@@ -2,10 +2,10 @@
 // JSON and aligned-text output, argument checks, exit codes, and the verb table the verbs of
 // each feature add their rows to.
 //
-// A feature adds its verbs in a file of its own (as lighting_verbs.cpp): it defines a
-// `const Feature kXxxVerbs` with its rows (name, usage, argument check, what the verb does, and
-// the completion lists it answers), adds one line to the table in verbs.cpp, and teaches
-// velmora-ctl.bash its options.
+// A feature adds its verbs in a file of its own (as lighting_verbs.cpp; every .cpp of the
+// folder is built in): it defines a `const Feature kXxxVerbs` with its rows (name, usage,
+// argument check, what the verb does, and the completion lists it answers), adds one line to
+// the table in verbs.cpp, and teaches velmora-ctl.bash its options.
 #pragma once
 
 #include <gio/gio.h>
@@ -30,6 +30,11 @@ inline constexpr int kExitDone = 0;
 inline constexpr int kExitFailed = 1;
 inline constexpr int kExitUsage = 2;
 
+// How long a call may take: longer than the program takes to give up on a device that does not
+// answer (a lighting change is three commands of two reads each, 5 s a read through a
+// receiver), so that such a device ends as DeviceUnreachable rather than as a time-out here.
+inline constexpr int kCallTimeoutMs = 60000;
+
 using Args = std::vector<std::string>;
 
 // --- output (output.cpp) ---
@@ -42,6 +47,8 @@ struct Value {
   std::string text;
 };
 Value ValueOf(GVariant* variant);
+// Adds the entries of an a{sv} of properties to `into`.
+void ReadProperties(GVariant* properties, std::map<std::string, Value>& into);
 
 // A device object as GetManagedObjects lists it.
 struct Device {

@@ -1,10 +1,14 @@
-// velmora-ctl sync, light-control and game: the program-wide switches of the manager object.
+// velmora-ctl status, sync, light-control and game: the program-wide switches of the manager
+// object.
+#include <cstdio>
 #include <tuple>
 
 #include "ctl.h"
 
 namespace velmora::ctl {
 namespace {
+
+bool NoArgs(const Args& args) { return args.empty(); }
 
 bool OneOnOff(const Args& args) {
   bool on = false;
@@ -14,6 +18,20 @@ bool OneOnOff(const Args& args) {
 bool EventAndMode(const Args& args) {
   guint32 mode = 0;
   return args.size() == 2 && WholeNumber(args[1], mode);
+}
+
+// The manager's properties: whether lighting is synchronised and the program drives it.
+int Status(Ctl& ctl, const Args&) {
+  GVariant* reply = ctl.Call(kManagerPath, "org.freedesktop.DBus.Properties", "GetAll",
+                             g_variant_new("(s)", kManagerInterface));
+  if (reply == nullptr) return ctl.ExitCode();
+  Device manager{.path = kManagerPath, .interfaces = {}};
+  GVariant* properties = g_variant_get_child_value(reply, 0);
+  ReadProperties(properties, manager.interfaces[kManagerInterface]);
+  g_variant_unref(properties);
+  g_variant_unref(reply);
+  PrintDevice(manager, kManagerInterface, ctl.Json());
+  return kExitDone;
 }
 
 int Switch(Ctl& ctl, const char* method, const Args& args) {
@@ -32,6 +50,10 @@ int Game(Ctl& ctl, const Args& args) {
 }
 
 constexpr Verb kVerbs[] = {
+    {"status",
+     "velmora-ctl status [--json]\n  whether lighting is synchronised (Sync) and whether the\n"
+     "  program drives it (LightControl)\n",
+     &NoArgs, &Status},
     {"sync", "velmora-ctl sync on|off [--json]\n  synchronised lighting\n", &OneOnOff, &Sync},
     {"light-control",
      "velmora-ctl light-control on|off [--json]\n  whether the program drives the lighting\n",

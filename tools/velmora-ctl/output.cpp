@@ -37,6 +37,17 @@ Value ValueOf(GVariant* variant) {
   return {text, text};
 }
 
+void ReadProperties(GVariant* properties, std::map<std::string, Value>& into) {
+  GVariantIter iter;
+  g_variant_iter_init(&iter, properties);
+  const gchar* name = nullptr;
+  GVariant* value = nullptr;
+  while (g_variant_iter_next(&iter, "{&sv}", &name, &value)) {
+    into[name] = ValueOf(value);
+    g_variant_unref(value);
+  }
+}
+
 std::string Device::Property(const char* interface, const char* name) const {
   const auto i = interfaces.find(interface);
   if (i == interfaces.end()) return {};

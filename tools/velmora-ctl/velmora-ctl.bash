@@ -1,5 +1,5 @@
-# bash completion for velmora-ctl: verbs, options, and device and effect names asked of the
-# running program.
+# bash completion for velmora-ctl: verbs, options, and device and effect names (the English
+# names the device's EffectNames lists) asked of the running program.
 _velmora_ctl() {
   local cur prev verb
   cur=${COMP_WORDS[COMP_CWORD]}
@@ -10,7 +10,7 @@ _velmora_ctl() {
     [[ ${COMP_WORDS[i]} != -* ]] && { verb=${COMP_WORDS[i]}; break; }
   done
   if [[ -z $verb ]]; then
-    COMPREPLY=($(compgen -W "list show lighting dpi rate sync light-control game --json --help" -- "$cur"))
+    COMPREPLY=($(compgen -W "list show status lighting dpi rate sync light-control game --json --help" -- "$cur"))
     return
   fi
   case $prev in
@@ -36,6 +36,7 @@ _velmora_ctl() {
       else
         COMPREPLY=($(compgen -W "0 1 2 3 4 --json --help" -- "$cur"))
       fi ;;
+    list|status) COMPREPLY=($(compgen -W "--json --help" -- "$cur")) ;;
     sync|light-control) COMPREPLY=($(compgen -W "on off --json --help" -- "$cur")) ;;
     game) ((COMP_CWORD == i + 1)) && COMPREPLY=($(compgen -W "start end kill death" -- "$cur")) ;;
   esac

@@ -39,6 +39,8 @@ struct ApiFeature {
   bool onManager;
   // The interface's properties for a device; null for an interface without any.
   platform::BusProperties (*properties)(devices::COrvaneUSBDevice& device);
+  // The properties of a manager interface, read from the window; null for none.
+  platform::BusProperties (*managerProperties)(CMainWnd& window);
   // Runs a method of the interface; null for an interface without methods.
   platform::BusReply (*call)(const ApiCall& call);
   // Whether a device has the interface (a family's own interface); null: every device.

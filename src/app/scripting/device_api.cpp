@@ -74,6 +74,16 @@ void DeviceApi::Refresh(devices::COrvaneUSBDevice& device) {
 
 void DeviceApi::RefreshAll() {
   for (const auto& [device, name] : names_) Refresh(*device);
+  if (tree_ == nullptr || window_ == nullptr) return;
+  for (const ApiFeature* feature : ApiFeatures())
+    if (feature->onManager && feature->managerProperties != nullptr)
+      tree_->Update(std::string(), feature->interface, feature->managerProperties(*window_));
+}
+
+void DeviceApi::SetWindow(CMainWnd* window, SyncLighting* sync) {
+  window_ = window;
+  sync_ = sync;
+  RefreshAll();
 }
 
 std::string DeviceApi::PathOf(const devices::COrvaneUSBDevice& device) const {

@@ -36,12 +36,9 @@ class DeviceApi : public DeviceEntryObserver {
   // The UI thread's loop the calls run on; set before the bus connects. Without one every
   // call fails with DeviceUnreachable.
   void SetLoop(toolkit::MessageLoop* loop) { loop_ = loop; }
-  // UI thread: the window whose switches the manager's methods work (null: none any more) and
-  // its synchronised lighting.
-  void SetWindow(CMainWnd* window, SyncLighting* sync) {
-    window_ = window;
-    sync_ = sync;
-  }
+  // UI thread: the window whose switches the manager's methods work and its properties show
+  // (null: none any more) and its synchronised lighting.
+  void SetWindow(CMainWnd* window, SyncLighting* sync);
 
   // DeviceEntryObserver (UI thread): a shown device gets its object, a hidden one loses it.
   void EntryShown(devices::COrvaneUSBDevice& device) override;

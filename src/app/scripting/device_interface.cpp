@@ -61,6 +61,7 @@ extern const ApiFeature kDeviceFeature;
 const ApiFeature kDeviceFeature = {.interface = "io.github.velmora.Q7Pro.Device",
                                    .onManager = false,
                                    .properties = &DeviceProperties,
+                                   .managerProperties = nullptr,
                                    .call = nullptr};
 
 }  // namespace velmora::app

@@ -3,12 +3,16 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <map>
 #include <optional>
 #include <string>
 
+#include "app/language_settings.h"
 #include "app/lighting/lighting_handlers.h"
 #include "app/scripting/api_feature.h"
 #include "devices/usb_device.h"
+#include "platform/debug_output.h"
+#include "toolkit/core/resource_manager.h"
 
 namespace velmora::app {
 namespace {
@@ -19,13 +23,6 @@ using platform::BusValue;
 
 constexpr char kModePrefix[] = "light_mode_";
 
-// A mode's name in the API: its text key without the prefix ("light_mode_wide_wave" is
-// "wide_wave").
-std::string ApiModeName(const std::string& key) {
-  const std::string prefix = kModePrefix;
-  return key.rfind(prefix, 0) == 0 ? key.substr(prefix.size()) : key;
-}
-
 // Lower case with blanks and dashes as underscores: "Wide Wave" and "wide-wave" match
 // "wide_wave".
 std::string Folded(std::string text) {
@@ -34,6 +31,29 @@ std::string Folded(std::string text) {
     if (c == ' ' || c == '-') c = '_';
   }
   return text;
+}
+
+// The texts of the skin's English language file, read once: the API names the effects in
+// English whatever language the window shows.
+const std::map<std::string, std::string>& EnglishTexts() {
+  static const std::map<std::string, std::string> texts = [] {
+    std::map<std::string, std::string> read;
+    if (!toolkit::ReadLanguageTexts(kEnglishLanguageFile, read))
+      platform::DebugOutputF("device API: %s cannot be read", kEnglishLanguageFile);
+    return read;
+  }();
+  return texts;
+}
+
+// A mode's name in the API: its English text folded ("light_mode_rain" is "Raindrops" in
+// English, so "raindrops"); its text key without the prefix when the English file has no text
+// for it.
+std::string ApiModeName(const std::string& key) {
+  const std::map<std::string, std::string>& english = EnglishTexts();
+  if (const auto found = english.find(key); found != english.end() && !found->second.empty())
+    return Folded(found->second);
+  const std::string prefix = kModePrefix;
+  return key.rfind(prefix, 0) == 0 ? key.substr(prefix.size()) : key;
 }
 
 std::string ColourText(const profiles::LightInfoRecord& record) {
@@ -69,7 +89,7 @@ BusProperties LightingProperties(devices::COrvaneUSBDevice& device) {
 }
 
 // The mode a name or number picks among the visible ones.
-std::optional<uint8_t> ModeOf(const BusValue& value, const devices::COrvaneUSBDevice& device,
+std::optional<uint8_t> ModeOf(const BusValue& value,
                               const devices::COrvaneUSBDevice::LightRanges& ranges) {
   const auto visible = [&](size_t index) {
     return index < ranges.modes.size() && ranges.modes[index].visible;
@@ -84,10 +104,11 @@ std::optional<uint8_t> ModeOf(const BusValue& value, const devices::COrvaneUSBDe
   for (size_t i = 0; i < ranges.modes.size(); ++i) {
     if (!visible(i)) continue;
     const std::string& key = ranges.modes[i].name;
-    const bool translated = device.GetLanguageTexts() != nullptr &&
-                            Folded(device.GetLanguageTexts()->Text(key)) == wanted;
-    if (Folded(ApiModeName(key)) == wanted || Folded(key) == wanted || translated)
-      return static_cast<uint8_t>(i);
+    // In English as EffectNames lists it, or in the window's language (its text table; a
+    // key without a text there reads as the key, which is no name).
+    const std::string current = toolkit::CResourceManager::GetInstance().GetText(key);
+    const bool translated = current != key && Folded(current) == wanted;
+    if (ApiModeName(key) == wanted || translated) return static_cast<uint8_t>(i);
   }
   return std::nullopt;
 }
@@ -101,12 +122,15 @@ BusReply Invalid(const std::string& message) {
 BusReply SetLighting(const ApiCall& api) {
   devices::COrvaneUSBDevice& device = *api.device;
   const devices::COrvaneUSBDevice::LightRanges ranges = device.GetLightRanges();
-  if (ranges.modes.empty()) return Invalid("the device has no built-in lighting");
+  // A device reads its effects while it starts; until then nothing can be checked.
+  if (ranges.modes.empty())
+    return BusReply::Error(kDeviceUnreachableError,
+                           "the device has not read its lighting yet (it is starting)");
   if (api.call.options.empty()) return Invalid("no change given");
   profiles::LightInfoRecord record = device.ReadLightRecord();
   for (const auto& [name, value] : api.call.options) {
     if (name == "effect") {
-      const std::optional<uint8_t> mode = ModeOf(value, device, ranges);
+      const std::optional<uint8_t> mode = ModeOf(value, ranges);
       if (!mode) return Invalid("effect: not one of the device's effects");
       record.selectItem = *mode;
     } else if (name == "brightness" || name == "speed") {
@@ -156,6 +180,7 @@ extern const ApiFeature kLightingFeature;
 const ApiFeature kLightingFeature = {.interface = "io.github.velmora.Q7Pro.Lighting",
                                      .onManager = false,
                                      .properties = &LightingProperties,
+                                     .managerProperties = nullptr,
                                      .call = &LightingCall};
 
 }  // namespace velmora::app

@@ -74,14 +74,22 @@ BusReply ManagerCall(const ApiCall& api) {
   return Invalid("no such method: " + call.method);
 }
 
-platform::BusProperties NoProperties(devices::COrvaneUSBDevice&) { return {}; }
+// Sync: whether some device runs synchronised lighting; LightControl: whether the program
+// drives the lighting.
+platform::BusProperties ManagerProperties(CMainWnd& window) {
+  bool synchronised = false;
+  for (devices::COrvaneUSBDevice* device : window.Devices().Devices(devices::DeviceList::All))
+    synchronised = synchronised || device->IsSynchronised();
+  return {{"Sync", synchronised}, {"LightControl", window.IsLightControlOn()}};
+}
 
 }  // namespace
 
 extern const ApiFeature kManagerFeature;
 const ApiFeature kManagerFeature = {.interface = "io.github.velmora.Q7Pro.Manager",
                                     .onManager = true,
-                                    .properties = &NoProperties,
+                                    .properties = nullptr,
+                                    .managerProperties = &ManagerProperties,
                                     .call = &ManagerCall};
 
 }  // namespace velmora::app

@@ -29,6 +29,9 @@ class DeviceEntryHost {
   [[nodiscard]] virtual bool HasReadSettings(const devices::COrvaneUSBDevice& device) const = 0;
   // The device has just read its power status (battery notifications follow it).
   virtual void PowerStatusRead(devices::COrvaneUSBDevice&) {}
+  // The entry's device has read its settings and profile and shows them: what it reports may
+  // have changed.
+  virtual void DeviceInitialised(devices::COrvaneUSBDevice& /*device*/) {}
 };
 
 }  // namespace velmora::app

@@ -303,6 +303,7 @@ void CDeviceOptionUI::OnPollTimer() {
   }
   if (!connected) return;
   device_->Initialise();
+  if (host_ != nullptr) host_->DeviceInitialised(*device_);
   StartTimer(kFrameTimer, kFrameWiredMs);
   if (SettingsRead()) StartTimer(kPowerStatusTimer, kPowerStatusFirstMs);
   if (wireless) StartTimer(kWirelessWatchTimer, kWirelessWatchFirstMs);

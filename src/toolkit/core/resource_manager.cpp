@@ -108,10 +108,9 @@ void CResourceManager::ResetResourceMap() {
   xmls_.clear();
 }
 
-bool CResourceManager::LoadLanguage(const std::string& xml) {
+bool ReadLanguageTexts(const std::string& xml, std::map<std::string, std::string>& texts) {
   auto document = ParseSkinDocument(xml);
   if (!document) return false;
-  std::map<std::string, std::string> texts;
   for (const XmlElement& entry : document->children) {
     const std::string* id = entry.Attribute("id");
     if (!EqualsNoCase(entry.name, "Text") || id == nullptr) {
@@ -121,6 +120,12 @@ bool CResourceManager::LoadLanguage(const std::string& xml) {
     const std::string* value = entry.Attribute("value");
     texts[*id] = value != nullptr ? *value : entry.text;
   }
+  return true;
+}
+
+bool CResourceManager::LoadLanguage(const std::string& xml) {
+  std::map<std::string, std::string> texts;
+  if (!ReadLanguageTexts(xml, texts)) return false;
   texts_ = std::move(texts);
   return true;
 }

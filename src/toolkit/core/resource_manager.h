@@ -61,6 +61,10 @@ class CResourceManager {
   IQueryControlText* query_ = nullptr;
 };
 
+// Reads the text table of a language file (as LoadLanguage takes it) without making it the
+// current one; false when unreadable.
+bool ReadLanguageTexts(const std::string& xml, std::map<std::string, std::string>& texts);
+
 // Reads a layout or data file given as a path under the resource path, an absolute path, or
 // the document itself (text starting with '<'). Empty result with ok false when unreadable,
 // not a regular file or larger than kMaxDocumentBytes (platform/input_limits.h).

@@ -1,0 +1,496 @@
+// velmora-ctl against the real program: velmora-q7-pro --simulate, really started on a private
+// Xvfb screen and a private session bus, driven by the real velmora-ctl binary. The demo
+// unplugs and plugs the mouse pad from a hot-plug script and copies every report its simulated
+// devices receive to a file, so the test sees the objects come and go and the bytes a change
+// sends.
+#include <fcntl.h>
+#include <gio/gio.h>
+#include <gtest/gtest.h>
+#include <json/json.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "../program_run.h"
+#include "xvfb_display.h"
+
+namespace velmora::app {
+namespace {
+
+namespace fs = std::filesystem;
+using test_support::ProgramRun;
+using test_support::RunCommand;
+
+constexpr char kDevices[] = "/io/github/velmora/Q7Pro/devices/";
+// The mouse pad goes two seconds after the window is up and comes back five seconds later:
+// time enough to list the devices in between.
+constexpr char kScript[] =
+    "# the mouse pad, away for a while\n2000 unplug mouse pad\n7000 plug mouse-pad\n";
+constexpr auto kProgramStart = std::chrono::seconds(90);  // under the sanitizers, on 2 cores
+constexpr auto kScriptDone = std::chrono::seconds(60);
+
+// velmora-ctl as the tests run it (ThreadSanitizer would report GLib's own worker thread).
+const std::string kCtl = std::string("TSAN_OPTIONS=report_bugs=0 ") + VELMORA_CTL;
+
+// The device API's signals, from whoever sends them (the program starts after the
+// subscription): "InterfacesAdded <object path> <arguments>", "InterfacesRemoved ...",
+// "PropertiesChanged <object path> <arguments>".
+class ObjectSignals {
+ public:
+  ObjectSignals() {
+    g_main_context_push_thread_default(context_);
+    gchar* address = g_dbus_address_get_for_bus_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
+    connection_ = g_dbus_connection_new_for_address_sync(
+        address,
+        static_cast<GDBusConnectionFlags>(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
+                                          G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
+        nullptr, nullptr, nullptr);
+    g_free(address);
+    if (connection_ != nullptr)
+      subscription_ = g_dbus_connection_signal_subscribe(connection_, nullptr, nullptr, nullptr,
+                                                         nullptr, nullptr, G_DBUS_SIGNAL_FLAGS_NONE,
+                                                         &ObjectSignals::OnSignal, this, nullptr);
+    g_main_context_pop_thread_default(context_);
+  }
+  ~ObjectSignals() {
+    if (connection_ != nullptr) {
+      g_dbus_connection_signal_unsubscribe(connection_, subscription_);
+      g_dbus_connection_close_sync(connection_, nullptr, nullptr);
+      g_object_unref(connection_);
+    }
+    while (g_main_context_pending(context_)) g_main_context_iteration(context_, FALSE);
+    g_main_context_unref(context_);
+  }
+
+  // Waits until a signal that starts with `start` and holds `part` has arrived, at most for
+  // the time given.
+  bool WaitFor(const std::string& start, std::chrono::seconds limit, const std::string& part = {}) {
+    return WaitUntil(
+        [&](const std::string& signal) {
+          return signal.rfind(start, 0) == 0 && signal.find(part) != std::string::npos;
+        },
+        limit);
+  }
+  // Waits until the device's object has been announced with the effects it read while it
+  // started (as it appeared, or in a change after): from then on its lighting can be changed.
+  bool WaitForReady(const std::string& device, std::chrono::seconds limit) {
+    const std::string path = std::string(kDevices) + device + " ";
+    return WaitUntil(
+        [&](const std::string& signal) {
+          return (signal.rfind("InterfacesAdded " + path, 0) == 0 ||
+                  signal.rfind("PropertiesChanged " + path, 0) == 0) &&
+                 signal.find("'EffectNames': <'") != std::string::npos &&
+                 signal.find("'EffectNames': <''>") == std::string::npos;
+        },
+        limit);
+  }
+
+ private:
+  bool WaitUntil(const std::function<bool(const std::string&)>& matches,
+                 std::chrono::seconds limit) {
+    const auto arrived = [&] { return std::any_of(signals_.begin(), signals_.end(), matches); };
+    bool late = false;
+    GSource* timeout = g_timeout_source_new_seconds(static_cast<guint>(limit.count()));
+    g_source_set_callback(
+        timeout,
+        [](gpointer flag) {
+          *static_cast<bool*>(flag) = true;
+          return G_SOURCE_REMOVE;
+        },
+        &late, nullptr);
+    g_source_attach(timeout, context_);
+    while (!arrived() && !late) g_main_context_iteration(context_, TRUE);
+    g_source_destroy(timeout);
+    g_source_unref(timeout);
+    return arrived();
+  }
+
+  static void OnSignal(GDBusConnection*, const gchar*, const gchar* path, const gchar*,
+                       const gchar* member, GVariant* parameters, gpointer self) {
+    const std::string name = member;
+    if (name != "InterfacesAdded" && name != "InterfacesRemoved" && name != "PropertiesChanged")
+      return;
+    std::string object = path;
+    if (name != "PropertiesChanged") {
+      const gchar* child = nullptr;
+      g_variant_get_child(parameters, 0, "&o", &child);
+      object = child;
+    }
+    gchar* text = g_variant_print(parameters, FALSE);
+    static_cast<ObjectSignals*>(self)->signals_.push_back(name + " " + object + " " + text);
+    g_free(text);
+  }
+
+  GMainContext* context_ = g_main_context_new();
+  GDBusConnection* connection_ = nullptr;
+  guint subscription_ = 0;
+  std::vector<std::string> signals_;
+};
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  std::ostringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+
+// A command report a product received, from a line of the demo's traffic file.
+struct Report {
+  std::string product;
+  std::vector<uint8_t> bytes;
+};
+
+// The product's reports in the traffic file from byte `from` on, without the light frames the
+// program streams all the time.
+std::vector<Report> CommandsFrom(const std::string& traffic, size_t from) {
+  constexpr uint8_t kStreamLightFrame = 0x12;  // streamed all the time, changes nothing stored
+  std::vector<Report> reports;
+  std::istringstream lines(traffic.substr(std::min(from, traffic.size())));
+  for (std::string line; std::getline(lines, line);) {
+    std::istringstream words(line);
+    Report report;
+    std::string interface, pipe, hex;
+    words >> report.product >> interface >> pipe;
+    while (words >> hex) report.bytes.push_back(static_cast<uint8_t>(std::stoul(hex, nullptr, 16)));
+    if (report.bytes.size() == 64 && report.bytes[0] == 4 && report.bytes[3] == kStreamLightFrame)
+      continue;
+    reports.push_back(std::move(report));
+  }
+  return reports;
+}
+
+class CtlProgramTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { Start(""); }
+
+  // Starts the program in demo mode with the hot-plug script given and waits until its
+  // keyboard and mouse pad have started.
+  static void Start(const std::string& script) {
+    ASSERT_TRUE(testing::EnsureDisplay()) << "no Xvfb";
+    // A short private folder: the program's runtime folder holds sockets.
+    char folder[] = "/tmp/velmora-ctl.XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    root_ = folder;
+    for (const char* dir : {"data", "config", "runtime"}) fs::create_directories(root_ / dir);
+    fs::permissions(root_ / "runtime", fs::perms::owner_all);
+    std::ofstream(root_ / "script") << script;
+    signals_ = new ObjectSignals;
+    // Everything the child needs is made before the fork: GDBus has threads of its own here.
+    std::vector<std::string> environment = {"XDG_DATA_HOME=" + (root_ / "data").string(),
+                                            "XDG_CONFIG_HOME=" + (root_ / "config").string(),
+                                            "XDG_RUNTIME_DIR=" + (root_ / "runtime").string(),
+                                            "GDK_BACKEND=x11",
+                                            "NO_AT_BRIDGE=1",
+                                            "TSAN_OPTIONS=report_bugs=0"};
+    for (char** entry = environ; *entry != nullptr; ++entry) environment.emplace_back(*entry);
+    std::vector<char*> envp;
+    for (std::string& entry : environment) envp.push_back(entry.data());
+    envp.push_back(nullptr);
+    const std::string scriptPath = (root_ / "script").string(), traffic = Traffic().string();
+    const char* argv[] = {VELMORA_PROGRAM,  "--simulate",    "--demo-script", scriptPath.c_str(),
+                          "--demo-traffic", traffic.c_str(), nullptr};
+    const int log = open((root_ / "program.log").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    ASSERT_GE(log, 0);
+    pid_ = fork();
+    if (pid_ == 0) {
+      dup2(log, STDOUT_FILENO);
+      dup2(log, STDERR_FILENO);
+      execve(VELMORA_PROGRAM, const_cast<char**>(argv), envp.data());
+      _exit(127);
+    }
+    close(log);
+    ASSERT_GT(pid_, 0);
+    ASSERT_TRUE(signals_->WaitForReady("keyboard_1", kProgramStart))
+        << "the keyboard did not start; the program's log:\n"
+        << ReadFile(root_ / "program.log");
+    ASSERT_TRUE(signals_->WaitForReady("pad_1", kProgramStart));
+  }
+
+  static void TearDownTestSuite() {
+    if (pid_ > 0) {
+      kill(pid_, SIGTERM);
+      int status = 0;
+      waitpid(pid_, &status, 0);
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+          << "the program did not end cleanly; its log:\n"
+          << ReadFile(root_ / "program.log");
+      pid_ = -1;
+    }
+    delete signals_;
+    signals_ = nullptr;
+    std::error_code ec;
+    fs::remove_all(root_, ec);
+  }
+
+  static fs::path Traffic() { return root_ / "traffic"; }
+
+  static ProgramRun Ctl(const std::string& line) { return RunCommand(kCtl + " " + line); }
+
+  // The keyboard's settings document (the profile the program saves).
+  static std::string KeyboardDocument() {
+    return ReadFile(root_ / "data" / "VELMORA Q7 PRO" / "keyboard" / "DefaultProfile.Json");
+  }
+  // Every document the program keeps, by path.
+  static std::map<std::string, std::string> Documents() {
+    std::map<std::string, std::string> documents;
+    for (const auto& entry : fs::recursive_directory_iterator(root_ / "data"))
+      if (entry.is_regular_file()) documents[entry.path().string()] = ReadFile(entry.path());
+    return documents;
+  }
+  static Json::Value LightInfo() {
+    Json::Value document;
+    Json::Reader reader;
+    if (!reader.parse(KeyboardDocument(), document)) return {};
+    return document["Device"][0]["LightInfo"];
+  }
+
+  // The colour the lighting panel's colour display shows, as RRGGBB, once it shows `wanted`
+  // (or what it shows after a few seconds).
+  static std::string PanelColour(const std::string& wanted) {
+    const std::string window =
+        RunCommand("xdotool search --onlyvisible --pid " + std::to_string(pid_) + " | head -n1")
+            .output;
+    std::string shown;
+    for (int attempt = 0; attempt < 25 && shown != wanted; ++attempt) {
+      if (attempt > 0) std::this_thread::sleep_for(std::chrono::milliseconds(200));
+      const std::string shot = (root_ / "panel.png").string();
+      if (RunCommand("import -window " + window.substr(0, window.find('\n')) + " " + shot)
+              .exitCode != 0)
+        continue;
+      // The colour display's centre, at 646,395 in the window's 96-DPI layout.
+      const std::string pixel =
+          RunCommand("convert " + shot +
+                     " -alpha off -crop 1x1+646+395 +repage -format '%[hex:u.p{0,0}]' info:")
+              .output;
+      shown = pixel.substr(0, 6);
+    }
+    return shown;
+  }
+
+  static inline fs::path root_;
+  static inline pid_t pid_ = -1;
+  static inline ObjectSignals* signals_ = nullptr;
+};
+
+// The devices listed by number, family, name and connection, as velmora-ctl list prints them.
+std::vector<std::string> Families(const std::string& listed) {
+  std::vector<std::string> families;
+  std::istringstream lines(listed);
+  for (std::string line; std::getline(lines, line);) {
+    std::istringstream words(line);
+    std::string number, family;
+    words >> number >> family;
+    families.push_back(family);
+  }
+  return families;
+}
+
+// The program with a script that unplugs the mouse pad two seconds after the window is up and
+// plugs it again five seconds later.
+class CtlHotplugTest : public CtlProgramTest {
+ protected:
+  static void SetUpTestSuite() { Start(kScript); }
+};
+
+TEST_F(CtlHotplugTest, ListShowsTheDemosDevicesAndFollowsAnUnplugAndAPlug) {
+  const ProgramRun started = Ctl("list");
+  EXPECT_EQ(started.exitCode, 0);
+  EXPECT_EQ(Families(started.output), (std::vector<std::string>{"keyboard", "pad"}))
+      << started.output;
+  ASSERT_TRUE(
+      signals_->WaitFor(std::string("InterfacesRemoved ") + kDevices + "pad_1 ", kScriptDone))
+      << "the script's unplug did not show";
+  const ProgramRun unplugged = Ctl("list");
+  EXPECT_EQ(unplugged.exitCode, 0);
+  EXPECT_EQ(Families(unplugged.output), (std::vector<std::string>{"keyboard"})) << unplugged.output;
+  ASSERT_TRUE(signals_->WaitForReady("pad_2", kScriptDone)) << "the script's plug did not show";
+  const ProgramRun plugged = Ctl("list");
+  EXPECT_EQ(plugged.exitCode, 0);
+  EXPECT_EQ(Families(plugged.output), (std::vector<std::string>{"keyboard", "pad"}))
+      << plugged.output;
+  for (const char* path : {"keyboard_1", "pad_2"})
+    EXPECT_NE(plugged.output.find(std::string(kDevices) + path), std::string::npos)
+        << path << " (the keyboard kept its path, the pad plugged again has a new one)\n"
+        << plugged.output;
+}
+
+// The bytes of the keyboard's parameter record as the protocol lays it out, which the
+// WriteParams report carries from its data byte 8 on.
+struct RecordByte {
+  size_t at;
+  uint8_t value;
+};
+constexpr size_t kRecordInPacket = 8;
+constexpr uint8_t kWriteParams = 0x06;
+
+// A lighting change through velmora-ctl: the keyboard receives the record with exactly the
+// bytes the change names changed (and a valid checksum), the profile document holds it and
+// the panel shows the colour.
+TEST_F(CtlProgramTest, ALightingChangeReachesTheDeviceByteForByteTheDocumentAndThePanel) {
+  // The record as the keyboard last received it, from a first change.
+  size_t mark = ReadFile(Traffic()).size();
+  ASSERT_EQ(Ctl("lighting keyboard --brightness 2").exitCode, 0);
+  const auto writeOf = [](const std::vector<Report>& reports) {
+    std::vector<std::vector<uint8_t>> writes;
+    for (const Report& r : reports)
+      if (r.product == "keyboard" && r.bytes[3] == kWriteParams) writes.push_back(r.bytes);
+    return writes;
+  };
+  std::vector<std::vector<uint8_t>> writes = writeOf(CommandsFrom(ReadFile(Traffic()), mark));
+  ASSERT_EQ(writes.size(), 1u);
+  std::vector<uint8_t> last = writes[0];
+  EXPECT_EQ(last[kRecordInPacket + 2], 2) << "brightness";
+
+  struct Case {
+    std::string options;
+    std::vector<RecordByte> bytes;        // record byte: 1 mode, 2 brightness, 3 4 - speed,
+                                          // 4 direction, 5 colour cycle, 6-8 red, green, blue
+    std::map<std::string, int> document;  // LightInfo fields
+  };
+  const std::vector<Case> cases = {
+      {"--brightness 3 --colour 00ff00",
+       {{2, 3}, {5, 0}, {6, 0x00}, {7, 0xFF}, {8, 0x00}},
+       {{"Light", 3}, {"MultiColor", 0}, {"Red", 0}, {"Green", 255}, {"Blue", 0}}},
+      {"--speed 1 --direction left --colour-cycle on",
+       {{3, 3}, {4, 1}, {5, 1}},
+       {{"Speed", 1}, {"Fx", 1}, {"MultiColor", 1}}},
+      {"--colour 2040FF",
+       {{5, 0}, {6, 0x20}, {7, 0x40}, {8, 0xFF}},
+       {{"MultiColor", 0}, {"Red", 0x20}, {"Green", 0x40}, {"Blue", 0xFF}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.options);
+    mark = ReadFile(Traffic()).size();
+    ASSERT_EQ(Ctl("lighting keyboard " + c.options).exitCode, 0);
+    writes = writeOf(CommandsFrom(ReadFile(Traffic()), mark));
+    ASSERT_EQ(writes.size(), 1u);
+    std::vector<uint8_t> expected = last;
+    for (const RecordByte& b : c.bytes) expected[kRecordInPacket + b.at] = b.value;
+    uint16_t sum = 0;
+    for (size_t i = 3; i < expected.size(); ++i) sum = static_cast<uint16_t>(sum + expected[i]);
+    expected[1] = static_cast<uint8_t>(sum & 0xFF);
+    expected[2] = static_cast<uint8_t>(sum >> 8);
+    EXPECT_EQ(writes[0], expected);
+    last = writes[0];
+    const Json::Value light = LightInfo();
+    for (const auto& [field, value] : c.document) EXPECT_EQ(light[field].asInt(), value) << field;
+  }
+  EXPECT_EQ(PanelColour("2040FF"), "2040FF") << "the lighting panel's colour display";
+}
+
+// Every refused line ends with 2 and changes nothing: no command reaches a device (the light
+// frames streamed all the time aside) and the documents stay as they were.
+TEST_F(CtlProgramTest, EveryRefusedArgumentChangesNothing) {
+  const ProgramRun setup = Ctl("lighting keyboard --effect wave --brightness 4 2>&1");
+  ASSERT_EQ(setup.exitCode, 0) << setup.output;
+  const std::vector<std::string> refused = {
+      "lighting keyboard --brightness 99",
+      "lighting keyboard --brightness 1 --speed 9",
+      "lighting keyboard --brightness -1",
+      "lighting keyboard --speed fast",
+      "lighting keyboard --direction up",
+      "lighting keyboard --effect no-such-effect",
+      "lighting keyboard --effect 200",
+      "lighting keyboard --colour GG0000",
+      "lighting keyboard --colour FF80",
+      "lighting keyboard --colour-cycle maybe",
+      "lighting keyboard --flavour 1",
+      "lighting keyboard --brightness",
+      "lighting headset --brightness 1",
+      "lighting 9 --brightness 1",
+      "lighting /io/github/velmora/Q7Pro/devices/pad_9 --brightness 1",
+      "show nothing",
+      "sync maybe",
+      "light-control",
+      "game jump 4",
+      "game start 256",
+      "game start four",
+      "status now",
+      "frobnicate",
+  };
+  const std::map<std::string, std::string> documentsBefore = Documents();
+  ASSERT_FALSE(KeyboardDocument().empty());
+  for (const std::string& line : refused) {
+    const size_t mark = ReadFile(Traffic()).size();
+    const ProgramRun run = Ctl(line + " 2>/dev/null");
+    EXPECT_EQ(run.exitCode, 2) << line;
+    const std::vector<Report> sent = CommandsFrom(ReadFile(Traffic()), mark);
+    EXPECT_TRUE(sent.empty()) << line << ": " << sent.size() << " reports, the first to "
+                              << (sent.empty() ? "" : sent[0].product);
+    EXPECT_EQ(Documents(), documentsBefore) << line;
+  }
+}
+
+// --json on every verb prints one document that parses.
+TEST_F(CtlProgramTest, JsonOutputParses) {
+  for (const std::string line :
+       {"list", "show keyboard", "show 2", "lighting keyboard", "lighting pad --brightness 1",
+        "status", "sync off", "light-control on", "game end 4"}) {
+    const ProgramRun run = Ctl(line + " --json");
+    EXPECT_EQ(run.exitCode, 0) << line;
+    Json::Value parsed;
+    Json::Reader reader;
+    EXPECT_TRUE(reader.parse(run.output, parsed)) << line << "\n" << run.output;
+    EXPECT_FALSE(parsed.isNull()) << line;
+  }
+}
+
+// Without the program on the bus: exit 1 and a one-line message.
+TEST(CtlWithoutTheProgram, SaysSoAndEndsWithOne) {
+  const ProgramRun run =
+      RunCommand("dbus-run-session -- sh -c '" + kCtl + " lighting keyboard --brightness 1 2>&1'");
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_EQ(run.output, "velmora-ctl: VELMORA Q7 PRO is not running\n");
+}
+
+// The demo's options: a script that does not read, a file that cannot be written or a demo
+// file without the demo end the program at once with 2 and say why.
+TEST(DemoOptions, AScriptThatDoesNotReadOrAFileThatCannotBeWrittenEndsWithTwo) {
+  ASSERT_TRUE(testing::EnsureDisplay());
+  char folder[] = "/tmp/velmora-demo.XXXXXX";
+  ASSERT_NE(mkdtemp(folder), nullptr);
+  const fs::path root = folder;
+  std::ofstream(root / "bad") << "# fine\n2000 unplug mouse pad\n10 jump mouse\n";
+  std::ofstream(root / "good") << "2000 unplug mouse pad\n";
+  struct Case {
+    std::string options;
+    const char* said;  // a part of what the program writes
+  };
+  const std::string bad = (root / "bad").string(), good = (root / "good").string();
+  const std::vector<Case> cases = {
+      {"--simulate --demo-script " + bad, "bad: line 3: unknown action \"jump\""},
+      {"--simulate --demo-script " + (root / "missing").string(), "cannot read"},
+      {"--simulate --demo-traffic " + (root / "no" / "such" / "folder").string(), "cannot write"},
+      {"--demo-script " + good, "usage: velmora-q7-pro"},
+      {"--simulate --demo-script", "usage: velmora-q7-pro"},
+  };
+  for (const Case& c : cases) {
+    // A runtime folder of its own: the single-instance lock of another run is not in the way.
+    const fs::path runtime = root / "runtime";
+    fs::create_directories(runtime);
+    fs::permissions(runtime, fs::perms::owner_all);
+    const ProgramRun run =
+        RunCommand("XDG_RUNTIME_DIR=" + runtime.string() + " XDG_DATA_HOME=" + root.string() +
+                   " XDG_CONFIG_HOME=" + root.string() + " GDK_BACKEND=x11 NO_AT_BRIDGE=1 " +
+                   VELMORA_PROGRAM + " " + c.options + " 2>&1");
+    EXPECT_EQ(run.exitCode, 2) << c.options << "\n" << run.output;
+    EXPECT_NE(run.output.find(c.said), std::string::npos) << c.options << "\n" << run.output;
+  }
+  std::error_code ec;
+  fs::remove_all(root, ec);
+}
+
+}  // namespace
+}  // namespace velmora::app
