@@ -13,6 +13,7 @@
 #include "toolkit/core/container.h"
 #include "toolkit/core/dialog_builder.h"
 #include "toolkit/core/paint_manager.h"
+#include "toolkit/core/resource_manager.h"
 
 namespace velmora::app {
 namespace {
@@ -26,6 +27,16 @@ toolkit::CContainerUI* ContainerNamed(toolkit::CPaintManagerUI& manager, const c
 
 // The page's lighting panel.
 constexpr const char* kLightingPanelName = "LightControlItem";
+
+// The texts of the program's current language, as the skin's controls show them.
+class ResourceLanguageTexts : public devices::LanguageTexts {
+ public:
+  std::string Text(const std::string& key) const override {
+    return toolkit::CResourceManager::GetInstance().GetText(key);
+  }
+};
+
+const ResourceLanguageTexts kLanguageTexts;
 
 }  // namespace
 
@@ -99,6 +110,7 @@ bool DevicePages::BuildDevicePage(devices::COrvaneUSBDevice& device,
   toolkit::ScopeOptionGroups(*page, "page" + std::to_string(++pagesBuilt_));
   built->page = std::make_unique<ToolkitPage>(page);
   device.SetPage(built->page->Root());
+  device.SetLanguageTexts(&kLanguageTexts);
   device.SetUiThread(&uiThread_);
   auto* powerIndicator =
       static_cast<CMpDevicePowerUI*>(indicator->GetInterface(kPowerIndicatorClass));
