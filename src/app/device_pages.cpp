@@ -33,6 +33,16 @@ toolkit::CContainerUI* ContainerNamed(toolkit::CPaintManagerUI& manager, const c
 // The page's lighting panel.
 constexpr const char* kLightingPanelName = "LightControlItem";
 
+// The texts of the program's current language, as the skin's controls show them.
+class ResourceLanguageTexts : public devices::LanguageTexts {
+ public:
+  std::string Text(const std::string& key) const override {
+    return toolkit::CResourceManager::GetInstance().GetText(key);
+  }
+};
+
+const ResourceLanguageTexts kLanguageTexts;
+
 }  // namespace
 
 // What was built for one device: its page as device logic sees it, and its selector entry.
@@ -105,6 +115,7 @@ bool DevicePages::BuildDevicePage(devices::COrvaneUSBDevice& device,
   toolkit::ScopeOptionGroups(*page, "page" + std::to_string(++pagesBuilt_));
   built->page = std::make_unique<ToolkitPage>(page);
   device.SetPage(built->page->Root());
+  device.SetLanguageTexts(&kLanguageTexts);
   device.SetUiThread(&uiThread_);
   device.SetLanguageTexts(&languageTexts_);
   auto* powerIndicator =

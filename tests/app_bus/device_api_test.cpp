@@ -637,46 +637,48 @@ TEST_F(DeviceApiTest, VelmoraCtlDpiAndRateEditTheMouseOrRefuseWithTwo) {
   EXPECT_NE(shown.output.find("\"BatteryLevel\": 70"), std::string::npos) << shown.output;
   EXPECT_NE(shown.output.find("\"ActiveProfile\": \"DefaultProfile\""), std::string::npos)
       << shown.output;
-  // A keyboard that stops answering: the call waits out the protocol's time-outs (spent at once
-  // by the virtual bus, which counts them), fails with DeviceUnreachable rather than hanging, and
-  // velmora-ctl says so on one line and ends with 1. velmora-ctl waits longer than the same
-  // exchange would take through a receiver, whose reads wait 5 s each. Once the keyboard answers
-  // again the same call goes through.
-  TEST_F(DeviceApiTest, ADeviceThatStopsAnsweringFailsTheCallWithDeviceUnreachable) {
-    Start();
-    auto* keyboard = window_->Devices().Devices(devices::DeviceList::Keyboards).front();
-    sim::FaultInjector& faults = machine_.Product(sim::ProductKind::Keyboard).Faults();
-    faults.Inject(sim::Fault::NoReply().Times(1000));
-    const size_t spentBefore = machine_.Bus()->SpentTimeouts().size();
-    const test_support::ProgramRun run = WhileTheLoopRuns([&] {
-      return test_support::RunCommand(kCtl + " lighting keyboard --brightness 1 2>&1 >/dev/null");
-    });
-    EXPECT_EQ(run.exitCode, 1);
-    EXPECT_EQ(run.output, "velmora-ctl: DeviceUnreachable: the device did not take the lighting\n");
-    const std::vector<uint32_t> spent = machine_.Bus()->SpentTimeouts();
-    ASSERT_GT(spent.size(), spentBefore) << "the call did not wait for the keyboard's answer";
-    for (size_t i = spentBefore; i < spent.size(); ++i)
-      EXPECT_EQ(spent[i], transport::kCableTimeoutMs) << "time-out " << i;
-    const uint64_t throughReceiver = (spent.size() - spentBefore) * transport::kReceiverTimeoutMs;
-    EXPECT_LT(throughReceiver, static_cast<uint64_t>(ctl::kCallTimeoutMs))
-        << "through a receiver velmora-ctl would give up before the program answers";
-    EXPECT_EQ(SetLighting(api_.PathOf(*keyboard), "{'brightness': <uint32 2>}"),
-              "io.github.velmora.Q7Pro.Error.DeviceUnreachable")
-        << "the error name on the bus";
-    faults.Clear();
-    EXPECT_EQ(WhileTheLoopRuns([&] {
-                return test_support::RunCommand(kCtl + " lighting keyboard --brightness 3");
-              }).exitCode,
-              0)
-        << "the keyboard answers again";
-    EXPECT_EQ(keyboard->ReadLightRecord().light, 3);
-  }
+}
 
-  TEST_F(DeviceApiTest, VelmoraCtlWithoutTheProgramSaysSoAndEndsWithOne) {
-    const test_support::ProgramRun run = test_support::RunCommand(kCtl + " list 2>&1");
-    EXPECT_EQ(run.exitCode, 1);
-    EXPECT_EQ(run.output, "velmora-ctl: VELMORA Q7 PRO is not running\n");
-  }
+// A keyboard that stops answering: the call waits out the protocol's time-outs (spent at once
+// by the virtual bus, which counts them), fails with DeviceUnreachable rather than hanging, and
+// velmora-ctl says so on one line and ends with 1. velmora-ctl waits longer than the same
+// exchange would take through a receiver, whose reads wait 5 s each. Once the keyboard answers
+// again the same call goes through.
+TEST_F(DeviceApiTest, ADeviceThatStopsAnsweringFailsTheCallWithDeviceUnreachable) {
+  Start();
+  auto* keyboard = window_->Devices().Devices(devices::DeviceList::Keyboards).front();
+  sim::FaultInjector& faults = machine_.Product(sim::ProductKind::Keyboard).Faults();
+  faults.Inject(sim::Fault::NoReply().Times(1000));
+  const size_t spentBefore = machine_.Bus()->SpentTimeouts().size();
+  const test_support::ProgramRun run = WhileTheLoopRuns([&] {
+    return test_support::RunCommand(kCtl + " lighting keyboard --brightness 1 2>&1 >/dev/null");
+  });
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_EQ(run.output, "velmora-ctl: DeviceUnreachable: the device did not take the lighting\n");
+  const std::vector<uint32_t> spent = machine_.Bus()->SpentTimeouts();
+  ASSERT_GT(spent.size(), spentBefore) << "the call did not wait for the keyboard's answer";
+  for (size_t i = spentBefore; i < spent.size(); ++i)
+    EXPECT_EQ(spent[i], transport::kCableTimeoutMs) << "time-out " << i;
+  const uint64_t throughReceiver = (spent.size() - spentBefore) * transport::kReceiverTimeoutMs;
+  EXPECT_LT(throughReceiver, static_cast<uint64_t>(ctl::kCallTimeoutMs))
+      << "through a receiver velmora-ctl would give up before the program answers";
+  EXPECT_EQ(SetLighting(api_.PathOf(*keyboard), "{'brightness': <uint32 2>}"),
+            "io.github.velmora.Q7Pro.Error.DeviceUnreachable")
+      << "the error name on the bus";
+  faults.Clear();
+  EXPECT_EQ(WhileTheLoopRuns([&] {
+              return test_support::RunCommand(kCtl + " lighting keyboard --brightness 3");
+            }).exitCode,
+            0)
+      << "the keyboard answers again";
+  EXPECT_EQ(keyboard->ReadLightRecord().light, 3);
+}
+
+TEST_F(DeviceApiTest, VelmoraCtlWithoutTheProgramSaysSoAndEndsWithOne) {
+  const test_support::ProgramRun run = test_support::RunCommand(kCtl + " list 2>&1");
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_EQ(run.output, "velmora-ctl: VELMORA Q7 PRO is not running\n");
+}
 #endif
 
 }  // namespace

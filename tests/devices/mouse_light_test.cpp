@@ -12,6 +12,8 @@
 #include "devices/mouse/mouse_device.h"
 #include "devices/mouse/mouse_light_effects.h"
 #include "mouse_rig.h"
+#include "platform/hid_backend.h"
+#include "sim/simulated_machine.h"
 
 namespace velmora::devices {
 namespace {
@@ -178,6 +180,40 @@ TEST_F(MouseLightLoopTest, ModesFrom10PlayTheCustomEffect) {
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     for (const LedColor& led : mouse_.LedFrame()) EXPECT_EQ(led, c.shown) << c.steps.size();
+  }
+}
+
+// The light thread's wait: a mouse on its receiver is streamed nothing, so its effect only
+// paints the page; nothing is due while the window is hidden. On its cable its frames stream.
+struct WaitingMouse : COrvaneMouseDevice {
+  using COrvaneMouseDevice::LightLoopIdleMs;
+};
+
+TEST(MouseLightWait, NothingIsDueThroughTheReceiverWhileTheWindowIsHidden) {
+  sim::SimulatedMachine machine;
+  const platform::ScopedHidBackend backend{machine.Bus()};
+  struct Case {
+    sim::ProductKind product;
+    int connection;
+    bool hidden;
+    bool waitsForever;
+  };
+  const Case cases[] = {
+      {sim::ProductKind::MouseReceiver, transport::kConnectionReceiver, true, true},
+      {sim::ProductKind::MouseReceiver, transport::kConnectionReceiver, false, false},
+      {sim::ProductKind::Mouse, transport::kConnectionCable, true, false},
+  };
+  for (const Case& c : cases) {
+    WaitingMouse mouse;
+    mouse.SetLightThreadEnabled(false);
+    machine.Plug(c.product);
+    ASSERT_EQ(mouse.Channel().OpenInterface(c.connection, machine.Product(c.product).CommandPath()),
+              transport::HidResult::Done);
+    mouse.SetReceiverFlag(c.connection == transport::kConnectionReceiver);
+    mouse.SetLightState(Light(0, true));  // the wave: a step is always due soon
+    mouse.SetWindowHidden(c.hidden);
+    EXPECT_EQ(mouse.LightLoopIdleMs() == UINT32_MAX, c.waitsForever) << c.hidden;
+    machine.Unplug(c.product);
   }
 }
 

@@ -166,6 +166,7 @@ extern const ApiFeature kMouseFeature;
 const ApiFeature kMouseFeature = {.interface = "io.github.velmora.Q7Pro.Mouse",
                                   .onManager = false,
                                   .properties = &MouseProperties,
+                                  .managerProperties = nullptr,
                                   .call = &MouseCall,
                                   .appliesTo = &IsMouse};
 

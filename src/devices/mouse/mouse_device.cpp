@@ -288,8 +288,8 @@ ButtonPick COrvaneMouseDevice::PickButton(int button) {
       !profiles::ReadJsonFile(profile_.GetProfilePath()).isObject()) {
     return ButtonPick::NoDocument;
   }
-  const auto& left = kMouseButtonFunctions[kLeftClickFunction].code;
-  const auto holdsLeft = [&left](const profiles::KeyAssignEntry& entry) {
+  const auto holdsLeft = [](const profiles::KeyAssignEntry& entry) {
+    const auto& left = kMouseButtonFunctions[kLeftClickFunction].code;
     return entry.current.type == left[0] && entry.current.first == left[1] &&
            entry.current.second == left[2];
   };

@@ -135,7 +135,7 @@ void COrvaneMouseDevice::RefreshKeyInfo() {
       assignment = LanguageText(key);
     }
     if (assignment.empty()) assignment = LanguageText("close_text");
-    rows.push_back(name + "  " + assignment);
+    rows.push_back(name + ": " + assignment);
   }
   if (PageControl* list = PageChild(kKeyInfoList)) list->SetListRows(rows);
   if (logo_ != nullptr) {
