@@ -24,6 +24,9 @@ struct UpdateQueryResult {
   std::string newVersionText;
   std::string downloadPath;
   std::string spare;
+  // The SHA-256 digest of the download as the reply names it ("sha256"): 64 hexadecimal
+  // digits in lower case, or empty when the reply names none or something else.
+  std::string sha256;
 };
 
 // Reads the reply held in buffer (its text ends at the first zero byte or the buffer's end).
@@ -31,8 +34,8 @@ struct UpdateQueryResult {
 // "name", "version_name" and "device_id" are taken, "version" is read (hexadecimal for
 // firmware, decimal for the application) and compared with currentVersion for the status;
 // the version texts are "V%04x" and "V" + the reply's version for firmware, "V%d" and the
-// reply's version name for the application. A key that is absent or of another type reads as
-// empty or 0.
+// reply's version name for the application. "sha256" is kept when it is 64 hexadecimal digits
+// (in lower case). A key that is absent or of another type reads as empty or 0.
 void ReadUpdateReply(std::span<const char> buffer, int32_t currentVersion, bool firmware,
                      UpdateQueryResult& result);
 
