@@ -363,9 +363,10 @@ void CSetWnd::Notify(toolkit::TNotifyUI& msg) {
     } else if (sender == chooseButton_) {
       if (tabs_ != nullptr) tabs_->SelectItem(1);
     } else if (sender == okButton_) {
-      StartUpdate();
+      // First, since rows that fail at once may end the run and offer the button again.
       if (chooseButton_ != nullptr) chooseButton_->SetEnabled(false);
       if (tabs_ != nullptr) tabs_->SelectItem(0);
+      StartUpdate();
     }
     return;  // "menubtn" and "homepage_btn" have no action
   }
@@ -478,6 +479,10 @@ void CSetWnd::StopWorkers() {
 }
 
 bool CSetWnd::IsCheckFinished() const { return check_ == nullptr || check_->finished.IsSet(); }
+
+bool CSetWnd::WaitForCheck(uint32_t timeoutMs) const {
+  return check_ == nullptr || check_->finished.Wait(timeoutMs);
+}
 
 int CSetWnd::RowCount() const {
   return static_cast<int>(std::count_if(

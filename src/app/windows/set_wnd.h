@@ -94,6 +94,8 @@ class CSetWnd : public toolkit::WindowImplBase {
   void StopWorkers();
   // True once the check thread has ended (or none runs).
   bool IsCheckFinished() const;
+  // Waits at most timeoutMs for the check thread to end; true when it has.
+  bool WaitForCheck(uint32_t timeoutMs) const;
 
   int32_t GetStatus() const { return status_; }
   const std::string& GetLastCheckDate() const { return lastCheckDate_; }
