@@ -1,5 +1,6 @@
 #include "update/update_rows.h"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <cstdio>
@@ -61,8 +62,20 @@ UrlParts SplitUrl(const std::string& url) {
   return parts;
 }
 
+// localhost, [::1], or a dotted IPv4 address of 127.0.0.0/8 (four numbers, nothing else).
 bool IsLoopbackHost(const std::string& host) {
-  return host == "localhost" || host == "[::1]" || host.rfind("127.", 0) == 0;
+  if (host == "localhost" || host == "[::1]") return true;
+  if (host.rfind("127.", 0) != 0) return false;
+  int parts = 0;
+  for (size_t start = 0; start <= host.size(); ++parts) {
+    const size_t end = std::min(host.find('.', start), host.size());
+    const std::string part = host.substr(start, end - start);
+    if (part.empty() || part.size() > 3 ||
+        part.find_first_not_of("0123456789") != std::string::npos || std::stoi(part) > 255)
+      return false;
+    start = end + 1;
+  }
+  return parts == 4;
 }
 
 }  // namespace
