@@ -6,23 +6,16 @@
 #include <cctype>
 #include <cstring>
 #include <memory>
-#include <mutex>
 #include <optional>
 
 #include "update/http_settings.h"
-#include "update/proxy_environment.h"
+#include "update/http_transfer.h"
 
 namespace velmora::update {
 namespace {
 
-constexpr size_t kMaxHostLength = 260;
-constexpr size_t kMaxPathAndQueryLength = 1300;
-
 struct EasyCleanup {
   void operator()(CURL* c) const { curl_easy_cleanup(c); }
-};
-struct UrlCleanup {
-  void operator()(CURLU* u) const { curl_url_cleanup(u); }
 };
 struct ListCleanup {
   void operator()(curl_slist* l) const { curl_slist_free_all(l); }
@@ -64,30 +57,6 @@ std::optional<std::string> UpperMethod(std::string_view method) {
   return std::nullopt;
 }
 
-std::optional<std::string> UrlPart(CURLU* url, CURLUPart part) {
-  char* text = nullptr;
-  if (curl_url_get(url, part, &text, 0) != CURLUE_OK) return std::nullopt;
-  std::string value(text);
-  curl_free(text);
-  return value;
-}
-
-// The URL's scheme when it splits into an http or https URL within the length limits.
-std::optional<std::string> CheckedScheme(const std::string& text) {
-  const std::unique_ptr<CURLU, UrlCleanup> url(curl_url());
-  if (!url || curl_url_set(url.get(), CURLUPART_URL, text.c_str(), 0) != CURLUE_OK)
-    return std::nullopt;
-  const auto scheme = UrlPart(url.get(), CURLUPART_SCHEME);
-  const auto host = UrlPart(url.get(), CURLUPART_HOST);
-  const std::string path = UrlPart(url.get(), CURLUPART_PATH).value_or("/");
-  const auto query = UrlPart(url.get(), CURLUPART_QUERY);
-  const size_t pathAndQuery = path.size() + (query ? query->size() + 1 : 0);
-  if (!scheme || (*scheme != "http" && *scheme != "https")) return std::nullopt;
-  if (!host || host->size() > kMaxHostLength || pathAndQuery > kMaxPathAndQueryLength)
-    return std::nullopt;
-  return scheme;
-}
-
 HeaderList HeaderBlock(size_t bodyLength) {
   const std::string lines[] = {
       "Content-Length: " + std::to_string(bodyLength),
@@ -112,44 +81,6 @@ void SetMethodAndBody(CURL* curl, const std::string& method, std::string_view bo
   if (method == "GET" && !body.empty()) curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, "GET");
 }
 
-void SetProxy(CURL* curl, const HttpSettings& settings, const std::string& scheme, bool useProxy) {
-  if (useProxy && !settings.proxyServer.empty() &&
-      settings.proxyServer.size() <= kMaxProxyServerName) {
-    curl_easy_setopt(curl, CURLOPT_PROXY, settings.proxyServer.c_str());
-    if (!settings.proxyUser.empty())
-      curl_easy_setopt(curl, CURLOPT_PROXYUSERNAME, settings.proxyUser.c_str());
-    if (!settings.proxyPassword.empty())
-      curl_easy_setopt(curl, CURLOPT_PROXYPASSWORD, settings.proxyPassword.c_str());
-    return;
-  }
-  // libcurl would read some of the variables itself, but not HTTP_PROXY; reading them here
-  // gives every form the same meaning. The strings are copied by libcurl.
-  const ProxyChoice choice = ProxyFromEnvironment(scheme);
-  curl_easy_setopt(curl, CURLOPT_PROXY, choice.proxy.c_str());
-  curl_easy_setopt(curl, CURLOPT_NOPROXY,
-                   choice.noProxy.empty() ? nullptr : choice.noProxy.c_str());
-}
-
-void SetConnection(CURL* curl, const HttpSettings& settings) {
-  curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(curl, CURLOPT_USERAGENT, settings.agentName.c_str());
-  curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, settings.connectTimeoutMs);
-  // libcurl has no send or receive time-out of its own: a transfer that moves no byte for
-  // that long is given up.
-  const long idleSeconds = std::max(settings.sendTimeoutMs, settings.receiveTimeoutMs) / 1000;
-  if (idleSeconds > 0) {
-    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, idleSeconds);
-  }
-  curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
-  curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
-  if (!settings.caFile.empty()) {
-    curl_easy_setopt(curl, CURLOPT_CAINFO, settings.caFile.c_str());
-    curl_easy_setopt(curl, CURLOPT_CAPATH, nullptr);
-  }
-}
-
 // Follows the server's redirects, at most kMaxHttpRedirects of them. The method and the body
 // stay: the update query means something only as that POST, and the Content-Length line of
 // the header block would be wrong on a request without the body. A secured request stays
@@ -172,13 +103,12 @@ int HttpRequest(std::string_view method, const std::string& url, std::string_vie
                 std::span<char> reply, bool useProxy) {
   const std::optional<std::string> upper = UpperMethod(method);
   if (url.empty() || !upper) return kHttpRequestUnusable;
-  static std::once_flag initialised;
-  std::call_once(initialised, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+  InitCurlOnce();
   const std::unique_ptr<CURL, EasyCleanup> curl(curl_easy_init());
   if (!curl) return kHttpRequestUnusable;
 
-  const std::optional<std::string> scheme = CheckedScheme(url);
-  if (!scheme) {
+  const std::optional<UrlParts> parts = CheckedHttpUrl(url);
+  if (!parts) {
     StoreNoLinkServer(reply);
     return 0;
   }
@@ -187,8 +117,8 @@ int HttpRequest(std::string_view method, const std::string& url, std::string_vie
   const HeaderList headers = HeaderBlock(body.size());
   curl_easy_setopt(curl.get(), CURLOPT_URL, url.c_str());
   SetConnection(curl.get(), settings);
-  SetRedirects(curl.get(), *scheme);
-  SetProxy(curl.get(), settings, *scheme, useProxy);
+  SetRedirects(curl.get(), parts->scheme);
+  SetProxy(curl.get(), settings, parts->scheme, useProxy);
   SetMethodAndBody(curl.get(), *upper, body);
   curl_easy_setopt(curl.get(), CURLOPT_HTTPHEADER, headers.get());
   curl_easy_setopt(curl.get(), CURLOPT_WRITEFUNCTION, StoreReplyBytes);

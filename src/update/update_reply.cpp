@@ -1,6 +1,5 @@
 #include "update/update_reply.h"
 
-#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -9,6 +8,7 @@
 
 #include "platform/json_text.h"
 #include "profiles/json_access.h"
+#include "update/sha256.h"
 
 namespace velmora::update {
 namespace {
@@ -46,17 +46,6 @@ int32_t DecimalVersion(const std::string& text) {
   return static_cast<int32_t>(n);
 }
 
-// The reply's "sha256" in lower case when it is 64 hexadecimal digits, else empty.
-std::string DigestMember(const Json::Value& root) {
-  std::string digest = profiles::StringMember(root, "sha256");
-  if (digest.size() != 64) return {};
-  for (char& c : digest) {
-    if (!std::isxdigit(static_cast<unsigned char>(c))) return {};
-    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  }
-  return digest;
-}
-
 // One number in a printf format (the format's conversion matches the value's type).
 template <typename Number>
 std::string Formatted(const char* format, Number value) {
@@ -72,12 +61,12 @@ void ReadUpdateReply(std::span<const char> buffer, int32_t currentVersion, bool 
   Json::Value root;
   if (!platform::ParseJsonText(ReplyText(buffer), root)) return;
   result.downloadPath = profiles::StringMember(root, "path");
+  result.sha256 = ParseSha256(profiles::StringMember(root, "sha256")).value_or("");
   result.name = profiles::StringMember(root, "name");
   result.versionName = profiles::StringMember(root, "version_name");
   const std::string version = VersionMember(root);
   result.newVersionText = "V" + version;
   result.deviceId = static_cast<int32_t>(profiles::IntMember(root, "device_id"));
-  result.sha256 = DigestMember(root);
   int32_t offered = 0;
   if (firmware) {
     offered = HexVersion(version);

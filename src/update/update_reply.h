@@ -23,10 +23,8 @@ struct UpdateQueryResult {
   std::string versionName;
   std::string newVersionText;
   std::string downloadPath;
+  std::string sha256;  // the file's SHA-256 digest, 64 lower-case hex digits; empty: none given
   std::string spare;
-  // The SHA-256 digest of the download as the reply names it ("sha256"): 64 hexadecimal
-  // digits in lower case, or empty when the reply names none or something else.
-  std::string sha256;
 };
 
 // Reads the reply held in buffer (its text ends at the first zero byte or the buffer's end).
@@ -34,8 +32,9 @@ struct UpdateQueryResult {
 // "name", "version_name" and "device_id" are taken, "version" is read (hexadecimal for
 // firmware, decimal for the application) and compared with currentVersion for the status;
 // the version texts are "V%04x" and "V" + the reply's version for firmware, "V%d" and the
-// reply's version name for the application. "sha256" is kept when it is 64 hexadecimal digits
-// (in lower case). A key that is absent or of another type reads as empty or 0.
+// reply's version name for the application. "sha256" is taken when it is 64 hexadecimal
+// digits (kept in lower case). A key that is absent or of another type, or a malformed
+// digest, reads as empty or 0.
 void ReadUpdateReply(std::span<const char> buffer, int32_t currentVersion, bool firmware,
                      UpdateQueryResult& result);
 

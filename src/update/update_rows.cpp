@@ -143,8 +143,6 @@ bool IsUsableDownloadUrl(const std::string& url) {
   return parts.scheme == "http" && IsLoopbackHost(parts.host);
 }
 
-std::string UpdateDataFolder() { return platform::JoinPath(platform::TempDir(), "UpdateData"); }
-
 std::string LocalFileName(const std::string& folder, const std::string& rowName,
                           const std::string& downloadUrl) {
   std::string path = downloadUrl.substr(0, downloadUrl.find_first_of("?#"));

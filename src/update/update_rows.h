@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "update/update_data_folder.h"
 #include "update/update_reply.h"
 #include "update/update_target.h"
 
@@ -89,9 +90,6 @@ int32_t StatusAfterCheck(const std::vector<UpdateRow>& rows, size_t failures);
 // A download URL the updater may fetch: https, or http to a loopback address (for
 // development); a host and a path are required.
 bool IsUsableDownloadUrl(const std::string& url);
-
-// "<temporary folder>/UpdateData", where downloads are kept.
-std::string UpdateDataFolder();
 
 // The file a row's download is stored in: folder + the row name (without surrounding spaces)
 // + the extension of the URL's last path segment when it is 1 to 8 letters and digits, else

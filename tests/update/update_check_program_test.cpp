@@ -26,7 +26,8 @@ TEST(UpdateCheckProgram, PrintsTheResultAndExitsByWhetherAReplyWasRead) {
   UpdateScratch scratch;
   platform::MakeDirectories(scratch.folder.File("replies"));
   std::ofstream(scratch.folder.File("replies/KIVRA_2_RX52M66B_1_J40_1.json"))
-      << R"({"name": "J40", "version_name": "2.0", "version": "0200", "path": "p", "device_id": 3})";
+      << R"({"name": "J40", "version_name": "2.0", "version": "0200", "path": "p", "device_id": 3,)"
+      << R"("sha256": ")" << std::string(64, 'E') << "\"}";
   {
     ServerProcess server(scratch.folder.File("server.log"),
                          {"--replies", scratch.folder.File("replies")});
@@ -37,7 +38,9 @@ TEST(UpdateCheckProgram, PrintsTheResultAndExitsByWhetherAReplyWasRead) {
     EXPECT_EQ(found.exitCode, 0);
     EXPECT_EQ(
         found.output,
-        "status=1\ndevice_id=3\nname=J40\ncurrent=V01ff\nnew=V0200\nversion_name=2.0\npath=p\n");
+        "status=1\ndevice_id=3\nname=J40\ncurrent=V01ff\nnew=V0200\nversion_name=2.0\npath=p\n"
+        "sha256=" +
+            std::string(64, 'e') + "\n");
     ASSERT_EQ(server.Requests().size(), 1u);
     EXPECT_EQ(server.Requests()[0]["body"].asString(),
               "app_key=KIVRA_2_RX52M66B_1_J40_1&version=1ff");

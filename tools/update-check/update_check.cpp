@@ -24,7 +24,8 @@ void PrintResult(const update::UpdateQueryResult& result, std::ostream& out) {
       << "current=" << result.currentVersionText << "\n"
       << "new=" << result.newVersionText << "\n"
       << "version_name=" << result.versionName << "\n"
-      << "path=" << result.downloadPath << "\n";
+      << "path=" << result.downloadPath << "\n"
+      << "sha256=" << result.sha256 << "\n";
 }
 
 int RunUpdateCheck(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {

@@ -18,7 +18,8 @@ inline constexpr const char* kUsage =
 // A version argument: decimal digits, or "0x" and hexadecimal digits, within 32 bits.
 std::optional<int32_t> ParseVersionArgument(const std::string& text);
 
-// status, device_id, name, current, new, version_name and path, one "key=value" line each.
+// status, device_id, name, current, new, version_name, path and sha256, one "key=value" line
+// each.
 void PrintResult(const update::UpdateQueryResult& result, std::ostream& out);
 
 // Runs the query the arguments ask for and prints it; 0 when a reply document was read, 1

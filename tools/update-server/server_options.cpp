@@ -12,15 +12,40 @@ bool ReadNumber(const std::string& text, int& value) {
   return ec == std::errc() && ptr == end && value >= 0;
 }
 
+// The value the table gives the name, if it names one.
+template <typename Value>
+std::optional<Value> Named(const std::map<std::string, Value>& table, const std::string& name) {
+  const auto found = table.find(name);
+  if (found == table.end()) return std::nullopt;
+  return found->second;
+}
+
 std::optional<Fault> ReadFault(const std::string& name) {
   static const std::map<std::string, Fault> kFaults = {{"drop", Fault::kDrop},
                                                        {"garbage", Fault::kGarbage},
                                                        {"overlong", Fault::kOverlong},
                                                        {"wrong-content", Fault::kWrongContent}};
-  const auto found = kFaults.find(name);
-  if (found == kFaults.end()) return std::nullopt;
-  return found->second;
+  return Named(kFaults, name);
 }
+
+}  // namespace
+
+std::optional<DownloadFault> ReadDownloadFault(const std::string& name) {
+  static const std::map<std::string, DownloadFault> kFaults = {
+      {"none", DownloadFault::kNone},
+      {"slow", DownloadFault::kSlow},
+      {"stall", DownloadFault::kStall},
+      {"drop", DownloadFault::kDrop},
+      {"wrong-digest", DownloadFault::kWrongDigest},
+      {"redirect", DownloadFault::kRedirect},
+      {"redirect-host", DownloadFault::kRedirectHost},
+      {"redirect-plain", DownloadFault::kRedirectPlain},
+      {"oversized", DownloadFault::kOversized},
+      {"unsized", DownloadFault::kUnsized}};
+  return Named(kFaults, name);
+}
+
+namespace {
 
 // Applies one option that takes a value; false when the value is unusable.
 bool ApplyValue(const std::string& option, const std::string& value, ServerOptions& o) {
@@ -43,7 +68,13 @@ bool ApplyValue(const std::string& option, const std::string& value, ServerOptio
   else if (option == "--redirect-status")
     return ReadNumber(value, o.redirectStatus) && o.redirectStatus >= 300 &&
            o.redirectStatus <= 399;
-  else if (option == "--fault") {
+  else if (option == "--files")
+    o.filesDir = value;
+  else if (option == "--download-fault") {
+    const auto fault = ReadDownloadFault(value);
+    if (fault) o.downloadFault = *fault;
+    return fault.has_value();
+  } else if (option == "--fault") {
     const auto fault = ReadFault(value);
     if (fault) o.fault = *fault;
     return fault.has_value();

@@ -8,6 +8,7 @@
 #include <sstream>
 #include <thread>
 
+#include "download_routes.h"
 #include "platform/paths.h"
 
 namespace velmora::update_server {
@@ -93,8 +94,9 @@ void InstallUpdateRoutes(httplib::Server& server, const ServerOptions& options, 
                   response.status = 404;
                   return;
                 }
-                Answer(options, reply, response);
+                Answer(options, CompleteReply(reply, request, options), response);
               });
+  InstallDownloadRoutes(server, options, log);
   // Every other request is logged too, and answered 404.
   const auto other = [&log](const httplib::Request& request, httplib::Response& response) {
     log.Write(Logged(request));

@@ -16,8 +16,10 @@ inline constexpr size_t kOverlongPadding = 200 * 1024;
 // The app key of a form body as sent: the text after "app_key=" up to the next '&'.
 std::string AppKeyOfBody(const std::string& body);
 
-// Answers POST /api/updates with <replies>/<app key>.json (404 when there is none), after the
-// delay and with the fault; every request is logged before it is answered, others with 404.
+// Answers POST /api/updates with <replies>/<app key>.json (404 when there is none) completed
+// by CompleteReply, after the delay and with the fault, and GET /files/<name> from the files
+// folder (InstallDownloadRoutes); every request is logged before it is answered, others with
+// 404.
 // With a redirect location every request is logged and answered with the redirect instead.
 void InstallUpdateRoutes(httplib::Server& server, const ServerOptions& options, RequestLog& log);
 

@@ -1,0 +1,15 @@
+// The verb table: one line per feature file, in the order --help lists them.
+#include "ctl.h"
+
+namespace velmora::ctl {
+
+extern const Feature kDeviceVerbs;
+extern const Feature kLightingVerbs;
+extern const Feature kManagerVerbs;
+
+std::span<const Feature* const> Features() {
+  static const Feature* const features[] = {&kDeviceVerbs, &kLightingVerbs, &kManagerVerbs};
+  return features;
+}
+
+}  // namespace velmora::ctl
