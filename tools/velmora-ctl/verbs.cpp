@@ -6,9 +6,11 @@ namespace velmora::ctl {
 extern const Feature kDeviceVerbs;
 extern const Feature kLightingVerbs;
 extern const Feature kManagerVerbs;
+extern const Feature kUpdateVerbs;
 
 std::span<const Feature* const> Features() {
-  static const Feature* const features[] = {&kDeviceVerbs, &kLightingVerbs, &kManagerVerbs};
+  static const Feature* const features[] = {&kDeviceVerbs, &kLightingVerbs, &kManagerVerbs,
+                                            &kUpdateVerbs};
   return features;
 }
 

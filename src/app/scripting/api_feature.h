@@ -3,6 +3,7 @@
 // one row of the table in api_features.cpp.
 #pragma once
 
+#include <functional>
 #include <span>
 #include <string_view>
 
@@ -31,6 +32,10 @@ struct ApiCall {
   SyncLighting* sync;  // null in a window without synchronised lighting
 };
 
+// Runs work on the UI thread with the window (null before it is created, or while the program
+// closes) and returns once it ran.
+using OnUiThread = std::function<void(const std::function<void(CMainWnd* window)>& work)>;
+
 struct ApiFeature {
   const char* interface;
   // Whether the interface is the manager object's rather than each device's.
@@ -39,6 +44,9 @@ struct ApiFeature {
   platform::BusProperties (*properties)(devices::COrvaneUSBDevice& device);
   // Runs a method of the interface; null for an interface without methods.
   platform::BusReply (*call)(const ApiCall& call);
+  // Instead of call: a method that runs on the bus thread (one that waits for the network),
+  // reaching the UI thread only through onUi; the window stays responsive meanwhile.
+  platform::BusReply (*callOffUi)(const platform::BusCall& call, const OnUiThread& onUi) = nullptr;
 };
 
 // The family name a device goes by in the API and in velmora-ctl: "keyboard", "mouse", "pad"
