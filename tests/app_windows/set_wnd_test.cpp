@@ -366,9 +366,14 @@ TEST_F(SetWndTest, DownloadsRunRowByRowThroughTheForwardedReports) {
               {"J40", "V0300", "V0301", update::kRowNewer, true, true},
               {"AP", "V103", "1.0.4", update::kRowNewer, true, true}});
 
+  // Unchecking every row hides "update_fw_and_ap"; checking one shows it again.
+  for (int i : {0, 1, 2}) window_->RowAt(i)->SetChecked(false, true);
+  EXPECT_FALSE(Find("update_fw_and_ap")->IsVisible());
+  EXPECT_FALSE(Find("update_fw_and_ap")->IsEnabled());
+  for (int i : {0, 2}) window_->RowAt(i)->SetChecked(true, true);
   // J40 is left out: its check box is unchecked and it is not downloaded.
-  window_->RowAt(1)->SetChecked(false, true);
   EXPECT_TRUE(Find("update_fw_and_ap")->IsVisible());
+  EXPECT_TRUE(Find("update_fw_and_ap")->IsEnabled());
   StartDownloads();
   auto* tabs =
       static_cast<toolkit::CTabLayoutUI*>(Find("get_update_tab_layout")->GetInterface("TabLayout"));
