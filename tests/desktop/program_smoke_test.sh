@@ -143,10 +143,12 @@ photograph() {
 start_update_server() {
   export VELMORA_UPDATE_URL=http://127.0.0.1:9/api/
   [ -n "$update_server" ] || return 0
-  mkdir -p "$1/replies"
-  echo '{"name": "MS", "version": "0103", "version_name": "1.03", "path": "https://127.0.0.1/f/ms.bin"}' \
+  mkdir -p "$1/replies" "$1/files"
+  head -c 256K /dev/urandom >"$1/files/MS.bin"
+  echo '{"name": "MS", "version": "0103", "version_name": "1.03", "path": "${SERVER}/files/MS.bin"}' \
     >"$1/replies/KIVRA_1_RX52M04B_MS_1.json"
-  "$update_server" --replies "$1/replies" --log "$out/$tag.update.log" >"$out/$tag.update.out" &
+  "$update_server" --replies "$1/replies" --files "$1/files" --log "$out/$tag.update.log" \
+    >"$out/$tag.update.out" &
   server_pid=$!
   wait_for 10 grep -q listening "$out/$tag.update.out" || fail "the update server did not start"
   export VELMORA_UPDATE_URL="http://$(sed -n 's/^listening on //p' "$out/$tag.update.out")/api/"
@@ -162,7 +164,8 @@ run_at() {
   mkdir -p "$home/config" "$home/data" "$home/cache" "$runtime"
   chmod 700 "$runtime"
   export HOME=$home XDG_CONFIG_HOME=$home/config XDG_DATA_HOME=$home/data \
-    XDG_CACHE_HOME=$home/cache XDG_RUNTIME_DIR=$runtime
+    XDG_CACHE_HOME=$home/cache XDG_RUNTIME_DIR=$runtime TMPDIR=$home/tmp
+  mkdir -p "$TMPDIR"
   # The second run shows the program in German (Language_ID 1031).
   if [ "$dpi" = 144 ]; then
     mkdir -p "$home/config/VELMORA Q7 PRO"
@@ -232,6 +235,20 @@ run_at() {
   timeout 30 import -window "$settings" "$out/settings_$tag.png" || fail "no screenshot of the settings window"
   check_picture "$out/settings_$tag.png"
   cp "$out/settings_$tag.png" "$shots/settings_$tag.png"
+  if [ -n "$update_server" ]; then
+    # "update_fw_and_ap" (501,465) asks, "update_OK_btn" (511,465) starts velmora-updater for the
+    # keyboard's row, which downloads the file into UpdateData and reports to the window.
+    xdotool mousemove --window "$settings" $((501 * dpi / 96)) $((465 * dpi / 96)) click 1
+    sleep 1
+    xdotool mousemove --window "$settings" $((511 * dpi / 96)) $((465 * dpi / 96)) click 1
+    wait_app 20 cmp -s "$home/files/MS.bin" "$TMPDIR/UpdateData/MS.bin" ||
+      fail "the keyboard's firmware was not downloaded into UpdateData"
+    sleep 2
+    timeout 30 import -window "$settings" "$out/settings_downloaded_$tag.png" ||
+      fail "no screenshot of the settings window after the download"
+    check_picture "$out/settings_downloaded_$tag.png"
+    cp "$out/settings_downloaded_$tag.png" "$shots/settings_downloaded_$tag.png"
+  fi
   xdotool mousemove --window "$settings" $((606 * dpi / 96)) $((24 * dpi / 96)) click 1
   wait_app 10 settings_closed || fail "closebtn did not close the settings window"
 
