@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 
 #include <fstream>
+#include <tuple>
 
 #include "../update/server_process.h"
 #include "../update/update_environment.h"
@@ -180,6 +181,18 @@ TEST_F(SetWndTest, OpensAsTheSettingsWindowAtItsSizeAndFallsBackTo96ForAnOddDpi)
   window_->SetSettingsDpi(100);
   EXPECT_EQ(window_->GetDpi(), 96);
   EXPECT_EQ(window_->GetWindowRect().Width(), 630);
+  // "maxbtn" shows while the window is not maximised, "restorebtn" while it is.
+  auto& screen = *static_cast<toolkit::HeadlessWindow*>(window_->GetHWND());
+  for (const auto& [press, state, maximised] :
+       {std::tuple{"maxbtn", toolkit::HeadlessWindow::State::Maximized, true},
+        std::tuple{"restorebtn", toolkit::HeadlessWindow::State::Normal, false},
+        std::tuple{"minbtn", toolkit::HeadlessWindow::State::Minimized, false}}) {
+    SCOPED_TRACE(press);
+    Click(press);
+    EXPECT_EQ(screen.GetState(), state);
+    EXPECT_EQ(Find("maxbtn")->IsVisible(), !maximised);
+    EXPECT_EQ(Find("restorebtn")->IsVisible(), maximised);
+  }
 }
 
 // The check's edge cases: which rows, their versions and states, the status and the date.
