@@ -48,6 +48,15 @@ inline constexpr std::string_view kUpdateAvailable = "HaveUpdateInfoText";
 inline constexpr std::string_view kUpdateNone = "NoUpdateInfoText";
 inline constexpr std::string_view kUpdateRunning = "ISUpdateINGText";
 inline constexpr std::string_view kUpdateIsLatest = "UpdateIsLastText";
+// Update row status texts (the row state table of update/update_rows.h).
+inline constexpr std::string_view kRowUnavailableText = "LessUpdateText";
+inline constexpr std::string_view kRowNewerText = "NeedUpdateText";
+inline constexpr std::string_view kRowWaitingText = "DownloadWaitText";
+inline constexpr std::string_view kRowDownloadingText = "DownloadIngText";
+inline constexpr std::string_view kRowDownloadedText = "DownloadOkText";
+inline constexpr std::string_view kRowInstallingText = "UpdateIngText";
+inline constexpr std::string_view kRowNewestText = "UpdateOkText";
+inline constexpr std::string_view kRowFailedText = "UpdateFailText";
 
 // Device pages: a key without an assignment, the keyboard's repeat settings, the mouse logo's
 // tool tip.
@@ -100,6 +109,14 @@ inline constexpr std::array kLanguageKeys = {
     kUpdateNone,
     kUpdateRunning,
     kUpdateIsLatest,
+    kRowUnavailableText,
+    kRowNewerText,
+    kRowWaitingText,
+    kRowDownloadingText,
+    kRowDownloadedText,
+    kRowInstallingText,
+    kRowNewestText,
+    kRowFailedText,
     kKeyDisabled,
     kRepeatInputTip,
     kRepeatDelayTime,

@@ -277,6 +277,8 @@ bool CMainWnd::OnHostCloseRequest() {
 void CMainWnd::ToggleFromTray() {
   const int entries = CountDeviceEntries();
   if (entries == 0) ShowNoDeviceNotice(true);
+  // While an update runs the notice stays hidden as long as devices are present.
+  if (entries != 0 && updateRunning_) ShowNoDeviceNotice(false);
   const bool wasVisible = IsShownOnScreen();
   CloseChildWindows();
   if (wasVisible) {

@@ -48,6 +48,8 @@ inline constexpr uint32_t kMsgOpenSettingsCentred = 3093;
 inline constexpr uint32_t kMsgClearUpdateBadge = 3094;
 inline constexpr uint32_t kMsgIgnored = 3330;
 inline constexpr uint32_t kMsgStartUpdater = 3332;
+// Message 3332's lParam from this value on says an update runs already.
+inline constexpr int64_t kUpdaterRunningThreshold = 261;
 
 // The most blocks of the capture program waiting for the UI thread; more are dropped.
 inline constexpr size_t kMaxQueuedCopyData = 64;
@@ -96,8 +98,6 @@ class WindowMessageRoutes {
   virtual void SetInputHook(bool installed) = 0;
   // Timer 1055: switch the current device to the profile chosen in "device_profile_combo".
   virtual void SwitchProfile() = 0;
-  // Message 3332: start the update program.
-  virtual void StartUpdater(int64_t wParam, int64_t lParam) = 0;
   // A menu command of a menu the feature parts opened (the macro editor's action menu).
   virtual void OnMenuCommand(const std::string& name, const std::string& userData) = 0;
   // A block of the capture program (kind 1 or 2, never empty).
@@ -125,6 +125,8 @@ struct MainWindowServices {
   DeviceEntryObserver* deviceEntries = nullptr;
   // Told of each power status a device has read (battery notifications); null: nobody.
   std::function<void(devices::COrvaneUSBDevice&)> powerStatusRead;
+  // The folder velmora-updater is started from; empty: the executable's folder.
+  std::string programFolder;
 };
 
 class CMainWnd : public toolkit::WindowImplBase,
@@ -207,6 +209,15 @@ class CMainWnd : public toolkit::WindowImplBase,
   void ToggleFromTray();
   void ShowTrayMenu();
   void OpenAboutWindow();
+  // Message 3332: lParam from kUpdaterRunningThreshold on sets the update-running flag and
+  // nothing else; below it the flag is cleared, "No_device_Link" shows and the user is asked
+  // ("message_text_26") whether velmora-updater may take over: OK starts it with "On the
+  // upgrade" in the program folder, anything else ends the program.
+  void StartUpdaterHandOver(int64_t lParam);
+  bool IsUpdateRunning() const { return updateRunning_; }
+  // The HID version of the interface in use of each selector entry's device (0 for an entry
+  // without a device whose channel is open), in entry order.
+  std::vector<int32_t> SelectorEntryVersions() const;
   // Runs the colour picker over the window at its DPI from start, held in child slot 2; a
   // picker that is open already makes this call return kPickerClosed at once.
   [[nodiscard]] ColourPickerResult ChooseColour(uint32_t start, ColourPickerOptions options);
@@ -275,6 +286,7 @@ class CMainWnd : public toolkit::WindowImplBase,
   bool awake_ = true;
   bool started_ = false;
   int languageIndex_ = -1;
+  bool updateRunning_ = false;
   std::mutex copyLock_;
   std::deque<std::pair<uint32_t, std::vector<uint8_t>>> copyData_;
 };

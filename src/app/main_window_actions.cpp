@@ -4,13 +4,22 @@
 #include "app/language_keys.h"
 #include "app/main_window.h"
 #include "app/main_window_device_stack.h"
+#include "app/selector/device_option_ui.h"
+#include "app/selector/device_selection.h"
 #include "app/windows/about_wnd.h"
 #include "app/windows/msg_wnd.h"
+#include "app/windows/set_wnd.h"
 #include "app/windows/skin_frame.h"
+#include "devices/usb_device.h"
 #include "platform/debug_output.h"
 #include "platform/desktop_settings_tool.h"
 #include "platform/paths.h"
 #include "toolkit/core/control.h"
+#include "toolkit/core/resource_manager.h"
+#include "transport/device_channel.h"
+#include "transport/hid_device.h"
+#include "update/installed_version.h"
+#include "update/updater_process.h"
 
 namespace velmora::app {
 namespace {
@@ -76,10 +85,56 @@ void CMainWnd::OpenSkinWindow(toolkit::CControlUI& anchor) {
   std::ignore = CSkinFrame::Open(*GetHost(), this, &anchor);  // it owns and deletes itself
 }
 
-void CMainWnd::OpenSettingsWindow(bool) {
-  // The settings window comes with the update service; the tray menu's language and about
-  // entries cover what a user needs until then.
-  platform::DebugOutput("SetWnd is not part of this build");
+std::vector<int32_t> CMainWnd::SelectorEntryVersions() const {
+  std::vector<int32_t> versions;
+  if (stack_ == nullptr) return versions;
+  for (int i = 0; i < stack_->selection.EntryCount(); ++i) {
+    CDeviceOptionUI* entry = stack_->selection.EntryAt(i);
+    devices::COrvaneUSBDevice* device = entry != nullptr ? entry->GetDevice() : nullptr;
+    int32_t version = 0;
+    if (device != nullptr && device->Channel().IsOpen()) {
+      transport::CDeviceChannel& channel = device->Channel();
+      version = (device->IsReceiverConnection() ? channel.Receiver() : channel.Wired())
+                    .Attributes()
+                    .versionNumber;
+    }
+    versions.push_back(version);
+  }
+  return versions;
+}
+
+void CMainWnd::OpenSettingsWindow(bool centred) {
+  if (GetHost() == nullptr || childWindows_[0] != nullptr) return;
+  SetWndServices services;
+  services.mainWindow = this;
+  services.languages = languages_;
+  services.languageIndex = languageIndex_;
+  services.targets = TargetsForSettings(SelectorEntryVersions(), update::ReadInstalledVersion());
+  OpenSetWnd(*GetHost(), this, dpi_, centred, std::move(services), &childWindows_[0]);
+}
+
+void CMainWnd::StartUpdaterHandOver(int64_t lParam) {
+  // The program that sends the message tells with lParam whether an update runs already.
+  if (lParam >= kUpdaterRunningThreshold) {
+    updateRunning_ = true;
+    return;
+  }
+  updateRunning_ = false;
+  ShowNoDeviceNotice(true);
+  const std::string title =
+      toolkit::CResourceManager::GetInstance().GetText(std::string(kTipsTitle));
+  if (app::ShowMessageBox(*this, title, std::string(kMessageStartUpdater), dpi_, true,
+                          kMsgBoxQuestion) != kMsgBoxConfirmed) {
+    // Declined: the program ends at once, as the tray menu's exit ends it.
+    CloseChildWindows();
+    Close(0);
+    return;
+  }
+  const std::string folder =
+      services_.programFolder.empty() ? platform::ExecutableDir() : services_.programFolder;
+  const update::SpawnedProcess updater(platform::JoinPath(folder, update::kUpdaterProgram),
+                                       {update::kUpdaterHandOverArgument}, folder);
+  if (!updater.Started()) platform::DebugOutputF("%s not started", update::kUpdaterProgram);
 }
 
 void CMainWnd::OpenAboutWindow() {

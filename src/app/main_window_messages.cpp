@@ -223,8 +223,7 @@ bool CMainWnd::OnPrivateMessage(uint32_t msg, toolkit::UiWParam wParam, toolkit:
     case kMsgIgnored:
       return true;
     case kMsgStartUpdater:
-      if (services_.routes != nullptr)
-        services_.routes->StartUpdater(static_cast<int64_t>(wParam), static_cast<int64_t>(lParam));
+      StartUpdaterHandOver(static_cast<int64_t>(lParam));
       return true;
     default:
       return false;

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <mutex>
 #include <vector>
 
 #include "platform/settings_store.h"
@@ -24,11 +25,17 @@ std::string UpdateQueryBody(const std::string& appKey, int32_t currentVersion, b
 UpdateQueryResult QueryUpdate(const std::string& appKey, int32_t currentVersion, bool firmware) {
   const std::string url = UpdateBaseUrl(platform::SettingsStore::ForUser()) + "updates";
   const std::string body = UpdateQueryBody(appKey, currentVersion, firmware);
-  ResetHttpSettings();
   std::vector<char> reply(kUpdateReplyBufferSize, '\0');
   UpdateQueryResult result;
-  if (HttpRequest("POST", url, body, reply, false) == 0) {
-    result.name.assign(reply.data(), strnlen(reply.data(), reply.size()));
+  {
+    // The client's settings are process-wide: one query at a time, since the settings
+    // window's check thread and a bus call may ask at once.
+    static std::mutex queryLock;
+    std::lock_guard<std::mutex> guard(queryLock);
+    ResetHttpSettings();
+    if (HttpRequest("POST", url, body, reply, false) == 0) {
+      result.name.assign(reply.data(), strnlen(reply.data(), reply.size()));
+    }
   }
   ReadUpdateReply(reply, currentVersion, firmware, result);
   return result;

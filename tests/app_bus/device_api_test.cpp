@@ -19,6 +19,8 @@
 
 #include "../program_run.h"
 #include "../skin_window_fixture.h"
+#include "../update/server_process.h"
+#include "../update/update_environment.h"
 #include "app/app_identity.h"
 #include "app/lighting/device_lighting.h"
 #include "app/lighting/lighting_handlers.h"
@@ -672,6 +674,41 @@ TEST_F(DeviceApiTest, ADeviceThatStopsAnsweringFailsTheCallWithDeviceUnreachable
             0)
       << "the keyboard answers again";
   EXPECT_EQ(keyboard->ReadLightRecord().light, 3);
+}
+
+// The settings window's check for the keyboard (entry 0, V0102), the mouse pad (entry 1) and
+// the program, against the local update server that offers the keyboard V0103.
+TEST_F(DeviceApiTest, VelmoraCtlUpdatesPrintsTheRowsOfTheCheck) {
+  std::filesystem::create_directories(home_ / "replies");
+  std::ofstream(home_ / "replies" / "KIVRA_1_RX52M04B_MS_1.json")
+      << R"({"name": "MS", "version": "0103", "path": "https://127.0.0.1/f/ms.bin"})";
+  update::testing::ServerProcess server((home_ / "server.log").string(),
+                                        {"--replies", (home_ / "replies").string()});
+  ASSERT_NE(server.port(), 0);
+  update::testing::ScopedEnvironment env;
+  env.Set("VELMORA_UPDATE_URL", "http://127.0.0.1:" + std::to_string(server.port()) + "/api/");
+  Start();
+  const auto ctl = [&](const std::string& line) {
+    return WhileTheLoopRuns([&] { return test_support::RunCommand(kCtl + " " + line); });
+  };
+  const test_support::ProgramRun text = ctl("updates 2>&1");
+  EXPECT_EQ(text.exitCode, 0) << text.output;
+  EXPECT_NE(text.output.find("NAME  CURRENT  NEW    STATE\nMS    V0102    V0103  newer\n"),
+            std::string::npos)
+      << text.output;
+  EXPECT_NE(text.output.find("AP    V0102           newest\nstatus: available\n"),
+            std::string::npos)
+      << text.output;
+  const test_support::ProgramRun json = ctl("updates --json 2>&1");
+  Json::Value parsed;
+  ASSERT_TRUE(Json::Reader().parse(json.output, parsed)) << json.output;
+  EXPECT_EQ(parsed["status"].asString(), "available");
+  ASSERT_EQ(parsed["rows"].size(), 3u);
+  EXPECT_EQ(parsed["rows"][0]["name"].asString(), "MS");
+  EXPECT_EQ(parsed["rows"][0]["new"].asString(), "V0103");
+  EXPECT_EQ(parsed["rows"][1]["name"].asString(), " CC");
+  EXPECT_EQ(parsed["rows"][1]["state"].asString(), "newest");
+  EXPECT_EQ(ctl("updates now 2>/dev/null").exitCode, 2);
 }
 
 TEST_F(DeviceApiTest, VelmoraCtlWithoutTheProgramSaysSoAndEndsWithOne) {

@@ -62,7 +62,6 @@ class RecordingRoutes : public WindowMessageRoutes {
   void OnHookMessage(const std::string& name, int64_t, int64_t) override { hooks.push_back(name); }
   void SetInputHook(bool) override {}
   void SwitchProfile() override {}
-  void StartUpdater(int64_t, int64_t) override {}
   void OnMenuCommand(const std::string&, const std::string&) override {}
   void OnAudioData(uint32_t kind, const std::vector<uint8_t>& data) override {
     std::string block = std::to_string(kind) + ":";

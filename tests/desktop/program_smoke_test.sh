@@ -6,8 +6,10 @@
 # (the mouse's with its battery beside the selector), picks the
 # keyboard's colour in the colour picker opened from its lighting panel, sends a
 # game event over the bus, starts a second instance (which must hand over to the first and end)
-# and ends the program with SIGTERM, which must end it cleanly without a sanitizer report.
-#   program_smoke_test.sh PROGRAM OUTPUT_DIR
+# opens the settings window with the gear button (its update check asks a local update server
+# that offers the keyboard newer firmware) and photographs it, and ends the program with SIGTERM,
+# which must end it cleanly without a sanitizer report. The second run shows German.
+#   program_smoke_test.sh PROGRAM OUTPUT_DIR [UPDATE_SERVER]
 # Works on a bare machine as root: no desktop session, no window manager, no system bus.
 set -u
 # shellcheck source=smoke_helpers.sh
@@ -15,6 +17,7 @@ source "$(dirname "$0")/smoke_helpers.sh" || exit 1
 
 program=$1
 out=$2
+update_server=${3:-}
 shots=/tmp/velmora-shots
 mkdir -p "$out" "$shots"
 
@@ -43,8 +46,10 @@ app_pid=
 stop() {
   [ -n "$1" ] && kill "$1" 2>/dev/null && wait "$1" 2>/dev/null
 }
+server_pid=
 cleanup() {
   stop "$app_pid"
+  stop "$server_pid"
   stop "$bus_pid"
   stop "$xvfb_pid"
   app_pid='' bus_pid='' xvfb_pid=''
@@ -118,6 +123,12 @@ find_picker() {
   [ -n "$picker" ]
 }
 picker_closed() { ! xdotool search --onlyvisible --name PalletDialog >/dev/null 2>&1; }
+# The settings window's, likewise.
+find_settings() {
+  settings=$(xdotool search --onlyvisible --name SetWnd 2>/dev/null | head -n1)
+  [ -n "$settings" ]
+}
+settings_closed() { ! xdotool search --onlyvisible --name SetWnd >/dev/null 2>&1; }
 
 # pixel_of FILE X Y: the colour at a point of a screenshot given in 96-DPI layout units, as
 # six hexadecimal digits.
@@ -137,6 +148,22 @@ photograph() {
   cp "$out/$1.png" "$shots/$1.png"
 }
 
+# start_update_server HOME: the local update server offering the keyboard's firmware V0103 and
+# nothing newer for the program; without the server program the check finds no server.
+start_update_server() {
+  export VELMORA_UPDATE_URL=http://127.0.0.1:9/api/
+  [ -n "$update_server" ] || return 0
+  mkdir -p "$1/replies" "$1/files"
+  head -c 256K /dev/urandom >"$1/files/MS.bin"
+  echo '{"name": "MS", "version": "0103", "version_name": "1.03", "path": "${SERVER}/files/MS.bin"}' \
+    >"$1/replies/KIVRA_1_RX52M04B_MS_1.json"
+  "$update_server" --replies "$1/replies" --files "$1/files" --log "$out/$tag.update.log" \
+    >"$out/$tag.update.out" &
+  server_pid=$!
+  wait_for 10 grep -q listening "$out/$tag.update.out" || fail "the update server did not start"
+  export VELMORA_UPDATE_URL="http://$(sed -n 's/^listening on //p' "$out/$tag.update.out")/api/"
+}
+
 # run_at WIDTH HEIGHT DPI WINDOW_WIDTH WINDOW_HEIGHT
 run_at() {
   local width=$1 height=$2 win_width=$4 win_height=$5
@@ -147,7 +174,14 @@ run_at() {
   mkdir -p "$home/config" "$home/data" "$home/cache" "$runtime"
   chmod 700 "$runtime"
   export HOME=$home XDG_CONFIG_HOME=$home/config XDG_DATA_HOME=$home/data \
-    XDG_CACHE_HOME=$home/cache XDG_RUNTIME_DIR=$runtime
+    XDG_CACHE_HOME=$home/cache XDG_RUNTIME_DIR=$runtime TMPDIR=$home/tmp
+  mkdir -p "$TMPDIR"
+  # The second run shows the program in German (Language_ID 1031).
+  if [ "$dpi" = 144 ]; then
+    mkdir -p "$home/config/VELMORA Q7 PRO"
+    echo '{"SOFTWARE\\VELMORA Q7 PRO": {"LANGUAGE": 1031}}' >"$home/config/VELMORA Q7 PRO/registry.json"
+  fi
+  start_update_server "$home"
 
   start_xvfb "${width}x${height}x24" "$out/$tag.display" "$out/$tag.xvfb.log"
 
@@ -211,6 +245,31 @@ run_at() {
   wait_app 10 page_switched "$pages" || fail "a click on the mouse pad entry kept the page"
   photograph "mousepad_$tag"
 
+  # The gear button (centre 849,26) opens the settings window; its check lists the keyboard
+  # (entry 0, V0102) and the program. Its close button (606,24) ends it.
+  click_at 849 26
+  wait_app 10 find_settings || fail "the gear button opened no settings window"
+  sleep 2
+  timeout 30 import -window "$settings" "$out/settings_$tag.png" || fail "no screenshot of the settings window"
+  check_picture "$out/settings_$tag.png"
+  cp "$out/settings_$tag.png" "$shots/settings_$tag.png"
+  if [ -n "$update_server" ]; then
+    # "update_fw_and_ap" (501,465) asks, "update_OK_btn" (511,465) starts velmora-updater for the
+    # keyboard's row, which downloads the file into UpdateData and reports to the window.
+    xdotool mousemove --window "$settings" $((501 * dpi / 96)) $((465 * dpi / 96)) click 1
+    sleep 1
+    xdotool mousemove --window "$settings" $((511 * dpi / 96)) $((465 * dpi / 96)) click 1
+    wait_app 20 cmp -s "$home/files/MS.bin" "$TMPDIR/UpdateData/MS.bin" ||
+      fail "the keyboard's firmware was not downloaded into UpdateData"
+    sleep 2
+    timeout 30 import -window "$settings" "$out/settings_downloaded_$tag.png" ||
+      fail "no screenshot of the settings window after the download"
+    check_picture "$out/settings_downloaded_$tag.png"
+    cp "$out/settings_downloaded_$tag.png" "$shots/settings_downloaded_$tag.png"
+  fi
+  xdotool mousemove --window "$settings" $((606 * dpi / 96)) $((24 * dpi / 96)) click 1
+  wait_app 10 settings_closed || fail "closebtn did not close the settings window"
+
   # Another program's game event over the bus.
   timeout 30 gdbus call --session --dest io.github.velmora.Q7Pro --object-path /io/github/velmora/Q7Pro/MainWnd \
     --method io.github.velmora.Q7Pro.Window.Post Game_Start 0 4 >"$out/$tag.gdbus" 2>&1 ||
@@ -236,7 +295,8 @@ run_at() {
   sanitizer_report "$out/$tag.err" && fail "sanitizer report in the program's output"
   stop "$bus_pid"
   stop "$xvfb_pid"
-  bus_pid='' xvfb_pid=''
+  stop "$server_pid"
+  bus_pid='' xvfb_pid='' server_pid=''
   echo "ok ($tag): $out/keyboard_$tag.png $out/mouse_$tag.png $out/mousepad_$tag.png"
 }
 not_mapped() { ! mapped; }

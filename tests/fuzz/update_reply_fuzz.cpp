@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "update/update_reply.h"
@@ -17,5 +18,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::vector<char> reply(data + 5, data + size);
   velmora::update::UpdateQueryResult result;
   velmora::update::ReadUpdateReply(reply, static_cast<int32_t>(version), firmware, result);
+  // A digest is kept only as 64 lower-case hexadecimal digits.
+  if (!result.sha256.empty() &&
+      (result.sha256.size() != 64 ||
+       result.sha256.find_first_not_of("0123456789abcdef") != std::string::npos))
+    __builtin_trap();
   return 0;
 }

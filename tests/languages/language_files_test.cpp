@@ -58,14 +58,14 @@ struct SharedWords {
 };
 const std::set<std::string> kSharedEverywhere = {"VELMORA Q7 PRO", "OK"};
 const SharedWords kSharedWords[] = {
-    {.language = "German", .texts = {"Headset", "Logo"}},
+    {.language = "German", .texts = {"Headset", "Logo", "Status"}},
     {.language = "French", .texts = {"Images", "Logo"}},
     {.language = "Portuguese (Brazil)", .texts = {"Mouse"}},
     {.language = "Italian", .texts = {"Logo", "Mouse"}},
     {.language = "Polish", .texts = {"Logo"}},
     {.language = "Turkish", .texts = {"Logo"}},
     {.language = "Vietnamese", .texts = {"Logo"}},
-    {.language = "Indonesian", .texts = {"Headset", "Logo", "Mouse"}},
+    {.language = "Indonesian", .texts = {"Headset", "Logo", "Mouse", "Status"}},
 };
 
 struct LoadedLanguage {

@@ -24,11 +24,11 @@ bool Ctl::Connect() {
 }
 
 GVariant* Ctl::Call(const std::string& path, const char* interface, const char* method,
-                    GVariant* parameters) {
+                    GVariant* parameters, int timeoutMs) {
   GError* error = nullptr;
   GVariant* reply = g_dbus_connection_call_sync(
       connection_, kBusName, path.c_str(), interface, method, parameters, nullptr,
-      G_DBUS_CALL_FLAGS_NO_AUTO_START, kCallTimeoutMs, nullptr, &error);
+      G_DBUS_CALL_FLAGS_NO_AUTO_START, timeoutMs > 0 ? timeoutMs : kCallTimeoutMs, nullptr, &error);
   if (reply != nullptr) return reply;
   gchar* remote = g_dbus_error_get_remote_error(error);
   const std::string name = remote != nullptr ? remote : "";

@@ -22,6 +22,7 @@ inline constexpr char kManagerPath[] = "/io/github/velmora/Q7Pro";
 inline constexpr char kManagerInterface[] = "io.github.velmora.Q7Pro.Manager";
 inline constexpr char kDeviceInterface[] = "io.github.velmora.Q7Pro.Device";
 inline constexpr char kLightingInterface[] = "io.github.velmora.Q7Pro.Lighting";
+inline constexpr char kUpdatesInterface[] = "io.github.velmora.Q7Pro.Updates";
 inline constexpr char kErrorPrefix[] = "io.github.velmora.Q7Pro.Error.";
 
 // Exit codes: 0 done; 1 the program is not running, or the device refused or did not answer;
@@ -73,9 +74,10 @@ class Ctl {
 
   // Connects; false (with the message written) when there is no bus.
   bool Connect();
-  // A call; null with the exit code set and the message written when it failed.
+  // A call; null with the exit code set and the message written when it failed. timeoutMs 0:
+  // the usual time a call may take.
   GVariant* Call(const std::string& path, const char* interface, const char* method,
-                 GVariant* parameters);
+                 GVariant* parameters, int timeoutMs = 0);
   // A call whose reply carries nothing: the exit code, and {"done": true} printed with --json.
   int CallDone(const std::string& path, const char* interface, const char* method,
                GVariant* parameters);

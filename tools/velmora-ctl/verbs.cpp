@@ -7,10 +7,11 @@ extern const Feature kDeviceVerbs;
 extern const Feature kLightingVerbs;
 extern const Feature kManagerVerbs;
 extern const Feature kMouseVerbs;
+extern const Feature kUpdateVerbs;
 
 std::span<const Feature* const> Features() {
   static const Feature* const features[] = {&kDeviceVerbs, &kLightingVerbs, &kMouseVerbs,
-                                            &kManagerVerbs};
+                                            &kManagerVerbs, &kUpdateVerbs};
   return features;
 }
 

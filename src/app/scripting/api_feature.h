@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -33,6 +34,10 @@ struct ApiCall {
   SyncLighting* sync;  // null in a window without synchronised lighting
 };
 
+// Runs work on the UI thread with the window (null before it is created, or while the program
+// closes) and returns once it ran.
+using OnUiThread = std::function<void(const std::function<void(CMainWnd* window)>& work)>;
+
 struct ApiFeature {
   const char* interface;
   // Whether the interface is the manager object's rather than each device's.
@@ -48,6 +53,9 @@ struct ApiFeature {
   bool AppliesTo(const devices::COrvaneUSBDevice& device) const {
     return appliesTo == nullptr || appliesTo(device);
   }
+  // Instead of call: a method that runs on the bus thread (one that waits for the network),
+  // reaching the UI thread only through onUi; the window stays responsive meanwhile.
+  platform::BusReply (*callOffUi)(const platform::BusCall& call, const OnUiThread& onUi) = nullptr;
 };
 
 // Argument checks the features share: a whole number (u, or i that is not negative), and a

@@ -92,6 +92,18 @@ std::string DeviceApi::PathOf(const devices::COrvaneUSBDevice& device) const {
 }
 
 platform::BusReply DeviceApi::Handle(const platform::BusCall& call) {
+  if (const ApiFeature* feature = FeatureOf(call.interface);
+      feature != nullptr && feature->callOffUi != nullptr) {
+    return feature->callOffUi(call, [this](const std::function<void(CMainWnd*)>& work) {
+      bool ran = false;
+      if (loop_ != nullptr)
+        loop_->Send([&] {
+          ran = true;
+          work(window_);
+        });
+      if (!ran) work(nullptr);  // the loop has ended: the program is closing
+    });
+  }
   platform::BusReply reply =
       platform::BusReply::Error(kDeviceUnreachableError, "the program is closing");
   if (loop_ != nullptr) loop_->Send([&] { reply = HandleOnUi(call); });
