@@ -43,11 +43,11 @@ struct ApiFeature {
   // Whether the interface is the manager object's rather than each device's.
   bool onManager;
   // The interface's properties for a device; null for an interface without any.
-  platform::BusProperties (*properties)(devices::COrvaneUSBDevice& device);
+  platform::BusProperties (*properties)(devices::COrvaneUSBDevice& device) = nullptr;
   // The properties of a manager interface, read from the window; null for none.
-  platform::BusProperties (*managerProperties)(CMainWnd& window);
+  platform::BusProperties (*managerProperties)(CMainWnd& window) = nullptr;
   // Runs a method of the interface; null for an interface without methods.
-  platform::BusReply (*call)(const ApiCall& call);
+  platform::BusReply (*call)(const ApiCall& call) = nullptr;
   // Whether a device has the interface (a family's own interface); null: every device.
   bool (*appliesTo)(const devices::COrvaneUSBDevice& device) = nullptr;
   bool AppliesTo(const devices::COrvaneUSBDevice& device) const {
