@@ -221,10 +221,13 @@ void CDeviceOptionUI::StartDeviceTimer(int timerId, uint32_t intervalMs) {
 }
 
 void CDeviceOptionUI::StartTimer(int timerId, uint32_t intervalMs) {
-  if (m_pManager_ != nullptr) std::ignore = m_pManager_->SetTimer(this, timerId, intervalMs);
+  if (m_pManager_ == nullptr) return;
+  const bool started = m_pManager_->SetTimer(this, timerId, intervalMs);
+  if (timerId == kFrameTimer) frameTimerMs_ = started ? intervalMs : 0;
 }
 
 void CDeviceOptionUI::StopTimer(int timerId) {
+  if (timerId == kFrameTimer) frameTimerMs_ = 0;
   // Not running is as good as stopped.
   if (m_pManager_ != nullptr) std::ignore = m_pManager_->KillTimer(this, timerId);
 }
@@ -272,14 +275,22 @@ void CDeviceOptionUI::SendWirelessState(bool online) {
 }
 
 void CDeviceOptionUI::OnFrameTimer() {
-  StopTimer(kFrameTimer);
-  if (device_ == nullptr) return;
+  if (device_ == nullptr) {
+    StopTimer(kFrameTimer);
+    return;
+  }
   const uint32_t next = device_->RunFrameTick(DeviceWireless() ? kFrameWirelessMs : kFrameWiredMs);
   if (linkedView_ != nullptr && IsEntrySelected() && host_ != nullptr &&
       host_->IsDeviceHovered(*device_)) {
     linkedView_->Invalidate();
   }
-  if (DeviceConnected()) StartTimer(kFrameTimer, next);
+  if (!DeviceConnected()) {
+    StopTimer(kFrameTimer);
+  } else if (next != frameTimerMs_) {
+    StartTimer(kFrameTimer, next);
+  }
+  // An unchanged period leaves the timer running: it repeats from this tick as a restart
+  // would, without a timer source taken down and made again at each 5 ms frame.
 }
 
 void CDeviceOptionUI::OnPollTimer() {
