@@ -167,8 +167,6 @@ class CDeviceOptionUI : public toolkit::CHorizontalLayoutUI, public devices::Sel
   int boundPageIndex_ = -1;
   // The loop of the window the entry sits in, for timer starts from other threads.
   std::atomic<toolkit::MessageLoop*> loop_{nullptr};
-  // The frame timer's period while it runs, 0 while it does not. UI thread.
-  uint32_t frameTimerMs_ = 0;
   // Drops the timer starts handed to the UI thread once the entry is gone.
   platform::LivenessToken alive_;
 };
