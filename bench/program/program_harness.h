@@ -245,7 +245,11 @@ class Bench {
   std::optional<double> Launch(const LaunchOptions& options) {
     const std::string log = (root_ / "program.log").string();
     fs::remove(log);  // the last run's line must not be read as this run's
-    std::vector<std::string> argv{VELMORA_PROGRAM};
+    // VELMORA_BENCH_PROGRAM runs another build of the program (an earlier one, to take runs in
+    // turn with it) in the same setting.
+    const char* program = std::getenv("VELMORA_BENCH_PROGRAM");
+    std::vector<std::string> argv{program != nullptr && *program != '\0' ? program
+                                                                         : VELMORA_PROGRAM};
     if (options.simulate) argv.emplace_back("--simulate");
     std::vector<std::string> environment = options.extra;
     const auto& base = options.userEnvironment ? userEnvironment_ : environment_;

@@ -143,7 +143,7 @@ void COrvaneUSBDevice::PaintLightButtons() {
 
 void COrvaneUSBDevice::SendLightFrame() {
   if (!IsLightControlEnabled()) return;
-  std::vector<uint8_t> frame;
+  std::vector<uint8_t>& frame = FrameBuffer();
   {
     platform::CriticalSectionLock lock(frameLock_);
     PaintLightButtons();

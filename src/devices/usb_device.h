@@ -373,6 +373,9 @@ class COrvaneUSBDevice {
   // Sends a frame with StreamLightFrame and notes whether it differs from the one sent before;
   // sleeps 200 ms when it is not accepted.
   void StreamFrame(const std::vector<uint8_t>& frame);
+  // The frame the tick builds, kept between ticks so that a device streamed every 5 ms does
+  // not allocate one each time. UI thread.
+  std::vector<uint8_t>& FrameBuffer() { return frameBuffer_; }
   // Notes for the frame tick that this tick streamed a frame, and whether it was a new one.
   void NoteFrameStreamed(bool changed);
   // Open and close a configuration sequence (under a CommandSequenceLock). Their own results
@@ -450,6 +453,7 @@ class COrvaneUSBDevice {
   // Frame pacing (RunFrameTick): the last frame sent, whether the current tick changed it, and
   // whether the entry's timer runs at the settled repeat period.
   std::vector<uint8_t> lastFrame_;
+  std::vector<uint8_t> frameBuffer_;
   bool frameChanged_ = false;
   bool frameStreamed_ = false;
   std::atomic<bool> framesSlowed_{false};

@@ -2,6 +2,8 @@
 // hidden the light thread has nothing due, and showing the window wakes it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "keyboard_rig.h"
 #include "platform/clock.h"
 
@@ -10,8 +12,11 @@ namespace {
 
 class HiddenKeyboard : public COrvaneKeyboardDevice {
  public:
+  using COrvaneKeyboardDevice::CatchUpLightLoops;
   using COrvaneKeyboardDevice::IsLightSettled;
   using COrvaneKeyboardDevice::LightLoopIdleMs;
+  using COrvaneKeyboardDevice::RunLightLoop;
+  using COrvaneKeyboardDevice::StartLightPacing;
 };
 
 class KeyboardHiddenLightTest : public KeyboardRig {
@@ -43,6 +48,51 @@ TEST_F(KeyboardHiddenLightTest, OwnEffectsRestWhileHiddenAndStreamedOnesDoNot) {
     keyboard_.SetWindowHidden(false);
     EXPECT_FALSE(keyboard_.IsLightSettled()) << int{c.mode};  // woken to paint the page again
     EXPECT_NE(keyboard_.LightLoopIdleMs(), KeyboardLightEngine::kNoStepDueMs) << int{c.mode};
+  }
+}
+
+// With the window shown, a mode the keyboard runs itself wakes its light thread once a picture
+// (not at each step) and runs the steps due meanwhile together: at every wake its LEDs are what
+// a thread woken for every loop would show at that moment.
+TEST(KeyboardPageLightTest, OwnEffectsWakeOnceAPictureAndShowWhatEveryLoopWouldHave) {
+  platform::ManualClock clock(1000);
+  platform::ScopedClockOverride guard(clock);
+  constexpr uint32_t kRunMs = 600;
+  for (const uint8_t mode : {1, 3, 11}) {
+    for (const uint8_t speed : {0, 2, 4}) {
+      SCOPED_TRACE(::testing::Message() << "mode " << int{mode} << " speed " << int{speed});
+      profiles::LightInfoRecord r;
+      r.selectItem = mode;
+      r.light = 24;
+      r.speed = speed;
+      HiddenKeyboard looping, waking;
+      for (HiddenKeyboard* keyboard : {&looping, &waking}) {
+        keyboard->SetLightThreadEnabled(false);
+        keyboard->SetLightSettings(r.Word1(), r.Word2(), r.Word3(), r.Half4());
+        keyboard->StartLightPacing();
+      }
+      const uint32_t start = static_cast<uint32_t>(platform::TickCountMs());
+      uint32_t lastWake = start, nextWake = start + 1, wakes = 0, compared = 0;
+      for (uint32_t t = start + 1; t <= start + kRunMs; ++t) {
+        clock.Advance(1);
+        looping.RunLightLoop();
+        if (t != nextWake) continue;
+        if (t - lastWake > 1) waking.CatchUpLightLoops(lastWake, t);
+        lastWake = t;
+        waking.RunLightLoop();
+        ++wakes;
+        const uint32_t idle = waking.LightLoopIdleMs();
+        EXPECT_GE(idle, kPreviewFrameMs);
+        nextWake = t + std::max<uint32_t>(1, std::min<uint32_t>(idle, 100));
+        for (int led = 0; led < looping.GetLedCount(); ++led) {
+          ASSERT_EQ(waking.GetLedColor(led), looping.GetLedColor(led))
+              << "LED " << led << " at " << t - start << " ms";
+        }
+        ++compared;
+      }
+      EXPECT_LE(wakes, kRunMs / kPreviewFrameMs + 1);
+      EXPECT_GE(compared, 10u);
+    }
   }
 }
 

@@ -2,12 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
 #include "panels/controls/audio_record_ui.h"
 #include "panels/controls/chart_view_ui.h"
 #include "panels/controls/circle_progress_ui.h"
 #include "panels/controls/device_key_button_ui.h"
 #include "panels/controls/wnd_ui.h"
 #include "panels_fixture.h"
+#include "platform/source_tree.h"
+#include "toolkit/core/render_engine.h"
 
 namespace velmora::panels {
 namespace {
@@ -133,6 +140,55 @@ TEST_F(Paint, SelectedKeyIsFramedInItsSelectionColour) {
     EXPECT_EQ(shot.At(11, 30), c.nextToEdge);
     EXPECT_EQ(shot.At(14, 30), kRed);
   }
+}
+
+// The keyboard's live picture as the skin has it (a light under each key cap, on a rounded
+// panel), its lights stepped through colours that come back as an effect's do, a cap changing
+// colour and keys selected on the way: at every step it looks the same drawn with the rounded
+// fills' tiles (made the second time a fill is seen, then reused) as drawn without them, so a
+// tile that no longer matches what it stands for shows.
+TEST_F(Paint, KeyPictureLooksTheSameWithFillTilesAsWithout) {
+  std::ifstream file(platform::SourceTreeDir() + "/skin/XML/DeviceXml/keyboard_key_light.xml");
+  std::string picture((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  const size_t at = picture.find("<SelectPanel");
+  ASSERT_NE(at, std::string::npos);
+  Open("<VerticalLayout bkcolor=\"#FF000000\">" + picture.substr(at) + "</VerticalLayout>", 720,
+       220);
+  std::vector<CDeviceKeyButtonUI*> lights, caps;
+  for (int position = 0; position < 200; ++position) {
+    auto* light =
+        Find<CDeviceKeyButtonUI>("light_" + std::to_string(position), kDeviceKeyButtonClass);
+    auto* cap = Find<CDeviceKeyButtonUI>("key_" + std::to_string(position), kDeviceKeyButtonClass);
+    if (light != nullptr) lights.push_back(light);
+    if (cap != nullptr) caps.push_back(cap);
+  }
+  ASSERT_GT(lights.size(), 100u);
+  ASSERT_GT(caps.size(), 100u);
+  // A few colours at full and half brightness (the brightness is the colour's alpha).
+  const UiColor colours[] = {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0x80FFFF00,
+                             0x80FF00FF, 0xFF00FFFF, 0x40FFFFFF, 0xFF804020};
+  const size_t kinds = std::size(colours);
+  const size_t tilesBefore = toolkit::CRenderEngine::KeptFillTiles();
+  for (size_t step = 0; step < 12; ++step) {
+    SCOPED_TRACE(::testing::Message() << "step " << step);
+    for (size_t i = 0; i < lights.size(); ++i)
+      lights[i]->SetLightColor(colours[(i + step) % kinds]);
+    if (step == 4) caps[2]->SetBkColor(0xE6303540);  // a cap in another colour
+    if (step == 6) caps[5]->SetKeySelected(true);
+    if (step == 7) caps[9]->SetText("Esc");          // a labelled cap is clipped to its shape
+    if (step == 8) caps[2]->SetBkColor(0xE6181B22);  // and back
+    toolkit::CRenderEngine::KeepFillTiles(false);
+    Snapshot plain(&Screen());
+    toolkit::CRenderEngine::KeepFillTiles(true);
+    Snapshot tiled(&Screen());
+    int differing = 0;
+    for (int y = 0; y < 220; ++y) {
+      for (int x = 0; x < 720; ++x) differing += tiled.At(x, y) != plain.At(x, y) ? 1 : 0;
+    }
+    EXPECT_EQ(differing, 0);
+  }
+  // The lights' colours and the caps' came back: their fills were drawn through tiles.
+  EXPECT_GE(toolkit::CRenderEngine::KeptFillTiles(), tilesBefore + kinds);
 }
 
 // Values 0..255 over a height of 256 rise value / 32 pixels; value 0 draws nothing.

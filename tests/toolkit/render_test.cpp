@@ -53,8 +53,9 @@ TEST_F(Render, BackgroundColoursAndBorders) {
 }
 
 // A rounded fill lands on the pixels its path covers wherever it is drawn: placed on whole
-// pixels (where it goes through a mask kept per size), between pixels, scaled, and in colours
-// that differ between fills of the same size.
+// pixels (where it goes through a mask kept per size, and from its second time through a tile
+// kept per size and colour), between pixels, scaled, and in colours that differ between fills
+// of the same size. Each case is drawn three times: first fill, tile made, tile reused.
 TEST(RoundedFill, CoversWhatItsPathCoversWhereverItLands) {
   struct Case {
     const char* what;
@@ -68,34 +69,37 @@ TEST(RoundedFill, CoversWhatItsPathCoversWhereverItLands) {
       {.what = "scaled", .dx = 0, .dy = 0, .scale = 1.5, .color = 0xFFFF0000},
   };
   const UiRect rc{7, 5, 35, 33};
-  for (const Case& c : cases) {
-    cairo_surface_t* drawn = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 64, 64);
-    cairo_surface_t* expected = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 64, 64);
-    for (cairo_surface_t* surface : {drawn, expected}) {
-      cairo_t* cr = cairo_create(surface);
-      cairo_translate(cr, c.dx, c.dy);
-      cairo_scale(cr, c.scale, c.scale);
-      if (surface == drawn) {
-        CRenderEngine::FillRoundRect(cr, rc, 12, 12, c.color);
-      } else {
-        CRenderEngine::RoundRectPath(cr, rc, 12, 12);
-        CRenderEngine::SetSourceColor(cr, c.color);
-        cairo_fill(cr);
+  for (int time = 0; time < 3; ++time) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(::testing::Message() << c.what << ", time " << time);
+      cairo_surface_t* drawn = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 64, 64);
+      cairo_surface_t* expected = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 64, 64);
+      for (cairo_surface_t* surface : {drawn, expected}) {
+        cairo_t* cr = cairo_create(surface);
+        cairo_translate(cr, c.dx, c.dy);
+        cairo_scale(cr, c.scale, c.scale);
+        if (surface == drawn) {
+          CRenderEngine::FillRoundRect(cr, rc, 12, 12, c.color);
+        } else {
+          CRenderEngine::RoundRectPath(cr, rc, 12, 12);
+          CRenderEngine::SetSourceColor(cr, c.color);
+          cairo_fill(cr);
+        }
+        cairo_destroy(cr);
       }
-      cairo_destroy(cr);
-    }
-    int differing = 0, covered = 0;
-    for (int y = 0; y < 64; ++y) {
-      for (int x = 0; x < 64; ++x) {
-        const UiColor want = ReadPixel(expected, x, y);
-        covered += want != 0 ? 1 : 0;
-        differing += ReadPixel(drawn, x, y) != want ? 1 : 0;
+      int differing = 0, covered = 0;
+      for (int y = 0; y < 64; ++y) {
+        for (int x = 0; x < 64; ++x) {
+          const UiColor want = ReadPixel(expected, x, y);
+          covered += want != 0 ? 1 : 0;
+          differing += ReadPixel(drawn, x, y) != want ? 1 : 0;
+        }
       }
+      EXPECT_GT(covered, 500);
+      EXPECT_EQ(differing, 0);
+      cairo_surface_destroy(drawn);
+      cairo_surface_destroy(expected);
     }
-    EXPECT_GT(covered, 500) << c.what;
-    EXPECT_EQ(differing, 0) << c.what;
-    cairo_surface_destroy(drawn);
-    cairo_surface_destroy(expected);
   }
 }
 

@@ -192,11 +192,25 @@ void COrvaneKeyboardDevice::StartLightPacing() {
   lightEngine_.StartPacing(static_cast<uint32_t>(platform::TickCountMs()));
 }
 
+bool COrvaneKeyboardDevice::ComputedForPageOnly() const {
+  return !IsSoftwareDrivenMode(lightSettings_.mode) && !IsSynchronised() && !PerLedLayerAnimates();
+}
+
 bool COrvaneKeyboardDevice::RunLightLoop() {
   platform::CriticalSectionLock lock(frameLock_);
+  const auto now = static_cast<uint32_t>(platform::TickCountMs());
+  if (ComputedForPageOnly()) {
+    // Woken at the page's pace: the steps due since the last loop run together. A wake later
+    // than two pictures (the window was hidden) drops the older steps.
+    const bool stepped = lightEngine_.RunDueSteps(LightFrame(), now, 2 * kPreviewFrameMs) > 0;
+    ComposePerLedLayer();
+    if (stepped && KeyboardLightEngine::StepPaintsFromSettingsOnly(lightSettings_.mode)) {
+      MarkLightSettled();
+    }
+    return stepped;
+  }
   const CustomEffectList effects{effectListLock_, effectSteps_, effectStepCount_, effectStepIndex_};
-  const bool stepped =
-      lightEngine_.RunLoop(LightFrame(), &effects, static_cast<uint32_t>(platform::TickCountMs()));
+  const bool stepped = lightEngine_.RunLoop(LightFrame(), &effects, now);
   ComposePerLedLayer();
   if (stepped && KeyboardLightEngine::StepPaintsFromSettingsOnly(lightSettings_.mode)) {
     MarkLightSettled();
@@ -212,8 +226,14 @@ uint32_t COrvaneKeyboardDevice::LightLoopIdleMs() {
     return KeyboardLightEngine::kNoStepDueMs;
   if (PerLedLayerAnimates()) return 0;
   if (IsLightSettled()) return KeyboardLightEngine::kNoStepDueMs;
-  return lightEngine_.IdleMs(lightSettings_.mode, lightSettings_.speed,
-                             static_cast<uint32_t>(platform::TickCountMs()));
+  const uint32_t idleMs = lightEngine_.IdleMs(lightSettings_.mode, lightSettings_.speed,
+                                              static_cast<uint32_t>(platform::TickCountMs()));
+  // Nothing but the page shows the steps of a mode the keyboard runs itself, and the page is
+  // painted every kPreviewFrameMs: waking for each step (every 2-10 ms) would compute states
+  // nobody sees. The thread wakes once a picture and runs the steps due meanwhile.
+  if (ComputedForPageOnly() && HasOwnStep(lightSettings_.mode))
+    return std::max(idleMs, kPreviewFrameMs);
+  return idleMs;
 }
 
 void COrvaneKeyboardDevice::CatchUpLightLoops(uint32_t lastLoopMs, uint32_t nowMs) {
@@ -322,7 +342,7 @@ void COrvaneKeyboardDevice::SendStoredCustomColours(
 
 void COrvaneKeyboardDevice::SendLightFrame() {
   if (!IsLightControlEnabled()) return;
-  std::vector<uint8_t> frame;
+  std::vector<uint8_t>& frame = FrameBuffer();
   {
     platform::CriticalSectionLock lock(frameLock_);
     PaintLightButtons();

@@ -113,6 +113,9 @@ class COrvaneKeyboardDevice : public COrvaneUSBDevice {
   // One loop of the light thread: the light mode's step when due, then the per-LED layer.
   // Takes the frame lock (and, inside it, the effect-list lock). True when a step ran.
   bool RunLightLoop() override;
+  // True while the light thread computes the mode only to paint the page: the keyboard runs it
+  // itself, nobody synchronises with it and no animated per-LED layer is over it. Frame lock.
+  bool ComputedForPageOnly() const;
   uint32_t LightLoopIdleMs() override;
   void CatchUpLightLoops(uint32_t lastLoopMs, uint32_t nowMs) override;
   // A key event from the input hook (slot 191): key position, kind 1 press or 2 release.

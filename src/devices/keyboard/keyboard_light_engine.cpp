@@ -130,6 +130,25 @@ bool KeyboardLightEngine::RunLoop(const KeyboardLightFrame& frame, const CustomE
   return true;
 }
 
+uint32_t KeyboardLightEngine::RunDueSteps(const KeyboardLightFrame& frame, uint32_t nowMs,
+                                          uint32_t maxSpanMs) {
+  const uint32_t mode = frame.settings.mode;
+  const uint32_t perStep = TicksForStep(mode, frame.settings.speed);
+  // A mode stepped on every loop has no steps to gather.
+  if (!HasOwnStep(mode) || perStep == 0) return RunLoop(frame, nullptr, nowMs) ? 1 : 0;
+  ticks_.Advance(nowMs);
+  // The ticks left over from the last wake may make one step more than the span holds.
+  const uint32_t most = maxSpanMs / (perStep * kKeyboardTickMs) + 1;
+  uint32_t steps = 0;
+  while (steps < most && StepDue(mode, frame.settings.speed, ticks_.Ticks())) {
+    RunStep(frame, nowMs);
+    ticks_.Take(perStep);
+    ++steps;
+  }
+  if (StepDue(mode, frame.settings.speed, ticks_.Ticks())) ticks_.ClearTicks();
+  return steps;
+}
+
 void KeyboardLightEngine::RunStep(const KeyboardLightFrame& frame, uint32_t nowMs) {
   RunModeStep(frame, frame.settings.mode, nowMs);
 }

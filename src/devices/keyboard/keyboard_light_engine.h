@@ -60,6 +60,15 @@ class KeyboardLightEngine {
   // (effects, may be null for none) on every loop. True when a step ran.
   bool RunLoop(const KeyboardLightFrame& frame, const CustomEffectList* effects, uint32_t nowMs);
 
+  // A loop for a mode computed only to be shown on the page (the keyboard runs it itself), whose
+  // thread wakes at the page's pace rather than for each step: counts a tick as RunLoop does,
+  // then runs every step the counted ticks make due, in order, as a thread woken for each step
+  // would have run them one at a time, and keeps the ticks counted towards the next. At most
+  // the steps of maxSpanMs (and one for the ticks left over) run; a longer gap (the thread slept
+  // while the window was hidden) drops the rest as RunLoop drops them. The number of steps that
+  // ran.
+  uint32_t RunDueSteps(const KeyboardLightFrame& frame, uint32_t nowMs, uint32_t maxSpanMs);
+
   // Runs the step of frame.settings.mode once, without pacing (modes without a step of their
   // own do nothing here).
   void RunStep(const KeyboardLightFrame& frame, uint32_t nowMs);

@@ -36,6 +36,8 @@ class TickCounter {
   // Milliseconds from nowMs until the count reaches wanted ticks; 0 when it has.
   uint32_t MsUntil(uint32_t wanted, uint32_t nowMs) const;
   void ClearTicks() { ticks_ = 0; }
+  // Takes ticks off the count (the ones a step used), keeping those counted towards the next.
+  void Take(uint32_t ticks) { ticks_ -= ticks < ticks_ ? ticks : ticks_; }
   uint32_t Ticks() const { return ticks_; }
 
  private:

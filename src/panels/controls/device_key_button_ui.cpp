@@ -91,6 +91,11 @@ void CDeviceKeyButtonUI::PaintStatusImage(cairo_t* cr) {
   if (!hideKeySetImage_ && !keySetImage_.empty()) DrawImage(cr, keySetImage_);
 }
 
+bool CDeviceKeyButtonUI::PaintsOverBackground() const {
+  return !GetText().empty() || HasImages() || ShowsLightImage() ||
+         (!hideKeySetImage_ && !keySetImage_.empty());
+}
+
 void CDeviceKeyButtonUI::PaintBorder(cairo_t* cr) {
   if (keySelected_ && selectedBorderColor_ != 0) {
     DrawBorder(cr, Scale(kSelectedBorderSize), selectedBorderColor_);

@@ -40,6 +40,8 @@ class CDeviceKeyButtonUI : public toolkit::CButtonUI {
   void PaintBkColor(cairo_t* cr) override;
   void PaintStatusImage(cairo_t* cr) override;
   void PaintBorder(cairo_t* cr) override;
+  // A light without text or images paints its colour alone (most of a key picture).
+  bool PaintsOverBackground() const override;
   void SetAttribute(const std::string& name, const std::string& value) override;
 
  private:

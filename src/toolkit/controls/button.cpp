@@ -59,6 +59,15 @@ void CButtonUI::PaintBkColor(cairo_t* cr) {
   }
 }
 
+bool CButtonUI::HasImages() const {
+  for (const std::string* image :
+       {&GetBkImage(), &GetForeImage(), &normalImage_, &hotImage_, &pushedImage_, &focusedImage_,
+        &disabledImage_, &hotForeImage_, &pushedForeImage_}) {
+    if (!image->empty()) return true;
+  }
+  return false;
+}
+
 void CButtonUI::PaintStatusImage(cairo_t* cr) {
   const std::string image = CurrentStateImage();
   if (!image.empty() && !DrawImage(cr, image) && image != normalImage_ && !normalImage_.empty()) {

@@ -44,6 +44,8 @@ class CButtonUI : public CLabelUI {
   UiColor CurrentTextColor() const override;
   // The state image for the current state; empty when none applies.
   std::string CurrentStateImage() const;
+  // Whether any image is set: background, fore, or one of the state images.
+  bool HasImages() const;
 
   uint32_t buttonState_ = 0;
   std::string normalImage_, hotImage_, pushedImage_, focusedImage_, disabledImage_;

@@ -433,6 +433,11 @@ bool CControlUI::TrackPress(const TEventUI& event, uint32_t& state) {
 bool CControlUI::DoPaint(cairo_t* cr, const UiRect& rcPaint) {
   m_rcPaint_ = m_rcItem_.Intersect(rcPaint);
   if (m_rcPaint_.IsEmpty()) return true;
+  if (!PaintsOverBackground()) {
+    PaintBkColor(cr);
+    PaintBorder(cr);
+    return true;
+  }
   cairo_save(cr);
   // The background colour fills the control's shape itself; only the layers over it are
   // clipped to a rounded shape, since every drawing under such a clip goes through a mask.

@@ -182,6 +182,10 @@ class CControlUI {
   virtual void PaintForeImage(cairo_t* cr);
   virtual void PaintText(cairo_t* cr);
   virtual void PaintBorder(cairo_t* cr);
+  // False where the control knows it draws nothing over its background colour (no image, no
+  // text): DoPaint then paints the background and the border without clipping the layers to
+  // the control's shape, which costs a rounded path and a clip per control. True by default.
+  virtual bool PaintsOverBackground() const { return true; }
   // Strokes the control's outline (rounded under a border round) size pixels wide in color.
   void DrawBorder(cairo_t* cr, int size, UiColor color);
   // Fills the control's shape (its rectangle, with rounded corners under a border round) within

@@ -57,60 +57,128 @@ bool PixelAligned(cairo_t* cr, double x, double y) {
   return x == std::floor(x) && y == std::floor(y);
 }
 
-// Alpha masks of rounded rectangles, drawn once per size and radii on the kind of surface they
-// are painted on (a server-side mask for an X window). Filling a rounded path tessellates its
-// curves and composites the pieces on every paint; a key picture fills hundreds of them at each
-// step of an animated effect, and through a cached mask each is one composite. UI thread only.
-class RoundMaskCache {
+// Rounded fills drawn once on the kind of surface they are painted on (server-side for an X
+// window): an alpha mask per size and radii, and a filled tile per size, radii and colour.
+// Filling a rounded path tessellates its curves and composites the pieces on every paint; a
+// key picture fills a few hundred rounded buttons at each step of an animated effect. Through
+// a mask each fill is one composite; painting a filled tile is cheaper still (no source is
+// made for the colour, nothing is masked), and an effect's colours come back at every turn of
+// it. A fill seen for the first time goes through the mask and its tile is made when the same
+// fill comes again, so colours that never repeat cost no more than the mask. UI thread only.
+class RoundFillCache {
  public:
-  RoundMaskCache() = default;
-  RoundMaskCache(const RoundMaskCache&) = delete;
-  RoundMaskCache& operator=(const RoundMaskCache&) = delete;
-  ~RoundMaskCache() { Clear(); }
+  RoundFillCache() = default;
+  RoundFillCache(const RoundFillCache&) = delete;
+  RoundFillCache& operator=(const RoundFillCache&) = delete;
+  ~RoundFillCache() {
+    Clear(masks_);
+    Clear(tiles_);
+  }
 
   // The mask of a width x height rectangle with corner radii rx and ry, made like target;
   // nullptr when cairo cannot make it. The cache owns it.
   cairo_surface_t* Mask(cairo_surface_t* target, int width, int height, double rx, double ry) {
-    cairo_device_t* device = cairo_surface_get_device(target);
-    const Key key{device, cairo_surface_get_type(target), width, height, rx, ry};
+    const Key key = KeyFor(target, width, height, rx, ry, 0);
     if (auto found = masks_.find(key); found != masks_.end()) return found->second;
-    if (masks_.size() >= kMaxMasks) Clear();
-    cairo_surface_t* mask =
-        cairo_surface_create_similar(target, CAIRO_CONTENT_ALPHA, width, height);
-    if (cairo_surface_status(mask) != CAIRO_STATUS_SUCCESS) {
-      cairo_surface_destroy(mask);
-      return nullptr;
-    }
+    if (masks_.size() >= kMaxMasks) Clear(masks_);
+    cairo_surface_t* mask = Similar(target, CAIRO_CONTENT_ALPHA, width, height);
+    if (mask == nullptr) return nullptr;
     cairo_t* cr = cairo_create(mask);
     CRenderEngine::RoundRectPath(cr, {0, 0, width, height}, static_cast<int>(2 * rx),
                                  static_cast<int>(2 * ry));
     cairo_fill(cr);
     cairo_destroy(cr);
-    // The device stays referenced while a key names it, so that no other display can come to
-    // have the same address and be given this one's masks.
-    if (device != nullptr) cairo_device_reference(device);
-    masks_.emplace(key, mask);
+    Keep(masks_, key, mask);
     return mask;
+  }
+
+  // The tile of that rectangle filled with color through its mask, made like target; nullptr
+  // the first time the fill is asked for (and where cairo cannot make it or tiles are off).
+  cairo_surface_t* Tile(cairo_surface_t* target, int width, int height, double rx, double ry,
+                        UiColor color) {
+    if (!keepTiles_ || width * height > kMaxTileArea) return nullptr;
+    const Key key = KeyFor(target, width, height, rx, ry, color);
+    if (auto found = tiles_.find(key); found != tiles_.end()) {
+      if (found->second == nullptr) found->second = MakeTile(target, width, height, rx, ry, color);
+      return found->second;
+    }
+    if (tiles_.size() >= kMaxTiles) Clear(tiles_);
+    Keep(tiles_, key, nullptr);  // seen once: a tile is made if it comes again
+    return nullptr;
+  }
+
+  // Off, no tile is looked up or made; the ones made stay for when they are on again.
+  void KeepTiles(bool keep) { keepTiles_ = keep; }
+  size_t TileCount() const {
+    return static_cast<size_t>(std::count_if(tiles_.begin(), tiles_.end(),
+                                             [](const auto& entry) { return entry.second; }));
   }
 
  private:
   // Sizes in a window are few; the limit only bounds a window that is resized without end.
   static constexpr size_t kMaxMasks = 256;
-  using Key = std::tuple<cairo_device_t*, cairo_surface_type_t, int, int, double, double>;
+  // An effect's colours times the few sizes of a picture's buttons; at 28 x 28 pixels a full
+  // cache holds about 3 MB. Larger fills (panels) are masked and never tiled.
+  static constexpr size_t kMaxTiles = 1024;
+  static constexpr int kMaxTileArea = 48 * 48;
+  // The surface's device and type, the size, the radii and (for a tile) the colour.
+  using Key = std::tuple<cairo_device_t*, cairo_surface_type_t, int, int, double, double, UiColor>;
+  using Surfaces = std::map<Key, cairo_surface_t*>;
 
-  void Clear() {
-    for (auto& [key, mask] : masks_) {
-      cairo_surface_destroy(mask);
-      if (cairo_device_t* device = std::get<0>(key)) cairo_device_destroy(device);
-    }
-    masks_.clear();
+  static Key KeyFor(cairo_surface_t* target, int width, int height, double rx, double ry,
+                    UiColor color) {
+    return {cairo_surface_get_device(target),
+            cairo_surface_get_type(target),
+            width,
+            height,
+            rx,
+            ry,
+            color};
   }
 
-  std::map<Key, cairo_surface_t*> masks_;
+  // A surface made like target; nullptr when cairo cannot make it.
+  static cairo_surface_t* Similar(cairo_surface_t* target, cairo_content_t content, int width,
+                                  int height) {
+    cairo_surface_t* surface = cairo_surface_create_similar(target, content, width, height);
+    if (cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS) return surface;
+    cairo_surface_destroy(surface);
+    return nullptr;
+  }
+
+  cairo_surface_t* MakeTile(cairo_surface_t* target, int width, int height, double rx, double ry,
+                            UiColor color) {
+    cairo_surface_t* mask = Mask(target, width, height, rx, ry);
+    if (mask == nullptr) return nullptr;
+    cairo_surface_t* tile = Similar(target, CAIRO_CONTENT_COLOR_ALPHA, width, height);
+    if (tile == nullptr) return nullptr;
+    cairo_t* cr = cairo_create(tile);
+    CRenderEngine::SetSourceColor(cr, color);
+    cairo_mask_surface(cr, mask, 0, 0);
+    cairo_destroy(cr);
+    return tile;
+  }
+
+  // The device stays referenced while a key names it, so that no other display can come to
+  // have the same address and be given this one's surfaces.
+  static void Keep(Surfaces& surfaces, const Key& key, cairo_surface_t* surface) {
+    if (cairo_device_t* device = std::get<0>(key)) cairo_device_reference(device);
+    surfaces.emplace(key, surface);
+  }
+
+  static void Clear(Surfaces& surfaces) {
+    for (auto& [key, surface] : surfaces) {
+      if (surface != nullptr) cairo_surface_destroy(surface);
+      if (cairo_device_t* device = std::get<0>(key)) cairo_device_destroy(device);
+    }
+    surfaces.clear();
+  }
+
+  Surfaces masks_, tiles_;
+  bool keepTiles_ = true;
 };
 
-RoundMaskCache& RoundMasks() {
-  static RoundMaskCache cache;
+RoundFillCache& RoundFills() {
+  static RoundFillCache cache;
   return cache;
 }
 
@@ -451,19 +519,28 @@ void CRenderEngine::FillRoundRect(cairo_t* cr, const UiRect& rc, int width, int 
     return;
   }
   cairo_save(cr);
-  SetSourceColor(cr, color);
-  cairo_surface_t* mask =
-      PixelAligned(cr, rc.left, rc.top)
-          ? RoundMasks().Mask(cairo_get_target(cr), rc.Width(), rc.Height(), rx, ry)
-          : nullptr;
-  if (mask != nullptr) {
+  RoundFillCache& fills = RoundFills();
+  cairo_surface_t* target = cairo_get_target(cr);
+  const bool aligned = PixelAligned(cr, rc.left, rc.top);
+  if (cairo_surface_t* tile =
+          aligned ? fills.Tile(target, rc.Width(), rc.Height(), rx, ry, color) : nullptr) {
+    cairo_set_source_surface(cr, tile, rc.left, rc.top);
+    cairo_paint(cr);
+  } else if (cairo_surface_t* mask =
+                 aligned ? fills.Mask(target, rc.Width(), rc.Height(), rx, ry) : nullptr) {
+    SetSourceColor(cr, color);
     cairo_mask_surface(cr, mask, rc.left, rc.top);
   } else {
+    SetSourceColor(cr, color);
     RoundRectPath(cr, rc, width, height);
     cairo_fill(cr);
   }
   cairo_restore(cr);
 }
+
+void CRenderEngine::KeepFillTiles(bool keep) { RoundFills().KeepTiles(keep); }
+
+size_t CRenderEngine::KeptFillTiles() { return RoundFills().TileCount(); }
 
 void CRenderEngine::DrawLine(cairo_t* cr, UiPoint from, UiPoint to, int size, UiColor color) {
   cairo_save(cr);

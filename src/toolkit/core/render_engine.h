@@ -38,6 +38,11 @@ class CRenderEngine {
   static void DrawRoundRect(cairo_t* cr, const UiRect& rc, int size, int width, int height,
                             UiColor color);
   static void FillRoundRect(cairo_t* cr, const UiRect& rc, int width, int height, UiColor color);
+  // Whether FillRoundRect keeps filled tiles of the fills that come back (on by default); the
+  // tests compare what it draws with them against what it draws without.
+  static void KeepFillTiles(bool keep);
+  // How many filled tiles are kept.
+  static size_t KeptFillTiles();
   // Adds a rounded-rectangle path (corner ellipse width x height) to cr.
   static void RoundRectPath(cairo_t* cr, const UiRect& rc, int width, int height);
   static void DrawLine(cairo_t* cr, UiPoint from, UiPoint to, int size, UiColor color);

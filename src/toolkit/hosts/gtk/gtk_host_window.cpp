@@ -7,6 +7,8 @@
 #include <cstring>
 #include <ctime>
 
+#include "toolkit/hosts/gtk/gtk_frame_sync.h"
+
 namespace velmora::toolkit {
 
 namespace {
@@ -128,6 +130,7 @@ void GtkHostWindow::ConnectSignals() {
   g_signal_connect(gtk_window_get_screen(window_), "monitors-changed",
                    G_CALLBACK(OnMonitorsChanged), this);
   g_signal_connect(window_, "window-state-event", G_CALLBACK(OnWindowState), this);
+  g_signal_connect(window_, "map-event", G_CALLBACK(OnMap), this);
   g_signal_connect(im_, "commit", G_CALLBACK(OnCommit), this);
 }
 
@@ -444,6 +447,11 @@ void GtkHostWindow::OnRealize(GtkWidget* widget, gpointer data) {
   HostCursor wanted = self->cursor_;
   self->cursor_ = HostCursor::Arrow;
   if (wanted != HostCursor::Arrow) self->SetCursor(wanted);
+}
+
+gboolean GtkHostWindow::OnMap(GtkWidget*, GdkEvent*, gpointer data) {
+  MatchFrameSyncToWindowManager(Self(data)->window_);
+  return FALSE;
 }
 
 }  // namespace velmora::toolkit

@@ -64,6 +64,7 @@ class GtkHostWindow : public HostWindow {
   static gboolean OnConfigure(GtkWidget*, GdkEventConfigure* event, gpointer self);
   static void OnSizeAllocate(GtkWidget*, GdkRectangle* allocation, gpointer self);
   static void OnRealize(GtkWidget* widget, gpointer self);
+  static gboolean OnMap(GtkWidget*, GdkEvent*, gpointer self);
   static void OnCommit(GtkIMContext*, gchar* text, gpointer self);
   static gboolean OnQueueDraw(gpointer self);
 

@@ -67,6 +67,7 @@ GtkMessageLoop::~GtkMessageLoop() {
   {
     std::lock_guard lock(postedMutex_);
     dropped.swap(posted_);
+    postedCount_.store(0);
   }
 }
 
@@ -74,6 +75,7 @@ void GtkMessageLoop::Post(std::function<void()> work) {
   {
     std::lock_guard lock(postedMutex_);
     posted_.push_back(std::move(work));
+    postedCount_.store(posted_.size());
   }
   g_main_context_wakeup(context_);
 }
@@ -89,10 +91,7 @@ void GtkMessageLoop::Send(std::function<void()> work) {
 
 bool GtkMessageLoop::IsUiThread() const { return std::this_thread::get_id() == uiThread_; }
 
-bool GtkMessageLoop::HasPostedWork() {
-  std::lock_guard lock(postedMutex_);
-  return !posted_.empty();
-}
+bool GtkMessageLoop::HasPostedWork() { return postedCount_.load() > 0; }
 
 // Runs what was queued up to now; work posted while it runs waits for the next dispatch, so a
 // piece of work that posts itself again cannot starve the other sources. Items are taken one
@@ -110,6 +109,7 @@ void GtkMessageLoop::RunPostedWork() {
       if (posted_.empty()) return;
       work = std::move(posted_.front());
       posted_.pop_front();
+      postedCount_.store(posted_.size());
     }
     work();
   }

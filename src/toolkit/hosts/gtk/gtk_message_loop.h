@@ -57,6 +57,9 @@ class GtkMessageLoop : public MessageLoop {
 
   std::mutex postedMutex_;
   std::deque<std::function<void()>> posted_;
+  // posted_'s size, changed under postedMutex_: the loop looks at it twice in every turn
+  // (the frame timers turn it 200 times a second) without taking the lock.
+  std::atomic<size_t> postedCount_{0};
 
   std::mutex timersMutex_;
   std::map<TimerHandle, std::pair<guint, TimerTick>> timers_;  // handle -> GLib source id, tick
