@@ -137,46 +137,63 @@ TEST_F(DeviceDiscoveryTest, AKeyboardIsShownInitialisedLitAndHiddenAsItComesAndG
 TEST_F(DeviceDiscoveryTest, EveryProductPlugsMovesAndUnplugsOnItsOwnPage) {
   attachment_.CreateInitialDevices();
   COrvaneUSBDevice* keyboard = First(DeviceList::Keyboards);
-  machine_.PlugAll();  // the mouse and the headset have no device class yet: claimed only
+  COrvaneUSBDevice* mouse = First(DeviceList::Mice);
+  machine_.PlugAll();  // the headset has no device class yet: claimed only
   Pass();
   COrvaneUSBDevice* pad = First(DeviceList::MousePads);
+  ASSERT_NE(mouse, nullptr);
   ASSERT_NE(pad, nullptr);
-  EXPECT_EQ(devices_.Devices(DeviceList::All).size(), 2u);
-  EXPECT_EQ(devices_.PowerIndicators().size(), 2u);  // one per device, in the power tab
+  EXPECT_EQ(devices_.Devices(DeviceList::All).size(), 3u);
+  EXPECT_EQ(devices_.PowerIndicators().size(), 3u);  // one per device, in the power tab
   for (size_t slot = 0; slot < devices_.Slots().Size(); ++slot) {
     EXPECT_TRUE(devices_.Slots().Get(slot).present) << "slot " << slot;
   }
   EXPECT_TRUE(EntryVisible(keyboard));
+  EXPECT_TRUE(EntryVisible(mouse));
   EXPECT_TRUE(EntryVisible(pad));
   EXPECT_FALSE(keyboard->Channel().IsWireless());  // the cable before the receiver
+  EXPECT_FALSE(mouse->Channel().IsWireless());
   EXPECT_EQ(selection_.CurrentDevice(), keyboard);
 
-  ASSERT_TRUE(machine_.MoveToReceiver(ProductKind::Keyboard));
-  Pass();
-  EXPECT_TRUE(keyboard->Channel().IsWireless());
-  EXPECT_TRUE(EntryVisible(keyboard));  // the same page, still shown
-  ASSERT_TRUE(machine_.MoveToCable(ProductKind::Keyboard));
-  Pass();
-  Pass();  // the receiver goes in the first pass, the cable comes in the second
-  EXPECT_FALSE(keyboard->Channel().IsWireless());
-  EXPECT_TRUE(EntryVisible(keyboard));
+  // Each product with a receiver moves to it and back on the same page.
+  for (auto [product, device] :
+       {std::pair{ProductKind::Keyboard, keyboard}, std::pair{ProductKind::Mouse, mouse}}) {
+    ASSERT_TRUE(machine_.MoveToReceiver(product));
+    Pass();
+    EXPECT_TRUE(device->Channel().IsWireless());
+    EXPECT_TRUE(EntryVisible(device));  // the same page, still shown
+    ASSERT_TRUE(machine_.MoveToCable(product));
+    Pass();
+    Pass();  // the receiver goes in the first pass, the cable comes in the second
+    EXPECT_FALSE(device->Channel().IsWireless());
+    EXPECT_TRUE(EntryVisible(device));
+  }
 
-  // The keyboard goes: the pad becomes the current device; then the pad goes too.
+  // The keyboard goes: another device becomes the current one; then the others go too.
   machine_.Unplug(ProductKind::Keyboard);
   Pass();
   EXPECT_FALSE(EntryVisible(keyboard));
+  EXPECT_NE(selection_.CurrentDevice(), nullptr);
+  EXPECT_NE(selection_.CurrentDevice(), keyboard);
+  EXPECT_FALSE(NoDeviceNoticeShown());
+  machine_.Unplug(ProductKind::Mouse);
+  Pass();
+  EXPECT_FALSE(EntryVisible(mouse));
   EXPECT_EQ(selection_.CurrentDevice(), pad);
   EXPECT_FALSE(NoDeviceNoticeShown());
   machine_.Unplug(ProductKind::MousePad);
   Pass();
   EXPECT_TRUE(NoDeviceNoticeShown());
-  EXPECT_EQ(devices_.Devices(DeviceList::All).size(), 2u);  // pages stay for the run
+  EXPECT_EQ(devices_.Devices(DeviceList::All).size(), 3u);  // pages stay for the run
 
   // Back again: the same objects are attached again.
   machine_.Plug(ProductKind::MousePad);
+  machine_.Plug(ProductKind::Mouse);
   Pass();
   EXPECT_TRUE(EntryVisible(pad));
+  EXPECT_TRUE(EntryVisible(mouse));
   EXPECT_EQ(First(DeviceList::MousePads), pad);
+  EXPECT_EQ(First(DeviceList::Mice), mouse);
 }
 
 TEST_F(DeviceDiscoveryTest, ThePadIsReadLitAndWrittenEndToEnd) {

@@ -676,7 +676,7 @@ TEST_F(DeviceApiTest, ADeviceThatStopsAnsweringFailsTheCallWithDeviceUnreachable
   EXPECT_EQ(keyboard->ReadLightRecord().light, 3);
 }
 
-// The settings window's check for the keyboard (entry 0, V0102), the mouse pad (entry 1) and
+// The settings window's check for the keyboard (entry 0, V0102), the mouse pad, the mouse and
 // the program, against the local update server that offers the keyboard V0103.
 TEST_F(DeviceApiTest, VelmoraCtlUpdatesPrintsTheRowsOfTheCheck) {
   std::filesystem::create_directories(home_ / "replies");
@@ -703,7 +703,7 @@ TEST_F(DeviceApiTest, VelmoraCtlUpdatesPrintsTheRowsOfTheCheck) {
   Json::Value parsed;
   ASSERT_TRUE(Json::Reader().parse(json.output, parsed)) << json.output;
   EXPECT_EQ(parsed["status"].asString(), "available");
-  ASSERT_EQ(parsed["rows"].size(), 3u);
+  ASSERT_EQ(parsed["rows"].size(), 4u);
   EXPECT_EQ(parsed["rows"][0]["name"].asString(), "MS");
   EXPECT_EQ(parsed["rows"][0]["new"].asString(), "V0103");
   EXPECT_EQ(parsed["rows"][1]["name"].asString(), " CC");
