@@ -152,10 +152,13 @@ struct Report {
   std::vector<uint8_t> bytes;
 };
 
-// The product's reports in the traffic file from byte `from` on, without the light frames the
-// program streams all the time.
+// The product's reports in the traffic file from byte `from` on, without what the program sends
+// all the time and changes nothing stored: the streamed light frames, and the power status reads
+// and link queries of a device on its receiver.
 std::vector<Report> CommandsFrom(const std::string& traffic, size_t from) {
-  constexpr uint8_t kStreamLightFrame = 0x12;  // streamed all the time, changes nothing stored
+  constexpr uint8_t kStreamLightFrame = 0x12;
+  constexpr uint8_t kReadStatus = 0x1A;
+  constexpr uint8_t kQueryLink = 0xAA;
   std::vector<Report> reports;
   std::istringstream lines(traffic.substr(std::min(from, traffic.size())));
   for (std::string line; std::getline(lines, line);) {
@@ -164,11 +167,24 @@ std::vector<Report> CommandsFrom(const std::string& traffic, size_t from) {
     std::string interface, pipe, hex;
     words >> report.product >> interface >> pipe;
     while (words >> hex) report.bytes.push_back(static_cast<uint8_t>(std::stoul(hex, nullptr, 16)));
-    if (report.bytes.size() == 64 && report.bytes[0] == 4 && report.bytes[3] == kStreamLightFrame)
+    if (report.bytes.size() == 64 && report.bytes[0] == 4 &&
+        (report.bytes[3] == kStreamLightFrame || report.bytes[3] == kReadStatus ||
+         report.bytes[3] == kQueryLink))
       continue;
     reports.push_back(std::move(report));
   }
   return reports;
+}
+
+// The first bytes of a report in hexadecimal, for a failure message.
+std::string Hex(const std::vector<uint8_t>& bytes) {
+  std::string text;
+  char digits[4];
+  for (size_t i = 0; i < std::min<size_t>(bytes.size(), 8); ++i) {
+    std::snprintf(digits, sizeof digits, "%02x ", bytes[i]);
+    text += digits;
+  }
+  return text;
 }
 
 class CtlProgramTest : public ::testing::Test {
@@ -428,7 +444,8 @@ TEST_F(CtlProgramTest, EveryRefusedArgumentChangesNothing) {
     EXPECT_EQ(run.exitCode, 2) << line;
     const std::vector<Report> sent = CommandsFrom(ReadFile(Traffic()), mark);
     EXPECT_TRUE(sent.empty()) << line << ": " << sent.size() << " reports, the first to "
-                              << (sent.empty() ? "" : sent[0].product);
+                              << (sent.empty() ? "" : sent[0].product) << ": "
+                              << (sent.empty() ? "" : Hex(sent[0].bytes));
     EXPECT_EQ(Documents(), documentsBefore) << line;
   }
 }
