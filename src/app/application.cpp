@@ -13,6 +13,7 @@
 #include "app/main_window.h"
 #include "app/mouse/dpi_stage_colours.h"
 #include "app/mouse/mouse_page_services.h"
+#include "app/mouse/mouse_settings.h"
 #include "app/pointer/pointer_preferences.h"
 #include "app/scripting/device_api.h"
 #include "platform/debug_output.h"
@@ -201,6 +202,8 @@ int RunProgram(toolkit::Host& host, const ProgramOptions& options) {
   services.panels.pointerPreferences = &pointerPreferences;
   DpiStageColours dpiStageColours;
   services.panels.colourPicker = &dpiStageColours;
+  MouseSettings mouseSettings;
+  services.panels.mouseSettings = &mouseSettings;
   BatteryNotifier batteryNotifier(
       [](std::string_view key) {
         return toolkit::CResourceManager::GetInstance().GetText(std::string(key));

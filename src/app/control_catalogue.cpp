@@ -5,6 +5,7 @@
 #include "app/selector/device_option_ui.h"
 #include "app/selector/mp_device_power_ui.h"
 #include "panels/controls/custom_control_types.h"
+#include "toolkit/controls/vertical_layout.h"
 #include "toolkit/core/control_factory.h"
 #include "toolkit/core/dialog_builder.h"
 #include "toolkit/core/ui_string.h"
@@ -64,7 +65,12 @@ toolkit::CControlUI* CreateMainWindowControl(const std::string& typeName,
     if (!toolkit::EqualsNoCase(typeName, panel.typeName)) continue;
     toolkit::CDialogBuilder builder;
     builder.KeepInsideSkin();
-    return builder.Create(std::string(panel.layout), std::string(), callback, manager);
+    if (toolkit::CControlUI* built =
+            builder.Create(std::string(panel.layout), std::string(), callback, manager))
+      return built;
+    // A panel whose layout is not shipped yet still takes its place, empty, so that the tab
+    // pages after it keep their numbers.
+    return new toolkit::CVerticalLayoutUI();
   }
   return nullptr;
 }

@@ -9,6 +9,7 @@
 #include "app/selector/mp_device_power_ui.h"
 #include "panels/controls/select_panel_ui.h"
 #include "panels/lighting/light_control_ui.h"
+#include "panels/profile/device_profile_ui.h"
 #include "toolkit/controls/option.h"
 #include "toolkit/core/container.h"
 #include "toolkit/core/dialog_builder.h"
@@ -131,6 +132,15 @@ bool DevicePages::BuildDevicePage(devices::COrvaneUSBDevice& device,
             static_cast<panels::CLightControlUI*>(item->GetInterface(panels::kLightControlClass))) {
       panel->SetLightKind(devices::FamilyCode(family.identity.cableFamily));
       device.SetLightingPanel(panel);
+    }
+  }
+
+  // The profile panel shows the feature tabs of the family, lighting first.
+  if (toolkit::CControlUI* item = page->FindSubControl(kProfilePanelName)) {
+    if (auto* panel = static_cast<panels::CDeviceProfileUI*>(
+            item->GetInterface(panels::kDeviceProfileClass))) {
+      panel->SetDeviceType(device.GetDeviceType());
+      panel->SelectTab(1);
     }
   }
 

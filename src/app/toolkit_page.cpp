@@ -1,5 +1,6 @@
 #include "app/toolkit_page.h"
 
+#include "toolkit/controls/label.h"
 #include "toolkit/controls/list.h"
 #include "toolkit/controls/list_element.h"
 #include "toolkit/controls/option.h"
@@ -7,6 +8,7 @@
 #include "toolkit/controls/tab_layout.h"
 #include "toolkit/core/container.h"
 #include "toolkit/core/control.h"
+#include "toolkit/core/paint_manager.h"
 
 namespace velmora::app {
 
@@ -72,21 +74,49 @@ class ToolkitPage::Control : public devices::PageControl {
     control_->SetAttribute(name, value);
     control_->Invalidate();
   }
-  void SetListRows(const std::vector<std::string>& rows) override {
+  void SetListRows(const std::vector<std::vector<std::string>>& rows) override {
     auto* list = As<toolkit::CListUI>("List");
     if (list == nullptr) return;
     list->RemoveAll();
-    for (const std::string& row : rows) {
-      auto* item = new toolkit::CListLabelElementUI();
-      item->SetText(row);
-      list->Add(item);
-    }
+    for (const std::vector<std::string>& row : rows) list->Add(MakeRow(*list, row));
   }
 
  private:
   template <typename T>
   T* As(const char* interfaceName) const {
     return static_cast<T*>(control_->GetInterface(interfaceName));
+  }
+
+  // One list row: a cell per header column (the last one takes the rest of the row), drawn
+  // in the list's item font, colour and padding.
+  static toolkit::CControlUI* MakeRow(toolkit::CListUI& list,
+                                      const std::vector<std::string>& cells) {
+    const toolkit::TListInfoUI* info = list.GetListInfo();
+    const toolkit::CListHeaderUI* header = list.GetHeader();
+    auto* item = new toolkit::CListContainerElementUI();
+    item->SetFixedHeight(kListRowHeight);
+    for (size_t i = 0; i < cells.size(); ++i) {
+      auto* cell = new toolkit::CLabelUI();
+      cell->SetText(cells[i]);
+      cell->SetFont(info->font);
+      cell->SetTextColor(info->textColor);
+      cell->SetTextPadding(info->textPadding);
+      cell->SetMouseEnabled(false);
+      cell->SetAttribute("endellipsis", "true");
+      const bool last = i + 1 == cells.size();
+      if (!last && header != nullptr && static_cast<int>(i) < header->GetCount()) {
+        cell->SetFixedWidth(WrittenWidth(*header->GetItemAt(static_cast<int>(i))));
+      }
+      item->Add(cell);
+    }
+    return item;
+  }
+  static constexpr int kListRowHeight = 26;
+  // A control's fixed width as a layout writes it (at 96 DPI): the control reads it scaled to
+  // its window.
+  static int WrittenWidth(const toolkit::CControlUI& control) {
+    const int dpi = control.GetManager() != nullptr ? control.GetManager()->GetDPI() : 96;
+    return dpi > 0 ? (control.GetFixedWidth() * 96 + dpi / 2) / dpi : control.GetFixedWidth();
   }
 
   ToolkitPage& page_;

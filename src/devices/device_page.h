@@ -55,8 +55,9 @@ class PageControl {
     (void)name;
     (void)value;
   }
-  // Lists: replaces the rows with one text row each.
-  virtual void SetListRows(const std::vector<std::string>& rows) { (void)rows; }
+  // Lists: replaces the rows, each given as its cells from the first column on (a list with a
+  // header shows cell i under header column i).
+  virtual void SetListRows(const std::vector<std::vector<std::string>>& rows) { (void)rows; }
 };
 
 // Depth-first search below root (root itself excluded); nullptr when absent. Control names

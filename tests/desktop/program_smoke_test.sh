@@ -3,7 +3,8 @@
 # with a private session bus and private XDG folders, once on a 1280x1024 screen (96 DPI, a
 # 1000x640 window) and once on a 1920x1080 screen (144 DPI, 1500x960). Each run clicks the
 # keyboard, the mouse and the mouse pad entries of the device selector and photographs each page
-# (the mouse's with its battery beside the selector), picks the
+# (the mouse's with its battery beside the selector, then its DPI page, where it makes another
+# stage the active one, and its pointer page), picks the
 # keyboard's colour in the colour picker opened from its lighting panel, sends a
 # game event over the bus, starts a second instance (which must hand over to the first and end)
 # opens the settings window with the gear button (its update check asks a local update server
@@ -214,10 +215,10 @@ run_at() {
   gl=$(grep -E -o '/[^ ]*(libGL[^/ ]*|libEGL[^/ ]*|_dri\.so|libLLVM[^/ ]*)$' "/proc/$app_pid/maps" | sort -u)
   [ -z "$gl" ] || fail "GL is loaded: $gl"
 
-  # The lighting panel's colour display (centre 646,395) opens the colour picker over the
+  # The lighting panel's colour display (centre 646,443) opens the colour picker over the
   # window; its fourth preset (yellow, centre 150,388) and OK (720,534) make that the keyboard's
   # colour, which the display then shows.
-  click_at 646 395
+  click_at 646 443
   wait_app 10 find_picker || fail "the colour display opened no colour picker"
   sleep 1
   xdotool mousemove --window "$picker" $((150 * dpi / 96)) $((388 * dpi / 96)) click 1
@@ -229,7 +230,7 @@ run_at() {
   wait_app 10 picker_closed || fail "OK did not close the colour picker"
   photograph "colour_picked_$tag"
   local shown
-  shown=$(pixel_of "$out/colour_picked_$tag.png" 646 395)
+  shown=$(pixel_of "$out/colour_picked_$tag.png" 646 443)
   [ "$shown" = FFCC00 ] || fail "the colour display shows $shown after the picker, not FFCC00"
   local pages
   pages=$(page_switches)
@@ -240,6 +241,21 @@ run_at() {
   # indicator shows the level, a bar in the accent colour (x 786 to 980, y 86 to 114).
   wait_app 10 battery_shown || fail "the mouse's power indicator shows no battery"
   photograph "mouse_$tag"
+  # The profile panel's feature tabs above the page: the fourth (centre 425,177) turns the
+  # mouse's page to its DPI stages, where a click on stage 4's select check (111,339) makes it
+  # the active stage: the check takes the accent colour.
+  click_at 425 177
+  photograph "mouse_dpi_$tag"
+  local stage
+  stage=$(pixel_of "$out/mouse_dpi_$tag.png" 86 330)
+  [ "$stage" != "${accent#\#}" ] || fail "DPI stage 4 is the active one before the click"
+  click_at 111 339
+  photograph "mouse_dpi_stage_$tag"
+  stage=$(pixel_of "$out/mouse_dpi_stage_$tag.png" 86 330)
+  [ "$stage" = "${accent#\#}" ] || fail "a click on DPI stage 4 did not make it active: $stage"
+  # The fifth tab (543,177) shows the pointer settings.
+  click_at 543 177
+  photograph "mouse_pointer_$tag"
   pages=$(page_switches)
   click_at 513 88
   wait_app 10 page_switched "$pages" || fail "a click on the mouse pad entry kept the page"

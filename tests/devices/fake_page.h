@@ -58,7 +58,7 @@ class FakeControl : public PageControl {
   void SetAttribute(const std::string& name, const std::string& value) override {
     attributes[name] = value;
   }
-  void SetListRows(const std::vector<std::string>& value) override { rows = value; }
+  void SetListRows(const std::vector<std::vector<std::string>>& value) override { rows = value; }
 
   uint32_t bkColor = 0;
   int paintCount = 0;
@@ -73,7 +73,7 @@ class FakeControl : public PageControl {
   int minimum = 0;
   int maximum = 0;
   std::map<std::string, std::string> attributes;
-  std::vector<std::string> rows;
+  std::vector<std::vector<std::string>> rows;
 
  private:
   std::string name_;

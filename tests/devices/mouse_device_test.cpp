@@ -61,7 +61,8 @@ TEST_F(MouseDeviceTest, InitialiseReadsTheSensorButtonsAndProfileOntoThePage) {
   EXPECT_EQ(page_.Get("DPI_color_option_", 0).bkColor, 0xFFFF0000u);
   EXPECT_TRUE(page_.Get("polling_rate_option_", 3).checked);
   EXPECT_EQ(page_.Get("device_setkeyinfo_list").rows.size(), 11u);
-  EXPECT_EQ(page_.Get("device_setkeyinfo_list").rows[0], "mouse_key_left: mouse_key_left");
+  EXPECT_EQ(page_.Get("device_setkeyinfo_list").rows[0],
+            (std::vector<std::string>{"mouse_key_left", "mouse_key_left"}));
 }
 
 TEST_F(MouseDeviceTest, AStageChangeGoesIntoTheRecordWithTheMonitorSize) {

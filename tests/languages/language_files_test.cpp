@@ -59,8 +59,9 @@ struct SharedWords {
 const std::set<std::string> kSharedEverywhere = {"VELMORA Q7 PRO", "OK"};
 const SharedWords kSharedWords[] = {
     {.language = "German", .texts = {"Headset", "Logo", "Status"}},
-    {.language = "French", .texts = {"Images", "Logo"}},
-    {.language = "Portuguese (Brazil)", .texts = {"Mouse"}},
+    {.language = "French", .texts = {"Images", "Logo", "Macros"}},
+    {.language = "Spanish", .texts = {"Macros"}},
+    {.language = "Portuguese (Brazil)", .texts = {"Macros", "Mouse"}},
     {.language = "Italian", .texts = {"Logo", "Mouse"}},
     {.language = "Polish", .texts = {"Logo"}},
     {.language = "Turkish", .texts = {"Logo"}},

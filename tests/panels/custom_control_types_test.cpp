@@ -40,6 +40,7 @@ TEST(CustomControlTypes, EveryTypeIsMadeByItsNameInAnyCaseAndByItsClassName) {
       {"CloudShareListItemUI", "CCloudShareListItemUI"},
       {"ComboEditContainerElement", "CComboEditContainerElementUI"},
       {"LightControl", "CLightControlUI"},
+      {"DeviceProfile", "CDeviceProfileUI"},
   };
   ASSERT_EQ(CustomControlTypes().size(), std::size(expected));
   RegisterCustomControlClasses();

@@ -119,7 +119,7 @@ void COrvaneMouseDevice::ShowProfile() {
 }
 
 void COrvaneMouseDevice::RefreshKeyInfo() {
-  std::vector<std::string> rows;
+  std::vector<std::vector<std::string>> rows;
   for (size_t i = 0; i < keys_.size() && static_cast<int>(i) < GetKeyCount(); ++i) {
     const profiles::KeyAssignEntry& entry = keys_[i];
     const char* nameKey = FunctionTextKey(entry.factory.type != 0 ? entry.factory : entry.current);
@@ -135,7 +135,7 @@ void COrvaneMouseDevice::RefreshKeyInfo() {
       assignment = LanguageText(key);
     }
     if (assignment.empty()) assignment = LanguageText("close_text");
-    rows.push_back(name + ": " + assignment);
+    rows.push_back({std::move(name), std::move(assignment)});
   }
   if (PageControl* list = PageChild(kKeyInfoList)) list->SetListRows(rows);
   if (logo_ != nullptr) {

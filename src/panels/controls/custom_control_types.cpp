@@ -14,6 +14,7 @@
 #include "panels/controls/select_panel_ui.h"
 #include "panels/controls/wnd_ui.h"
 #include "panels/lighting/light_control_ui.h"
+#include "panels/profile/device_profile_ui.h"
 #include "toolkit/core/control_factory.h"
 #include "toolkit/core/ui_string.h"
 
@@ -25,7 +26,7 @@ toolkit::CControlUI* Make() {
   return new T();
 }
 
-constexpr std::array<CustomControlType, 12> kTypes{{
+constexpr std::array<CustomControlType, 13> kTypes{{
     {.typeName = kCircleProgressClass,
      .className = "CCircleProgressUI",
      .create = &Make<CCircleProgressUI>},
@@ -54,6 +55,9 @@ constexpr std::array<CustomControlType, 12> kTypes{{
     {.typeName = kLightControlClass,
      .className = "CLightControlUI",
      .create = &Make<CLightControlUI>},
+    {.typeName = kDeviceProfileClass,
+     .className = "CDeviceProfileUI",
+     .create = &Make<CDeviceProfileUI>},
 }};
 
 }  // namespace
