@@ -285,10 +285,10 @@ class CtlProgramTest : public ::testing::Test {
       if (RunCommand("import -window " + window.substr(0, window.find('\n')) + " " + shot)
               .exitCode != 0)
         continue;
-      // The colour display's centre, at 646,395 in the window's 96-DPI layout.
+      // The colour display's centre, at 646,443 in the window's 96-DPI layout.
       const std::string pixel =
           RunCommand("convert " + shot +
-                     " -alpha off -crop 1x1+646+395 +repage -format '%[hex:u.p{0,0}]' info:")
+                     " -alpha off -crop 1x1+646+443 +repage -format '%[hex:u.p{0,0}]' info:")
               .output;
       shown = pixel.substr(0, 6);
     }
