@@ -87,8 +87,15 @@ TEST_F(SingleInstanceTest, AKilledHolderLeavesNoLockBehind) {
   kill(-holder, SIGKILL);
   int status = 0;
   ASSERT_EQ(waitpid(holder, &status, 0), holder);
-  SingleInstanceLock next("test");
-  EXPECT_EQ(next.Acquire(), Result::Acquired);
+  // flock's child may still be ending when flock has been reaped: until it closes the copy of
+  // the descriptor it was forked with, the lock is still held. Once the group is gone it is free.
+  Result next = Result::HeldElsewhere;
+  for (int i = 0; i < 5000 && next == Result::HeldElsewhere; ++i) {
+    SingleInstanceLock probe("test");
+    next = probe.Acquire();
+    if (next == Result::HeldElsewhere) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  EXPECT_EQ(next, Result::Acquired);
 }
 
 TEST_F(SingleInstanceTest, AFolderOthersCanWriteOrALinkedLockFileIsRefused) {
