@@ -26,15 +26,8 @@ class DemoBattery : public testing::SkinWindowTest {
  protected:
   void SetUp() override {
     StartWindow(BasicServices());
-    machine_.Plug(ProductKind::MouseReceiver);
-    ASSERT_TRUE(machine_.SetReceiverLinked(ProductKind::MouseReceiver, true));
-    Discover();
-    host_.Loop().AdvanceBy(600);  // the entry's timer opens and initialises the mouse
-    const std::vector<devices::COrvaneUSBDevice*> mice =
-        window_->Devices().Devices(devices::DeviceList::Mice);
-    ASSERT_EQ(mice.size(), 1u);
-    mouse_ = mice.front();
-    ASSERT_TRUE(mouse_->Channel().IsOpen());
+    mouse_ = OpenMouseOnReceiver();
+    ASSERT_NE(mouse_, nullptr);
   }
 
   // Runs the script text's steps, all due at once, then lets the next power read come.

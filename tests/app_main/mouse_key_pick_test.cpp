@@ -28,16 +28,8 @@ class MouseKeyPick : public testing::SkinWindowTest {
  protected:
   void SetUp() override {
     StartWindow(BasicServices());
-    machine_.Plug(ProductKind::MouseReceiver);
-    ASSERT_TRUE(machine_.SetReceiverLinked(ProductKind::MouseReceiver, true));
-    Discover();
-    host_.Loop().AdvanceBy(600);  // the entry's timer opens and initialises the mouse
-    const std::vector<devices::COrvaneUSBDevice*> mice =
-        window_->Devices().Devices(devices::DeviceList::Mice);
-    ASSERT_EQ(mice.size(), 1u);
-    mouse_ = dynamic_cast<devices::COrvaneMouseDevice*>(mice.front());
+    mouse_ = dynamic_cast<devices::COrvaneMouseDevice*>(OpenMouseOnReceiver());
     ASSERT_NE(mouse_, nullptr);
-    ASSERT_TRUE(mouse_->Channel().IsOpen());
     ASSERT_EQ(window_->GetCurrentDevice(), mouse_);
     window_->GetPaintManager().UpdateLayout();
     ASSERT_NE(Key(0), nullptr);
