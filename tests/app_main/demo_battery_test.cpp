@@ -17,8 +17,6 @@
 namespace velmora::app {
 namespace {
 
-using sim::ProductKind;
-
 // The power status is read again every five seconds (the selector entry's timer).
 constexpr uint32_t kPowerReadMs = 5000;
 
