@@ -79,6 +79,16 @@ bool HotplugScript::Run(const HotplugStep& step) {
       return machine_.SetReceiverLinked(step.product, false);
     case HotplugAction::LinkRegained:
       return machine_.SetReceiverLinked(step.product, true);
+    case HotplugAction::Charge:
+      return machine_.SetCharging(step.product, true);
+    case HotplugAction::Discharge:
+      return machine_.SetCharging(step.product, false);
+    case HotplugAction::BatteryLevel:
+      if (SimulatedBattery* battery = machine_.Battery(step.product)) {
+        battery->SetPercent(step.percent);
+        return true;
+      }
+      return false;
   }
   return false;
 }

@@ -1,5 +1,6 @@
 // Scripted hot-plug: timed steps (plug, unplug, move between cable and receiver, link lost or
-// regained) run against a simulated machine on whatever clock the caller keeps.
+// regained, a battery charged, run on or set to a level) run against a simulated machine on
+// whatever clock the caller keeps.
 #pragma once
 
 #include <condition_variable>
@@ -25,6 +26,9 @@ enum class HotplugAction {
   MoveToCable,      // SimulatedMachine::MoveToCable
   LinkLost,         // SimulatedMachine::SetReceiverLinked(product, false)
   LinkRegained,     // SimulatedMachine::SetReceiverLinked(product, true)
+  Charge,           // SimulatedMachine::SetCharging(product, true)
+  Discharge,        // SimulatedMachine::SetCharging(product, false)
+  BatteryLevel,     // the product's battery takes the step's percent
 };
 
 // One step: at atMs after the script's start, action on product.
@@ -33,6 +37,7 @@ struct HotplugStep {
   HotplugAction action = HotplugAction::Plug;
   ProductKind product = ProductKind::Keyboard;
   CollectionUsage commandUsage{};  // PlugMisdeclared only
+  int percent = 0;                 // BatteryLevel only: 0-100
 };
 
 // A list of timed steps and how far it has run. The caller drives it with its own clock:
@@ -45,8 +50,9 @@ class HotplugScript {
   HotplugScript(SimulatedMachine& machine, std::vector<HotplugStep> steps, uint64_t startMs = 0);
 
   // Runs every step not run yet that is due at nowMs. False when one of them could not be
-  // carried out (a move or link change of a product without receiver, a misdeclared plug of
-  // a plugged product); the steps after it still run.
+  // carried out (a move or link change of a product without receiver, a battery step for a
+  // product without battery, a misdeclared plug of a plugged product); the steps after it
+  // still run.
   [[nodiscard]] bool RunDue(uint64_t nowMs);
   // When the next step is due on the caller's clock; nullopt once every step has run.
   std::optional<uint64_t> NextDueMs() const;

@@ -19,7 +19,22 @@ constexpr ActionName kActionNames[] = {
     {"move-to-cable", HotplugAction::MoveToCable},
     {"link-lost", HotplugAction::LinkLost},
     {"link-regained", HotplugAction::LinkRegained},
+    {"charge", HotplugAction::Charge},
+    {"discharge", HotplugAction::Discharge},
+    {"battery", HotplugAction::BatteryLevel},
 };
+
+// A battery level: 0-100, a percent sign allowed after it.
+std::optional<int> ParsePercent(std::string word) {
+  if (!word.empty() && word.back() == '%') word.pop_back();
+  if (word.empty() || word.size() > 3 ||
+      !std::all_of(word.begin(), word.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+    return std::nullopt;
+  }
+  const int percent = std::stoi(word);
+  if (percent > 100) return std::nullopt;
+  return percent;
+}
 
 struct ProductName {
   const char* name;
@@ -68,6 +83,18 @@ std::optional<HotplugStep> ParseStep(const std::string& line, std::string& what)
     return std::nullopt;
   }
   step.action = named->action;
+  if (step.action == HotplugAction::BatteryLevel) {
+    std::istringstream tail(rest);
+    std::string level;
+    tail >> level;
+    const std::optional<int> percent = ParsePercent(level);
+    if (!percent) {
+      what = "a battery level of 0-100 after \"battery\"";
+      return std::nullopt;
+    }
+    step.percent = *percent;
+    if (!std::getline(tail, rest)) rest.clear();  // nothing after the level
+  }
   const std::string product = Words(rest);
   const auto kind = std::find_if(std::begin(kProductNames), std::end(kProductNames),
                                  [&](const ProductName& p) { return product == p.name; });

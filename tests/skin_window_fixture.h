@@ -11,9 +11,11 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/control_catalogue.h"
 #include "app/main_window.h"
+#include "devices/discovery/main_window_devices.h"
 #include "platform/hid_backend.h"
 #include "platform/settings_store.h"
 #include "platform/source_tree.h"
@@ -80,6 +82,19 @@ class SkinWindowTest : public ::testing::Test {
   void Discover() {
     ASSERT_TRUE(window_->RunDiscoveryPass());
     host_.Loop().RunPending();
+  }
+
+  // Plugs the mouse's receiver with the mouse linked behind it and lets its entry's timer open
+  // and initialise it; the window's one mouse when it opened, else null.
+  devices::COrvaneUSBDevice* OpenMouseOnReceiver() {
+    machine_.Plug(sim::ProductKind::MouseReceiver);
+    if (!machine_.SetReceiverLinked(sim::ProductKind::MouseReceiver, true)) return nullptr;
+    if (!window_->RunDiscoveryPass()) return nullptr;
+    host_.Loop().RunPending();
+    host_.Loop().AdvanceBy(600);
+    const std::vector<devices::COrvaneUSBDevice*> mice =
+        window_->Devices().Devices(devices::DeviceList::Mice);
+    return mice.size() == 1 && mice.front()->Channel().IsOpen() ? mice.front() : nullptr;
   }
 
   toolkit::HeadlessWindow& Host() {

@@ -46,7 +46,8 @@ constexpr const char* kUsage =
     "  --demo-script FILE     plug and unplug simulated devices as the file says once the\n"
     "                         window is up, one step a line: \"MS ACTION PRODUCT\" (\"2000 plug\n"
     "                         mouse\"; actions plug, unplug, move-to-receiver, move-to-cable,\n"
-    "                         link-lost, link-regained)\n"
+    "                         link-lost, link-regained, charge, discharge, and \"battery\n"
+    "                         LEVEL\" with a percent: \"9000 battery 15 mouse\")\n"
     "  --demo-traffic FILE    append every report the simulated devices receive to the file,\n"
     "                         one line each in hexadecimal\n";
 

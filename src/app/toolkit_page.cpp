@@ -1,5 +1,6 @@
 #include "app/toolkit_page.h"
 
+#include "panels/controls/device_key_button_ui.h"
 #include "toolkit/controls/label.h"
 #include "toolkit/controls/list.h"
 #include "toolkit/controls/list_element.h"
@@ -39,9 +40,12 @@ class ToolkitPage::Control : public devices::PageControl {
   bool IsVisible() const override { return control_->IsVisible(); }
   void SetEnabled(bool enabled) override { control_->SetEnabled(enabled); }
 
-  // Device pages set options and sliders without raising change notifications.
+  // Device pages set options and sliders without raising change notifications; a picture's
+  // key button shows its selected frame.
   void SetCheck(bool checked) override {
     if (auto* option = As<toolkit::COptionUI>("Option")) option->Selected(checked, false);
+    if (auto* key = As<panels::CDeviceKeyButtonUI>(panels::kDeviceKeyButtonClass))
+      key->SetKeySelected(checked);
   }
   void SetValue(int value) override {
     if (auto* progress = As<toolkit::CProgressUI>("Progress")) progress->SetValue(value);
@@ -65,6 +69,8 @@ class ToolkitPage::Control : public devices::PageControl {
     }
   }
   bool IsChecked() const override {
+    if (auto* key = As<panels::CDeviceKeyButtonUI>(panels::kDeviceKeyButtonClass))
+      return key->IsKeySelected();
     auto* option = As<toolkit::COptionUI>("Option");
     return option != nullptr && option->IsSelected();
   }

@@ -30,7 +30,7 @@ class PageControl {
   virtual void SetVisible(bool visible) = 0;
   virtual bool IsVisible() const = 0;
   virtual void SetEnabled(bool enabled) = 0;
-  // Option and check controls.
+  // Option and check controls; on a picture's key button, whether it is marked as selected.
   virtual void SetCheck(bool checked) = 0;
   // Sliders and progress controls.
   virtual void SetValue(int value) = 0;

@@ -3,6 +3,10 @@
 
 namespace velmora::devices {
 
+// The state of the key page ("key_Op_tab"): a key clicked on the picture is picked for
+// assignment.
+inline constexpr int kKeyPageSwitch = 2;
+
 // The pages a function-switch state selects on the page's "device_function_switch" and
 // "device_key_function_switch" tab layouts; keyFunction -1 leaves the key-function switch as
 // it is.

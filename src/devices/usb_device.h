@@ -51,6 +51,13 @@ inline constexpr uint32_t kFrameTimerResumeMs = 1;
 // picture follows the light at 20 frames a second.
 inline constexpr uint32_t kPreviewFrameMs = 50;
 
+// What a key clicked on the device picture for assignment came to.
+enum class KeyPick {
+  Selected,        // the key is selected for assignment
+  KeepsLeftClick,  // a mouse's only left button: not selected, "message_text_6" is to be shown
+  NoDocument,      // the device's key document cannot be read: nothing happens
+};
+
 // The base of every device family: identity, command and notification channels, light state
 // and software light effects, key buttons and LEDs, and the folders of the device's data.
 //
@@ -173,6 +180,13 @@ class COrvaneUSBDevice {
     bool charging = false;
   };
   virtual BatteryReport GetBatteryReport() const { return {}; }
+
+  // A key clicked on the device's picture while its key page is shown: the key is selected
+  // for assignment (SelectKey), unless the family's rules keep it from being picked.
+  virtual KeyPick PickKey(int index) {
+    SelectKey(index);
+    return KeyPick::Selected;
+  }
 
   // ----- Non-virtual operations -----
   void SetKeyCount(int n);

@@ -10,6 +10,7 @@
 
 #include "app/dispatch/main_dispatch.h"
 #include "devices/device_interface_entry.h"
+#include "devices/function_switch.h"
 #include "devices/keyboard/keyboard_device.h"
 #include "devices/usb_device.h"
 #include "toolkit/controls/option.h"
@@ -48,7 +49,17 @@ class RecordingDevice : public devices::COrvaneUSBDevice {
   }
   void SetFunctionSwitch(int state) override {
     log_.push_back(Call("SetFunctionSwitch", {Num(state)}));
+    page = state;
   }
+  int GetFunctionSwitch() const override { return page; }
+  devices::KeyPick PickKey(int index) override {
+    log_.push_back(Call("PickKey", {Num(index)}));
+    return pickAnswer;
+  }
+
+  // The recording devices start on their key page, where a picture's key is picked.
+  int page = devices::kKeyPageSwitch;
+  devices::KeyPick pickAnswer = devices::KeyPick::Selected;
 
  private:
   Log& log_;
@@ -198,7 +209,6 @@ class RecordingPanels : public LightingPanelRoutes,
     Note(d, "PickDpiStageColour", {Num(stage)});
   }
   // KeyAssignRoutes
-  void KeyClicked(Device& d, int key) override { Note(d, "KeyClicked", {Num(key)}); }
   void ApplyAssignment(Device& d) override { Note(d, "ApplyAssignment"); }
   void RestoreKeyDefault(Device& d) override { Note(d, "RestoreKeyDefault"); }
   void CancelKeyEdit(Device& d) override { Note(d, "CancelKeyEdit"); }

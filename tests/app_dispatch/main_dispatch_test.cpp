@@ -72,9 +72,9 @@ TEST(MainDispatch, ClickStepsRouteByIdentityIndexAndName) {
       {"click", "language_btn", Current::None, {"OpenLanguageMenu(language_btn)"}},
       {"click", "setbtn", Current::Keyboard, {"OpenSettingsWindow(0)"}},
       // Step 2: indexed names, compared without regard to case; a tail that is no number is 0.
-      {"click", "KEY_5", Current::Keyboard, {"KeyClicked(5)"}},
-      {"click", "key_17", Current::Mouse, {"KeyClicked(17)"}},
-      {"click", "key_abc", Current::Keyboard, {"KeyClicked(0)"}},
+      {"click", "KEY_5", Current::Keyboard, {"PickKey(5)"}},
+      {"click", "key_17", Current::Mouse, {"PickKey(17)"}},
+      {"click", "key_abc", Current::Keyboard, {"PickKey(0)"}},
       {"click", "color_option_3", Current::MousePad, {"PaletteOptionClicked(3)"}},
       {"click", "DPI_color_option_2", Current::Mouse, {"PickDpiStageColour(2)"}},
       {"click", "windowdeviceset_0", Current::None, {"LaunchDesktopSettings(0)"}},
@@ -347,6 +347,39 @@ TEST(MainDispatch, TheMessageMapOpensTheActionMenuAndInstallsTheInputHook) {
   }
 }
 
+TEST(MainDispatch, AKeyClickedOnThePicturePicksItOnlyOnTheKeyPage) {
+  using devices::KeyPick;
+  struct Case {
+    Current current;
+    int page;
+    KeyPick answer;
+    Log expected;
+  };
+  const Case cases[] = {
+      {Current::Mouse, devices::kKeyPageSwitch, KeyPick::Selected, {"PickKey(17)"}},
+      // The mouse keeps its only left button and the user is told why.
+      {Current::Mouse,
+       devices::kKeyPageSwitch,
+       KeyPick::KeepsLeftClick,
+       {"PickKey(17)", "ShowMessageBox(message_text_6,0)"}},
+      {Current::Mouse, devices::kKeyPageSwitch, KeyPick::NoDocument, {"PickKey(17)"}},
+      {Current::Keyboard, devices::kKeyPageSwitch, KeyPick::Selected, {"PickKey(17)"}},
+      // The lighting page and the others: nothing is picked.
+      {Current::Mouse, 1, KeyPick::Selected, {}},
+      {Current::Keyboard, 1, KeyPick::Selected, {}},
+      {Current::Mouse, 3, KeyPick::Selected, {}},
+  };
+  for (const Case& c : cases) {
+    DispatchWindow w;
+    MakeCurrent(w, c.current);
+    auto& device = static_cast<testing::RecordingDevice&>(*w.window.currentDevice);
+    device.page = c.page;
+    device.pickAnswer = c.answer;
+    std::ignore = w.Send("click", "key_17");
+    EXPECT_EQ(w.log, c.expected) << static_cast<int>(c.current) << " page " << c.page;
+  }
+}
+
 TEST(MainDispatch, RestoringDefaultsAsksFirstAndOnlyForACurrentDevice) {
   struct Case {
     Current current;
@@ -399,7 +432,7 @@ TEST(MainDispatch, RowsOfAbsentPanelsDoNothingWhileWindowRowsStillRun) {
     msg.pSender = w.Find(sender);
     std::ignore = bare.Notify(msg);
   }
-  EXPECT_EQ(w.log, (Log{"SetFunctionSwitch(2)", "ShowMessageBox(message_text_22,1)",
+  EXPECT_EQ(w.log, (Log{"PickKey(5)", "SetFunctionSwitch(2)", "ShowMessageBox(message_text_22,1)",
                         "LoadProfile()", "WriteParameterRecord(0,0)", "OpenSettingsWindow(0)"}));
 }
 

@@ -341,18 +341,18 @@ TEST_F(MouseDeviceTest, MacroAssignmentsBeyondTheMacroListGoBackToTheirDefaults)
 }
 
 TEST_F(MouseDeviceTest, TheOnlyLeftButtonIsNotPicked) {
-  EXPECT_EQ(mouse_.PickButton(0), ButtonPick::NoDocument) << "before the document is read";
+  EXPECT_EQ(mouse_.PickButton(0), KeyPick::NoDocument) << "before the document is read";
   OpenCable();
   mouse_.Initialise();
-  EXPECT_EQ(mouse_.PickButton(0), ButtonPick::KeepsLeftClick);
+  EXPECT_EQ(mouse_.PickButton(0), KeyPick::KeepsLeftClick);
   EXPECT_EQ(recorder_.panelShown, 0);
-  EXPECT_EQ(mouse_.PickButton(1), ButtonPick::Selected);
+  EXPECT_EQ(mouse_.PickButton(1), KeyPick::Selected);
   EXPECT_EQ(recorder_.assignment, (std::array<uint8_t, 3>{0x10, 0x02, 0x00}));
   // A second button with left click: either may be picked.
   std::vector<profiles::KeyAssignEntry> keys = mouse_.GetKeys();
   keys[6].current = keys[0].current;
   mouse_.SetKeys(keys);
-  EXPECT_EQ(mouse_.PickButton(0), ButtonPick::Selected);
+  EXPECT_EQ(mouse_.PickButton(0), KeyPick::Selected);
 }
 
 TEST_F(MouseDeviceTest, PowerStatusGivesTheBatteryThroughTheReceiver) {

@@ -1,6 +1,6 @@
 // Fuzzes the reading of the demo's hot-plug script files: any text either gives steps whose
-// actions and products are known ones and whose times have at most nine digits, or names the
-// line that does not read.
+// actions and products are known ones, whose times have at most nine digits and whose battery
+// levels are percents, or names the line that does not read.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -16,7 +16,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!steps && error.rfind("line ", 0) != 0) std::abort();
   if (steps) {
     for (const velmora::sim::HotplugStep& step : *steps)
-      if (step.atMs > 999'999'999 || step.action == velmora::sim::HotplugAction::PlugMisdeclared)
+      if (step.atMs > 999'999'999 || step.percent < 0 || step.percent > 100 ||
+          step.action == velmora::sim::HotplugAction::PlugMisdeclared)
         std::abort();
   }
   return 0;

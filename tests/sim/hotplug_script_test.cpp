@@ -13,6 +13,8 @@
 #include "platform/clock.h"
 #include "platform/event.h"
 #include "sim/hotplug_script_file.h"
+#include "sim/simulated_battery.h"
+#include "sim/simulated_machine.h"
 
 namespace velmora::sim {
 namespace {
@@ -81,6 +83,38 @@ TEST_F(HotplugTest, AScriptRunsEachStepOnceWhenItIsDueOnTheCallersClock) {
   EXPECT_EQ(ListedProducts(), Kinds{ProductKind::Mouse});
 }
 
+// The demo's battery steps reach the battery of the device behind either form of the product;
+// a product without battery refuses them and the steps after it still run.
+TEST_F(HotplugTest, BatteryStepsChargeDrainAndSetTheDevicesBattery) {
+  const std::vector<HotplugStep> steps = {
+      {.atMs = 0, .action = HotplugAction::Discharge, .product = ProductKind::MouseReceiver},
+      {.atMs = 0,
+       .action = HotplugAction::BatteryLevel,
+       .product = ProductKind::Mouse,
+       .percent = 15},
+      {.atMs = 10, .action = HotplugAction::Charge, .product = ProductKind::Mouse},
+      {.atMs = 20, .action = HotplugAction::Charge, .product = ProductKind::Keyboard},
+      {.atMs = 20,
+       .action = HotplugAction::BatteryLevel,
+       .product = ProductKind::MousePad,
+       .percent = 50},
+      {.atMs = 20,
+       .action = HotplugAction::BatteryLevel,
+       .product = ProductKind::MouseReceiver,
+       .percent = 50},
+  };
+  HotplugScript script(machine_, steps);
+  SimulatedBattery& battery = *machine_.Battery(ProductKind::Mouse);
+  EXPECT_TRUE(script.RunDue(0));
+  EXPECT_EQ(battery.Percent(), 15);
+  EXPECT_FALSE(battery.Charging());
+  EXPECT_TRUE(script.RunDue(10));
+  EXPECT_TRUE(battery.Charging());
+  EXPECT_FALSE(script.RunDue(20)) << "the keyboard and the pad have no battery";
+  EXPECT_TRUE(script.Done());
+  EXPECT_EQ(battery.Percent(), 50);
+}
+
 // The demo's runner carries out a step on its own thread when it is due, and ends at once when
 // it is destroyed, however long the next step would have waited.
 TEST_F(HotplugTest, TheRunnerRunsDueStepsOnItsThreadAndEndsWhenDestroyed) {
@@ -101,9 +135,16 @@ TEST_F(HotplugTest, TheRunnerRunsDueStepsOnItsThreadAndEndsWhenDestroyed) {
 TEST(HotplugScriptFile, ReadsOneStepALineOrNamesTheLineThatDoesNotRead) {
   using A = HotplugAction;
   using P = ProductKind;
+  struct Step {
+    uint64_t atMs;
+    A action;
+    P product;
+    int percent = 0;
+    bool operator==(const Step&) const = default;
+  };
   struct Case {
     const char* text;
-    std::vector<std::tuple<uint64_t, A, P>> steps;
+    std::vector<Step> steps;
     const char* error;  // empty: it reads
   };
   const std::vector<Case> cases = {
@@ -119,6 +160,19 @@ TEST(HotplugScriptFile, ReadsOneStepALineOrNamesTheLineThatDoesNotRead) {
         {400, A::MoveToCable, P::Mouse},
         {5, A::Plug, P::Headset}},
        ""},
+      {"0 discharge mouse receiver\n10 charge mouse\n20 battery 15 mouse\n30 battery 100% "
+       "mouse-receiver\n40 battery 0 keyboard",
+       {{0, A::Discharge, P::MouseReceiver},
+        {10, A::Charge, P::Mouse},
+        {20, A::BatteryLevel, P::Mouse, 15},
+        {30, A::BatteryLevel, P::MouseReceiver, 100},
+        {40, A::BatteryLevel, P::Keyboard, 0}},
+       ""},
+      {"10 battery mouse", {}, "line 1: a battery level of 0-100 after \"battery\""},
+      {"10 battery 101 mouse", {}, "line 1: a battery level of 0-100 after \"battery\""},
+      {"10 battery -5 mouse", {}, "line 1: a battery level of 0-100 after \"battery\""},
+      {"10 battery 5", {}, "line 1: unknown product \"\""},
+      {"10 charge", {}, "line 1: unknown product \"\""},
       {"plug mouse", {}, "line 1: a time in milliseconds first"},
       {"-5 plug mouse", {}, "line 1: a time in milliseconds first"},
       {"1234567890 plug mouse", {}, "line 1: a time in milliseconds first"},
@@ -135,8 +189,9 @@ TEST(HotplugScriptFile, ReadsOneStepALineOrNamesTheLineThatDoesNotRead) {
     EXPECT_EQ(error, c.error);
     ASSERT_EQ(steps.has_value(), std::string(c.error).empty());
     if (!steps) continue;
-    std::vector<std::tuple<uint64_t, A, P>> read;
-    for (const HotplugStep& step : *steps) read.emplace_back(step.atMs, step.action, step.product);
+    std::vector<Step> read;
+    for (const HotplugStep& step : *steps)
+      read.push_back({step.atMs, step.action, step.product, step.percent});
     EXPECT_EQ(read, c.steps);
   }
 }

@@ -8,6 +8,7 @@
 #include <tuple>
 
 #include "devices/device_page.h"
+#include "devices/function_switch.h"
 #include "devices/keyboard/keyboard_device.h"
 #include "devices/usb_device.h"
 #include "toolkit/controls/progress.h"
@@ -124,6 +125,14 @@ void ChoosePollingRate(const RouteCall& call) {
   ChangeKeyboardSettings(call, [&call](devices::KeyboardSystemSettings& settings) {
     settings.pollingRate = static_cast<uint16_t>(call.index);
   });
+}
+
+void PickPictureKey(const RouteCall& call) {
+  if (call.device->GetFunctionSwitch() != devices::kKeyPageSwitch) return;
+  if (call.device->PickKey(call.index) == devices::KeyPick::KeepsLeftClick) {
+    // A notice has nothing to confirm.
+    std::ignore = call.window.ShowMessageBox("message_text_6", MessageBoxButtons::Notice);
+  }
 }
 
 void ShowDevicePage(const RouteCall& call, int page) {

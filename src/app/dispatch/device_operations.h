@@ -37,6 +37,11 @@ void SetKeyboardSixKey(const RouteCall& call);
 // "polling_rate_option_" N: the keyboard's report rate, or the mouse's polling rate.
 void ChoosePollingRate(const RouteCall& call);
 
+// "key_" N clicked on the current keyboard's or mouse's picture: on its key page the device
+// picks key N for assignment; a mouse's only left button is not picked and "message_text_6"
+// says why. Nothing on the other pages.
+void PickPictureKey(const RouteCall& call);
+
 // A page tab of the current device was selected: the device shows page, and its profile
 // panel is told.
 void ShowDevicePage(const RouteCall& call, int page);

@@ -62,10 +62,7 @@ const ClickIdentityRow kClickIdentity[] = {
 };
 
 const IndexedRow kClickIndexed[] = {
-    {"key_", KeyboardOrMouse,
-     [](Call c) {
-       if (auto* r = c.routes.keyAssign) r->KeyClicked(*c.device, c.index);
-     }},
+    {"key_", KeyboardOrMouse, PickPictureKey},
     {"color_option_", AnyDevice,
      [](Call c) {
        if (auto* r = c.routes.lighting) r->PaletteOptionClicked(*c.device, c.index);

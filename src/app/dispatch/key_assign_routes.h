@@ -7,13 +7,12 @@ class COrvaneUSBDevice;
 
 namespace velmora::app {
 
-// Handlers of the current keyboard's or mouse's key assignment panel.
+// Handlers of the current keyboard's or mouse's key assignment panel. A key clicked on the
+// device picture is picked by the device itself (it loads the key into the panel).
 class KeyAssignRoutes {
  public:
   virtual ~KeyAssignRoutes() = default;
 
-  // "key_" N: key N of the device picture was clicked.
-  virtual void KeyClicked(devices::COrvaneUSBDevice& device, int key) = 0;
   // Apply the panel's assignment to the selected key ("key_butt_keysave", and at once after a
   // parameter combo or edit changed).
   virtual void ApplyAssignment(devices::COrvaneUSBDevice& device) = 0;

@@ -283,10 +283,10 @@ void COrvaneMouseDevice::PruneMacroAssignments() {
   RefreshKeyInfo();
 }
 
-ButtonPick COrvaneMouseDevice::PickButton(int button) {
+KeyPick COrvaneMouseDevice::PickButton(int button) {
   if (profile_.GetProfilePath().empty() ||
       !profiles::ReadJsonFile(profile_.GetProfilePath()).isObject()) {
-    return ButtonPick::NoDocument;
+    return KeyPick::NoDocument;
   }
   const auto holdsLeft = [](const profiles::KeyAssignEntry& entry) {
     const auto& left = kMouseButtonFunctions[kLeftClickFunction].code;
@@ -295,14 +295,17 @@ ButtonPick COrvaneMouseDevice::PickButton(int button) {
   };
   if (button >= 0 && static_cast<size_t>(button) < keys_.size() && holdsLeft(keys_[button]) &&
       std::count_if(keys_.begin(), keys_.end(), holdsLeft) == 1) {
-    return ButtonPick::KeepsLeftClick;
+    return KeyPick::KeepsLeftClick;
   }
   SelectKey(button);
-  return ButtonPick::Selected;
+  return KeyPick::Selected;
 }
 
 void COrvaneMouseDevice::SelectKey(int index) {
+  // The picture marks the button being assigned, and only that one.
+  if (PageControl* before = GetKeyButton(selectedKey_)) before->SetCheck(false);
   selectedKey_ = index;
+  if (PageControl* picked = GetKeyButton(index)) picked->SetCheck(true);
   if (keyAssignPanel_ == nullptr) return;
   keyAssignPanel_->ShowPanel();
   if (index >= 0 && static_cast<size_t>(index) < keys_.size()) {

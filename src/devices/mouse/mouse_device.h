@@ -29,13 +29,6 @@ inline constexpr std::array<int, kMouseReportRateCount> kMouseReportRatesHz = {1
 // The power status block (six bytes at offset 0): battery percent and charge state.
 inline constexpr size_t kMouseStatusSize = 6;
 
-// What a button picked on the mouse picture came to.
-enum class ButtonPick {
-  Selected,        // the button is selected for assignment
-  KeepsLeftClick,  // it is the only left button: not selected, "message_text_6" is to be shown
-  NoDocument,      // the profile document cannot be read: nothing happens
-};
-
 // The battery as the mouse's power status reports it.
 struct MouseBattery {
   bool known = false;   // a status block was read
@@ -168,8 +161,11 @@ class COrvaneMouseDevice : public COrvaneUSBDevice {
   // The button-function map: the button holding each of the eleven functions (kNoButton when
   // none does), and the function of each button (kNoFunction when none).
   const MouseButtonMap& ButtonMap() const { return buttonMap_; }
-  // A button picked on the picture: the one left button is kept (see ButtonPick).
-  ButtonPick PickButton(int button);
+  // A button picked on the picture: nothing without a readable profile document; the only
+  // button holding left click is kept (not selected) so that the mouse keeps one; any other
+  // is selected and highlighted.
+  KeyPick PickButton(int button);
+  KeyPick PickKey(int index) override { return PickButton(index); }
 
   // ----- Reports and the page -----
   // A report of kind 16 (profile) or 17 (profile and active stage) with its value; others are
