@@ -152,6 +152,13 @@ struct Report {
   std::vector<uint8_t> bytes;
 };
 
+// How much of the traffic file is whole lines: the program may be writing the next line while
+// the test reads it, and a line cut short must be neither parsed nor counted as read.
+size_t CompleteLines(const std::string& traffic) {
+  const size_t lastBreak = traffic.rfind('\n');
+  return lastBreak == std::string::npos ? 0 : lastBreak + 1;
+}
+
 // The product's reports in the traffic file from byte `from` on, without what the program sends
 // all the time and changes nothing stored: the streamed light frames, and the power status reads
 // and link queries of a device on its receiver.
@@ -160,7 +167,8 @@ std::vector<Report> CommandsFrom(const std::string& traffic, size_t from) {
   constexpr uint8_t kReadStatus = 0x1A;
   constexpr uint8_t kQueryLink = 0xAA;
   std::vector<Report> reports;
-  std::istringstream lines(traffic.substr(std::min(from, traffic.size())));
+  const size_t end = CompleteLines(traffic);
+  std::istringstream lines(traffic.substr(std::min(from, end), end - std::min(from, end)));
   for (std::string line; std::getline(lines, line);) {
     std::istringstream words(line);
     Report report;
@@ -356,7 +364,7 @@ constexpr uint8_t kWriteParams = 0x06;
 // the panel shows the colour.
 TEST_F(CtlProgramTest, ALightingChangeReachesTheDeviceByteForByteTheDocumentAndThePanel) {
   // The record as the keyboard last received it, from a first change.
-  size_t mark = ReadFile(Traffic()).size();
+  size_t mark = CompleteLines(ReadFile(Traffic()));
   ASSERT_EQ(Ctl("lighting keyboard --brightness 2").exitCode, 0);
   const auto writeOf = [](const std::vector<Report>& reports) {
     std::vector<std::vector<uint8_t>> writes;
@@ -388,7 +396,7 @@ TEST_F(CtlProgramTest, ALightingChangeReachesTheDeviceByteForByteTheDocumentAndT
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.options);
-    mark = ReadFile(Traffic()).size();
+    mark = CompleteLines(ReadFile(Traffic()));
     ASSERT_EQ(Ctl("lighting keyboard " + c.options).exitCode, 0);
     writes = writeOf(CommandsFrom(ReadFile(Traffic()), mark));
     ASSERT_EQ(writes.size(), 1u);
@@ -439,7 +447,7 @@ TEST_F(CtlProgramTest, EveryRefusedArgumentChangesNothing) {
   const std::map<std::string, std::string> documentsBefore = Documents();
   ASSERT_FALSE(KeyboardDocument().empty());
   for (const std::string& line : refused) {
-    const size_t mark = ReadFile(Traffic()).size();
+    const size_t mark = CompleteLines(ReadFile(Traffic()));
     const ProgramRun run = Ctl(line + " 2>/dev/null");
     EXPECT_EQ(run.exitCode, 2) << line;
     const std::vector<Report> sent = CommandsFrom(ReadFile(Traffic()), mark);
