@@ -7,6 +7,7 @@
 #include "devices/key_fade.h"
 #include "platform/clock.h"
 #include "platform/paths.h"
+#include "profiles/basic_profiledata.h"
 #include "profiles/default_files.h"
 
 namespace velmora::devices {
@@ -436,6 +437,23 @@ void COrvaneUSBDevice::CopyMissingUserFiles(std::span<const std::string_view> na
   // How many were copied does not matter here: a file still missing is tried again at the
   // next start, and the shipped document is read in its place meanwhile.
   std::ignore = profiles::CopyMissingDefaultFiles(DefaultDataFolder(), UserDataFolder(), names);
+}
+
+// The list of the device's macros, beside its profile documents.
+constexpr const char* kMacroConfigName = "macro.config";
+
+void COrvaneUSBDevice::OpenDocuments(profiles::CBasicProfiledata& profile, bool withMacros) const {
+  const std::string lightConfig = lightConfigName_ + profiles::kLightConfigExtension;
+  const std::string_view userFiles[] = {lightConfig, kMacroConfigName};
+  CopyMissingUserFiles(std::span(userFiles).first(withMacros ? 2 : 1));
+  if (!platform::IsPlainFileName(settingsName_ + ".Json")) return;
+  const std::string folder = UserDataFolder();
+  profile.SetProfilePath(folder + settingsName_ + ".Json");
+  profile.SetConfigPath(folder + lightConfig);
+}
+
+std::string COrvaneUSBDevice::MacroConfigPath() const {
+  return UserDataFolder() + kMacroConfigName;
 }
 
 std::string COrvaneUSBDevice::UserDataFolder() const {

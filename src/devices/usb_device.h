@@ -30,6 +30,10 @@
 #include "transport/device_channel.h"
 #include "transport/device_info_record.h"
 
+namespace velmora::profiles {
+class CBasicProfiledata;
+}
+
 namespace velmora::devices {
 
 inline constexpr int kMaxKeyCount = 170;
@@ -247,6 +251,13 @@ class COrvaneUSBDevice {
   // First start: copies the named files the device reads from its user data folder out of
   // the default data folder, wherever the user has none yet (a user's file is kept).
   void CopyMissingUserFiles(std::span<const std::string_view> names) const;
+  // The device's documents in its user data folder: copies the missing user files (the light
+  // configuration, and "macro.config" for a family with macros) and points the profile at the
+  // settings document and the light configuration. A settings name that is not a plain file
+  // name could point outside the data folder: the profile is then left without paths.
+  void OpenDocuments(profiles::CBasicProfiledata& profile, bool withMacros) const;
+  // "macro.config" in the user data folder: the names of the device's macros.
+  std::string MacroConfigPath() const;
 
   transport::CDeviceChannel& Channel() { return commandChannel_; }
   transport::CDeviceChannel& NotificationChannel() { return notificationChannel_; }

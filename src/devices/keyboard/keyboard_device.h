@@ -170,7 +170,6 @@ class COrvaneKeyboardDevice : public COrvaneUSBDevice {
                                uint8_t tableIndex);
   PageControl* PageChild(const std::string& name) const;
   bool ChannelOpen() { return commandChannel_.IsOpen(); }
-  std::string MacroConfigPath() const;
 
   std::vector<profiles::KeyAssignEntry> keyAssignments_;
   Json::Value macroList_;

@@ -13,7 +13,6 @@ namespace {
 constexpr int kMaxSpeedLevel = 4;
 constexpr int kOptionCount = 4;
 constexpr int kRepeatDelayStepMs = 250;
-constexpr const char* kMacroConfigName = "macro.config";
 
 // Option indices outside 0-3 show as 0.
 int OptionIndex(uint16_t value) { return value < kOptionCount ? value : 0; }
@@ -105,20 +104,7 @@ void COrvaneKeyboardDevice::ShowProfile() {
 
 // ----- Documents -----
 
-std::string COrvaneKeyboardDevice::MacroConfigPath() const {
-  return UserDataFolder() + kMacroConfigName;
-}
-
-void COrvaneKeyboardDevice::OpenProfileFiles() {
-  const std::string lightConfig = lightConfigName_ + profiles::kLightConfigExtension;
-  const std::string_view userFiles[] = {lightConfig, kMacroConfigName};
-  CopyMissingUserFiles(userFiles);
-  // A settings name that is not a plain file name could point outside the data folder.
-  if (!platform::IsPlainFileName(settingsName_ + ".Json")) return;
-  const std::string folder = UserDataFolder();
-  profile_.SetProfilePath(folder + settingsName_ + ".Json");
-  profile_.SetConfigPath(folder + lightConfigName_ + profiles::kLightConfigExtension);
-}
+void COrvaneKeyboardDevice::OpenProfileFiles() { OpenDocuments(profile_, true); }
 
 std::string COrvaneKeyboardDevice::GetProfileName() { return settingsName_; }
 

@@ -218,7 +218,6 @@ class COrvaneMouseDevice : public COrvaneUSBDevice {
   void UpdateEnableLocks();
   int ClampPosition(int position) const;
   MouseEffectFrame EffectFrame();
-  std::string MacroConfigPath() const;
 
   profiles::CMouseProfiledata profile_;
   std::vector<profiles::KeyAssignEntry> keys_;

@@ -13,24 +13,10 @@ namespace velmora::devices {
 namespace {
 
 constexpr int kMaxSpeedLevel = 4;
-constexpr const char* kMacroConfigName = "macro.config";
 
 }  // namespace
 
-std::string COrvaneMouseDevice::MacroConfigPath() const {
-  return UserDataFolder() + kMacroConfigName;
-}
-
-void COrvaneMouseDevice::OpenProfileFiles() {
-  const std::string lightConfig = lightConfigName_ + profiles::kLightConfigExtension;
-  const std::string_view userFiles[] = {lightConfig, kMacroConfigName};
-  CopyMissingUserFiles(userFiles);
-  // A settings name that is not a plain file name could point outside the data folder.
-  if (!platform::IsPlainFileName(settingsName_ + ".Json")) return;
-  const std::string folder = UserDataFolder();
-  profile_.SetProfilePath(folder + settingsName_ + ".Json");
-  profile_.SetConfigPath(folder + lightConfig);
-}
+void COrvaneMouseDevice::OpenProfileFiles() { OpenDocuments(profile_, true); }
 
 // The name of the profile the mouse runs, as the other families answer it (its document is
 // that name + ".Json" in the data folder).

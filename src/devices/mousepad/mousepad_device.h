@@ -103,7 +103,6 @@ class COrvaneMousePadDevice : public COrvaneUSBDevice {
   void TakeLightFromDocument();
   MarqueeFrame MarqueeOf();
   bool ChannelOpen() { return commandChannel_.IsOpen(); }
-  std::string MacroConfigPath() const;
 
   profiles::CBasicProfiledata profile_;
   // Guarded by frameLock.

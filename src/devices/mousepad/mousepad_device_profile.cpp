@@ -56,20 +56,7 @@ void COrvaneMousePadDevice::ShowProfile() {
 
 // ----- Documents -----
 
-std::string COrvaneMousePadDevice::MacroConfigPath() const {
-  return UserDataFolder() + kMacroConfigName;
-}
-
-void COrvaneMousePadDevice::OpenProfileFiles() {
-  const std::string lightConfig = lightConfigName_ + profiles::kLightConfigExtension;
-  const std::string_view userFiles[] = {lightConfig};
-  CopyMissingUserFiles(userFiles);
-  // A settings name that is not a plain file name could point outside the data folder.
-  if (!platform::IsPlainFileName(settingsName_ + ".Json")) return;
-  const std::string folder = UserDataFolder();
-  profile_.SetProfilePath(folder + settingsName_ + ".Json");
-  profile_.SetConfigPath(folder + lightConfig);
-}
+void COrvaneMousePadDevice::OpenProfileFiles() { OpenDocuments(profile_, false); }
 
 std::string COrvaneMousePadDevice::GetProfileName() { return settingsName_; }
 
