@@ -12,6 +12,7 @@ namespace velmora::devices {
 namespace {
 
 constexpr int kMaxSpeedLevel = 4;
+// The pad keeps its macro names in a list of its own name.
 constexpr const char* kMacroConfigName = "kivra_macro.config";
 constexpr const char* kKeyPictureName = "mousepad_device_key_light";
 
@@ -92,7 +93,8 @@ void COrvaneMousePadDevice::LoadProfile() {
 }
 
 void COrvaneMousePadDevice::LoadMacroConfig() {
-  macroNames_ = profiles::ReadMacroNames(profiles::ReadJsonFile(MacroConfigPath()));
+  macroNames_ =
+      profiles::ReadMacroNames(profiles::ReadJsonFile(UserDataFolder() + kMacroConfigName));
   const Json::Value names =
       profiles::ReadJsonFile(DefaultDataFolder() + profiles::kDefaultLightFileName);
   lightModes_ = profiles::ReadDefaultLightNames(names, profiles::kLightKindMousePad);
