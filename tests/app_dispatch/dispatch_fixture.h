@@ -222,6 +222,9 @@ class RecordingPanels : public LightingPanelRoutes,
   void ModifierChanged(Device& d, int modifier, bool on) override {
     Note(d, "ModifierChanged", {Num(modifier), Num(on)});
   }
+  void KeyCaptured(Device& d, uint32_t keyMessage, const platform::LowLevelKeyRecord& r) override {
+    Note(d, "KeyCaptured", {Num(static_cast<int>(keyMessage)), Num(static_cast<int>(r.vkCode))});
+  }
   // MacroRoutes
   void StartRecording(Device& d) override { Note(d, "StartRecording"); }
   void StopRecordingAndSave(Device& d) override { Note(d, "StopRecordingAndSave"); }

@@ -1,6 +1,8 @@
 // What the main window's dispatch hands to the key assignment panel's handlers.
 #pragma once
 
+#include "platform/input_records.h"
+
 namespace velmora::devices {
 class COrvaneUSBDevice;
 }
@@ -25,6 +27,10 @@ class KeyAssignRoutes {
   virtual void MacroRepeatModeChosen(devices::COrvaneUSBDevice& device, int item) = 0;
   // "key_ComBox_check_" N: modifier N of a key combination.
   virtual void ModifierChanged(devices::COrvaneUSBDevice& device, int modifier, bool selected) = 0;
+  // A key pressed anywhere on the desktop while "keyset_keyboard_text_edit" has the focus (the
+  // input hook's key capture, "WM_HOOK_KEY_SINGLEKEY_MSG"); keyMessage is its keyboard message.
+  virtual void KeyCaptured(devices::COrvaneUSBDevice& device, uint32_t keyMessage,
+                           const platform::LowLevelKeyRecord& record) = 0;
 };
 
 }  // namespace velmora::app
