@@ -3,6 +3,7 @@
 //   velmora-q7-pro [--simulate]
 
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 #include "app/app_identity.h"
@@ -19,7 +20,12 @@ int main(int argc, char** argv) {
   std::unique_ptr<velmora::toolkit::GtkHost> host =
       velmora::toolkit::GtkHost::Create(velmora::app::kDesktopId);
   if (!host) {
-    std::fprintf(stderr, "velmora-q7-pro: cannot open a display\n");
+    // Name the display that was tried: a user who started the program from a console (or a
+    // test with a private server) sees at once which setting to check.
+    const char* x11 = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    std::fprintf(stderr, "velmora-q7-pro: cannot open a display (DISPLAY=%s, WAYLAND_DISPLAY=%s)\n",
+                 x11 ? x11 : "", wayland ? wayland : "");
     return velmora::app::kExitNoDisplay;
   }
   velmora::toolkit::InstallSvgDecoder();
