@@ -4,19 +4,16 @@
 // devices receive to a file, so the test sees the objects come and go and the bytes a change
 // sends.
 #include <fcntl.h>
-#include <gio/gio.h>
 #include <gtest/gtest.h>
 #include <json/json.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <map>
 #include <sstream>
 #include <string>
@@ -24,6 +21,7 @@
 #include <vector>
 
 #include "../program_run.h"
+#include "signal_recorder.h"
 #include "xvfb_display.h"
 
 namespace velmora::app {
@@ -45,98 +43,43 @@ constexpr auto kScriptDone = std::chrono::seconds(60);
 const std::string kCtl = std::string("TSAN_OPTIONS=report_bugs=0 ") + VELMORA_CTL;
 
 // The device API's signals, from whoever sends them (the program starts after the
-// subscription): "InterfacesAdded <object path> <arguments>", "InterfacesRemoved ...",
-// "PropertiesChanged <object path> <arguments>".
+// subscription): "InterfacesAdded <manager path> ('<object path>', ...)", "InterfacesRemoved
+// ...", "PropertiesChanged <object path> <arguments>".
 class ObjectSignals {
  public:
-  ObjectSignals() {
-    g_main_context_push_thread_default(context_);
-    gchar* address = g_dbus_address_get_for_bus_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
-    connection_ = g_dbus_connection_new_for_address_sync(
-        address,
-        static_cast<GDBusConnectionFlags>(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
-                                          G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
-        nullptr, nullptr, nullptr);
-    g_free(address);
-    if (connection_ != nullptr)
-      subscription_ = g_dbus_connection_signal_subscribe(connection_, nullptr, nullptr, nullptr,
-                                                         nullptr, nullptr, G_DBUS_SIGNAL_FLAGS_NONE,
-                                                         &ObjectSignals::OnSignal, this, nullptr);
-    g_main_context_pop_thread_default(context_);
-  }
-  ~ObjectSignals() {
-    if (connection_ != nullptr) {
-      g_dbus_connection_signal_unsubscribe(connection_, subscription_);
-      g_dbus_connection_close_sync(connection_, nullptr, nullptr);
-      g_object_unref(connection_);
-    }
-    while (g_main_context_pending(context_)) g_main_context_iteration(context_, FALSE);
-    g_main_context_unref(context_);
-  }
-
-  // Waits until a signal that starts with `start` and holds `part` has arrived, at most for
-  // the time given.
-  bool WaitFor(const std::string& start, std::chrono::seconds limit, const std::string& part = {}) {
-    return WaitUntil(
+  // Waits until a signal about the device's object whose member is `member`
+  // ("InterfacesRemoved", ...) has arrived, at most for the time given.
+  bool WaitFor(const std::string& member, const std::string& device, std::chrono::seconds limit) {
+    return recorder_.WaitForMatch(
         [&](const std::string& signal) {
-          return signal.rfind(start, 0) == 0 && signal.find(part) != std::string::npos;
+          return signal.rfind(member + " ", 0) == 0 && About(signal, device);
         },
         limit);
   }
   // Waits until the device's object has been announced with the effects it read while it
   // started (as it appeared, or in a change after): from then on its lighting can be changed.
   bool WaitForReady(const std::string& device, std::chrono::seconds limit) {
-    const std::string path = std::string(kDevices) + device + " ";
-    return WaitUntil(
+    return recorder_.WaitForMatch(
         [&](const std::string& signal) {
-          return (signal.rfind("InterfacesAdded " + path, 0) == 0 ||
-                  signal.rfind("PropertiesChanged " + path, 0) == 0) &&
-                 signal.find("'EffectNames': <'") != std::string::npos &&
+          return (signal.rfind("InterfacesAdded ", 0) == 0 ||
+                  signal.rfind("PropertiesChanged ", 0) == 0) &&
+                 About(signal, device) && signal.find("'EffectNames': <'") != std::string::npos &&
                  signal.find("'EffectNames': <''>") == std::string::npos;
         },
         limit);
   }
 
  private:
-  bool WaitUntil(const std::function<bool(const std::string&)>& matches,
-                 std::chrono::seconds limit) {
-    const auto arrived = [&] { return std::any_of(signals_.begin(), signals_.end(), matches); };
-    bool late = false;
-    GSource* timeout = g_timeout_source_new_seconds(static_cast<guint>(limit.count()));
-    g_source_set_callback(
-        timeout,
-        [](gpointer flag) {
-          *static_cast<bool*>(flag) = true;
-          return G_SOURCE_REMOVE;
-        },
-        &late, nullptr);
-    g_source_attach(timeout, context_);
-    while (!arrived() && !late) g_main_context_iteration(context_, TRUE);
-    g_source_destroy(timeout);
-    g_source_unref(timeout);
-    return arrived();
+  // Whether the signal names the device's object: as its path, or as the first argument of the
+  // manager's signals.
+  static bool About(const std::string& signal, const std::string& device) {
+    const std::string path = std::string(kDevices) + device;
+    const size_t member = signal.find(' ');
+    return signal.compare(member + 1, path.size() + 1, path + " ") == 0 ||
+           signal.find(" ('" + path + "'", member) == signal.find(' ', member + 1);
   }
 
-  static void OnSignal(GDBusConnection*, const gchar*, const gchar* path, const gchar*,
-                       const gchar* member, GVariant* parameters, gpointer self) {
-    const std::string name = member;
-    if (name != "InterfacesAdded" && name != "InterfacesRemoved" && name != "PropertiesChanged")
-      return;
-    std::string object = path;
-    if (name != "PropertiesChanged") {
-      const gchar* child = nullptr;
-      g_variant_get_child(parameters, 0, "&o", &child);
-      object = child;
-    }
-    gchar* text = g_variant_print(parameters, FALSE);
-    static_cast<ObjectSignals*>(self)->signals_.push_back(name + " " + object + " " + text);
-    g_free(text);
-  }
-
-  GMainContext* context_ = g_main_context_new();
-  GDBusConnection* connection_ = nullptr;
-  guint subscription_ = 0;
-  std::vector<std::string> signals_;
+  platform::testing::SignalRecorder recorder_;
 };
 
 std::string ReadFile(const fs::path& path) {
@@ -333,8 +276,7 @@ TEST_F(CtlHotplugTest, ListShowsTheDemosDevicesAndFollowsAnUnplugAndAPlug) {
   EXPECT_EQ(started.exitCode, 0);
   EXPECT_EQ(Families(started.output), (std::vector<std::string>{"keyboard", "pad"}))
       << started.output;
-  ASSERT_TRUE(
-      signals_->WaitFor(std::string("InterfacesRemoved ") + kDevices + "pad_1 ", kScriptDone))
+  ASSERT_TRUE(signals_->WaitFor("InterfacesRemoved", "pad_1", kScriptDone))
       << "the script's unplug did not show";
   const ProgramRun unplugged = Ctl("list");
   EXPECT_EQ(unplugged.exitCode, 0);

@@ -3,6 +3,7 @@
 #include <gio/gio.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -13,8 +14,8 @@
 #include "platform/gsettings_pointer_settings.h"
 #include "platform/ini_file.h"
 #include "platform/kde_pointer_settings.h"
+#include "platform_bus/signal_recorder.h"
 #include "platform_desktop/desktop_environment.h"
-#include "platform_desktop/signal_watch.h"
 
 namespace velmora::platform::testing {
 namespace {
@@ -198,19 +199,19 @@ TEST_F(KdePointer, AppliedValuesLandInTheirGroupsBesideWhatWasThere) {
 }
 
 TEST_F(KdePointer, AChangeIsAnnouncedOnTheSessionBusAsKConfigAnnouncesIt) {
-  SignalWatch kconfig("org.kde.kconfig.notify");
-  SignalWatch global("org.kde.KGlobalSettings");
+  SignalRecorder kconfig({.interface = "org.kde.kconfig.notify"});
+  SignalRecorder global({.interface = "org.kde.KGlobalSettings"});
   ASSERT_TRUE(kconfig.Connected());
   KdePointerSettings settings(folder_);
   ASSERT_TRUE(settings.Apply(P::Speed, 12));
   ASSERT_TRUE(settings.Apply(P::WheelLines, 5));
-  const std::vector<std::string>& changes = kconfig.WaitFor(2);
+  const std::vector<std::string>& changes = kconfig.WaitForCount(2, std::chrono::seconds(5));
   ASSERT_EQ(changes.size(), 2u);
-  EXPECT_EQ(changes[0], "/kcminputrc ConfigChanged ({'Mouse': [b'XLbInptPointerAcceleration']},)");
-  EXPECT_EQ(changes[1], "/kdeglobals ConfigChanged ({'KDE': [b'WheelScrollLines']},)");
-  const std::vector<std::string>& notices = global.WaitFor(1);
+  EXPECT_EQ(changes[0], "ConfigChanged /kcminputrc ({'Mouse': [b'XLbInptPointerAcceleration']},)");
+  EXPECT_EQ(changes[1], "ConfigChanged /kdeglobals ({'KDE': [b'WheelScrollLines']},)");
+  const std::vector<std::string>& notices = global.WaitForCount(1, std::chrono::seconds(5));
   ASSERT_EQ(notices.size(), 1u);
-  EXPECT_EQ(notices[0], "/KGlobalSettings notifyChange (3, 0)");
+  EXPECT_EQ(notices[0], "notifyChange /KGlobalSettings (3, 0)");
 }
 
 TEST_F(KdePointer, AFolderThatCannotBeWrittenFailsTheApply) {
