@@ -10,6 +10,8 @@
 #include <thread>
 #include <vector>
 
+#include "platform_bus/signal_recorder.h"
+
 namespace velmora::platform::testing {
 namespace {
 
@@ -49,13 +51,7 @@ class FakeNotificationServer {
  private:
   void Run() {
     g_main_context_push_thread_default(context_);
-    gchar* address = g_dbus_address_get_for_bus_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
-    GDBusConnection* connection = g_dbus_connection_new_for_address_sync(
-        address,
-        static_cast<GDBusConnectionFlags>(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
-                                          G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
-        nullptr, nullptr, nullptr);
-    g_free(address);
+    GDBusConnection* connection = OpenSessionConnection();
     GDBusNodeInfo* node = g_dbus_node_info_new_for_xml(kNotificationsXml, nullptr);
     static const GDBusInterfaceVTable vtable = {
         &FakeNotificationServer::OnCall, nullptr, nullptr, {}};
