@@ -26,12 +26,12 @@ TEST(FeatureTabs, EachDeviceTypeShowsItsFamilysTabs) {
     std::vector<int> shown;
   };
   const Case cases[] = {
-      {1, {1, 2, 3, 4}},     // keyboard: no pointer settings
-      {2, {1, 2, 3, 4, 5}},  // mouse
-      {3, {1}},              // mouse pad
-      {4, {1}},              //
-      {5, {1, 4}},           //
-      {7, {1, 6, 7, 8}},     // headset
+      {1, {1, 2, 3, 4}},        // keyboard: no pointer settings
+      {2, {1, 2, 3, 4, 5, 7}},  // mouse: 7 is its shooting patterns
+      {3, {1}},                 // mouse pad
+      {4, {1}},                 //
+      {5, {1, 4}},              //
+      {7, {1, 6, 7, 8}},        // headset
   };
   for (const Case& c : cases) {
     const panels::FeatureTabVisibility tabs = panels::FeatureTabsFor(c.type);
