@@ -95,8 +95,13 @@ TEST_F(FeatureTabsTest, EachPageShowsItsTabsAndATabClickTurnsThePage) {
        {"deng_Op_tab", "key_Op_tab", "macro_Op_tab", "system_Op_tab"},
        {{"system_Op_tab", 3}, {"macro_Op_tab", 1}, {"deng_Op_tab", 0}}},
       {devices::DeviceList::Mice,
-       {"deng_Op_tab", "key_Op_tab", "macro_Op_tab", "system_Op_tab", "cursor_Op_tab"},
-       {{"system_Op_tab", 3}, {"cursor_Op_tab", 2}, {"macro_Op_tab", 1}, {"deng_Op_tab", 0}}},
+       {"deng_Op_tab", "key_Op_tab", "macro_Op_tab", "system_Op_tab", "cursor_Op_tab",
+        "magic_Op_tab"},
+       {{"system_Op_tab", 3},
+        {"cursor_Op_tab", 2},
+        {"macro_Op_tab", 1},
+        {"deng_Op_tab", 0},
+        {"magic_Op_tab", 0}}},
       {devices::DeviceList::MousePads, {"deng_Op_tab"}, {}},
   };
   for (const Case& c : cases) {
