@@ -257,7 +257,18 @@ void DevicePages::SendBackOnCable(devices::COrvaneUSBDevice& device) {
 
 void DevicePages::SendMessage(uint32_t message, uint64_t wParam, int64_t lParam) {
   if (message == devices::kWirelessStateMessage) {
-    selection_.OnWirelessStateChanged(static_cast<int>(wParam), lParam != 0);
+    const int index = static_cast<int>(wParam);
+    selection_.OnWirelessStateChanged(index, lParam != 0);
+    // A device behind its receiver shows and hides with its link: whoever follows the entries
+    // (the device API) is told as for a cable device.
+    CDeviceOptionUI* entry = selection_.EntryAt(index);
+    devices::COrvaneUSBDevice* device = entry != nullptr ? entry->GetDevice() : nullptr;
+    if (observer_ != nullptr && device != nullptr) {
+      if (entry->IsEntryVisible())
+        observer_->EntryShown(*device);
+      else
+        observer_->EntryHidden(*device);
+    }
   }
 }
 
