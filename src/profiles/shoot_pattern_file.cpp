@@ -13,15 +13,14 @@
 namespace velmora::profiles {
 namespace {
 
-// The fixed part of each of a bullet's six events; the moves' "Button" and the vertical move's
-// "Delay" are the bullet's values.
+// What each of a bullet's six events must be: its "Type", and for the click its button (the
+// left one); the moves' "Button" is a distance. Delays may be any the mouse takes.
 struct EventSlot {
   int type;
-  int button;  // -1: the bullet's distance
-  int delay;   // -1: the bullet's delay
+  int button;  // -1: a distance
 };
 constexpr EventSlot kSlots[kShootEventsPerBullet] = {
-    {1, 1, 10}, {1, 1, 0}, {4, -1, 5}, {5, -1, -1}, {4, 0, 0}, {5, 0, 0},
+    {1, 1}, {1, 1}, {4, -1}, {5, -1}, {4, -1}, {5, -1},
 };
 constexpr const char* kEvents = "Events";
 
