@@ -16,6 +16,7 @@
 #include "app/mouse/mouse_settings.h"
 #include "app/pointer/pointer_preferences.h"
 #include "app/scripting/device_api.h"
+#include "app/shooting/shooting_handlers.h"
 #include "platform/debug_output.h"
 #include "platform/desktop_notification.h"
 #include "platform/desktop_pointer_settings.h"
@@ -205,6 +206,8 @@ int RunProgram(toolkit::Host& host, const ProgramOptions& options) {
   services.panels.colourPicker = &dpiStageColours;
   MouseSettings mouseSettings;
   services.panels.mouseSettings = &mouseSettings;
+  ShootingHandlers shootingHandlers;
+  services.panels.shooting = &shootingHandlers;
   BatteryNotifier batteryNotifier(
       [](std::string_view key) {
         return toolkit::CResourceManager::GetInstance().GetText(std::string(key));
@@ -255,6 +258,19 @@ int RunProgram(toolkit::Host& host, const ProgramOptions& options) {
     return target->ChooseColour(start, ColourPickerOptions{});
   });
   if (demo != nullptr) demo->StartScript();
+  // The shooting patterns' file dialogs are the host's, over the window.
+  shootingHandlers.SetFileChooser(
+      [target = window.get()](bool save, const toolkit::FileDialogOptions& options) {
+        std::string path;
+        toolkit::Host* host = target->GetHost();
+        const bool chosen =
+            host != nullptr && (save ? host->SaveFileDialog(target->GetHWND(), options, path)
+                                     : host->OpenFileDialog(target->GetHWND(), options, path));
+        return chosen ? path : std::string();
+      });
+  shootingHandlers.SetNotice([target = window.get()](std::string_view textKey) {
+    std::ignore = target->ShowMessageBox(std::string(textKey), MessageBoxButtons::Notice);
+  });
   lightingHandlers.SetColourChooser(
       [target = window.get()](uint32_t start, const ColourPickerOptions& options) {
         return target->ChooseColour(start, options);

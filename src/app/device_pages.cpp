@@ -7,9 +7,11 @@
 #include "app/selector/device_option_ui.h"
 #include "app/selector/device_selection.h"
 #include "app/selector/mp_device_power_ui.h"
+#include "devices/mouse/mouse_device.h"
 #include "panels/controls/select_panel_ui.h"
 #include "panels/lighting/light_control_ui.h"
 #include "panels/profile/device_profile_ui.h"
+#include "panels/shooting/shoot_control_ui.h"
 #include "toolkit/controls/option.h"
 #include "toolkit/core/container.h"
 #include "toolkit/core/dialog_builder.h"
@@ -33,6 +35,24 @@ toolkit::CContainerUI* ContainerNamed(toolkit::CPaintManagerUI& manager, const c
 
 // The page's lighting panel.
 constexpr const char* kLightingPanelName = "LightControlItem";
+// A mouse page's shooting pattern panel.
+constexpr const char* kShootPanelName = "ShootControlItem";
+
+// The panel starts on pattern 0, bullet 0, its files made complete from the defaults.
+void BindShootPanel(devices::COrvaneMouseDevice& mouse, toolkit::CControlUI& page) {
+  toolkit::CControlUI* item = page.FindSubControl(kShootPanelName);
+  auto* panel =
+      item != nullptr
+          ? static_cast<panels::CShootControlUI*>(item->GetInterface(panels::kShootControlClass))
+          : nullptr;
+  if (panel == nullptr) return;
+  panel->SetShootUserFolder(mouse.UserDataFolder());
+  panel->SetShootDefaultFolder(mouse.DefaultDataFolder());
+  panel->InitShootPanel();
+  panel->SelectPattern(0);
+  panel->SelectBullet(0);
+  mouse.SetShootPanel(panel);
+}
 
 // The texts of the program's current language, as the skin's controls show them.
 class ResourceLanguageTexts : public devices::LanguageTexts {
@@ -135,6 +155,10 @@ bool DevicePages::BuildDevicePage(devices::COrvaneUSBDevice& device,
     }
   }
 
+  // A mouse's shooting pattern panel edits the pattern files of the mouse's data folder.
+  if (auto* mouse = dynamic_cast<devices::COrvaneMouseDevice*>(&device))
+    BindShootPanel(*mouse, *page);
+
   // The profile panel shows the feature tabs of the family, lighting first.
   if (toolkit::CControlUI* item = page->FindSubControl(kProfilePanelName)) {
     if (auto* panel = static_cast<panels::CDeviceProfileUI*>(
@@ -233,7 +257,18 @@ void DevicePages::SendBackOnCable(devices::COrvaneUSBDevice& device) {
 
 void DevicePages::SendMessage(uint32_t message, uint64_t wParam, int64_t lParam) {
   if (message == devices::kWirelessStateMessage) {
-    selection_.OnWirelessStateChanged(static_cast<int>(wParam), lParam != 0);
+    const int index = static_cast<int>(wParam);
+    selection_.OnWirelessStateChanged(index, lParam != 0);
+    // A device behind its receiver shows and hides with its link: whoever follows the entries
+    // (the device API) is told as for a cable device.
+    CDeviceOptionUI* entry = selection_.EntryAt(index);
+    devices::COrvaneUSBDevice* device = entry != nullptr ? entry->GetDevice() : nullptr;
+    if (observer_ != nullptr && device != nullptr) {
+      if (entry->IsEntryVisible())
+        observer_->EntryShown(*device);
+      else
+        observer_->EntryHidden(*device);
+    }
   }
 }
 

@@ -82,6 +82,17 @@ inline constexpr std::string_view kMoveRight = "mouse_move_to_right_text";
 inline constexpr std::string_view kMoveUp = "mouse_move_to_up_text";
 inline constexpr std::string_view kMoveDown = "mouse_move_to_down_text";
 
+// Shooting pattern files: the feature tab on a mouse page, and why a file was refused or not
+// written.
+inline constexpr std::string_view kShootingTab = "feature_tab_shooting_text";
+inline constexpr std::string_view kShootExportFailed = "shoot_export_failed_text";
+inline constexpr std::string_view kShootFileUnreadable = "shoot_file_unreadable_text";
+inline constexpr std::string_view kShootFileTooLarge = "shoot_file_too_large_text";
+inline constexpr std::string_view kShootFileNotPattern = "shoot_file_not_pattern_text";
+inline constexpr std::string_view kShootFileBulletCount = "shoot_file_bullet_count_text";
+inline constexpr std::string_view kShootFileOutOfRange = "shoot_file_out_of_range_text";
+inline constexpr std::string_view kShootFileNotWritten = "shoot_file_not_written_text";
+
 inline constexpr std::array kLanguageKeys = {
     kMessageMacroInUse,
     kMessageDeleteMacro,
@@ -134,6 +145,14 @@ inline constexpr std::array kLanguageKeys = {
     kMoveRight,
     kMoveUp,
     kMoveDown,
+    kShootingTab,
+    kShootExportFailed,
+    kShootFileUnreadable,
+    kShootFileTooLarge,
+    kShootFileNotPattern,
+    kShootFileBulletCount,
+    kShootFileOutOfRange,
+    kShootFileNotWritten,
 };
 
 }  // namespace velmora::app

@@ -68,6 +68,14 @@ class MacroPanelLink {
   virtual void SetMacroNames(const std::vector<std::string>& names) = 0;
 };
 
+// The shooting pattern panel ("ShootControlItem") of a mouse page.
+class ShootPanelLink {
+ public:
+  virtual ~ShootPanelLink() = default;
+  // Pattern n's file was replaced from elsewhere (the device API): the panel shows it again.
+  virtual void PatternFileChanged(int pattern) = 0;
+};
+
 // The power indicator: shows the six status bytes.
 class PowerIndicatorLink {
  public:

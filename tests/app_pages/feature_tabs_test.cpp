@@ -26,12 +26,12 @@ TEST(FeatureTabs, EachDeviceTypeShowsItsFamilysTabs) {
     std::vector<int> shown;
   };
   const Case cases[] = {
-      {1, {1, 2, 3, 4}},     // keyboard: no pointer settings
-      {2, {1, 2, 3, 4, 5}},  // mouse
-      {3, {1}},              // mouse pad
-      {4, {1}},              //
-      {5, {1, 4}},           //
-      {7, {1, 6, 7, 8}},     // headset
+      {1, {1, 2, 3, 4}},        // keyboard: no pointer settings
+      {2, {1, 2, 3, 4, 5, 7}},  // mouse: 7 is its shooting patterns
+      {3, {1}},                 // mouse pad
+      {4, {1}},                 //
+      {5, {1, 4}},              //
+      {7, {1, 6, 7, 8}},        // headset
   };
   for (const Case& c : cases) {
     const panels::FeatureTabVisibility tabs = panels::FeatureTabsFor(c.type);
@@ -95,8 +95,13 @@ TEST_F(FeatureTabsTest, EachPageShowsItsTabsAndATabClickTurnsThePage) {
        {"deng_Op_tab", "key_Op_tab", "macro_Op_tab", "system_Op_tab"},
        {{"system_Op_tab", 3}, {"macro_Op_tab", 1}, {"deng_Op_tab", 0}}},
       {devices::DeviceList::Mice,
-       {"deng_Op_tab", "key_Op_tab", "macro_Op_tab", "system_Op_tab", "cursor_Op_tab"},
-       {{"system_Op_tab", 3}, {"cursor_Op_tab", 2}, {"macro_Op_tab", 1}, {"deng_Op_tab", 0}}},
+       {"deng_Op_tab", "key_Op_tab", "macro_Op_tab", "system_Op_tab", "cursor_Op_tab",
+        "magic_Op_tab"},
+       {{"system_Op_tab", 3},
+        {"cursor_Op_tab", 2},
+        {"macro_Op_tab", 1},
+        {"deng_Op_tab", 0},
+        {"magic_Op_tab", 0}}},
       {devices::DeviceList::MousePads, {"deng_Op_tab"}, {}},
   };
   for (const Case& c : cases) {

@@ -183,6 +183,8 @@ class CtlProgramTest : public ::testing::Test {
         << "the keyboard did not start; the program's log:\n"
         << ReadFile(root_ / "program.log");
     ASSERT_TRUE(signals_->WaitForReady("pad_1", kProgramStart));
+    // The mouse behind its receiver appears once its link is confirmed.
+    ASSERT_TRUE(signals_->WaitForReady("mouse_1", kProgramStart));
   }
 
   static void TearDownTestSuite() {
@@ -274,17 +276,18 @@ class CtlHotplugTest : public CtlProgramTest {
 TEST_F(CtlHotplugTest, ListShowsTheDemosDevicesAndFollowsAnUnplugAndAPlug) {
   const ProgramRun started = Ctl("list");
   EXPECT_EQ(started.exitCode, 0);
-  EXPECT_EQ(Families(started.output), (std::vector<std::string>{"keyboard", "pad"}))
+  EXPECT_EQ(Families(started.output), (std::vector<std::string>{"keyboard", "mouse", "pad"}))
       << started.output;
   ASSERT_TRUE(signals_->WaitFor("InterfacesRemoved", "pad_1", kScriptDone))
       << "the script's unplug did not show";
   const ProgramRun unplugged = Ctl("list");
   EXPECT_EQ(unplugged.exitCode, 0);
-  EXPECT_EQ(Families(unplugged.output), (std::vector<std::string>{"keyboard"})) << unplugged.output;
+  EXPECT_EQ(Families(unplugged.output), (std::vector<std::string>{"keyboard", "mouse"}))
+      << unplugged.output;
   ASSERT_TRUE(signals_->WaitForReady("pad_2", kScriptDone)) << "the script's plug did not show";
   const ProgramRun plugged = Ctl("list");
   EXPECT_EQ(plugged.exitCode, 0);
-  EXPECT_EQ(Families(plugged.output), (std::vector<std::string>{"keyboard", "pad"}))
+  EXPECT_EQ(Families(plugged.output), (std::vector<std::string>{"keyboard", "mouse", "pad"}))
       << plugged.output;
   for (const char* path : {"keyboard_1", "pad_2"})
     EXPECT_NE(plugged.output.find(std::string(kDevices) + path), std::string::npos)
@@ -385,7 +388,21 @@ TEST_F(CtlProgramTest, EveryRefusedArgumentChangesNothing) {
       "game start four",
       "status now",
       "frobnicate",
+      "shoot list",
+      "shoot show mouse 4",
+      "shoot show mouse one",
+      "shoot upload mouse 1",
+      "shoot import mouse 0",
+      "shoot export mouse 9 " + (root_ / "p.shoot").string(),
+      "shoot import keyboard 0 " + (root_ / "p.shoot").string(),
+      "shoot fire mouse",
+      // Files from other people that are no pattern: the program refuses them.
+      "shoot import mouse 1 " + (root_ / "not-json.shoot").string(),
+      "shoot import mouse 1 " + (root_ / "three-bullets.shoot").string(),
+      "shoot import mouse 1 " + (root_ / "no-such.shoot").string(),
   };
+  std::ofstream(root_ / "not-json.shoot") << "bullets: 30";
+  std::ofstream(root_ / "three-bullets.shoot") << "{\"Events\": [{}, {}, {}]}";
   const std::map<std::string, std::string> documentsBefore = Documents();
   ASSERT_FALSE(KeyboardDocument().empty());
   for (const std::string& line : refused) {
@@ -400,11 +417,48 @@ TEST_F(CtlProgramTest, EveryRefusedArgumentChangesNothing) {
   }
 }
 
+// A pattern exported, edited and imported as another reads back as edited, and the upload
+// sends the four patterns in 56-byte chunks starting with the image header.
+TEST_F(CtlProgramTest, ShootingPatternsRoundTripAndReachTheMouse) {
+  const std::string exported = (root_ / "exported.shoot").string();
+  ProgramRun run = Ctl("shoot export mouse 2 " + exported + " 2>&1");
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  Json::Value pattern;
+  ASSERT_TRUE(Json::Reader().parse(ReadFile(exported), pattern));
+  pattern["Events"][6 * 4 + 2]["Action"] = "down";  // bullet 4 moves 17 to the left
+  pattern["Events"][6 * 4 + 2]["Button"] = 17;
+  pattern["Events"][6 * 4 + 3]["Delay"] = 321;
+  std::ofstream(root_ / "edited.shoot") << Json::StyledWriter().write(pattern);
+  run = Ctl("shoot import mouse 1 " + (root_ / "edited.shoot").string() + " 2>&1");
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  run = Ctl("shoot show mouse 1 --json");
+  ASSERT_EQ(run.exitCode, 0);
+  Json::Value shown;
+  ASSERT_TRUE(Json::Reader().parse(run.output, shown)) << run.output;
+  EXPECT_EQ(shown[0]["bullets"][4]["x"].asInt(), -17);
+  EXPECT_EQ(shown[0]["bullets"][4]["delay"].asInt(), 321);
+  run = Ctl("shoot list mouse");
+  EXPECT_NE(run.output.find("1  ShootData_1.Shoot   changed"), std::string::npos) << run.output;
+
+  const size_t mark = CompleteLines(ReadFile(Traffic()));
+  run = Ctl("shoot upload mouse 2>&1");
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  constexpr uint8_t kWriteShootData = 0x17;
+  std::vector<std::vector<uint8_t>> chunks;
+  for (const Report& r : CommandsFrom(ReadFile(Traffic()), mark))
+    if (r.bytes.size() == 64 && r.bytes[3] == kWriteShootData) chunks.push_back(r.bytes);
+  ASSERT_EQ(chunks.size(), 53u);
+  EXPECT_EQ(std::vector<uint8_t>(chunks[0].begin() + 8, chunks[0].begin() + 12),
+            (std::vector<uint8_t>{0xAA, 0x55, 0x68, 0x0B}));
+  EXPECT_EQ(chunks.back()[4], 8);
+}
+
 // --json on every verb prints one document that parses.
 TEST_F(CtlProgramTest, JsonOutputParses) {
   for (const std::string line :
        {"list", "show keyboard", "show 2", "lighting keyboard", "lighting pad --brightness 1",
-        "status", "sync off", "light-control on", "game end 4"}) {
+        "status", "sync off", "light-control on", "game end 4", "shoot list mouse",
+        "shoot show mouse 2", "shoot show mouse"}) {
     const ProgramRun run = Ctl(line + " --json");
     EXPECT_EQ(run.exitCode, 0) << line;
     Json::Value parsed;

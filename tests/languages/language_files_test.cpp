@@ -58,15 +58,15 @@ struct SharedWords {
 };
 const std::set<std::string> kSharedEverywhere = {"VELMORA Q7 PRO", "OK"};
 const SharedWords kSharedWords[] = {
-    {.language = "German", .texts = {"Headset", "Logo", "Status"}},
-    {.language = "French", .texts = {"Images", "Logo", "Macros"}},
-    {.language = "Spanish", .texts = {"Macros"}},
-    {.language = "Portuguese (Brazil)", .texts = {"Macros", "Mouse"}},
+    {.language = "German", .texts = {"Headset", "Horizontal", "Logo", "Status"}},
+    {.language = "French", .texts = {"Horizontal", "Images", "Logo", "Macros", "Vertical"}},
+    {.language = "Spanish", .texts = {"Horizontal", "Macros", "Vertical"}},
+    {.language = "Portuguese (Brazil)", .texts = {"Horizontal", "Macros", "Mouse", "Vertical"}},
     {.language = "Italian", .texts = {"Logo", "Mouse"}},
     {.language = "Polish", .texts = {"Logo"}},
     {.language = "Turkish", .texts = {"Logo"}},
     {.language = "Vietnamese", .texts = {"Logo"}},
-    {.language = "Indonesian", .texts = {"Headset", "Logo", "Mouse", "Status"}},
+    {.language = "Indonesian", .texts = {"Headset", "Horizontal", "Logo", "Mouse", "Status"}},
 };
 
 struct LoadedLanguage {

@@ -41,6 +41,8 @@ TEST(CustomControlTypes, EveryTypeIsMadeByItsNameInAnyCaseAndByItsClassName) {
       {"ComboEditContainerElement", "CComboEditContainerElementUI"},
       {"LightControl", "CLightControlUI"},
       {"DeviceProfile", "CDeviceProfileUI"},
+      {"ShootControl", "CShootControlUI"},
+      {"ShootPatternView", "CShootPatternViewUI"},
   };
   ASSERT_EQ(CustomControlTypes().size(), std::size(expected));
   RegisterCustomControlClasses();

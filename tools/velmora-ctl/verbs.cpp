@@ -7,11 +7,13 @@ extern const Feature kDeviceVerbs;
 extern const Feature kLightingVerbs;
 extern const Feature kManagerVerbs;
 extern const Feature kMouseVerbs;
+extern const Feature kShootVerbs;
 extern const Feature kUpdateVerbs;
 
 std::span<const Feature* const> Features() {
-  static const Feature* const features[] = {&kDeviceVerbs, &kLightingVerbs, &kMouseVerbs,
-                                            &kManagerVerbs, &kUpdateVerbs};
+  static const Feature* const features[] = {
+      &kDeviceVerbs, &kLightingVerbs, &kMouseVerbs, &kShootVerbs, &kManagerVerbs, &kUpdateVerbs,
+  };
   return features;
 }
 

@@ -16,6 +16,7 @@
 #include "devices/mouse/mouse_parameter_record.h"
 #include "devices/usb_device.h"
 #include "profiles/mouse_profiledata.h"
+#include "profiles/shoot_pattern_file.h"
 #include "profiles/stage_words.h"
 
 namespace velmora::devices {
@@ -35,6 +36,14 @@ struct MouseBattery {
   int percent = 0;      // 0-100
   int chargeState = 0;  // 0 on cable power, 1 charging, 2 on battery
   bool operator==(const MouseBattery&) const = default;
+};
+
+// What a shooting pattern upload did: the write's result, or (result NotDone, nothing sent)
+// the first pattern file that did not pass the checks and why.
+struct ShootUploadResult {
+  transport::CommandResult result = transport::CommandResult::NotDone;
+  int refusedPattern = -1;
+  profiles::ShootFileProblem problem = profiles::ShootFileProblem::None;
 };
 
 // The mouse family, on its cable (221C) or through its receiver (221D); the cable takes
@@ -177,6 +186,11 @@ class COrvaneMouseDevice : public COrvaneUSBDevice {
   void RefreshKeyInfo();
   void SetKeyAssignPanel(KeyAssignPanelLink* panel) { keyAssignPanel_ = panel; }
   void SetMacroPanel(MacroPanelLink* panel) { macroPanel_ = panel; }
+  // ----- Shooting patterns (mouse_shoot_patterns.cpp) -----
+  void SetShootPanel(ShootPanelLink* panel) { shootPanel_ = panel; }
+  ShootPanelLink* GetShootPanel() const { return shootPanel_; }
+  // Writes the four pattern files of the user data folder to the mouse in one image.
+  [[nodiscard]] ShootUploadResult UploadShootPatterns();
   void SetKeyLabelSource(const KeyLabelSource* source) { keyLabels_ = source; }
 
   // ----- Battery -----
@@ -236,6 +250,7 @@ class COrvaneMouseDevice : public COrvaneUSBDevice {
 
   KeyAssignPanelLink* keyAssignPanel_ = nullptr;
   MacroPanelLink* macroPanel_ = nullptr;
+  ShootPanelLink* shootPanel_ = nullptr;
   const KeyLabelSource* keyLabels_ = nullptr;
   PageControl* logo_ = nullptr;
   int selectedLed_ = -1;

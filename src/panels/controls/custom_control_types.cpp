@@ -15,6 +15,8 @@
 #include "panels/controls/wnd_ui.h"
 #include "panels/lighting/light_control_ui.h"
 #include "panels/profile/device_profile_ui.h"
+#include "panels/shooting/shoot_control_ui.h"
+#include "panels/shooting/shoot_pattern_view_ui.h"
 #include "toolkit/core/control_factory.h"
 #include "toolkit/core/ui_string.h"
 
@@ -26,7 +28,7 @@ toolkit::CControlUI* Make() {
   return new T();
 }
 
-constexpr std::array<CustomControlType, 13> kTypes{{
+constexpr std::array<CustomControlType, 15> kTypes{{
     {.typeName = kCircleProgressClass,
      .className = "CCircleProgressUI",
      .create = &Make<CCircleProgressUI>},
@@ -58,6 +60,12 @@ constexpr std::array<CustomControlType, 13> kTypes{{
     {.typeName = kDeviceProfileClass,
      .className = "CDeviceProfileUI",
      .create = &Make<CDeviceProfileUI>},
+    {.typeName = kShootControlClass,
+     .className = "CShootControlUI",
+     .create = &Make<CShootControlUI>},
+    {.typeName = kShootPatternViewClass,
+     .className = "CShootPatternViewUI",
+     .create = &Make<CShootPatternViewUI>},
 }};
 
 }  // namespace

@@ -10,6 +10,8 @@ namespace {
 constexpr uint32_t Bit(int n) { return 1u << (n - 1); }
 constexpr uint32_t kAllTabs = (1u << kFeatureTabCount) - 1;
 constexpr uint32_t kHeadsetTabs = Bit(6) | Bit(7) | Bit(8);
+// Tab 7: the headset's voice changer, a mouse's shooting patterns.
+constexpr int kShootingTab = 7;
 constexpr uint32_t kPadHides = Bit(2) | Bit(3) | Bit(4) | Bit(5);
 
 }  // namespace
@@ -20,8 +22,8 @@ FeatureTabVisibility FeatureTabsFor(int deviceType) {
     case 1:  // keyboard: no pointer settings
       shown = kAllTabs & ~kHeadsetTabs & ~Bit(5);
       break;
-    case 2:  // mouse: every tab it has a page for
-      shown = kAllTabs & ~kHeadsetTabs;
+    case 2:  // mouse: every tab it has a page for; tab 7 turns to its shooting patterns
+      shown = (kAllTabs & ~kHeadsetTabs) | Bit(kShootingTab);
       break;
     case 3:  // mouse pad and the other pad kind: lighting only
     case 4:
@@ -66,6 +68,13 @@ void CDeviceProfileUI::SetDeviceType(int32_t type) {
   if (!visibility.known) return;
   for (int n = 1; n <= kFeatureTabCount; ++n) {
     if (toolkit::COptionUI* tab = Tab(n)) tab->SetVisible(visibility.shown[n - 1]);
+  }
+  // The page a mouse shows for tab 7 is its shooting pattern panel, the headset's its voice
+  // changer: the tab is named after what it shows.
+  if (toolkit::COptionUI* tab = Tab(kShootingTab)) {
+    const char* text = type == 2 ? "%[feature_tab_shooting_text]" : "%[feature_tab_voice_text]";
+    tab->SetText(text);
+    tab->SetToolTip(text);
   }
 }
 
