@@ -11,6 +11,7 @@ extern const ApiFeature kDeviceFeature;
 extern const ApiFeature kLightingFeature;
 extern const ApiFeature kMouseFeature;
 extern const ApiFeature kUpdatesFeature;
+extern const ApiFeature kInputFeature;
 
 std::optional<uint32_t> WholeNumberOf(const platform::BusValue& value) {
   if (const auto* u = std::get_if<uint32_t>(&value)) return *u;
@@ -33,7 +34,7 @@ std::optional<uint32_t> RgbOf(const platform::BusValue& value) {
 
 std::span<const ApiFeature* const> ApiFeatures() {
   static const ApiFeature* const features[] = {&kManagerFeature, &kDeviceFeature, &kLightingFeature,
-                                               &kMouseFeature, &kUpdatesFeature};
+                                               &kMouseFeature, &kUpdatesFeature, &kInputFeature};
   return features;
 }
 

@@ -35,7 +35,8 @@ class InputCapture::Forwarder : public RawInputSink {
   void OnFocusLost() override {
     post_([shared = shared_, session = session_] {
       if (shared->owner == nullptr || shared->session != session) return;
-      if (auto lost = shared->owner->onFocusLost_) lost();
+      const std::function<void()> lost = shared->owner->onFocusLost_;
+      if (lost) lost();
     });
   }
 
@@ -76,6 +77,7 @@ std::vector<std::unique_ptr<CaptureBackend>> InputCapture::DesktopBackends(
 }
 
 bool InputCapture::CaptureKeys(KeyHandler onKey, std::function<void()> onFocusLost) {
+  ++keyCaptureId_;
   onKey_ = std::move(onKey);
   onFocusLost_ = std::move(onFocusLost);
   if (Reconfigure()) return true;
@@ -175,7 +177,9 @@ void InputCapture::Deliver(const RawInput& input) {
     record.x = input.x;
     record.y = input.y;
     record.mouseData = button->mouseData;
-    onButton_(button->message, record);
+    // A handler may end the capture while it runs: it runs from a copy.
+    const ButtonHandler handler = onButton_;
+    handler(button->message, record);
     return;
   }
   // Alt and Ctrl are followed even for keys the table does not know.
@@ -197,7 +201,8 @@ void InputCapture::Deliver(const RawInput& input) {
   if (altDown_ || (isAlt && input.down)) record.flags |= kKeyRecordAltDown;
   const uint32_t message = system ? (input.down ? kKeyMessageSystemDown : kKeyMessageSystemUp)
                                   : (input.down ? kKeyMessageDown : kKeyMessageUp);
-  onKey_(message, record);
+  const KeyHandler handler = onKey_;  // the handler may end the capture while it runs
+  handler(message, record);
 }
 
 }  // namespace velmora::platform

@@ -55,6 +55,9 @@ class InputCapture {
   void ReleaseButtons();
 
   bool CapturingKeys() const { return static_cast<bool>(onKey_); }
+  // Counts the calls of CaptureKeys: a caller that released nothing in between still holds the
+  // keys when its number is the current one.
+  uint64_t KeyCaptureId() const { return keyCaptureId_; }
   bool CapturingButtons() const { return static_cast<bool>(onButton_); }
   // The running backend's name; empty while none runs.
   std::string RunningBackend() const;
@@ -80,6 +83,7 @@ class InputCapture {
   KeyHandler onKey_;
   std::function<void()> onFocusLost_;
   ButtonHandler onButton_;
+  uint64_t keyCaptureId_ = 0;
   bool altDown_ = false, ctrlDown_ = false;
 };
 
