@@ -8,10 +8,11 @@ extern const Feature kLightingVerbs;
 extern const Feature kManagerVerbs;
 extern const Feature kMouseVerbs;
 extern const Feature kUpdateVerbs;
+extern const Feature kInputVerbs;
 
 std::span<const Feature* const> Features() {
-  static const Feature* const features[] = {&kDeviceVerbs, &kLightingVerbs, &kMouseVerbs,
-                                            &kManagerVerbs, &kUpdateVerbs};
+  static const Feature* const features[] = {&kDeviceVerbs,  &kLightingVerbs, &kMouseVerbs,
+                                            &kManagerVerbs, &kUpdateVerbs,   &kInputVerbs};
   return features;
 }
 

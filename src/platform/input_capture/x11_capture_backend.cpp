@@ -160,6 +160,18 @@ void X11CaptureBackend::Handle(XEvent& event) {
       sink_->OnFocusLost();
     return;
   }
+  // While the keyboard is grabbed its keys come to this connection as the grab's own events, and
+  // the server sends the grabbing client no raw key events.
+  if (event.type == KeyPress || event.type == KeyRelease) {
+    if (!grabbed_ || event.xkey.keycode < kX11KeycodeOffset) return;
+    RawInput input;
+    input.kind = RawInput::Kind::Key;
+    input.down = event.type == KeyPress;
+    input.code = event.xkey.keycode - kX11KeycodeOffset;
+    input.time = static_cast<uint32_t>(event.xkey.time);
+    sink_->OnRawInput(input);
+    return;
+  }
   if (event.type != GenericEvent || event.xcookie.extension != xiOpcode_) return;
   if (!XGetEventData(display_, &event.xcookie)) return;
   const auto* raw = static_cast<const XIRawEvent*>(event.xcookie.data);
@@ -173,7 +185,7 @@ void X11CaptureBackend::Handle(XEvent& event) {
       input.code = raw->detail >= static_cast<int>(kX11KeycodeOffset)
                        ? static_cast<uint32_t>(raw->detail) - kX11KeycodeOffset
                        : 0;
-      if (input.code != 0) sink_->OnRawInput(input);
+      if (input.code != 0 && !grabbed_) sink_->OnRawInput(input);
       if (!input.down && grabPending_ && !KeysHeld()) TryGrab();
       break;
     case XI_RawButtonPress:
