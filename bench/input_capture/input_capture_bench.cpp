@@ -77,8 +77,9 @@ int main() {
   std::sort(micros.begin(), micros.end());
   const double median = micros[micros.size() / 2];
   const double p99 = micros[micros.size() * 99 / 100];
-  std::printf("key event to capture handler, X11 backend (keys withheld), %zu events: median "
-              "%.3f ms, 99th percentile %.3f ms, max %.3f ms\n",
-              micros.size(), median / 1000, p99 / 1000, micros.back() / 1000);
+  std::printf(
+      "key event to capture handler, X11 backend (keys withheld), %zu events: median "
+      "%.3f ms, 99th percentile %.3f ms, max %.3f ms\n",
+      micros.size(), median / 1000, p99 / 1000, micros.back() / 1000);
   return 0;
 }

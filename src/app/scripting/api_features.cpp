@@ -33,8 +33,9 @@ std::optional<uint32_t> RgbOf(const platform::BusValue& value) {
 }
 
 std::span<const ApiFeature* const> ApiFeatures() {
-  static const ApiFeature* const features[] = {&kManagerFeature, &kDeviceFeature, &kLightingFeature,
-                                               &kMouseFeature, &kUpdatesFeature, &kInputFeature};
+  static const ApiFeature* const features[] = {&kManagerFeature,  &kDeviceFeature,
+                                               &kLightingFeature, &kMouseFeature,
+                                               &kUpdatesFeature,  &kInputFeature};
   return features;
 }
 

@@ -1,10 +1,11 @@
 // The X11 backend: the whole desktop's keys and buttons as XInput 2 raw events on the root
 // window, read on a thread of its own over a display connection of its own. Keys are withheld
 // with an active keyboard grab on the window that has the keyboard focus (so no window sees its
-// focus move), and come as the grab's key events meanwhile; the grab waits until no key is held, so a key pressed before the capture started
-// is released where it was pressed. The lock keys keep working: the server toggles Caps Lock,
-// Num Lock and Scroll Lock whoever holds the grab. Grabs end with the connection, so they never
-// outlive the program. Not used in a Wayland session, where X11 sees only X11 programs' input.
+// focus move), and come as the grab's key events meanwhile; the grab waits until no key is held, so
+// a key pressed before the capture started is released where it was pressed. The lock keys keep
+// working: the server toggles Caps Lock, Num Lock and Scroll Lock whoever holds the grab. Grabs end
+// with the connection, so they never outlive the program. Not used in a Wayland session, where X11
+// sees only X11 programs' input.
 #pragma once
 
 #include <atomic>
