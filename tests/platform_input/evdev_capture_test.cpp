@@ -18,6 +18,7 @@
 #include <mutex>
 #include <vector>
 
+#include "platform/input_capture/evdev_capabilities.h"
 #include "platform/input_capture/evdev_capture_backend.h"
 
 namespace velmora::platform {
@@ -230,6 +231,38 @@ TEST_F(EvdevTree, WithoutReadableKeyboardsItSaysWhyAndHowToFixIt) {
   EXPECT_NE(why.find("join the input group (sudo usermod -aG input $USER)"), std::string::npos)
       << why;
   EXPECT_EQ(backend.OpenDevices(), 0u);
+}
+
+// The masks sysfs writes, and text that is no mask.
+TEST(EvdevCapabilities, MasksReadHighestWordFirstAndAnythingElseIsRefused) {
+  struct Case {
+    const char* text;
+    bool parses;
+    std::vector<unsigned> set;    // bits that must be set
+    std::vector<unsigned> clear;  // bits that must not be
+  };
+  const std::string longest = std::string(17, 'f');
+  std::string tooMany;
+  for (size_t i = 0; i <= kMaxCapabilityWords; ++i) tooMany += "1 ";
+  const Case cases[] = {
+      {"120013\n", true, {EV_SYN, EV_KEY, EV_MSC, EV_LED, EV_REP}, {EV_REL, EV_ABS}},
+      {"1f0000 0 0 0 0", true, {BTN_LEFT, BTN_RIGHT, BTN_MIDDLE, BTN_SIDE, BTN_EXTRA}, {KEY_A}},
+      {"0", true, {}, {0, 63, 64, 5000}},
+      {"", false, {}, {}},
+      {"  \n", false, {}, {}},
+      {"12g4", false, {}, {}},
+      {"-1", false, {}, {}},
+      {longest.c_str(), false, {}, {}},
+      {tooMany.c_str(), false, {}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    const auto words = ParseCapabilityMask(c.text);
+    ASSERT_EQ(words.has_value(), c.parses);
+    if (!words) continue;
+    for (unsigned bit : c.set) EXPECT_TRUE(HasCapability(*words, bit)) << bit;
+    for (unsigned bit : c.clear) EXPECT_FALSE(HasCapability(*words, bit)) << bit;
+  }
 }
 
 // A real virtual keyboard through the kernel, read from the real /dev/input and grabbed with

@@ -12,10 +12,10 @@
 #include <cerrno>
 #include <cstring>
 #include <fstream>
-#include <sstream>
 #include <tuple>
 
 #include "platform/debug_output.h"
+#include "platform/input_capture/evdev_capabilities.h"
 #include "platform/thread_name.h"
 
 namespace velmora::platform {
@@ -23,17 +23,6 @@ namespace {
 
 constexpr char kJoinInputGroup[] =
     "join the input group (sudo usermod -aG input $USER) and log in again.";
-
-// A capability bit mask as sysfs lists it: hexadecimal words, the highest first.
-bool HasBit(const std::string& mask, unsigned bit) {
-  std::istringstream words(mask);
-  std::vector<unsigned long long> values;
-  for (std::string word; words >> word;) values.push_back(std::stoull(word, nullptr, 16));
-  constexpr unsigned kWordBits = 8 * sizeof(long);
-  const size_t fromLow = bit / kWordBits;
-  if (fromLow >= values.size()) return false;
-  return ((values[values.size() - 1 - fromLow] >> (bit % kWordBits)) & 1) != 0;
-}
 
 std::string ReadLine(const std::string& path) {
   std::ifstream file(path);
@@ -60,16 +49,14 @@ std::vector<EvdevCaptureBackend::Device> EvdevCaptureBackend::ListDevices() cons
     const std::string name = entry->d_name;
     if (name.rfind("event", 0) != 0) continue;
     const std::string caps = options_.sysRoot + "/" + name + "/device/capabilities/";
-    const std::string keys = ReadLine(caps + "key");
-    const std::string events = ReadLine(caps + "ev");
-    try {
-      const bool keyboard = HasBit(keys, KEY_A) && HasBit(keys, KEY_Z) && HasBit(keys, KEY_SPACE);
-      const bool mouse = HasBit(keys, BTN_LEFT) && HasBit(events, EV_REL);
-      if (keyboard || mouse)
-        devices.push_back({.node = options_.devRoot + "/" + name, .keyboard = keyboard});
-    } catch (const std::exception&) {
-      continue;  // a mask that does not read is no device of ours
-    }
+    const std::optional<std::vector<uint64_t>> keys = ParseCapabilityMask(ReadLine(caps + "key"));
+    const std::optional<std::vector<uint64_t>> events = ParseCapabilityMask(ReadLine(caps + "ev"));
+    if (!keys || !events) continue;  // a mask that does not read is no device of ours
+    const bool keyboard = HasCapability(*keys, KEY_A) && HasCapability(*keys, KEY_Z) &&
+                          HasCapability(*keys, KEY_SPACE);
+    const bool mouse = HasCapability(*keys, BTN_LEFT) && HasCapability(*events, EV_REL);
+    if (keyboard || mouse)
+      devices.push_back({.node = options_.devRoot + "/" + name, .keyboard = keyboard});
   }
   closedir(dir);
   std::sort(devices.begin(), devices.end(),
