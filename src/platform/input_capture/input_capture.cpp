@@ -125,7 +125,6 @@ bool InputCapture::Reconfigure() {
   if (running_ != nullptr && wanted && withhold == withholding_) return true;
   StopBackend();
   if (!wanted) return true;
-  std::string reasons;
   for (const std::unique_ptr<CaptureBackend>& backend : backends_) {
     forwarder_ = std::make_unique<Forwarder>(shared_, ++shared_->session, post_);
     std::string why;
