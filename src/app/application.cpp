@@ -7,6 +7,7 @@
 
 #include "app/app_identity.h"
 #include "app/control_catalogue.h"
+#include "app/input_hook/input_hook_routes.h"
 #include "app/lighting/device_lighting.h"
 #include "app/lighting/lighting_handlers.h"
 #include "app/lighting/sync_lighting.h"
@@ -17,11 +18,14 @@
 #include "app/pointer/pointer_preferences.h"
 #include "app/scripting/device_api.h"
 #include "app/shooting/shooting_handlers.h"
+#include "app/window_message_handlers.h"
 #include "platform/debug_output.h"
 #include "platform/desktop_notification.h"
 #include "platform/desktop_pointer_settings.h"
 #include "platform/document_file.h"
 #include "platform/hid_backend.h"
+#include "platform/input_capture/in_window_capture_backend.h"
+#include "platform/input_capture/input_capture.h"
 #include "platform/message_bus.h"
 #include "platform/paths.h"
 #include "platform/power_events.h"
@@ -217,6 +221,16 @@ int RunProgram(toolkit::Host& host, const ProgramOptions& options) {
           platform::DebugOutput("the battery notification could not be sent");
       });
   services.powerStatusRead = MouseBatteryWatch(batteryNotifier);
+  // The input hook: key capture and macro recording read the desktop through input capture,
+  // whose events reach the UI thread through the loop.
+  platform::InWindowCaptureBackend* inWindowCapture = nullptr;
+  platform::InputCapture inputCapture(
+      platform::InputCapture::DesktopBackends(inWindowCapture),
+      [&host](std::function<void()> work) { host.Loop().Post(std::move(work)); });
+  InputHookRoutes inputHook(inputCapture, inWindowCapture);
+  WindowMessageHandlers windowMessages(inputHook);
+  services.routes = &windowMessages;
+  services.inputCapture = &inputCapture;
   services.syncLighting = &syncLighting;
   // The device API on the session bus; it outlives the window whose devices it shows.
   DeviceApi deviceApi;
@@ -227,6 +241,7 @@ int RunProgram(toolkit::Host& host, const ProgramOptions& options) {
     if (busLink != nullptr)
       std::ignore = busLink->Broadcast({.name = name, .wParam = wParam, .lParam = lParam});
   };
+  KeyAssignRoutes* keyAssign = services.panels.keyAssign;  // the key capture's receiver
   auto window = std::make_unique<CMainWnd>(std::move(services));
 
   // Other programs reach the window from the bus threads; messages are queued for the UI
@@ -253,6 +268,7 @@ int RunProgram(toolkit::Host& host, const ProgramOptions& options) {
     return kExitBadSkin;
   }
   created.store(window.get(), std::memory_order_release);
+  inputHook.SetWindow(window.get(), keyAssign);
   deviceApi.SetWindow(window.get(), &syncLighting);
   dpiStageColours.SetColourChooser([target = window.get()](uint32_t start) {
     return target->ChooseColour(start, ColourPickerOptions{});
@@ -281,6 +297,10 @@ int RunProgram(toolkit::Host& host, const ProgramOptions& options) {
     target->PostMessage(toolkit::WM_CLOSE, 0, 0);  // ends as the tray menu's exit does
   });
   const int code = host.Loop().Run();
+  // No capture outlives the window; a bus call waiting for a key ends now.
+  inputHook.SetWindow(nullptr, nullptr);
+  inputCapture.ReleaseKeys();
+  inputCapture.ReleaseButtons();
   signals.reset();
   power.Stop();
   bus.reset();

@@ -29,8 +29,9 @@ class MainWindowDevices;
 }  // namespace velmora::devices
 
 namespace velmora::platform {
+class InputCapture;
 class SettingsStore;
-}
+}  // namespace velmora::platform
 
 namespace velmora::app {
 
@@ -102,6 +103,11 @@ class WindowMessageRoutes {
   virtual void OnMenuCommand(const std::string& name, const std::string& userData) = 0;
   // A block of the capture program (kind 1 or 2, never empty).
   virtual void OnAudioData(uint32_t kind, const std::vector<uint8_t>& data) = 0;
+  // The window got (true) or lost the keyboard focus.
+  virtual void OnWindowActivated(bool /*active*/) {}
+  // Input of the window before its controls see it; true keeps it from them (a key captured
+  // by the input hook while it reads the window's own keys).
+  virtual bool OnWindowInput(const toolkit::HostInputEvent& /*event*/) { return false; }
 };
 
 // What the window needs from the rest of the program.
@@ -127,6 +133,9 @@ struct MainWindowServices {
   std::function<void(devices::COrvaneUSBDevice&)> powerStatusRead;
   // The folder velmora-updater is started from; empty: the executable's folder.
   std::string programFolder;
+  // The desktop's key and button capture of the input hook; null: none (the device API's
+  // key capture then fails).
+  platform::InputCapture* inputCapture = nullptr;
 };
 
 class CMainWnd : public toolkit::WindowImplBase,
@@ -156,6 +165,8 @@ class CMainWnd : public toolkit::WindowImplBase,
                                bool& handled) override;
   // An iconified window shows no page: the devices stop painting their pictures meanwhile.
   void OnHostMinimizedChanged(bool minimized) override;
+  // The input hook may take the window's input first (WindowMessageRoutes::OnWindowInput).
+  void OnHostInput(const toolkit::HostInputEvent& event) override;
   // The desktop's close request sends the window to the tray (CloseToTray) and keeps it.
   bool OnHostCloseRequest() override;
 
@@ -240,6 +251,7 @@ class CMainWnd : public toolkit::WindowImplBase,
   bool IsHoverFlag() const { return hover_; }
   const std::vector<LanguageEntry>& Languages() const { return languages_; }
   devices::MainWindowDevices& Devices();
+  platform::InputCapture* GetInputCapture() const { return services_.inputCapture; }
   toolkit::CTrayIcon& TrayIcon() { return tray_; }
   // The number of selector entries that have a device.
   int CountDeviceEntries() const;

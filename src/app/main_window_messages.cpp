@@ -68,12 +68,18 @@ void CMainWnd::OnSleep(bool suspending) {
               suspending ? toolkit::kPowerSuspend : toolkit::kPowerResume, 0);
 }
 
+void CMainWnd::OnHostInput(const toolkit::HostInputEvent& event) {
+  if (services_.routes != nullptr && services_.routes->OnWindowInput(event)) return;
+  WindowImplBase::OnHostInput(event);
+}
+
 toolkit::UiLResult CMainWnd::HandleCustomMessage(uint32_t msg, toolkit::UiWParam wParam,
                                                  toolkit::UiLParam lParam, bool& handled) {
   handled = false;
   if (msg == toolkit::WM_ACTIVATE) {
     active_ = hover_ = wParam != 0;
     SetDevicesHover(hover_);
+    if (services_.routes != nullptr) services_.routes->OnWindowActivated(active_);
   }
   if (msg == toolkit::WM_MOUSELEAVE) {
     platform::DebugOutput("鼠标移出");

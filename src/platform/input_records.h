@@ -17,6 +17,9 @@ inline constexpr uint32_t kKeyMessageSystemUp = 0x105;
 
 // Bit 0 of LowLevelKeyRecord::flags: an extended key (right Ctrl, right Alt, the arrows, ...).
 inline constexpr uint32_t kKeyRecordExtended = 1;
+// Bit 5: Alt was held; bit 7: the key went up.
+inline constexpr uint32_t kKeyRecordAltDown = 0x20;
+inline constexpr uint32_t kKeyRecordUp = 0x80;
 
 // One key event: Windows virtual-key code, set-1 scan code, flags, time stamp in milliseconds,
 // extra information (0 for real input).

@@ -10,7 +10,7 @@ _velmora_ctl() {
     [[ ${COMP_WORDS[i]} != -* ]] && { verb=${COMP_WORDS[i]}; break; }
   done
   if [[ -z $verb ]]; then
-    COMPREPLY=($(compgen -W "list show status lighting dpi rate shoot sync light-control game updates --json --help" -- "$cur"))
+    COMPREPLY=($(compgen -W "list show status lighting dpi rate shoot sync light-control game updates key-capture --json --help" -- "$cur"))
     return
   fi
   case $prev in
@@ -49,6 +49,7 @@ _velmora_ctl() {
     list|status) COMPREPLY=($(compgen -W "--json --help" -- "$cur")) ;;
     sync|light-control) COMPREPLY=($(compgen -W "on off --json --help" -- "$cur")) ;;
     updates) COMPREPLY=($(compgen -W "--json --help" -- "$cur")) ;;
+    key-capture) COMPREPLY=($(compgen -W "--timeout --json --help" -- "$cur")) ;;
     game) ((COMP_CWORD == i + 1)) && COMPREPLY=($(compgen -W "start end kill death" -- "$cur")) ;;
   esac
 }

@@ -9,10 +9,12 @@ extern const Feature kManagerVerbs;
 extern const Feature kMouseVerbs;
 extern const Feature kShootVerbs;
 extern const Feature kUpdateVerbs;
+extern const Feature kInputVerbs;
 
 std::span<const Feature* const> Features() {
   static const Feature* const features[] = {
-      &kDeviceVerbs, &kLightingVerbs, &kMouseVerbs, &kShootVerbs, &kManagerVerbs, &kUpdateVerbs,
+      &kDeviceVerbs,  &kLightingVerbs, &kMouseVerbs, &kShootVerbs,
+      &kManagerVerbs, &kUpdateVerbs,   &kInputVerbs,
   };
   return features;
 }

@@ -12,6 +12,7 @@ extern const ApiFeature kLightingFeature;
 extern const ApiFeature kMouseFeature;
 extern const ApiFeature kShootingFeature;
 extern const ApiFeature kUpdatesFeature;
+extern const ApiFeature kInputFeature;
 
 std::optional<uint32_t> WholeNumberOf(const platform::BusValue& value) {
   if (const auto* u = std::get_if<uint32_t>(&value)) return *u;
@@ -34,8 +35,8 @@ std::optional<uint32_t> RgbOf(const platform::BusValue& value) {
 
 std::span<const ApiFeature* const> ApiFeatures() {
   static const ApiFeature* const features[] = {
-      &kManagerFeature, &kDeviceFeature,   &kLightingFeature,
-      &kMouseFeature,   &kShootingFeature, &kUpdatesFeature,
+      &kManagerFeature,  &kDeviceFeature,  &kLightingFeature, &kMouseFeature,
+      &kShootingFeature, &kUpdatesFeature, &kInputFeature,
   };
   return features;
 }

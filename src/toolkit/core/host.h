@@ -46,6 +46,9 @@ struct HostInputEvent {
   HostMouseButton button = HostMouseButton::None;
   int wheelDelta = 0;   // +120 per notch away from the user
   uint32_t keySym = 0;  // X keysym for key events
+  // The hardware key code of key events (the kernel's key code + 8 under X11 and Wayland); 0
+  // when the host does not know it.
+  uint32_t keyCode = 0;
   uint32_t modifiers = 0;
   std::string text;  // TextInput
 };

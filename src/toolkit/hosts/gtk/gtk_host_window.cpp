@@ -390,6 +390,7 @@ gboolean GtkHostWindow::OnKey(GtkWidget*, GdkEventKey* event, gpointer data) {
   HostInputEvent key;
   key.type = event->type == GDK_KEY_PRESS ? HostInputType::KeyDown : HostInputType::KeyUp;
   key.keySym = event->keyval;
+  key.keyCode = event->hardware_keycode;
   key.modifiers = ModifiersFromGdkState(event->state);
   if (!self->Deliver(key)) return TRUE;
   if (!committed.empty())
