@@ -11,6 +11,7 @@
 #include "app/lighting/lighting_handlers.h"
 #include "app/lighting/sync_lighting.h"
 #include "app/main_window.h"
+#include "app/key_assign/key_assign_handlers.h"
 #include "app/mouse/dpi_stage_colours.h"
 #include "app/mouse/mouse_page_services.h"
 #include "app/mouse/mouse_settings.h"
@@ -204,6 +205,8 @@ int RunProgram(toolkit::Host& host, const ProgramOptions& options) {
   DpiStageColours dpiStageColours;
   services.panels.colourPicker = &dpiStageColours;
   MouseSettings mouseSettings;
+  KeyAssignHandlers keyAssignHandlers;
+  services.panels.keyAssign = &keyAssignHandlers;
   services.panels.mouseSettings = &mouseSettings;
   BatteryNotifier batteryNotifier(
       [](std::string_view key) {
@@ -251,6 +254,7 @@ int RunProgram(toolkit::Host& host, const ProgramOptions& options) {
   }
   created.store(window.get(), std::memory_order_release);
   deviceApi.SetWindow(window.get(), &syncLighting);
+  keyAssignHandlers.SetWindow(window.get());
   dpiStageColours.SetColourChooser([target = window.get()](uint32_t start) {
     return target->ChooseColour(start, ColourPickerOptions{});
   });

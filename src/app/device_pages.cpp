@@ -7,7 +7,9 @@
 #include "app/selector/device_option_ui.h"
 #include "app/selector/device_selection.h"
 #include "app/selector/mp_device_power_ui.h"
+#include "devices/keys/key_vocabulary.h"
 #include "panels/controls/select_panel_ui.h"
+#include "panels/keyset/key_set_control_ui.h"
 #include "panels/lighting/light_control_ui.h"
 #include "panels/profile/device_profile_ui.h"
 #include "toolkit/controls/option.h"
@@ -33,6 +35,8 @@ toolkit::CContainerUI* ContainerNamed(toolkit::CPaintManagerUI& manager, const c
 
 // The page's lighting panel.
 constexpr const char* kLightingPanelName = "LightControlItem";
+// The page's key assignment panel (keyboards and mice).
+constexpr const char* kKeyAssignPanelName = "KeySetControlItem";
 
 // The texts of the program's current language, as the skin's controls show them.
 class ResourceLanguageTexts : public devices::LanguageTexts {
@@ -134,6 +138,18 @@ bool DevicePages::BuildDevicePage(devices::COrvaneUSBDevice& device,
       device.SetLightingPanel(panel);
     }
   }
+
+  // The key assignment panel offers the functions of the family; assignments are named on the
+  // page with the program's vocabulary and the keyboard picture with the user's layout.
+  if (toolkit::CControlUI* item = page->FindSubControl(kKeyAssignPanelName)) {
+    if (auto* panel = static_cast<panels::CKeySetControlUI*>(
+            item->GetInterface(panels::kKeySetControlClass))) {
+      panel->SetDeviceKind(devices::FamilyCode(family.identity.cableFamily));
+      device.SetKeyAssignPanel(panel);
+    }
+  }
+  device.SetKeyLabelSource(&devices::TheKeyVocabulary());
+  device.SetKeyLegendSource(keyLegends_);
 
   // The profile panel shows the feature tabs of the family, lighting first.
   if (toolkit::CControlUI* item = page->FindSubControl(kProfilePanelName)) {

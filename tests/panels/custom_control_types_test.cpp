@@ -41,6 +41,7 @@ TEST(CustomControlTypes, EveryTypeIsMadeByItsNameInAnyCaseAndByItsClassName) {
       {"ComboEditContainerElement", "CComboEditContainerElementUI"},
       {"LightControl", "CLightControlUI"},
       {"DeviceProfile", "CDeviceProfileUI"},
+      {"KeySetControl", "CKeySetControlUI"},
   };
   ASSERT_EQ(CustomControlTypes().size(), std::size(expected));
   RegisterCustomControlClasses();

@@ -3,6 +3,8 @@
 #include <tuple>
 
 #include "devices/keyboard/keyboard_device.h"
+#include "devices/keys/key_code_table.h"
+#include "devices/keys/key_vocabulary.h"
 #include "devices/light_info_conversion.h"
 #include "platform/paths.h"
 #include "profiles/json_file.h"
@@ -45,18 +47,35 @@ std::string COrvaneKeyboardDevice::LanguageText(const std::string& key) const {
   return languageTexts_ != nullptr ? languageTexts_->Text(key) : key;
 }
 
+namespace {
+// Follows the legend of a key that does something other than its default.
+constexpr const char* kRemappedMark = "\u2022";
+}  // namespace
+
+std::string COrvaneKeyboardDevice::KeyLegend(size_t position) const {
+  const profiles::KeyAssignEntry& entry = keyAssignments_[position];
+  const profiles::KeyAssignment& own = entry.factory.type != 0 ? entry.factory : entry.current;
+  if (keyLegends_ != nullptr && own.type == kTypeKeyboardKey && own.first == 0) {
+    std::string legend = keyLegends_->Legend(own.second);
+    if (!legend.empty()) return legend;
+  }
+  return keyLabels_ != nullptr ? AssignmentLabel(*keyLabels_, languageTexts_, own, {}) : "";
+}
+
 void COrvaneKeyboardDevice::ShowKeyLabels() {
   if (keyLabels_ == nullptr) return;
   for (size_t i = 0; i < keyAssignments_.size(); ++i) {
     PageControl* button = GetKeyButton(static_cast<int>(i));
     if (button == nullptr) continue;
-    const profiles::KeyAssignment& code = keyAssignments_[i].current;
-    std::string label;
-    for (const std::string& key : keyLabels_->TextKeys(code.type, code.first, code.second)) {
-      if (!label.empty()) label += "+";
-      label += LanguageText(key);
-    }
-    button->SetText(label);
+    const profiles::KeyAssignEntry& entry = keyAssignments_[i];
+    // The cap shows the key's own legend; a key that does something else carries a mark and
+    // says what it does in its tool tip.
+    const std::string legend = KeyLegend(i);
+    const bool remapped = entry.current != entry.factory && entry.factory.type != 0;
+    const std::string function =
+        AssignmentLabel(*keyLabels_, languageTexts_, entry.current, macroNames_);
+    button->SetText(remapped ? legend + kRemappedMark : legend);
+    button->SetToolTip(remapped ? legend + " \u2192 " + function : function);
   }
 }
 

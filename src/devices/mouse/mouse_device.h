@@ -64,6 +64,9 @@ class COrvaneMouseDevice : public COrvaneUSBDevice {
   // The factory settings: the default document, kept in the user's document at once.
   void LoadProfile() override;
   std::vector<int> ListMacroKeys() override;
+  [[nodiscard]] bool WriteKeyAssignments(
+      const std::vector<profiles::KeyAssignEntry>& list) override;
+  [[nodiscard]] bool WriteProfileKeyAssignments(int profileIndex) override;
   // The base form: the record of slot profileIndex with byte 0 = value, byte 59 = 1 and the
   // size of the monitor the window is on.
   transport::CommandResult WriteParameterRecord(int profileIndex, int value) override;
@@ -79,6 +82,11 @@ class COrvaneMouseDevice : public COrvaneUSBDevice {
   void RefreshLightOutput() override;
   [[nodiscard]] transport::CommandResult SendLightSettings() override;
   void SelectKey(int index) override;
+  std::vector<profiles::KeyAssignEntry> AssignedKeys() const override { return keys_; }
+  void ReplaceAssignedKeys(const std::vector<profiles::KeyAssignEntry>& list) override {
+    SetKeys(list);
+    RefreshKeyInfo();
+  }
   void BuildPage() override;
   std::string LightButtonPrefix() const override { return "light_0_"; }
 
@@ -175,9 +183,7 @@ class COrvaneMouseDevice : public COrvaneUSBDevice {
   int GetDeviceProfile() const { return deviceProfile_.load(); }
   void ShowMouseTab(int n);
   void RefreshKeyInfo();
-  void SetKeyAssignPanel(KeyAssignPanelLink* panel) { keyAssignPanel_ = panel; }
   void SetMacroPanel(MacroPanelLink* panel) { macroPanel_ = panel; }
-  void SetKeyLabelSource(const KeyLabelSource* source) { keyLabels_ = source; }
 
   // ----- Battery -----
   // The last power status read through the receiver or the cable.
@@ -234,9 +240,7 @@ class COrvaneMouseDevice : public COrvaneUSBDevice {
   transport::CommandResult lastSend_ = transport::CommandResult::NotDone;
   bool recordRead_ = false;
 
-  KeyAssignPanelLink* keyAssignPanel_ = nullptr;
   MacroPanelLink* macroPanel_ = nullptr;
-  const KeyLabelSource* keyLabels_ = nullptr;
   PageControl* logo_ = nullptr;
   int selectedLed_ = -1;
   int lastScrollLines_ = 0;

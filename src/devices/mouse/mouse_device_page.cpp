@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "devices/keys/key_vocabulary.h"
 #include "devices/mouse/mouse_device.h"
 
 namespace velmora::devices {
@@ -126,15 +127,14 @@ void COrvaneMouseDevice::RefreshKeyInfo() {
     std::string name = nameKey != nullptr ? LanguageText(nameKey) : "key_" + std::to_string(i);
     std::string assignment;
     if (keyLabels_ != nullptr) {
-      const profiles::KeyAssignment& code = entry.current;
-      for (const std::string& key : keyLabels_->TextKeys(code.type, code.first, code.second)) {
-        if (!assignment.empty()) assignment += "+";
-        assignment += LanguageText(key);
-      }
+      assignment = AssignmentLabel(*keyLabels_, languageTexts_, entry.current, macroNames_);
     } else if (const char* key = FunctionTextKey(entry.current)) {
       assignment = LanguageText(key);
     }
     if (assignment.empty()) assignment = LanguageText("close_text");
+    if (PageControl* button = GetKeyButton(static_cast<int>(i))) {
+      button->SetToolTip(name + ": " + assignment);
+    }
     rows.push_back({std::move(name), std::move(assignment)});
   }
   if (PageControl* list = PageChild(kKeyInfoList)) list->SetListRows(rows);

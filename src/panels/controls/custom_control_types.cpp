@@ -13,6 +13,7 @@
 #include "panels/controls/redio_macro_button_ui.h"
 #include "panels/controls/select_panel_ui.h"
 #include "panels/controls/wnd_ui.h"
+#include "panels/keyset/key_set_control_ui.h"
 #include "panels/lighting/light_control_ui.h"
 #include "panels/profile/device_profile_ui.h"
 #include "toolkit/core/control_factory.h"
@@ -26,7 +27,7 @@ toolkit::CControlUI* Make() {
   return new T();
 }
 
-constexpr std::array<CustomControlType, 13> kTypes{{
+constexpr std::array<CustomControlType, 14> kTypes{{
     {.typeName = kCircleProgressClass,
      .className = "CCircleProgressUI",
      .create = &Make<CCircleProgressUI>},
@@ -58,6 +59,9 @@ constexpr std::array<CustomControlType, 13> kTypes{{
     {.typeName = kDeviceProfileClass,
      .className = "CDeviceProfileUI",
      .create = &Make<CDeviceProfileUI>},
+    {.typeName = kKeySetControlClass,
+     .className = "CKeySetControlUI",
+     .create = &Make<CKeySetControlUI>},
 }};
 
 }  // namespace
