@@ -56,18 +56,23 @@ struct SharedWords {
   const char* language;
   std::set<std::string> texts;
 };
-const std::set<std::string> kSharedEverywhere = {"VELMORA Q7 PRO", "OK"};
+// The words printed on keyboards everywhere (modifier caps, DPI) are not translations left out.
+const std::set<std::string> kSharedEverywhere = {"VELMORA Q7 PRO", "OK",  "Ctrl", "Shift",
+                                                 "Alt",            "Win", "DPI"};
 const SharedWords kSharedWords[] = {
     {.language = "German", .texts = {"Headset", "Logo", "Status"}},
-    {.language = "French", .texts = {"Images", "Logo", "Macros"}},
-    {.language = "Spanish", .texts = {"Macros"}},
-    {.language = "Portuguese (Brazil)", .texts = {"Macros", "Mouse"}},
-    {.language = "Italian", .texts = {"Logo", "Mouse"}},
-    {.language = "Polish", .texts = {"Logo"}},
+    {.language = "French", .texts = {"Images", "Logo", "Macros", "Macro", "Direction"}},
+    {.language = "Spanish", .texts = {"Macros", "Macro"}},
+    {.language = "Portuguese (Brazil)", .texts = {"Macros", "Mouse", "Macro"}},
+    {.language = "Italian", .texts = {"Logo", "Mouse", "Macro", "Stop"}},
+    {.language = "Polish", .texts = {"Logo", "Stop"}},
     {.language = "Turkish", .texts = {"Logo"}},
-    {.language = "Vietnamese", .texts = {"Logo"}},
-    {.language = "Indonesian", .texts = {"Headset", "Logo", "Mouse", "Status"}},
+    {.language = "Vietnamese", .texts = {"Logo", "Macro"}},
+    {.language = "Indonesian", .texts = {"Headset", "Logo", "Mouse", "Status", "Interval"}},
 };
+// Key-cap legends ("keyboard_key_" texts): most keyboards sold for every language print the
+// same Latin legends (letters, F1, Esc, Home, ...), so an English legend is the key's own name.
+constexpr std::string_view kKeyCapPrefix = "keyboard_key_";
 
 struct LoadedLanguage {
   ConfigEntry entry;
@@ -205,7 +210,7 @@ TEST(LanguageFiles, OtherLanguagesLeaveNoEnglishText) {
     for (const auto& [key, text] : languages[i].file.texts) {
       auto original = english.find(key);
       if (original != english.end() && original->second == text && HasLatinLetter(text) &&
-          shared.count(text) == 0) {
+          shared.count(text) == 0 && !key.starts_with(kKeyCapPrefix)) {
         untranslated.push_back(key + ": \"" + text + "\"");
       }
     }

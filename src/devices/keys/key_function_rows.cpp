@@ -50,6 +50,15 @@ const std::array<std::string_view, 2> kSwingDirectionKeys = {"mouse_key_left_Swi
 const std::array<std::string_view, 2> kWheelDirectionKeys = {"mouse_key_up_Swing",
                                                              "mouse_key_down_Swing"};
 
+const std::array<std::string_view, 12> kFunctionPageKeys = {
+    "keyset_function_default_text",  "keyset_function_mouse_text",
+    "keyset_function_swing_text",    "keyset_function_wheel_text",
+    "keyset_function_dpi_text",      "keyset_function_fire_text",
+    "keyset_function_keyboard_text", "keyset_function_media_text",
+    "keyset_function_system_text",   "keyset_function_macro_text",
+    "keyset_function_gunkey_text",   "keyset_function_shortcut_text",
+};
+
 const std::array<std::string_view, 5> kMacroRepeatKeys = {
     "keyset_macro_once_text", "keyset_macro_held_text", "keyset_macro_toggle_text",
     "keyset_macro_until_key_text", "keyset_macro_count_text"};

@@ -43,6 +43,10 @@ inline constexpr int kMacroRepeatCountItem = 4;
 // The gun keys (type 0x72 code 1).
 extern const std::array<std::string_view, 4> kGunKeyKeys;
 
+// The function combo's item texts by page number (default, mouse button, swing, wheel, DPI
+// key, fire key, keyboard key, media key, system key, macro, gun key, shortcut).
+extern const std::array<std::string_view, 12> kFunctionPageKeys;
+
 // Names of assignments without a choice row of their own.
 inline constexpr std::string_view kMacroFunctionKey = "key_function_macro";
 inline constexpr std::string_view kDisabledKey = "close_text";

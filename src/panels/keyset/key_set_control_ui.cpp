@@ -48,16 +48,6 @@ constexpr const char* kKeyButtons[] = {"key_butt_keysave", "key_butt_keycancel",
                                        "key_butt_prosave"};
 constexpr int kItemHeight = 28;
 
-// The text keys of the function combo's items by page.
-constexpr std::string_view kPageTextKeys[kKeyFunctionPageCount] = {
-    "keyset_function_default_text",  "keyset_function_mouse_text",
-    "keyset_function_swing_text",    "keyset_function_wheel_text",
-    "keyset_function_dpi_text",      "keyset_function_fire_text",
-    "keyset_function_keyboard_text", "keyset_function_media_text",
-    "keyset_function_system_text",   "keyset_function_macro_text",
-    "keyset_function_gunkey_text",   "keyset_function_shortcut_text",
-};
-
 template <size_t N>
 std::vector<std::string_view> ChoiceTexts(const std::array<FunctionChoice, N>& choices) {
   std::vector<std::string_view> texts;
@@ -206,7 +196,7 @@ void CKeySetControlUI::SetDeviceKind(int kind) {
   std::vector<std::string_view> texts;
   std::vector<std::string> pages;
   for (const KeyFunctionPage page : OfferedPages(kind)) {
-    texts.push_back(kPageTextKeys[static_cast<int>(page)]);
+    texts.push_back(devices::kFunctionPageKeys[static_cast<size_t>(page)]);
     pages.push_back(std::to_string(static_cast<int>(page)));
   }
   FillCombo(kFunctionCombo, texts, pages);
