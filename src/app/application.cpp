@@ -7,11 +7,11 @@
 
 #include "app/app_identity.h"
 #include "app/control_catalogue.h"
+#include "app/key_assign/key_assign_handlers.h"
 #include "app/lighting/device_lighting.h"
 #include "app/lighting/lighting_handlers.h"
 #include "app/lighting/sync_lighting.h"
 #include "app/main_window.h"
-#include "app/key_assign/key_assign_handlers.h"
 #include "app/mouse/dpi_stage_colours.h"
 #include "app/mouse/mouse_page_services.h"
 #include "app/mouse/mouse_settings.h"

@@ -10,7 +10,7 @@
 namespace velmora::profiles {
 struct AudioLightRecord;
 struct KeyAssignment;
-}
+}  // namespace velmora::profiles
 
 namespace velmora::devices {
 
@@ -62,6 +62,8 @@ class KeyAssignPanelLink {
   // Holds the key's current and default assignment and shows the current one.
   virtual void LoadKey(const profiles::KeyAssignment& current,
                        const profiles::KeyAssignment& factory) = 0;
+  // The macro names the panel offers, in macro order.
+  virtual void SetMacroNames(const std::vector<std::string>& names) = 0;
 };
 
 // The macro panel ("MacroControlItem").

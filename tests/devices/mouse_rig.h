@@ -46,6 +46,7 @@ struct MouseRecorder : MainWindowLink,
     shown.assign(status.begin(), status.end());
   }
   void ShowPanel() override { ++panelShown; }
+  void SetMacroNames(const std::vector<std::string>&) override {}
   void LoadKey(const profiles::KeyAssignment& current, const profiles::KeyAssignment&) override {
     assignment = {current.type, current.first, current.second};
   }

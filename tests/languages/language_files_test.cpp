@@ -57,8 +57,8 @@ struct SharedWords {
   std::set<std::string> texts;
 };
 // The words printed on keyboards everywhere (modifier caps, DPI) are not translations left out.
-const std::set<std::string> kSharedEverywhere = {"VELMORA Q7 PRO", "OK",  "Ctrl", "Shift",
-                                                 "Alt",            "Win", "DPI"};
+const std::set<std::string> kSharedEverywhere = {
+    "VELMORA Q7 PRO", "OK", "Ctrl", "Shift", "Alt", "Win", "DPI"};
 const SharedWords kSharedWords[] = {
     {.language = "German", .texts = {"Headset", "Logo", "Status"}},
     {.language = "French", .texts = {"Images", "Logo", "Macros", "Macro", "Direction"}},

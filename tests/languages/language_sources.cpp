@@ -148,11 +148,12 @@ KeySources CodeKeys() {
   for (size_t i = 0; i < devices::kFunctionNameCount; ++i)
     add(devices::FunctionNameKey(i), "devices/keys/key_code_table.cpp");
   const char* rows = "devices/keys/key_function_rows.cpp";
-  for (const auto& choices : {std::span<const devices::FunctionChoice>(devices::kMouseButtonChoices),
-                              std::span<const devices::FunctionChoice>(devices::kDpiChoices),
-                              std::span<const devices::FunctionChoice>(devices::kMediaChoices),
-                              std::span<const devices::FunctionChoice>(devices::kSystemChoices),
-                              std::span<const devices::FunctionChoice>(devices::kShortcutChoices)}) {
+  for (const auto& choices :
+       {std::span<const devices::FunctionChoice>(devices::kMouseButtonChoices),
+        std::span<const devices::FunctionChoice>(devices::kDpiChoices),
+        std::span<const devices::FunctionChoice>(devices::kMediaChoices),
+        std::span<const devices::FunctionChoice>(devices::kSystemChoices),
+        std::span<const devices::FunctionChoice>(devices::kShortcutChoices)}) {
     for (const devices::FunctionChoice& choice : choices) add(choice.textKey, rows);
   }
   for (const auto& list : {std::span<const std::string_view>(devices::kSwingDirectionKeys),

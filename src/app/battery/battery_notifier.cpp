@@ -9,7 +9,8 @@ platform::DesktopNotice BatteryNotifier::NoticeOf(BatteryAlert alert, int percen
                                                   const TextOf& textOf) {
   const bool critical = alert == BatteryAlert::Critical;
   return {.summary = textOf(critical ? kBatteryCriticalTitle : kBatteryLowTitle),
-          .body = FormatOneInteger(textOf(critical ? kBatteryCriticalBody : kBatteryLowBody), percent, " %"),
+          .body = FormatOneInteger(textOf(critical ? kBatteryCriticalBody : kBatteryLowBody),
+                                   percent, " %"),
           .iconName = critical ? "battery-empty" : "battery-low",
           .urgent = critical};
 }

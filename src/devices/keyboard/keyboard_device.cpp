@@ -5,9 +5,9 @@
 
 #include "devices/family_identities.h"
 #include "devices/keyboard/keyboard_colour_table.h"
-#include "devices/keys/key_map_assignments.h"
 #include "devices/keyboard/keyboard_light_audio.h"
 #include "devices/keyboard/keyboard_light_frame.h"
+#include "devices/keys/key_map_assignments.h"
 #include "platform/clock.h"
 #include "platform/debug_output.h"
 #include "profiles/json_file.h"

@@ -221,6 +221,7 @@ void COrvaneKeyboardDevice::LoadMacroConfig() {
   customLightNames_ = profiles::ReadCustomLightNames(config, profiles::kLightKindKeyboard);
 
   if (macroPanel_ != nullptr) macroPanel_->SetMacroNames(macroNames_);
+  if (keyAssignPanel_ != nullptr) keyAssignPanel_->SetMacroNames(macroNames_);
   ShowLightModes(lightModes_, MaxBrightnessLevel(DeviceKind::Keyboard), kMaxSpeedLevel);
 }
 

@@ -154,11 +154,11 @@ constexpr std::array<CaptureRow, kCaptureRowCount> kCapture = {{
     {0xA2, 0x1D, false},  // LCtrl
     {0xA0, 0x2A, false},  // LShift
     {0xA4, 0x38, false},  // LAlt
-    {0x5B, 0x5B, true},  // LWin
-    {0xA3, 0x1D, true},  // RCtrl
-    {0xA1, 0x36, true},  // RShift
-    {0xA5, 0x38, true},  // RAlt
-    {0x5C, 0x5C, true},  // RWin
+    {0x5B, 0x5B, true},   // LWin
+    {0xA3, 0x1D, true},   // RCtrl
+    {0xA1, 0x36, true},   // RShift
+    {0xA5, 0x38, true},   // RAlt
+    {0x5C, 0x5C, true},   // RWin
     {0x41, 0x1E, false},  // A
     {0x42, 0x30, false},  // B
     {0x43, 0x2E, false},  // C
@@ -224,21 +224,21 @@ constexpr std::array<CaptureRow, kCaptureRowCount> kCapture = {{
     {0x79, 0x44, false},  // F10
     {0x7A, 0x57, false},  // F11
     {0x7B, 0x58, false},  // F12
-    {0x2C, 0x37, true},  // PrintScreen
+    {0x2C, 0x37, true},   // PrintScreen
     {0x91, 0x46, false},  // ScrollLock
     {0x13, 0x45, false},  // Pause
-    {0x2D, 0x52, true},  // Insert
-    {0x24, 0x47, true},  // Home
-    {0x21, 0x49, true},  // PageUp
-    {0x2E, 0x53, true},  // Delete
-    {0x23, 0x4F, true},  // End
-    {0x22, 0x51, true},  // PageDown
-    {0x27, 0x4D, true},  // Right
-    {0x25, 0x4B, true},  // Left
-    {0x28, 0x50, true},  // Down
-    {0x26, 0x48, true},  // Up
-    {0x90, 0x45, true},  // NumLock
-    {0x6F, 0x35, true},  // Num_Divide
+    {0x2D, 0x52, true},   // Insert
+    {0x24, 0x47, true},   // Home
+    {0x21, 0x49, true},   // PageUp
+    {0x2E, 0x53, true},   // Delete
+    {0x23, 0x4F, true},   // End
+    {0x22, 0x51, true},   // PageDown
+    {0x27, 0x4D, true},   // Right
+    {0x25, 0x4B, true},   // Left
+    {0x28, 0x50, true},   // Down
+    {0x26, 0x48, true},   // Up
+    {0x90, 0x45, true},   // NumLock
+    {0x6F, 0x35, true},   // Num_Divide
     {0x6A, 0x37, false},  // Num_Multiply
     {0x6D, 0x4A, false},  // Num_Minus
     {0x6B, 0x4E, false},  // Num_Plus
@@ -254,7 +254,7 @@ constexpr std::array<CaptureRow, kCaptureRowCount> kCapture = {{
     {0x69, 0x49, false},  // Num_9
     {0x60, 0x52, false},  // Num_0
     {0x6E, 0x53, false},  // Num_Dot
-    {0x5D, 0x5D, true},  // App
+    {0x5D, 0x5D, true},   // App
     {0xE2, 0x56, false},  // K45
     {0xC1, 0x73, false},  // K56
     {0xFF, 0x7D, false},  // K14
@@ -269,26 +269,66 @@ constexpr std::array<CaptureRow, kCaptureRowCount> kCapture = {{
 // assignment vocabulary shows for device functions, 30-47 the media keys in the order of the
 // media choice, 48-59 DPI, swing and the mouse buttons again.
 constexpr std::array<std::string_view, kFunctionNameCount> kFunctionNames = {
-    "custem_open",          "custem_new",             "custem_undo",
-    "custem_save",          "custem_copy",            "custem_cut",
-    "custem_paste",         "custem_find",            "custem_select_all",
-    "custem_narrow",        "custem_magnify",         "mouse_key_left",
-    "mouse_key_middle",     "mouse_key_right",        "mouse_key_forward",
-    "mouse_key_back",       "mouse_key_fire_key",     "mouse_key_shortcut_key",
-    "win_key_text",         "mouse_key_smart_key",    "close_text",
-    "mouse_key_DPI_loop",   "mouse_key_DPI_add",      "mouse_key_DPI_sub",
-    "mouse_key_DPI_shift",  "show_window",            "system_power",
-    "system_sleep",         "system_wake_up",         "mouse_key_fire_key",
-    "media_text",           "media_play",             "media_stop",
-    "media_prev",           "media_next",             "media_vol_sub",
-    "media_vol_add",        "media_mute",             "web_text",
-    "web_refresh",          "wed_stop",               "wed_back",
-    "wed_forward",          "wed_favorite",           "web_search",
-    "media_mypc",           "media_calc",             "media_mail",
-    "mouse_key_DPI_add",    "mouse_key_DPI_sub",      "mouse_key_DPI_loop",
-    "mouse_key_up_Swing",   "mouse_key_down_Swing",   "mouse_key_left_Swing",
-    "mouse_key_right_Swing", "mouse_key_left",        "mouse_key_middle",
-    "mouse_key_right",      "mouse_key_forward",      "mouse_key_back",
+    "custem_open",
+    "custem_new",
+    "custem_undo",
+    "custem_save",
+    "custem_copy",
+    "custem_cut",
+    "custem_paste",
+    "custem_find",
+    "custem_select_all",
+    "custem_narrow",
+    "custem_magnify",
+    "mouse_key_left",
+    "mouse_key_middle",
+    "mouse_key_right",
+    "mouse_key_forward",
+    "mouse_key_back",
+    "mouse_key_fire_key",
+    "mouse_key_shortcut_key",
+    "win_key_text",
+    "mouse_key_smart_key",
+    "close_text",
+    "mouse_key_DPI_loop",
+    "mouse_key_DPI_add",
+    "mouse_key_DPI_sub",
+    "mouse_key_DPI_shift",
+    "show_window",
+    "system_power",
+    "system_sleep",
+    "system_wake_up",
+    "mouse_key_fire_key",
+    "media_text",
+    "media_play",
+    "media_stop",
+    "media_prev",
+    "media_next",
+    "media_vol_sub",
+    "media_vol_add",
+    "media_mute",
+    "web_text",
+    "web_refresh",
+    "wed_stop",
+    "wed_back",
+    "wed_forward",
+    "wed_favorite",
+    "web_search",
+    "media_mypc",
+    "media_calc",
+    "media_mail",
+    "mouse_key_DPI_add",
+    "mouse_key_DPI_sub",
+    "mouse_key_DPI_loop",
+    "mouse_key_up_Swing",
+    "mouse_key_down_Swing",
+    "mouse_key_left_Swing",
+    "mouse_key_right_Swing",
+    "mouse_key_left",
+    "mouse_key_middle",
+    "mouse_key_right",
+    "mouse_key_forward",
+    "mouse_key_back",
 };
 
 }  // namespace

@@ -17,12 +17,24 @@ const std::array<FunctionChoice, 3> kDpiChoices = {{
 }};
 
 const std::array<FunctionChoice, 18> kMediaChoices = {{
-    {0x83, 0x01, "media_text"},  {0xCD, 0x00, "media_play"},    {0xB7, 0x00, "media_stop"},
-    {0xB6, 0x00, "media_prev"},  {0xB5, 0x00, "media_next"},    {0xEA, 0x00, "media_vol_sub"},
-    {0xE9, 0x00, "media_vol_add"}, {0xE2, 0x00, "media_mute"},  {0x23, 0x02, "web_text"},
-    {0x27, 0x02, "web_refresh"}, {0x26, 0x02, "wed_stop"},      {0x24, 0x02, "wed_back"},
-    {0x25, 0x02, "wed_forward"}, {0x2A, 0x02, "wed_favorite"},  {0x21, 0x02, "web_search"},
-    {0x94, 0x01, "media_mypc"},  {0x92, 0x01, "media_calc"},    {0x8A, 0x01, "media_mail"},
+    {0x83, 0x01, "media_text"},
+    {0xCD, 0x00, "media_play"},
+    {0xB7, 0x00, "media_stop"},
+    {0xB6, 0x00, "media_prev"},
+    {0xB5, 0x00, "media_next"},
+    {0xEA, 0x00, "media_vol_sub"},
+    {0xE9, 0x00, "media_vol_add"},
+    {0xE2, 0x00, "media_mute"},
+    {0x23, 0x02, "web_text"},
+    {0x27, 0x02, "web_refresh"},
+    {0x26, 0x02, "wed_stop"},
+    {0x24, 0x02, "wed_back"},
+    {0x25, 0x02, "wed_forward"},
+    {0x2A, 0x02, "wed_favorite"},
+    {0x21, 0x02, "web_search"},
+    {0x94, 0x01, "media_mypc"},
+    {0x92, 0x01, "media_calc"},
+    {0x8A, 0x01, "media_mail"},
 }};
 
 const std::array<FunctionChoice, 3> kSystemChoices = {{
@@ -51,19 +63,17 @@ const std::array<std::string_view, 2> kWheelDirectionKeys = {"mouse_key_up_Swing
                                                              "mouse_key_down_Swing"};
 
 const std::array<std::string_view, 12> kFunctionPageKeys = {
-    "keyset_function_default_text",  "keyset_function_mouse_text",
-    "keyset_function_swing_text",    "keyset_function_wheel_text",
-    "keyset_function_dpi_text",      "keyset_function_fire_text",
-    "keyset_function_keyboard_text", "keyset_function_media_text",
-    "keyset_function_system_text",   "keyset_function_macro_text",
-    "keyset_function_gunkey_text",   "keyset_function_shortcut_text",
+    "keyset_function_default_text",  "keyset_function_mouse_text",  "keyset_function_swing_text",
+    "keyset_function_wheel_text",    "keyset_function_dpi_text",    "keyset_function_fire_text",
+    "keyset_function_keyboard_text", "keyset_function_media_text",  "keyset_function_system_text",
+    "keyset_function_macro_text",    "keyset_function_gunkey_text", "keyset_function_shortcut_text",
 };
 
 const std::array<std::string_view, 5> kMacroRepeatKeys = {
     "keyset_macro_once_text", "keyset_macro_held_text", "keyset_macro_toggle_text",
     "keyset_macro_until_key_text", "keyset_macro_count_text"};
 
-const std::array<std::string_view, 4> kGunKeyKeys = {"keyset_gunkey_1_text", "keyset_gunkey_2_text",
-                                                     "keyset_gunkey_3_text", "keyset_gunkey_4_text"};
+const std::array<std::string_view, 4> kGunKeyKeys = {
+    "keyset_gunkey_1_text", "keyset_gunkey_2_text", "keyset_gunkey_3_text", "keyset_gunkey_4_text"};
 
 }  // namespace velmora::devices

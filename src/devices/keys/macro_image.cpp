@@ -46,23 +46,25 @@ std::vector<uint8_t> MacroActions(const Json::Value& macroFile) {
     const bool down = action.isString() && action.asString() == "down";
     actions.push_back(static_cast<uint8_t>(delay & 0xFF));
     actions.push_back(static_cast<uint8_t>((delay >> 8) & 0xFF));
-    actions.push_back(static_cast<uint8_t>((Unsigned(Member(event, "Type")) & 0x7F) |
-                                           (down ? kDownBit : 0)));
+    actions.push_back(
+        static_cast<uint8_t>((Unsigned(Member(event, "Type")) & 0x7F) | (down ? kDownBit : 0)));
     actions.push_back(static_cast<uint8_t>(Unsigned(Member(event, "Button")) & 0xFF));
   }
   return actions;
 }
 
-MacroImage BuildMacroImage(const Json::Value& macroInfo, std::span<const int> used,
-                           size_t capacity, const std::string& folder) {
+MacroImage BuildMacroImage(const Json::Value& macroInfo, std::span<const int> used, size_t capacity,
+                           const std::string& folder) {
   std::vector<std::vector<uint8_t>> blocks;
   size_t total = kMacroImageHeaderSize;
   for (const int index : used) {
     std::vector<uint8_t> actions;
-    if (macroInfo.isArray() && index >= 0 && static_cast<Json::ArrayIndex>(index) < macroInfo.size()) {
+    if (macroInfo.isArray() && index >= 0 &&
+        static_cast<Json::ArrayIndex>(index) < macroInfo.size()) {
       const Json::Value& guid = Member(macroInfo[static_cast<Json::ArrayIndex>(index)], "Guid");
       const std::string name = guid.isString() ? guid.asString() + ".mac" : std::string();
-      if (platform::IsPlainFileName(name)) actions = MacroActions(profiles::ReadJsonFile(folder + name));
+      if (platform::IsPlainFileName(name))
+        actions = MacroActions(profiles::ReadJsonFile(folder + name));
     }
     total += kMacroBlockOverhead + actions.size();
     blocks.push_back(std::move(actions));

@@ -2,12 +2,12 @@
 // files, in the byte layout the device's macro memory takes (WriteMacroData).
 #pragma once
 
+#include <json/json.h>
+
 #include <cstdint>
 #include <span>
 #include <string>
 #include <vector>
-
-#include <json/json.h>
 
 namespace velmora::devices {
 
@@ -35,7 +35,7 @@ std::vector<uint8_t> MacroActions(const Json::Value& macroFile);
 // each read from folder + its "Guid" + ".mac"; a missing or unreadable file, or a "Guid" that
 // is not a plain file name, is a macro without actions. An image larger than capacity bytes is
 // not built: excessActions says by how much.
-MacroImage BuildMacroImage(const Json::Value& macroInfo, std::span<const int> used,
-                           size_t capacity, const std::string& folder);
+MacroImage BuildMacroImage(const Json::Value& macroInfo, std::span<const int> used, size_t capacity,
+                           const std::string& folder);
 
 }  // namespace velmora::devices

@@ -85,8 +85,8 @@ std::vector<KeyFunctionPage> OfferedPages(int deviceKind) {
   using P = KeyFunctionPage;
   constexpr int kMouseKind = 2;
   if (deviceKind == kMouseKind) {
-    return {P::Default, P::MouseButton, P::Swing,  P::Wheel, P::Dpi,    P::Fire,
-            P::Keyboard, P::Media,      P::System, P::Macro, P::GunKey, P::Shortcut};
+    return {P::Default,  P::MouseButton, P::Swing,  P::Wheel, P::Dpi,    P::Fire,
+            P::Keyboard, P::Media,       P::System, P::Macro, P::GunKey, P::Shortcut};
   }
   return {P::Default, P::MouseButton, P::Keyboard, P::Media, P::System, P::Macro, P::Shortcut};
 }

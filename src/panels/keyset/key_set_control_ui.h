@@ -68,7 +68,7 @@ class CKeySetControlUI : public toolkit::CHorizontalLayoutUI, public devices::Ke
   void SetDeviceKind(int kind);
   int GetDeviceKind() const { return kind_; }
   // The macro names of "keyset_macro_combo", in macro order.
-  void SetMacroNames(const std::vector<std::string>& names);
+  void SetMacroNames(const std::vector<std::string>& names) override;
 
   void ShowAssignment(const profiles::KeyAssignment& record);
   void ShowDefault() { ShowAssignment(default_); }
