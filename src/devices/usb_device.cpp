@@ -487,8 +487,8 @@ std::string COrvaneUSBDevice::MacroConfigPath() const {
   return UserDataFolder() + kMacroConfigName;
 }
 
-size_t COrvaneUSBDevice::MacroCount() const {
-  return profiles::ReadMacroNames(profiles::ReadJsonFile(MacroConfigPath())).size();
+std::vector<std::string> COrvaneUSBDevice::MacroNameList() const {
+  return profiles::ReadMacroNames(profiles::ReadJsonFile(MacroConfigPath()));
 }
 
 std::string COrvaneUSBDevice::UserDataFolder() const {

@@ -136,6 +136,9 @@ class COrvaneUSBDevice {
   // saves the profile.
   virtual std::vector<profiles::KeyAssignEntry> AssignedKeys() const { return {}; }
   virtual void ReplaceAssignedKeys(const std::vector<profiles::KeyAssignEntry>&) {}
+  // The name of key index as the page shows it (a keyboard key's legend, a mouse button's
+  // name); empty when the device has no such key.
+  virtual std::string KeyDisplayName(int) const { return {}; }
   // Spectrum values of the capture program (band levels first).
   virtual void FeedAudioSpectrum(const int32_t* values, size_t count) {  // 183
     (void)values;
@@ -274,8 +277,9 @@ class COrvaneUSBDevice {
   void OpenDocuments(profiles::CBasicProfiledata& profile, bool withMacros) const;
   // "macro.config" in the user data folder: the names of the device's macros.
   std::string MacroConfigPath() const;
-  // The number of macros "macro.config" lists now.
-  size_t MacroCount() const;
+  // The names of the macros "macro.config" lists now, in macro order, and their number.
+  std::vector<std::string> MacroNameList() const;
+  size_t MacroCount() const { return MacroNameList().size(); }
 
   transport::CDeviceChannel& Channel() { return commandChannel_; }
   transport::CDeviceChannel& NotificationChannel() { return notificationChannel_; }

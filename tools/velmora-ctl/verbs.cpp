@@ -4,6 +4,7 @@
 namespace velmora::ctl {
 
 extern const Feature kDeviceVerbs;
+extern const Feature kKeyVerbs;
 extern const Feature kLightingVerbs;
 extern const Feature kManagerVerbs;
 extern const Feature kMouseVerbs;
@@ -11,6 +12,7 @@ extern const Feature kUpdateVerbs;
 
 std::span<const Feature* const> Features() {
   static const Feature* const features[] = {&kDeviceVerbs, &kLightingVerbs, &kMouseVerbs,
+                                            &kKeyVerbs,
                                             &kManagerVerbs, &kUpdateVerbs};
   return features;
 }

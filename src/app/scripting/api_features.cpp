@@ -10,6 +10,7 @@ extern const ApiFeature kManagerFeature;
 extern const ApiFeature kDeviceFeature;
 extern const ApiFeature kLightingFeature;
 extern const ApiFeature kMouseFeature;
+extern const ApiFeature kKeysFeature;
 extern const ApiFeature kUpdatesFeature;
 
 std::optional<uint32_t> WholeNumberOf(const platform::BusValue& value) {
@@ -33,7 +34,7 @@ std::optional<uint32_t> RgbOf(const platform::BusValue& value) {
 
 std::span<const ApiFeature* const> ApiFeatures() {
   static const ApiFeature* const features[] = {&kManagerFeature, &kDeviceFeature, &kLightingFeature,
-                                               &kMouseFeature, &kUpdatesFeature};
+                                               &kMouseFeature, &kKeysFeature, &kUpdatesFeature};
   return features;
 }
 

@@ -80,6 +80,11 @@ class COrvaneKeyboardDevice : public COrvaneUSBDevice {
   void SelectKey(int index) override;
   std::vector<profiles::KeyAssignEntry> AssignedKeys() const override { return keyAssignments_; }
   void ReplaceAssignedKeys(const std::vector<profiles::KeyAssignEntry>& list) override;
+  std::string KeyDisplayName(int index) const override {
+    return index >= 0 && static_cast<size_t>(index) < keyAssignments_.size()
+               ? KeyLegend(static_cast<size_t>(index))
+               : std::string();
+  }
   void FeedAudioSpectrum(const int32_t* values, size_t count) override;
   void SetAudioLightParams(const uint32_t* values, size_t count) override;
   void BuildPage() override;

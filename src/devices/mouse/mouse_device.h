@@ -83,6 +83,7 @@ class COrvaneMouseDevice : public COrvaneUSBDevice {
   [[nodiscard]] transport::CommandResult SendLightSettings() override;
   void SelectKey(int index) override;
   std::vector<profiles::KeyAssignEntry> AssignedKeys() const override { return keys_; }
+  std::string KeyDisplayName(int index) const override;
   void ReplaceAssignedKeys(const std::vector<profiles::KeyAssignEntry>& list) override {
     SetKeys(list);
     RefreshKeyInfo();

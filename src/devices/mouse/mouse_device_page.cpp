@@ -119,12 +119,18 @@ void COrvaneMouseDevice::ShowProfile() {
   ShowReportRate(GetReportRate());
 }
 
+std::string COrvaneMouseDevice::KeyDisplayName(int index) const {
+  if (index < 0 || static_cast<size_t>(index) >= keys_.size()) return {};
+  const profiles::KeyAssignEntry& entry = keys_[static_cast<size_t>(index)];
+  const char* nameKey = FunctionTextKey(entry.factory.type != 0 ? entry.factory : entry.current);
+  return nameKey != nullptr ? LanguageText(nameKey) : "key_" + std::to_string(index);
+}
+
 void COrvaneMouseDevice::RefreshKeyInfo() {
   std::vector<std::vector<std::string>> rows;
   for (size_t i = 0; i < keys_.size() && static_cast<int>(i) < GetKeyCount(); ++i) {
     const profiles::KeyAssignEntry& entry = keys_[i];
-    const char* nameKey = FunctionTextKey(entry.factory.type != 0 ? entry.factory : entry.current);
-    std::string name = nameKey != nullptr ? LanguageText(nameKey) : "key_" + std::to_string(i);
+    std::string name = KeyDisplayName(static_cast<int>(i));
     std::string assignment;
     if (keyLabels_ != nullptr) {
       assignment = AssignmentLabel(*keyLabels_, languageTexts_, entry.current, macroNames_);
