@@ -6,6 +6,7 @@
 #include <xkbcommon/xkbcommon.h>
 
 #include <array>
+#include <cstdlib>
 #include <utility>
 #include <vector>
 
@@ -19,10 +20,10 @@ constexpr std::array<uint8_t, 135> kEvdevCodes = [] {
   std::array<uint8_t, 135> codes{};
   constexpr uint8_t letters[26] = {30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,
                                    49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44};
-  for (int i = 0; i < 26; ++i) codes[i] = letters[i];                 // usages 4-29
+  for (int i = 0; i < 26; ++i) codes[i] = letters[i];                        // usages 4-29
   for (int i = 0; i < 10; ++i) codes[26 + i] = static_cast<uint8_t>(2 + i);  // 1-9, 0
   constexpr std::pair<uint8_t, uint8_t> punctuation[] = {
-      {45, 12}, {46, 13}, {47, 26}, {48, 27}, {49, 43}, {50, 43}, {51, 39},
+      {45, 12}, {46, 13}, {47, 26}, {48, 27}, {49, 43}, {50, 43},  {51, 39},
       {52, 40}, {53, 41}, {54, 51}, {55, 52}, {56, 53}, {100, 86}, {135, 89}};
   for (const auto& [usage, code] : punctuation) codes[usage - kFirstUsage] = code;
   return codes;
@@ -60,6 +61,9 @@ KeyboardLayoutLegends::~KeyboardLayoutLegends() = default;
 
 KeyboardLayoutNames KeyboardLayoutLegends::DesktopNames() {
   KeyboardLayoutNames names;
+  // A layout named in the environment is the user's choice over the server's.
+  if (const char* layout = std::getenv("XKB_DEFAULT_LAYOUT"); layout != nullptr && *layout != 0)
+    return names;
   Display* display = XOpenDisplay(nullptr);
   if (display == nullptr) return names;
   const Atom property = XInternAtom(display, "_XKB_RULES_NAMES", True);
@@ -68,8 +72,8 @@ KeyboardLayoutNames KeyboardLayoutLegends::DesktopNames() {
   unsigned long items = 0, after = 0;
   unsigned char* data = nullptr;
   if (property != None &&
-      XGetWindowProperty(display, DefaultRootWindow(display), property, 0, 1024, False,
-                         XA_STRING, &type, &format, &items, &after, &data) == Success &&
+      XGetWindowProperty(display, DefaultRootWindow(display), property, 0, 1024, False, XA_STRING,
+                         &type, &format, &items, &after, &data) == Success &&
       data != nullptr && format == 8) {
     std::vector<std::string> fields = SplitNames(data, items);
     fields.resize(5);
@@ -107,10 +111,12 @@ std::string KeyboardLayoutLegends::Legend(uint8_t usage) const {
   const uint8_t code = kEvdevCodes[usage - kFirstUsage];
   if (code == 0) return {};
   const xkb_keysym_t* symbols = nullptr;
-  const int count = xkb_keymap_key_get_syms_by_level(keymap_->keymap, code + kXkbKeycodeOffset,
-                                                     0, 0, &symbols);
+  const int count =
+      xkb_keymap_key_get_syms_by_level(keymap_->keymap, code + kXkbKeycodeOffset, 0, 0, &symbols);
   if (count < 1) return {};
-  const uint32_t character = xkb_keysym_to_utf32(xkb_keysym_to_upper(symbols[0]));
+  // A letter without a capital character of its own (German sharp s) keeps its own.
+  uint32_t character = xkb_keysym_to_utf32(xkb_keysym_to_upper(symbols[0]));
+  if (character == 0) character = xkb_keysym_to_utf32(symbols[0]);
   if (character < 0x21 || !g_unichar_isprint(character)) return {};
   char text[8] = {};
   g_unichar_to_utf8(character, text);

@@ -63,7 +63,8 @@ TEST(KeyVocabulary, AssignmentsAreNamedPartByPart) {
       {{0, 0x5A, 1, 1}, {}},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::PrintToString(std::vector<int>{c.code.type, c.code.first, c.code.second}));
+    SCOPED_TRACE(
+        testing::PrintToString(std::vector<int>{c.code.type, c.code.first, c.code.second}));
     EXPECT_EQ(TheKeyVocabulary().TextKeys(c.code.type, c.code.first, c.code.second), c.keys);
   }
   EXPECT_EQ(AssignmentLabel(TheKeyVocabulary(), nullptr, {0, 0x70, 1, 0}, {"a", "fire"}), "fire");

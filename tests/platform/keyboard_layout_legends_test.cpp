@@ -13,9 +13,9 @@ TEST(KeyboardLayoutLegends, KeysShowTheirLayoutsCharacters) {
     const char* legend;
   };
   const Case cases[] = {
-      {"us", 0x04, "A"},  {"us", 0x1E, "1"},    {"us", 0x33, ";"},  {"de", 0x1C, "Z"},
-      {"de", 0x1D, "Y"},  {"de", 0x2D, "\u00DF"}, {"fr", 0x14, "A"},  {"fr", 0x04, "Q"},
-      {"fr", 0x1E, "&"},  {"us", 0x3A, ""},     {"us", 0x28, ""},   {"us", 0x00, ""},
+      {"us", 0x04, "A"}, {"us", 0x1E, "1"},      {"us", 0x33, ";"}, {"de", 0x1C, "Z"},
+      {"de", 0x1D, "Y"}, {"de", 0x2D, "\u00DF"}, {"fr", 0x14, "A"}, {"fr", 0x04, "Q"},
+      {"fr", 0x1E, "&"}, {"us", 0x3A, ""},       {"us", 0x28, ""},  {"us", 0x00, ""},
       {"de", 0x64, "<"},
   };
   for (const Case& c : cases) {

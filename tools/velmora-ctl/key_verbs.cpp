@@ -46,8 +46,9 @@ int Keys(Ctl& ctl, const Args& args) {
     if (line.empty()) continue;
     std::vector<std::string> fields;
     size_t from = 0;
-    for (size_t tab = line.find('\t'); ; tab = line.find('\t', from)) {
-      fields.push_back(line.substr(from, tab == std::string::npos ? std::string::npos : tab - from));
+    for (size_t tab = line.find('\t');; tab = line.find('\t', from)) {
+      fields.push_back(
+          line.substr(from, tab == std::string::npos ? std::string::npos : tab - from));
       if (tab == std::string::npos) break;
       from = tab + 1;
     }

@@ -52,7 +52,8 @@ std::vector<std::string> NamesOf(const devices::COrvaneUSBDevice& device, int in
 // KEY: a key's index, or a name it answers to (without regard to case); -1 when none.
 int FindKey(const devices::COrvaneUSBDevice& device, const std::string& key) {
   const std::vector<profiles::KeyAssignEntry> keys = device.AssignedKeys();
-  if (!key.empty() && std::all_of(key.begin(), key.end(), [](char c) { return c >= '0' && c <= '9'; }) &&
+  if (!key.empty() &&
+      std::all_of(key.begin(), key.end(), [](char c) { return c >= '0' && c <= '9'; }) &&
       key.size() < 5) {
     const int index = std::stoi(key);
     return static_cast<size_t>(index) < keys.size() ? index : -1;
@@ -69,9 +70,9 @@ BusProperties KeysProperties(devices::COrvaneUSBDevice& device) {
   const std::vector<profiles::KeyAssignEntry> keys = device.AssignedKeys();
   std::string lines;
   for (size_t i = 0; i < keys.size(); ++i) {
-    std::string function = devices::AssignmentLabel(devices::TheKeyVocabulary(),
-                                                    device.GetLanguageTexts(), keys[i].current,
-                                                    device.MacroNameList());
+    std::string function =
+        devices::AssignmentLabel(devices::TheKeyVocabulary(), device.GetLanguageTexts(),
+                                 keys[i].current, device.MacroNameList());
     if (function.empty()) function = "-";
     std::string name = device.KeyDisplayName(static_cast<int>(i));
     if (name.ends_with(kRemappedMark)) name.erase(name.size() - kRemappedMark.size());
@@ -83,15 +84,17 @@ BusProperties KeysProperties(devices::COrvaneUSBDevice& device) {
 
 // Assign(s key, s function, s arguments): the words of the assignment vocabulary.
 BusReply Assign(const ApiCall& api) {
-  const auto* key = api.call.args.size() == 3 ? std::get_if<std::string>(&api.call.args[0]) : nullptr;
+  const auto* key =
+      api.call.args.size() == 3 ? std::get_if<std::string>(&api.call.args[0]) : nullptr;
   const auto* function = key != nullptr ? std::get_if<std::string>(&api.call.args[1]) : nullptr;
-  const auto* arguments = function != nullptr ? std::get_if<std::string>(&api.call.args[2]) : nullptr;
+  const auto* arguments =
+      function != nullptr ? std::get_if<std::string>(&api.call.args[2]) : nullptr;
   if (arguments == nullptr) return Invalid("key, function and arguments: three strings");
   devices::COrvaneUSBDevice& device = *api.device;
   const int index = FindKey(device, *key);
   if (index < 0) return Invalid("no key " + *key + " (see the Keys property)");
-  const devices::AssignmentWords words =
-      devices::ParseAssignmentWords(*function, devices::SplitWords(*arguments), device.MacroCount());
+  const devices::AssignmentWords words = devices::ParseAssignmentWords(
+      *function, devices::SplitWords(*arguments), device.MacroCount());
   if (!words.assignment) return Invalid(words.error);
   const profiles::KeyAssignEntry entry = device.AssignedKeys()[static_cast<size_t>(index)];
   const profiles::KeyAssignment record = words.isDefault ? entry.factory : *words.assignment;

@@ -48,8 +48,53 @@ std::string COrvaneKeyboardDevice::LanguageText(const std::string& key) const {
 }
 
 namespace {
-// Follows the legend of a key that does something other than its default.
+// Follows the legend of a key that does something other than its default, whose cap is also
+// tinted with the accent colour; other caps keep the picture's colour.
 constexpr const char* kRemappedMark = "\u2022";
+constexpr uint32_t kRemappedCapColour = 0xE6134A45;
+constexpr uint32_t kCapColour = 0xE6181B22;
+
+// What the small caps of the picture show for keys whose names are long: symbols, or for the
+// modifiers the short names the key assignment panel uses; null for the others.
+struct CapLegend {
+  size_t row;
+  const char* symbol;   // shown as it is
+  const char* textKey;  // or the language text of this
+};
+constexpr CapLegend kCapLegends[] = {
+    {0, nullptr, "keyset_modifier_ctrl_text"},
+    {1, "\u21E7", nullptr},
+    {2, nullptr, "keyset_modifier_alt_text"},
+    {3, nullptr, "keyset_modifier_win_text"},
+    {4, nullptr, "keyset_modifier_ctrl_text"},
+    {5, "\u21E7", nullptr},
+    {6, nullptr, "keyset_modifier_alt_text"},
+    {7, nullptr, "keyset_modifier_win_text"},
+    {44, "\u23CE", nullptr},
+    {46, "\u232B", nullptr},
+    {60, "\u21EA", nullptr},
+    {82, "\u2192", nullptr},
+    {83, "\u2190", nullptr},
+    {84, "\u2193", nullptr},
+    {85, "\u2191", nullptr},
+    {87, "/", nullptr},
+    {88, "*", nullptr},
+    {89, "-", nullptr},
+    {90, "+", nullptr},
+    {91, "\u23CE", nullptr},
+    {92, "1", nullptr},
+    {93, "2", nullptr},
+    {94, "3", nullptr},
+    {95, "4", nullptr},
+    {96, "5", nullptr},
+    {97, "6", nullptr},
+    {98, "7", nullptr},
+    {99, "8", nullptr},
+    {100, "9", nullptr},
+    {101, "0", nullptr},
+    {102, ".", nullptr},
+    {103, "\u2630", nullptr},
+};
 }  // namespace
 
 std::string COrvaneKeyboardDevice::KeyLegend(size_t position) const {
@@ -58,6 +103,12 @@ std::string COrvaneKeyboardDevice::KeyLegend(size_t position) const {
   if (keyLegends_ != nullptr && own.type == kTypeKeyboardKey && own.first == 0) {
     std::string legend = keyLegends_->Legend(own.second);
     if (!legend.empty()) return legend;
+  }
+  if (const auto row = FindRowByCode(own.type, own.first, own.second)) {
+    for (const CapLegend& cap : kCapLegends) {
+      if (cap.row != *row) continue;
+      return cap.symbol != nullptr ? cap.symbol : LanguageText(cap.textKey);
+    }
   }
   return keyLabels_ != nullptr ? AssignmentLabel(*keyLabels_, languageTexts_, own, {}) : "";
 }
@@ -75,6 +126,7 @@ void COrvaneKeyboardDevice::ShowKeyLabels() {
     const std::string function =
         AssignmentLabel(*keyLabels_, languageTexts_, entry.current, macroNames_);
     button->SetText(remapped ? legend + kRemappedMark : legend);
+    button->SetBkColor(remapped ? kRemappedCapColour : kCapColour);
     button->SetToolTip(remapped ? legend + " \u2192 " + function : function);
   }
 }
