@@ -12,8 +12,7 @@ extern const Feature kUpdateVerbs;
 
 std::span<const Feature* const> Features() {
   static const Feature* const features[] = {&kDeviceVerbs, &kLightingVerbs, &kMouseVerbs,
-                                            &kKeyVerbs,
-                                            &kManagerVerbs, &kUpdateVerbs};
+                                            &kKeyVerbs,    &kManagerVerbs,  &kUpdateVerbs};
   return features;
 }
 

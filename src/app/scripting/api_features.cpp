@@ -34,7 +34,7 @@ std::optional<uint32_t> RgbOf(const platform::BusValue& value) {
 
 std::span<const ApiFeature* const> ApiFeatures() {
   static const ApiFeature* const features[] = {&kManagerFeature, &kDeviceFeature, &kLightingFeature,
-                                               &kMouseFeature, &kKeysFeature, &kUpdatesFeature};
+                                               &kMouseFeature,   &kKeysFeature,   &kUpdatesFeature};
   return features;
 }
 
