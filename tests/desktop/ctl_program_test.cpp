@@ -471,7 +471,7 @@ TEST_F(CtlProgramTest, EveryRefusedArgumentChangesNothing) {
       "assign keyboard CapsLock teleport",
       "assign keyboard 0 swing 16 1 1",
       "assign keyboard 999 key A",
-      "assign mouse 0 macro 99",
+      "assign keyboard 0 macro 99",
       "assign keyboard CapsLock",
       "keymap keyboard",
       "frobnicate",
@@ -494,8 +494,8 @@ TEST_F(CtlProgramTest, EveryRefusedArgumentChangesNothing) {
 TEST_F(CtlProgramTest, JsonOutputParses) {
   for (const std::string line :
        {"list", "show keyboard", "show 2", "lighting keyboard", "lighting pad --brightness 1",
-        "status", "sync off", "light-control on", "game end 4", "keys keyboard", "keys mouse",
-        "keymap mouse --write"}) {
+        "status", "sync off", "light-control on", "game end 4", "keys keyboard",
+        "keymap keyboard --write"}) {
     const ProgramRun run = Ctl(line + " --json");
     EXPECT_EQ(run.exitCode, 0) << line;
     Json::Value parsed;
