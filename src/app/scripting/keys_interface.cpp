@@ -69,7 +69,14 @@ int FindKey(const devices::COrvaneUSBDevice& device, const std::string& key) {
 BusProperties KeysProperties(devices::COrvaneUSBDevice& device) {
   const std::vector<profiles::KeyAssignEntry> keys = device.AssignedKeys();
   std::string lines;
+  const profiles::KeyAssignment none{0, devices::kTypeKeyboardKey, 0, 0};
   for (size_t i = 0; i < keys.size(); ++i) {
+    // A key position the keyboard does not have (no default, nothing assigned) is not listed.
+    const auto empty = [&none](profiles::KeyAssignment code) {
+      code.position = 0;
+      return code == none;
+    };
+    if (empty(keys[i].current) && empty(keys[i].factory)) continue;
     std::string function =
         devices::AssignmentLabel(devices::TheKeyVocabulary(), device.GetLanguageTexts(),
                                  keys[i].current, device.MacroNameList());
