@@ -8,6 +8,7 @@
 #include "app/app_identity.h"
 #include "app/control_catalogue.h"
 #include "app/input_hook/input_hook_routes.h"
+#include "app/key_assign/key_assign_handlers.h"
 #include "app/lighting/device_lighting.h"
 #include "app/lighting/lighting_handlers.h"
 #include "app/lighting/sync_lighting.h"
@@ -209,6 +210,8 @@ int RunProgram(toolkit::Host& host, const ProgramOptions& options) {
   DpiStageColours dpiStageColours;
   services.panels.colourPicker = &dpiStageColours;
   MouseSettings mouseSettings;
+  KeyAssignHandlers keyAssignHandlers;
+  services.panels.keyAssign = &keyAssignHandlers;
   services.panels.mouseSettings = &mouseSettings;
   ShootingHandlers shootingHandlers;
   services.panels.shooting = &shootingHandlers;
@@ -270,6 +273,7 @@ int RunProgram(toolkit::Host& host, const ProgramOptions& options) {
   created.store(window.get(), std::memory_order_release);
   inputHook.SetWindow(window.get(), keyAssign);
   deviceApi.SetWindow(window.get(), &syncLighting);
+  keyAssignHandlers.SetWindow(window.get());
   dpiStageColours.SetColourChooser([target = window.get()](uint32_t start) {
     return target->ChooseColour(start, ColourPickerOptions{});
   });

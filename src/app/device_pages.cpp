@@ -7,8 +7,10 @@
 #include "app/selector/device_option_ui.h"
 #include "app/selector/device_selection.h"
 #include "app/selector/mp_device_power_ui.h"
+#include "devices/keys/key_vocabulary.h"
 #include "devices/mouse/mouse_device.h"
 #include "panels/controls/select_panel_ui.h"
+#include "panels/keyset/key_set_control_ui.h"
 #include "panels/lighting/light_control_ui.h"
 #include "panels/profile/device_profile_ui.h"
 #include "panels/shooting/shoot_control_ui.h"
@@ -53,6 +55,9 @@ void BindShootPanel(devices::COrvaneMouseDevice& mouse, toolkit::CControlUI& pag
   panel->SelectBullet(0);
   mouse.SetShootPanel(panel);
 }
+
+// The page's key assignment panel (keyboards and mice).
+constexpr const char* kKeyAssignPanelName = "KeySetControlItem";
 
 // The texts of the program's current language, as the skin's controls show them.
 class ResourceLanguageTexts : public devices::LanguageTexts {
@@ -158,6 +163,17 @@ bool DevicePages::BuildDevicePage(devices::COrvaneUSBDevice& device,
   // A mouse's shooting pattern panel edits the pattern files of the mouse's data folder.
   if (auto* mouse = dynamic_cast<devices::COrvaneMouseDevice*>(&device))
     BindShootPanel(*mouse, *page);
+  // The key assignment panel offers the functions of the family; assignments are named on the
+  // page with the program's vocabulary and the keyboard picture with the user's layout.
+  if (toolkit::CControlUI* item = page->FindSubControl(kKeyAssignPanelName)) {
+    if (auto* panel = static_cast<panels::CKeySetControlUI*>(
+            item->GetInterface(panels::kKeySetControlClass))) {
+      panel->SetDeviceKind(devices::FamilyCode(family.identity.cableFamily));
+      device.SetKeyAssignPanel(panel);
+    }
+  }
+  device.SetKeyLabelSource(&devices::TheKeyVocabulary());
+  device.SetKeyLegendSource(keyLegends_);
 
   // The profile panel shows the feature tabs of the family, lighting first.
   if (toolkit::CControlUI* item = page->FindSubControl(kProfilePanelName)) {

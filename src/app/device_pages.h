@@ -88,6 +88,9 @@ class DevicePages : public devices::DevicePageHost, public DeviceEntryHost {
   void SetMainWindow(devices::MainWindowLink* window) { mainWindow_ = window; }
   // Who is told of shown and hidden entries (null: nobody).
   void SetEntryObserver(DeviceEntryObserver* observer) { observer_ = observer; }
+  // The legends of the user's keyboard layout the keyboards built from now on show (null: the
+  // key table's names).
+  void SetKeyLegendSource(const devices::KeyLegendSource* legends) { keyLegends_ = legends; }
 
   // Unhooks every selector entry from its device: the main window calls it when it shuts
   // down, before the devices go (the entries stay in the window tree and must not reach them).
@@ -114,6 +117,7 @@ class DevicePages : public devices::DevicePageHost, public DeviceEntryHost {
   std::string settingsName_;
   devices::MainWindowLink* mainWindow_ = nullptr;
   DeviceEntryObserver* observer_ = nullptr;
+  const devices::KeyLegendSource* keyLegends_ = nullptr;
   std::function<void(devices::COrvaneUSBDevice&)> powerStatusWatch_;
   // The language texts every device built here names its controls' texts with.
   ResourceLanguageTexts languageTexts_;

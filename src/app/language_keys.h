@@ -21,6 +21,8 @@ inline constexpr std::string_view kMessageRestoreDefaults = "message_text_22";
 inline constexpr std::string_view kMessageNameBlank = "message_text_25";
 inline constexpr std::string_view kMessageStartUpdater = "message_text_26";
 inline constexpr std::string_view kTipsTitle = "tips_text";
+// The device refused the key map: the key keeps its previous assignment.
+inline constexpr std::string_view kMessageKeyMapRefused = "key_map_refused_text";
 inline constexpr std::string_view kMessageNoDesktopSettings = "desktop_settings_missing_text";
 
 // Mouse page: beside a pointer preference the desktop does not hold.
@@ -100,6 +102,7 @@ inline constexpr std::array kLanguageKeys = {
     kMessageKeepLeftButton,
     kMessageMacroWriteFailed,
     kMessageMacroMemoryFull,
+    kMessageKeyMapRefused,
     kMessageRestoreDefaults,
     kMessageNameBlank,
     kMessageStartUpdater,

@@ -206,6 +206,7 @@ class CMainWnd : public toolkit::WindowImplBase,
   void SelectPreviousDevice() override;
   void SelectNextDevice() override;
   void SetEditLock(bool lockSelector, bool locked) override;
+  [[nodiscard]] int ShowMessageText(const std::string& text, MessageBoxButtons buttons) override;
   [[nodiscard]] bool IsEditLocked() const;
 
   // SkinReceiver: the skin window's choice becomes the background of "root".

@@ -156,6 +156,10 @@ int CMainWnd::ShowMessageBox(const std::string& textKey, MessageBoxButtons butto
   return app::ShowMessageBox(*this, std::string(), textKey, dpi_, true, static_cast<int>(buttons));
 }
 
+int CMainWnd::ShowMessageText(const std::string& text, MessageBoxButtons buttons) {
+  return app::ShowMessageBox(*this, std::string(), text, dpi_, false, static_cast<int>(buttons));
+}
+
 void CMainWnd::StartProfileSwitchTimer() { SetTimer(kTimerProfileSwitch, 400); }
 
 void CMainWnd::PostWindowMessage(uint32_t message, toolkit::UiWParam wParam,

@@ -5,6 +5,7 @@
 
 #include "app/device_loop_links.h"
 #include "app/device_pages.h"
+#include "app/key_assign/layout_key_legends.h"
 #include "app/main_window.h"
 #include "app/selector/device_selection.h"
 #include "devices/discovery/device_attachment.h"
@@ -31,6 +32,7 @@ struct DeviceStack {
         grabHost(loop, attachment, std::move(onIdentification)),
         grabber(devices.Slots(), grabHost) {
     pages.SetMainWindow(&windowLink);
+    pages.SetKeyLegendSource(&keyLegends);
   }
   ~DeviceStack() { Shutdown(); }
   DeviceStack(const DeviceStack&) = delete;
@@ -50,6 +52,8 @@ struct DeviceStack {
   DeviceSelection selection;
   LoopUiThread uiThread;
   WindowMessageLink windowLink;
+  // The keyboard pictures' legends, from the desktop's keyboard layout.
+  LayoutKeyLegends keyLegends;
   DevicePages pages;
   devices::DeviceAttachment attachment;
   LoopGrabHost grabHost;

@@ -9,7 +9,8 @@
 
 namespace velmora::profiles {
 struct AudioLightRecord;
-}
+struct KeyAssignment;
+}  // namespace velmora::profiles
 
 namespace velmora::devices {
 
@@ -58,7 +59,11 @@ class KeyAssignPanelLink {
  public:
   virtual ~KeyAssignPanelLink() = default;
   virtual void ShowPanel() = 0;
-  virtual void ShowAssignment(uint8_t type, uint8_t first, uint8_t second) = 0;
+  // Holds the key's current and default assignment and shows the current one.
+  virtual void LoadKey(const profiles::KeyAssignment& current,
+                       const profiles::KeyAssignment& factory) = 0;
+  // The macro names the panel offers, in macro order.
+  virtual void SetMacroNames(const std::vector<std::string>& names) = 0;
 };
 
 // The macro panel ("MacroControlItem").
@@ -126,6 +131,15 @@ class KeyLabelSource {
  public:
   virtual ~KeyLabelSource() = default;
   virtual std::vector<std::string> TextKeys(uint8_t type, uint8_t first, uint8_t second) const = 0;
+};
+
+// The legends the user's keyboard layout prints on the keys: the text a key with a keyboard
+// usage code produces (an AZERTY layout gives "A" for the usage of Q); empty where the layout
+// gives no printable text.
+class KeyLegendSource {
+ public:
+  virtual ~KeyLegendSource() = default;
+  virtual std::string Legend(uint8_t usage) const = 0;
 };
 
 // Looks up the language text of a key (through the page's hidden "text_test" label on the

@@ -1,14 +1,17 @@
 #include "devices/usb_device.h"
 
 #include <algorithm>
+#include <new>
 #include <tuple>
 
 #include "devices/function_switch.h"
 #include "devices/key_fade.h"
+#include "devices/keys/macro_image.h"
 #include "platform/clock.h"
 #include "platform/paths.h"
 #include "profiles/basic_profiledata.h"
 #include "profiles/default_files.h"
+#include "profiles/json_file.h"
 
 namespace velmora::devices {
 namespace {
@@ -417,7 +420,35 @@ bool COrvaneUSBDevice::WriteKeyAssignments(const std::vector<profiles::KeyAssign
 
 bool COrvaneUSBDevice::WriteProfileKeyAssignments(int) { return false; }
 
-bool COrvaneUSBDevice::UploadMacros(const std::vector<int>&) { return false; }
+int COrvaneUSBDevice::UploadMacros(const std::vector<int>& macroIndices) {
+  const bool present = commandChannel_.IsOpen();
+  // A device behind its receiver that is not linked gets nothing, as on every other write.
+  if (present && !commandChannel_.QueryLink()) return 0;
+  if (present) {
+    const transport::CommandSequenceLock sequence(commandChannel_);
+    transport::DeviceInfoRecord info;
+    if (Succeeded(commandChannel_.ReadDeviceInfo(info))) deviceInfo_ = info;
+  }
+  const Json::Value config = profiles::ReadJsonFile(MacroConfigPath());
+  if (config.isNull() || macroIndices.empty()) return 0;
+  const size_t capacity = size_t{deviceInfo_.Byte(kMacroCapacityByte)} * kMacroCapacityUnit;
+  MacroImage image;
+  try {
+    image = BuildMacroImage(config.isObject() ? config["MacroInfo"] : Json::Value(), macroIndices,
+                            capacity, UserDataFolder());
+  } catch (const std::bad_alloc&) {
+    return -1;
+  }
+  if (image.excessActions > 0) return image.excessActions;
+  if (present) {
+    const transport::CommandSequenceLock sequence(commandChannel_);
+    BeginConfiguration();
+    // A refused write is the device's answer to the next key map write too; the flow goes on.
+    std::ignore = commandChannel_.WriteMacroData(image.bytes);
+    EndConfiguration();
+  }
+  return 0;
+}
 
 transport::CommandResult COrvaneUSBDevice::WriteParameterRecord(int, int) {
   return transport::CommandResult::NotDone;
@@ -454,6 +485,10 @@ void COrvaneUSBDevice::OpenDocuments(profiles::CBasicProfiledata& profile, bool 
 
 std::string COrvaneUSBDevice::MacroConfigPath() const {
   return UserDataFolder() + kMacroConfigName;
+}
+
+std::vector<std::string> COrvaneUSBDevice::MacroNameList() const {
+  return profiles::ReadMacroNames(profiles::ReadJsonFile(MacroConfigPath()));
 }
 
 std::string COrvaneUSBDevice::UserDataFolder() const {

@@ -106,8 +106,11 @@ class COrvaneUSBDevice {
   [[nodiscard]] virtual bool WriteKeyAssignments(
       const std::vector<profiles::KeyAssignEntry>& list);                   // 162
   [[nodiscard]] virtual bool WriteProfileKeyAssignments(int profileIndex);  // 163
-  // Macro indices ("MacroInfo" places of "macro.config") in device order.
-  [[nodiscard]] virtual bool UploadMacros(const std::vector<int>& macroIndices);       // 164
+  // Writes the macros of macroIndices ("MacroInfo" places of "macro.config", in device order)
+  // into the device's macro memory: 0 when done (also with nothing to write or a device out
+  // of reach), -1 when the image could not be made, or the number of actions too many for
+  // the memory (nothing is written then).
+  [[nodiscard]] virtual int UploadMacros(const std::vector<int>& macroIndices);        // 164
   virtual transport::CommandResult WriteParameterRecord(int profileIndex, int value);  // 165
   virtual void LoadMacroConfig() {}                                                    // 166
   virtual void SetKeyValueMap(const std::map<int, int>& map);                          // 167
@@ -127,6 +130,15 @@ class COrvaneUSBDevice {
   virtual void SetLightColor(int red, int green, int blue);    // 180
   virtual void GetLightColor();                                // 181
   virtual void SelectKey(int index) { selectedKey_ = index; }  // 182
+  int GetSelectedKey() const { return selectedKey_; }
+  // The key assignments of a keyboard's key positions or a mouse's buttons (empty for other
+  // families). Replacing them stores them in the profile and relabels the page; the caller
+  // saves the profile.
+  virtual std::vector<profiles::KeyAssignEntry> AssignedKeys() const { return {}; }
+  virtual void ReplaceAssignedKeys(const std::vector<profiles::KeyAssignEntry>&) {}
+  // The name of key index as the page shows it (a keyboard key's legend, a mouse button's
+  // name); empty when the device has no such key.
+  virtual std::string KeyDisplayName(int) const { return {}; }
   // Spectrum values of the capture program (band levels first).
   virtual void FeedAudioSpectrum(const int32_t* values, size_t count) {  // 183
     (void)values;
@@ -217,6 +229,13 @@ class COrvaneUSBDevice {
   PageControl* GetPage() const { return page_; }
   void SetLightingPanel(LightingPanelLink* panel) { lightingPanel_ = panel; }
   LightingPanelLink* GetLightingPanel() const { return lightingPanel_; }
+  // The key assignment panel of a keyboard's or mouse's page, and the vocabulary that names
+  // assignments on the page; null while the page has none.
+  void SetKeyAssignPanel(KeyAssignPanelLink* panel) { keyAssignPanel_ = panel; }
+  KeyAssignPanelLink* GetKeyAssignPanel() const { return keyAssignPanel_; }
+  void SetKeyLabelSource(const KeyLabelSource* source) { keyLabels_ = source; }
+  // The legends of the user's keyboard layout for the key picture; null: the key table's names.
+  void SetKeyLegendSource(const KeyLegendSource* source) { keyLegends_ = source; }
   void SetLanguageTexts(const LanguageTexts* texts) { languageTexts_ = texts; }
   // The power indicator control: its "device_power_Layout" child is shown or hidden by the
   // power indicator shown flag.
@@ -258,6 +277,9 @@ class COrvaneUSBDevice {
   void OpenDocuments(profiles::CBasicProfiledata& profile, bool withMacros) const;
   // "macro.config" in the user data folder: the names of the device's macros.
   std::string MacroConfigPath() const;
+  // The names of the macros "macro.config" lists now, in macro order, and their number.
+  std::vector<std::string> MacroNameList() const;
+  size_t MacroCount() const { return MacroNameList().size(); }
 
   transport::CDeviceChannel& Channel() { return commandChannel_; }
   transport::CDeviceChannel& NotificationChannel() { return notificationChannel_; }
@@ -419,6 +441,9 @@ class COrvaneUSBDevice {
 
   // Companion controls of the page.
   LightingPanelLink* lightingPanel_ = nullptr;
+  KeyAssignPanelLink* keyAssignPanel_ = nullptr;
+  const KeyLabelSource* keyLabels_ = nullptr;
+  const KeyLegendSource* keyLegends_ = nullptr;
   ProfilePanelLink* profilePanel_ = nullptr;
   PageControl* keyPicture_ = nullptr;  // the base binds the child of class "SelectPanel"
   std::unique_ptr<KeyButtonBoard> keyButtons_;

@@ -125,7 +125,8 @@ TEST_F(DeviceApiTest, ListsTheShownDevicesAndFollowsUnplugAndPlug) {
        {"'/io/github/velmora/Q7Pro/devices/keyboard_1': {'io.github.velmora.Q7Pro.Device': "
         "{'ActiveProfile': <'DefaultProfile'>, 'BatteryLevel': <-1>, 'Charging': <false>, "
         "'Connection': <'cable'>, 'Family': <'keyboard'>, 'FirmwareVersion': <'V0102'>, 'Name': "
-        "<'keyboard'>}, 'io.github.velmora.Q7Pro.Lighting': {",
+        "<'keyboard'>}, 'io.github.velmora.Q7Pro.Keys': {'KeyCount': <uint32 170>, 'Keys': "
+        "<\"0\\tEsc\\tEsc\\n",
         "'/io/github/velmora/Q7Pro/devices/pad_1': {'io.github.velmora.Q7Pro.Device': "
         "{'ActiveProfile': <'DefaultProfile'>, 'BatteryLevel': <-1>, 'Charging': <false>, "
         "'Connection': <'cable'>, 'Family': <'pad'>, 'FirmwareVersion': <'V0101'>, 'Name': <'mouse "

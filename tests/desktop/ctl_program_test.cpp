@@ -359,6 +359,28 @@ TEST_F(CtlProgramTest, ALightingChangeReachesTheDeviceByteForByteTheDocumentAndT
   EXPECT_EQ(PanelColour("2040FF"), "2040FF") << "the lighting panel's colour display";
 }
 
+// A key given a new function by name: the keyboard is written its key map, the key list shows
+// the key remapped, and the whole key map is written again on request.
+TEST_F(CtlProgramTest, AnAssignedKeyReachesTheKeyboardAndTheKeyList) {
+  size_t mark = CompleteLines(ReadFile(Traffic()));
+  const ProgramRun assigned = Ctl("assign keyboard CapsLock key Esc 2>&1");
+  ASSERT_EQ(assigned.exitCode, 0) << assigned.output;
+  const auto keyMapWrites = [](const std::vector<Report>& reports) {
+    size_t writes = 0;
+    for (const Report& r : reports) writes += r.product == "keyboard" && r.bytes[3] == 0x09;
+    return writes;
+  };
+  EXPECT_GE(keyMapWrites(CommandsFrom(ReadFile(Traffic()), mark)), 1u);
+  const ProgramRun keys = Ctl("keys keyboard");
+  ASSERT_EQ(keys.exitCode, 0);
+  EXPECT_NE(keys.output.find("* "), std::string::npos) << keys.output;
+  EXPECT_NE(keys.output.find("Esc\n"), std::string::npos) << keys.output;
+  mark = CompleteLines(ReadFile(Traffic()));
+  ASSERT_EQ(Ctl("keymap keyboard --write").exitCode, 0);
+  EXPECT_GE(keyMapWrites(CommandsFrom(ReadFile(Traffic()), mark)), 1u);
+  ASSERT_EQ(Ctl("assign keyboard CapsLock default").exitCode, 0);
+}
+
 // Every refused line ends with 2 and changes nothing: no command reaches a device (the light
 // frames streamed all the time aside) and the documents stay as they were.
 TEST_F(CtlProgramTest, EveryRefusedArgumentChangesNothing) {
@@ -387,6 +409,16 @@ TEST_F(CtlProgramTest, EveryRefusedArgumentChangesNothing) {
       "game start 256",
       "game start four",
       "status now",
+      "keys keyboard extra",
+      "keys headset",
+      "assign keyboard CapsLock key NoSuchKey",
+      "assign keyboard NoSuchKey key A",
+      "assign keyboard CapsLock teleport",
+      "assign keyboard 0 swing 16 1 1",
+      "assign keyboard 999 key A",
+      "assign keyboard 0 macro 99",
+      "assign keyboard CapsLock",
+      "keymap keyboard",
       "frobnicate",
       "shoot list",
       "shoot show mouse 4",
@@ -458,7 +490,7 @@ TEST_F(CtlProgramTest, JsonOutputParses) {
   for (const std::string line :
        {"list", "show keyboard", "show 2", "lighting keyboard", "lighting pad --brightness 1",
         "status", "sync off", "light-control on", "game end 4", "shoot list mouse",
-        "shoot show mouse 2", "shoot show mouse"}) {
+        "shoot show mouse 2", "shoot show mouse", "keys keyboard", "keymap keyboard --write"}) {
     const ProgramRun run = Ctl(line + " --json");
     EXPECT_EQ(run.exitCode, 0) << line;
     Json::Value parsed;

@@ -232,6 +232,24 @@ run_at() {
   local shown
   shown=$(pixel_of "$out/colour_picked_$tag.png" 646 443)
   [ "$shown" = FFCC00 ] || fail "the colour display shows $shown after the picker, not FFCC00"
+  # The profile panel's second feature tab (centre 189,177) shows the keyboard's key page: its
+  # picture with the legends of the keyboard layout and the key assignment panel. Caps Lock is
+  # given Esc over the bus (as velmora-ctl assign does); the key list then marks it remapped and
+  # the picture marks the key.
+  click_at 189 177
+  photograph "keyboard_keys_$tag"
+  local kbd=/io/github/velmora/Q7Pro/devices/keyboard_1
+  timeout 30 gdbus call --session --dest io.github.velmora.Q7Pro --object-path "$kbd" \
+    --method io.github.velmora.Q7Pro.Keys.Assign CapsLock key Esc >"$out/$tag.assign" 2>&1 ||
+    fail "assigning Esc to Caps Lock failed: $(cat "$out/$tag.assign")"
+  timeout 30 gdbus call --session --dest io.github.velmora.Q7Pro --object-path "$kbd" \
+    --method org.freedesktop.DBus.Properties.Get io.github.velmora.Q7Pro.Keys Keys \
+    >"$out/$tag.keys" 2>&1 || fail "the keys could not be read: $(cat "$out/$tag.keys")"
+  grep -q 'Esc\\t\*' "$out/$tag.keys" || fail "Caps Lock does not show Esc: $(cat "$out/$tag.keys")"
+  photograph "keyboard_keys_assigned_$tag"
+  # A key pressed while the key field has the focus reaches the panel through input capture;
+  # the capture itself is tested with it.
+  click_at 72 177
   local pages
   pages=$(page_switches)
   click_at 385 88

@@ -270,7 +270,10 @@ TEST_F(KeyboardProfileTest, KeyButtonsShowTheirAssignmentsNames) {
 TEST_F(KeyboardProfileTest, SelectKeyHandsTheAssignmentToTheKeyPanel) {
   struct Panel : KeyAssignPanelLink {
     void ShowPanel() override { ++shown; }
-    void ShowAssignment(uint8_t t, uint8_t f, uint8_t s) override { bytes = {t, f, s}; }
+    void SetMacroNames(const std::vector<std::string>&) override {}
+    void LoadKey(const profiles::KeyAssignment& current, const profiles::KeyAssignment&) override {
+      bytes = {current.type, current.first, current.second};
+    }
     int shown = 0;
     std::array<uint8_t, 3> bytes{};
   } panel;

@@ -46,8 +46,9 @@ struct MouseRecorder : MainWindowLink,
     shown.assign(status.begin(), status.end());
   }
   void ShowPanel() override { ++panelShown; }
-  void ShowAssignment(uint8_t type, uint8_t first, uint8_t second) override {
-    assignment = {type, first, second};
+  void SetMacroNames(const std::vector<std::string>&) override {}
+  void LoadKey(const profiles::KeyAssignment& current, const profiles::KeyAssignment&) override {
+    assignment = {current.type, current.first, current.second};
   }
 
   std::vector<std::function<void()>> posted;

@@ -56,18 +56,26 @@ struct SharedWords {
   const char* language;
   std::set<std::string> texts;
 };
-const std::set<std::string> kSharedEverywhere = {"VELMORA Q7 PRO", "OK"};
+// The words printed on keyboards everywhere (modifier caps, DPI) are not translations left out.
+const std::set<std::string> kSharedEverywhere = {
+    "VELMORA Q7 PRO", "OK", "Ctrl", "Shift", "Alt", "Win", "DPI"};
 const SharedWords kSharedWords[] = {
     {.language = "German", .texts = {"Headset", "Horizontal", "Logo", "Status"}},
-    {.language = "French", .texts = {"Horizontal", "Images", "Logo", "Macros", "Vertical"}},
-    {.language = "Spanish", .texts = {"Horizontal", "Macros", "Vertical"}},
-    {.language = "Portuguese (Brazil)", .texts = {"Horizontal", "Macros", "Mouse", "Vertical"}},
-    {.language = "Italian", .texts = {"Logo", "Mouse"}},
-    {.language = "Polish", .texts = {"Logo"}},
+    {.language = "French",
+     .texts = {"Direction", "Horizontal", "Images", "Logo", "Macro", "Macros", "Vertical"}},
+    {.language = "Spanish", .texts = {"Horizontal", "Macro", "Macros", "Vertical"}},
+    {.language = "Portuguese (Brazil)",
+     .texts = {"Horizontal", "Macro", "Macros", "Mouse", "Vertical"}},
+    {.language = "Italian", .texts = {"Logo", "Macro", "Mouse", "Stop"}},
+    {.language = "Polish", .texts = {"Logo", "Stop"}},
     {.language = "Turkish", .texts = {"Logo"}},
-    {.language = "Vietnamese", .texts = {"Logo"}},
-    {.language = "Indonesian", .texts = {"Headset", "Horizontal", "Logo", "Mouse", "Status"}},
+    {.language = "Vietnamese", .texts = {"Logo", "Macro"}},
+    {.language = "Indonesian",
+     .texts = {"Headset", "Horizontal", "Interval", "Logo", "Mouse", "Status"}},
 };
+// Key-cap legends ("keyboard_key_" texts): most keyboards sold for every language print the
+// same Latin legends (letters, F1, Esc, Home, ...), so an English legend is the key's own name.
+constexpr std::string_view kKeyCapPrefix = "keyboard_key_";
 
 struct LoadedLanguage {
   ConfigEntry entry;
@@ -205,7 +213,7 @@ TEST(LanguageFiles, OtherLanguagesLeaveNoEnglishText) {
     for (const auto& [key, text] : languages[i].file.texts) {
       auto original = english.find(key);
       if (original != english.end() && original->second == text && HasLatinLetter(text) &&
-          shared.count(text) == 0) {
+          shared.count(text) == 0 && !key.starts_with(kKeyCapPrefix)) {
         untranslated.push_back(key + ": \"" + text + "\"");
       }
     }

@@ -4,9 +4,12 @@
 
 #include <fstream>
 #include <set>
+#include <span>
 
 #include "app/language_keys.h"
 #include "app/selector/device_icon_table.h"
+#include "devices/keys/key_code_table.h"
+#include "devices/keys/key_function_rows.h"
 #include "devices/mouse/mouse_button_functions.h"
 #include "platform/document_file.h"
 #include "platform/json_text.h"
@@ -136,6 +139,31 @@ KeySources CodeKeys() {
   keys.emplace(app::UnknownDeviceIcons().tooltipKey, "app/selector/device_icon_table.cpp");
   for (const devices::MouseButtonFunction& function : devices::kMouseButtonFunctions)
     keys.emplace(function.textKey, "devices/mouse/mouse_button_functions.cpp");
+  // The key table, the function names and the key assignment panel's choices.
+  const auto add = [&keys](std::string_view key, const char* file) {
+    if (!key.empty()) keys.emplace(std::string(key), file);
+  };
+  for (const devices::KeyCodeRow& row : devices::KeyCodeRows())
+    add(row.textKey, "devices/keys/key_code_table.cpp");
+  for (size_t i = 0; i < devices::kFunctionNameCount; ++i)
+    add(devices::FunctionNameKey(i), "devices/keys/key_code_table.cpp");
+  const char* rows = "devices/keys/key_function_rows.cpp";
+  for (const auto& choices :
+       {std::span<const devices::FunctionChoice>(devices::kMouseButtonChoices),
+        std::span<const devices::FunctionChoice>(devices::kDpiChoices),
+        std::span<const devices::FunctionChoice>(devices::kMediaChoices),
+        std::span<const devices::FunctionChoice>(devices::kSystemChoices),
+        std::span<const devices::FunctionChoice>(devices::kShortcutChoices)}) {
+    for (const devices::FunctionChoice& choice : choices) add(choice.textKey, rows);
+  }
+  for (const auto& list : {std::span<const std::string_view>(devices::kSwingDirectionKeys),
+                           std::span<const std::string_view>(devices::kWheelDirectionKeys),
+                           std::span<const std::string_view>(devices::kMacroRepeatKeys),
+                           std::span<const std::string_view>(devices::kGunKeyKeys),
+                           std::span<const std::string_view>(devices::kFunctionPageKeys)}) {
+    for (std::string_view key : list) add(key, rows);
+  }
+  add(devices::kMacroFunctionKey, rows);
   return keys;
 }
 

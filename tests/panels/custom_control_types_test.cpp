@@ -43,6 +43,7 @@ TEST(CustomControlTypes, EveryTypeIsMadeByItsNameInAnyCaseAndByItsClassName) {
       {"DeviceProfile", "CDeviceProfileUI"},
       {"ShootControl", "CShootControlUI"},
       {"ShootPatternView", "CShootPatternViewUI"},
+      {"KeySetControl", "CKeySetControlUI"},
   };
   ASSERT_EQ(CustomControlTypes().size(), std::size(expected));
   RegisterCustomControlClasses();

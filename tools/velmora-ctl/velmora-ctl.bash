@@ -10,7 +10,7 @@ _velmora_ctl() {
     [[ ${COMP_WORDS[i]} != -* ]] && { verb=${COMP_WORDS[i]}; break; }
   done
   if [[ -z $verb ]]; then
-    COMPREPLY=($(compgen -W "list show status lighting dpi rate shoot sync light-control game updates key-capture --json --help" -- "$cur"))
+    COMPREPLY=($(compgen -W "list show status lighting dpi rate keys assign keymap shoot sync light-control game updates key-capture --json --help" -- "$cur"))
     return
   fi
   case $prev in
@@ -45,6 +45,16 @@ _velmora_ctl() {
         COMPREPLY=($(compgen -W "0 1 2 3" -- "$cur"))
       else
         COMPREPLY=($(compgen -f -- "$cur"))
+      fi ;;
+    keys|assign|keymap)
+      if ((COMP_CWORD == i + 1)); then
+        COMPREPLY=($(compgen -W "$(velmora-ctl complete devices 2>/dev/null)" -- "$cur"))
+      elif [[ $verb == keymap ]]; then
+        COMPREPLY=($(compgen -W "--write --json --help" -- "$cur"))
+      elif [[ $verb == assign ]] && ((COMP_CWORD == i + 3)); then
+        COMPREPLY=($(compgen -W "key mouse dpi media system macro fire swing wheel shortcut default" -- "$cur"))
+      else
+        COMPREPLY=($(compgen -W "--json --help" -- "$cur"))
       fi ;;
     list|status) COMPREPLY=($(compgen -W "--json --help" -- "$cur")) ;;
     sync|light-control) COMPREPLY=($(compgen -W "on off --json --help" -- "$cur")) ;;

@@ -4,6 +4,7 @@
 namespace velmora::ctl {
 
 extern const Feature kDeviceVerbs;
+extern const Feature kKeyVerbs;
 extern const Feature kLightingVerbs;
 extern const Feature kManagerVerbs;
 extern const Feature kMouseVerbs;
@@ -13,8 +14,8 @@ extern const Feature kInputVerbs;
 
 std::span<const Feature* const> Features() {
   static const Feature* const features[] = {
-      &kDeviceVerbs,  &kLightingVerbs, &kMouseVerbs, &kShootVerbs,
-      &kManagerVerbs, &kUpdateVerbs,   &kInputVerbs,
+      &kDeviceVerbs, &kLightingVerbs, &kMouseVerbs,  &kKeyVerbs,
+      &kShootVerbs,  &kManagerVerbs,  &kUpdateVerbs, &kInputVerbs,
   };
   return features;
 }

@@ -69,6 +69,10 @@ class MainWindowActions {
   // Ask or tell the user; textKey is a language key. kMessageBoxConfirmed when confirmed.
   [[nodiscard]] virtual int ShowMessageBox(const std::string& textKey,
                                            MessageBoxButtons buttons) = 0;
+  // Tell the user text that is already in the interface language (a filled-in format).
+  [[nodiscard]] virtual int ShowMessageText(const std::string& text, MessageBoxButtons buttons) {
+    return ShowMessageBox(text, buttons);
+  }
   // Start the one-shot timer (1055, 400 ms) from which the selected profile is switched to.
   virtual void StartProfileSwitchTimer() = 0;
   // Post a message to the window itself (kInputHookMessage).

@@ -5,9 +5,9 @@
 
 #include "devices/family_identities.h"
 #include "devices/keyboard/keyboard_colour_table.h"
-#include "devices/keyboard/keyboard_key_assignments.h"
 #include "devices/keyboard/keyboard_light_audio.h"
 #include "devices/keyboard/keyboard_light_frame.h"
+#include "devices/keys/key_map_assignments.h"
 #include "platform/clock.h"
 #include "platform/debug_output.h"
 #include "profiles/json_file.h"
@@ -362,6 +362,12 @@ void COrvaneKeyboardDevice::SetKeyAssignments(const std::vector<profiles::KeyAss
   keyAssignments_ = list;
 }
 
+void COrvaneKeyboardDevice::ReplaceAssignedKeys(const std::vector<profiles::KeyAssignEntry>& list) {
+  keyAssignments_ = list;
+  profile_.SetKeyList(keyAssignments_);
+  ShowKeyLabels();
+}
+
 bool COrvaneKeyboardDevice::WriteKeyAssignments(const std::vector<profiles::KeyAssignEntry>& list) {
   if (!ChannelOpen()) return false;
   if (!Succeeded(commandChannel_.ReadDeviceInfo(deviceInfo_))) return false;
@@ -370,11 +376,7 @@ bool COrvaneKeyboardDevice::WriteKeyAssignments(const std::vector<profiles::KeyA
   const size_t keyBytes = size_t{deviceInfo_.Byte(5)} * kKeyFunctionSize;
   if (!keyMapRead_ || keyBytes != commandChannel_.DataSize()) return false;
   std::vector<uint8_t> copy(keyMapBlock_.begin(), keyMapBlock_.begin() + keyBytes);
-  const Json::Value config = profiles::ReadJsonFile(MacroConfigPath());
-  const Json::Value& macros =
-      config.isObject() ? config["MacroInfo"] : Json::Value::nullSingleton();
-  const size_t macroCount = macros.isArray() ? macros.size() : 0;
-  ApplyKeyAssignments(list, positionMaps_.keyIndex, macroCount, copy);
+  ApplyKeyAssignments(list, positionMaps_.keyIndex, MacroCount(), copy);
   const transport::CommandSequenceLock sequence(commandChannel_);
   BeginConfiguration();
   const transport::CommandResult result = commandChannel_.WriteKeyMap(copy, 0);
@@ -391,13 +393,7 @@ bool COrvaneKeyboardDevice::WriteProfileKeyAssignments(int profileIndex) {
 }
 
 std::vector<int> COrvaneKeyboardDevice::ListMacroKeys() {
-  std::vector<int> used;
-  for (const profiles::KeyAssignEntry& entry : keyAssignments_) {
-    if (!entry.current.IsMacro()) continue;
-    const int macro = entry.current.first;
-    if (std::find(used.begin(), used.end(), macro) == used.end()) used.push_back(macro);
-  }
-  return used;
+  return UsedMacros(keyAssignments_, positionMaps_.keyIndex, MacroCount());
 }
 
 void COrvaneKeyboardDevice::PruneMacroAssignments() {
@@ -503,8 +499,7 @@ void COrvaneKeyboardDevice::SelectKey(int index) {
   if (keyAssignPanel_ == nullptr) return;
   keyAssignPanel_->ShowPanel();
   if (index >= 0 && static_cast<size_t>(index) < keyAssignments_.size()) {
-    const profiles::KeyAssignment& code = keyAssignments_[index].current;
-    keyAssignPanel_->ShowAssignment(code.type, code.first, code.second);
+    keyAssignPanel_->LoadKey(keyAssignments_[index].current, keyAssignments_[index].factory);
   }
 }
 

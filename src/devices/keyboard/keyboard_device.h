@@ -78,6 +78,13 @@ class COrvaneKeyboardDevice : public COrvaneUSBDevice {
   void StoreAudioLightRecord(const profiles::AudioLightRecord& record) override;
   void GetLightColor() override;
   void SelectKey(int index) override;
+  std::vector<profiles::KeyAssignEntry> AssignedKeys() const override { return keyAssignments_; }
+  void ReplaceAssignedKeys(const std::vector<profiles::KeyAssignEntry>& list) override;
+  std::string KeyDisplayName(int index) const override {
+    return index >= 0 && static_cast<size_t>(index) < keyAssignments_.size()
+               ? KeyLegend(static_cast<size_t>(index))
+               : std::string();
+  }
   void FeedAudioSpectrum(const int32_t* values, size_t count) override;
   void SetAudioLightParams(const uint32_t* values, size_t count) override;
   void BuildPage() override;
@@ -124,9 +131,7 @@ class COrvaneKeyboardDevice : public COrvaneUSBDevice {
   // The light modes' own buffers (for the page and tests); read under FrameLock().
   const KeyboardLightEngine& LightEngine() const { return lightEngine_; }
   void SetProfilePanel(ProfilePanelLink* panel) { profilePanel_ = panel; }
-  void SetKeyAssignPanel(KeyAssignPanelLink* panel) { keyAssignPanel_ = panel; }
   void SetMacroPanel(MacroPanelLink* panel) { macroPanel_ = panel; }
-  void SetKeyLabelSource(const KeyLabelSource* source) { keyLabels_ = source; }
 
   profiles::CKeyboardProfiledata& Profile() { return profile_; }
   const KeyPositionMaps& PositionMaps() const { return positionMaps_; }
@@ -158,6 +163,9 @@ class COrvaneKeyboardDevice : public COrvaneUSBDevice {
   void StartLightMode(int mode);
   void ShowSystemSettings();
   void ShowKeyLabels();
+  // What the cap of key position shows: the layout's legend for a plain key, else the name of
+  // the key's default assignment.
+  std::string KeyLegend(size_t position) const;
   std::string LanguageText(const std::string& key) const;
   // Sends the first K x 3 bytes of a colour table; pauses 200 ms when it is refused.
   transport::CommandResult SendColourTable(const ColourTable& table, uint8_t tableIndex);
@@ -191,9 +199,7 @@ class COrvaneKeyboardDevice : public COrvaneUSBDevice {
 
   // Guarded by frameLock.
   KeyboardLightEngine lightEngine_;
-  KeyAssignPanelLink* keyAssignPanel_ = nullptr;
   MacroPanelLink* macroPanel_ = nullptr;
-  const KeyLabelSource* keyLabels_ = nullptr;
   PageControl* keyPicture_ = nullptr;  // "keyboard_device_key_light"
 
   // Audio: the running level total of FeedAudioSpectrum (guarded by frameLock) and the audio

@@ -3,6 +3,8 @@
 #include <tuple>
 
 #include "devices/keyboard/keyboard_device.h"
+#include "devices/keys/key_code_table.h"
+#include "devices/keys/key_vocabulary.h"
 #include "devices/light_info_conversion.h"
 #include "platform/paths.h"
 #include "profiles/json_file.h"
@@ -45,18 +47,87 @@ std::string COrvaneKeyboardDevice::LanguageText(const std::string& key) const {
   return languageTexts_ != nullptr ? languageTexts_->Text(key) : key;
 }
 
+namespace {
+// Follows the legend of a key that does something other than its default, whose cap is also
+// tinted with the accent colour; other caps keep the picture's colour.
+constexpr const char* kRemappedMark = "\u2022";
+constexpr uint32_t kRemappedCapColour = 0xE6134A45;
+constexpr uint32_t kCapColour = 0xE6181B22;
+
+// What the small caps of the picture show for keys whose names are long: symbols, or for the
+// modifiers the short names the key assignment panel uses; null for the others.
+struct CapLegend {
+  size_t row;
+  const char* symbol;   // shown as it is
+  const char* textKey;  // or the language text of this
+};
+constexpr CapLegend kCapLegends[] = {
+    {0, nullptr, "keyset_modifier_ctrl_text"},
+    {1, "\u21E7", nullptr},
+    {2, nullptr, "keyset_modifier_alt_text"},
+    {3, nullptr, "keyset_modifier_win_text"},
+    {4, nullptr, "keyset_modifier_ctrl_text"},
+    {5, "\u21E7", nullptr},
+    {6, nullptr, "keyset_modifier_alt_text"},
+    {7, nullptr, "keyset_modifier_win_text"},
+    {44, "\u23CE", nullptr},
+    {46, "\u232B", nullptr},
+    {60, "\u21EA", nullptr},
+    {82, "\u2192", nullptr},
+    {83, "\u2190", nullptr},
+    {84, "\u2193", nullptr},
+    {85, "\u2191", nullptr},
+    {87, "/", nullptr},
+    {88, "*", nullptr},
+    {89, "-", nullptr},
+    {90, "+", nullptr},
+    {91, "\u23CE", nullptr},
+    {92, "1", nullptr},
+    {93, "2", nullptr},
+    {94, "3", nullptr},
+    {95, "4", nullptr},
+    {96, "5", nullptr},
+    {97, "6", nullptr},
+    {98, "7", nullptr},
+    {99, "8", nullptr},
+    {100, "9", nullptr},
+    {101, "0", nullptr},
+    {102, ".", nullptr},
+    {103, "\u2630", nullptr},
+};
+}  // namespace
+
+std::string COrvaneKeyboardDevice::KeyLegend(size_t position) const {
+  const profiles::KeyAssignEntry& entry = keyAssignments_[position];
+  const profiles::KeyAssignment& own = entry.factory.type != 0 ? entry.factory : entry.current;
+  if (keyLegends_ != nullptr && own.type == kTypeKeyboardKey && own.first == 0) {
+    std::string legend = keyLegends_->Legend(own.second);
+    if (!legend.empty()) return legend;
+  }
+  if (const auto row = FindRowByCode(own.type, own.first, own.second)) {
+    for (const CapLegend& cap : kCapLegends) {
+      if (cap.row != *row) continue;
+      return cap.symbol != nullptr ? cap.symbol : LanguageText(cap.textKey);
+    }
+  }
+  return keyLabels_ != nullptr ? AssignmentLabel(*keyLabels_, languageTexts_, own, {}) : "";
+}
+
 void COrvaneKeyboardDevice::ShowKeyLabels() {
   if (keyLabels_ == nullptr) return;
   for (size_t i = 0; i < keyAssignments_.size(); ++i) {
     PageControl* button = GetKeyButton(static_cast<int>(i));
     if (button == nullptr) continue;
-    const profiles::KeyAssignment& code = keyAssignments_[i].current;
-    std::string label;
-    for (const std::string& key : keyLabels_->TextKeys(code.type, code.first, code.second)) {
-      if (!label.empty()) label += "+";
-      label += LanguageText(key);
-    }
-    button->SetText(label);
+    const profiles::KeyAssignEntry& entry = keyAssignments_[i];
+    // The cap shows the key's own legend; a key that does something else carries a mark and
+    // says what it does in its tool tip.
+    const std::string legend = KeyLegend(i);
+    const bool remapped = entry.current != entry.factory && entry.factory.type != 0;
+    const std::string function =
+        AssignmentLabel(*keyLabels_, languageTexts_, entry.current, macroNames_);
+    button->SetText(remapped ? legend + kRemappedMark : legend);
+    button->SetBkColor(remapped ? kRemappedCapColour : kCapColour);
+    button->SetToolTip(remapped ? legend + " \u2192 " + function : function);
   }
 }
 
@@ -202,6 +273,7 @@ void COrvaneKeyboardDevice::LoadMacroConfig() {
   customLightNames_ = profiles::ReadCustomLightNames(config, profiles::kLightKindKeyboard);
 
   if (macroPanel_ != nullptr) macroPanel_->SetMacroNames(macroNames_);
+  if (keyAssignPanel_ != nullptr) keyAssignPanel_->SetMacroNames(macroNames_);
   ShowLightModes(lightModes_, MaxBrightnessLevel(DeviceKind::Keyboard), kMaxSpeedLevel);
 }
 

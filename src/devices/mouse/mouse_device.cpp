@@ -4,11 +4,25 @@
 #include <tuple>
 
 #include "devices/family_identities.h"
+#include "devices/keys/key_map_assignments.h"
 #include "devices/light_info_conversion.h"
 #include "platform/debug_output.h"
 
 namespace velmora::devices {
 namespace {
+
+// The key number of a list entry that stands for no button.
+constexpr uint16_t kNoButtonMarker = 0xAA;
+
+// Button i of the list is key i of the key map, for the buttons the mouse has.
+std::vector<uint8_t> ButtonKeyIndex(std::span<const profiles::KeyAssignEntry> list,
+                                    size_t buttons) {
+  std::vector<uint8_t> keyIndex(list.size(), kNoKeyIndex);
+  for (size_t i = 0; i < list.size() && i < buttons && i < kNoKeyIndex; ++i) {
+    if (list[i].current.position != kNoButtonMarker) keyIndex[i] = static_cast<uint8_t>(i);
+  }
+  return keyIndex;
+}
 
 constexpr size_t kStatusBatteryByte = 0;
 constexpr size_t kStatusChargeByte = 1;
@@ -259,13 +273,34 @@ void COrvaneMouseDevice::SetOtherKeys(const std::vector<profiles::KeyAssignEntry
 }
 
 std::vector<int> COrvaneMouseDevice::ListMacroKeys() {
-  std::vector<int> used;
-  for (const profiles::KeyAssignEntry& entry : keys_) {
-    if (!entry.current.IsMacro()) continue;
-    const int macro = entry.current.first;
-    if (std::find(used.begin(), used.end(), macro) == used.end()) used.push_back(macro);
-  }
-  return used;
+  return UsedMacros(keys_, ButtonKeyIndex(keys_, keys_.size()), MacroCount());
+}
+
+bool COrvaneMouseDevice::WriteKeyAssignments(const std::vector<profiles::KeyAssignEntry>& list) {
+  if (!Reachable()) return false;
+  const transport::CommandSequenceLock sequence(commandChannel_);
+  transport::DeviceInfoRecord info;
+  if (!Succeeded(commandChannel_.ReadDeviceInfo(info))) return false;
+  // The image starts from the key map read from this mouse; without one (or when its button
+  // count changed since) the buttons not in the list would be written as zeros.
+  const size_t buttons = info.Byte(5);
+  const size_t bytes = buttons * kMouseKeyCodeSize;
+  if (!sensorRead_ || buttons != sensor_.buttons || bytes > rawKeyMap_.size()) return false;
+  std::vector<uint8_t> image(rawKeyMap_.begin(), rawKeyMap_.begin() + bytes);
+  ApplyKeyAssignments(list, ButtonKeyIndex(list, buttons), MacroCount(), image);
+  BeginConfiguration();
+  const bool written = Succeeded(commandChannel_.SetDataSize(static_cast<uint32_t>(bytes))) &&
+                       Succeeded(commandChannel_.WriteKeyMap(image, 0));
+  EndConfiguration();
+  if (!written) return false;
+  std::copy(image.begin(), image.end(), rawKeyMap_.begin());
+  return true;
+}
+
+bool COrvaneMouseDevice::WriteProfileKeyAssignments(int profileIndex) {
+  (void)profileIndex;  // every flow writes bank 0
+  const std::vector<profiles::KeyAssignEntry> copy = keys_;
+  return WriteKeyAssignments(copy);
 }
 
 void COrvaneMouseDevice::PruneMacroAssignments() {
@@ -309,8 +344,7 @@ void COrvaneMouseDevice::SelectKey(int index) {
   if (keyAssignPanel_ == nullptr) return;
   keyAssignPanel_->ShowPanel();
   if (index >= 0 && static_cast<size_t>(index) < keys_.size()) {
-    const profiles::KeyAssignment& code = keys_[index].current;
-    keyAssignPanel_->ShowAssignment(code.type, code.first, code.second);
+    keyAssignPanel_->LoadKey(keys_[index].current, keys_[index].factory);
   }
 }
 

@@ -73,6 +73,9 @@ class COrvaneMouseDevice : public COrvaneUSBDevice {
   // The factory settings: the default document, kept in the user's document at once.
   void LoadProfile() override;
   std::vector<int> ListMacroKeys() override;
+  [[nodiscard]] bool WriteKeyAssignments(
+      const std::vector<profiles::KeyAssignEntry>& list) override;
+  [[nodiscard]] bool WriteProfileKeyAssignments(int profileIndex) override;
   // The base form: the record of slot profileIndex with byte 0 = value, byte 59 = 1 and the
   // size of the monitor the window is on.
   transport::CommandResult WriteParameterRecord(int profileIndex, int value) override;
@@ -88,6 +91,12 @@ class COrvaneMouseDevice : public COrvaneUSBDevice {
   void RefreshLightOutput() override;
   [[nodiscard]] transport::CommandResult SendLightSettings() override;
   void SelectKey(int index) override;
+  std::vector<profiles::KeyAssignEntry> AssignedKeys() const override { return keys_; }
+  std::string KeyDisplayName(int index) const override;
+  void ReplaceAssignedKeys(const std::vector<profiles::KeyAssignEntry>& list) override {
+    SetKeys(list);
+    RefreshKeyInfo();
+  }
   void BuildPage() override;
   std::string LightButtonPrefix() const override { return "light_0_"; }
 
@@ -184,14 +193,12 @@ class COrvaneMouseDevice : public COrvaneUSBDevice {
   int GetDeviceProfile() const { return deviceProfile_.load(); }
   void ShowMouseTab(int n);
   void RefreshKeyInfo();
-  void SetKeyAssignPanel(KeyAssignPanelLink* panel) { keyAssignPanel_ = panel; }
   void SetMacroPanel(MacroPanelLink* panel) { macroPanel_ = panel; }
   // ----- Shooting patterns (mouse_shoot_patterns.cpp) -----
   void SetShootPanel(ShootPanelLink* panel) { shootPanel_ = panel; }
   ShootPanelLink* GetShootPanel() const { return shootPanel_; }
   // Writes the four pattern files of the user data folder to the mouse in one image.
   [[nodiscard]] ShootUploadResult UploadShootPatterns();
-  void SetKeyLabelSource(const KeyLabelSource* source) { keyLabels_ = source; }
 
   // ----- Battery -----
   // The last power status read through the receiver or the cable.
@@ -248,10 +255,8 @@ class COrvaneMouseDevice : public COrvaneUSBDevice {
   transport::CommandResult lastSend_ = transport::CommandResult::NotDone;
   bool recordRead_ = false;
 
-  KeyAssignPanelLink* keyAssignPanel_ = nullptr;
   MacroPanelLink* macroPanel_ = nullptr;
   ShootPanelLink* shootPanel_ = nullptr;
-  const KeyLabelSource* keyLabels_ = nullptr;
   PageControl* logo_ = nullptr;
   int selectedLed_ = -1;
   int lastScrollLines_ = 0;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "devices/keys/key_vocabulary.h"
 #include "devices/mouse/mouse_device.h"
 
 namespace velmora::devices {
@@ -118,23 +119,28 @@ void COrvaneMouseDevice::ShowProfile() {
   ShowReportRate(GetReportRate());
 }
 
+std::string COrvaneMouseDevice::KeyDisplayName(int index) const {
+  if (index < 0 || static_cast<size_t>(index) >= keys_.size()) return {};
+  const profiles::KeyAssignEntry& entry = keys_[static_cast<size_t>(index)];
+  const char* nameKey = FunctionTextKey(entry.factory.type != 0 ? entry.factory : entry.current);
+  return nameKey != nullptr ? LanguageText(nameKey) : "key_" + std::to_string(index);
+}
+
 void COrvaneMouseDevice::RefreshKeyInfo() {
   std::vector<std::vector<std::string>> rows;
   for (size_t i = 0; i < keys_.size() && static_cast<int>(i) < GetKeyCount(); ++i) {
     const profiles::KeyAssignEntry& entry = keys_[i];
-    const char* nameKey = FunctionTextKey(entry.factory.type != 0 ? entry.factory : entry.current);
-    std::string name = nameKey != nullptr ? LanguageText(nameKey) : "key_" + std::to_string(i);
+    std::string name = KeyDisplayName(static_cast<int>(i));
     std::string assignment;
     if (keyLabels_ != nullptr) {
-      const profiles::KeyAssignment& code = entry.current;
-      for (const std::string& key : keyLabels_->TextKeys(code.type, code.first, code.second)) {
-        if (!assignment.empty()) assignment += "+";
-        assignment += LanguageText(key);
-      }
+      assignment = AssignmentLabel(*keyLabels_, languageTexts_, entry.current, macroNames_);
     } else if (const char* key = FunctionTextKey(entry.current)) {
       assignment = LanguageText(key);
     }
     if (assignment.empty()) assignment = LanguageText("close_text");
+    if (PageControl* button = GetKeyButton(static_cast<int>(i))) {
+      button->SetToolTip(name + ": " + assignment);
+    }
     rows.push_back({std::move(name), std::move(assignment)});
   }
   if (PageControl* list = PageChild(kKeyInfoList)) list->SetListRows(rows);

@@ -84,6 +84,7 @@ void COrvaneMouseDevice::LoadMacroConfig() {
   lightModes_ = profiles::ReadDefaultLightNames(names, profiles::kLightKindMouse);
   lightModeValues_ = profiles::LightModeValues(lightModes_);
   if (macroPanel_ != nullptr) macroPanel_->SetMacroNames(macroNames_);
+  if (keyAssignPanel_ != nullptr) keyAssignPanel_->SetMacroNames(macroNames_);
   ShowLightModes(lightModes_, MaxBrightnessLevel(DeviceKind::Mouse), kMaxSpeedLevel);
 }
 

@@ -13,6 +13,7 @@
 #include "panels/controls/redio_macro_button_ui.h"
 #include "panels/controls/select_panel_ui.h"
 #include "panels/controls/wnd_ui.h"
+#include "panels/keyset/key_set_control_ui.h"
 #include "panels/lighting/light_control_ui.h"
 #include "panels/profile/device_profile_ui.h"
 #include "panels/shooting/shoot_control_ui.h"
@@ -28,7 +29,7 @@ toolkit::CControlUI* Make() {
   return new T();
 }
 
-constexpr std::array<CustomControlType, 15> kTypes{{
+constexpr std::array<CustomControlType, 16> kTypes{{
     {.typeName = kCircleProgressClass,
      .className = "CCircleProgressUI",
      .create = &Make<CCircleProgressUI>},
@@ -66,6 +67,9 @@ constexpr std::array<CustomControlType, 15> kTypes{{
     {.typeName = kShootPatternViewClass,
      .className = "CShootPatternViewUI",
      .create = &Make<CShootPatternViewUI>},
+    {.typeName = kKeySetControlClass,
+     .className = "CKeySetControlUI",
+     .create = &Make<CKeySetControlUI>},
 }};
 
 }  // namespace
