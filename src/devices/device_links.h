@@ -64,6 +64,9 @@ class KeyAssignPanelLink {
                        const profiles::KeyAssignment& factory) = 0;
   // The macro names the panel offers, in macro order.
   virtual void SetMacroNames(const std::vector<std::string>& names) = 0;
+  // What the key capture field says about where keys are captured (a language key), or nothing
+  // when keys are captured anywhere on the desktop (empty).
+  virtual void ShowCaptureNotice(const std::string& textKey) = 0;
 };
 
 // The macro panel ("MacroControlItem").

@@ -10,6 +10,7 @@
 #include "../skin_window_fixture.h"
 #include "app/input_hook/input_hook_routes.h"
 #include "app/window_message_handlers.h"
+#include "panels/keyset/key_set_control_ui.h"
 #include "platform/input_capture/in_window_capture_backend.h"
 #include "platform/input_capture/test_capture_backend.h"
 #include "toolkit/hosts/headless/headless_window.h"
@@ -131,9 +132,16 @@ TEST_F(InputHookTest, TheCaptureEndsWithTheDeviceAndWithTheWindow) {
 TEST_F(InputHookTest, InWindowCaptureTakesTheWindowsOwnKeys) {
   test_->SetAvailable(false);
   EXPECT_EQ(routes_->Notice().textKey, kCaptureWindowOnlyKey);
-  ASSERT_NE(OpenMouseOnReceiver(), nullptr);
+  devices::COrvaneUSBDevice* mouse = OpenMouseOnReceiver();
+  ASSERT_NE(mouse, nullptr);
   Hook(true);
   ASSERT_EQ(capture_->RunningBackend(), "in-window");
+  auto* panel = dynamic_cast<panels::CKeySetControlUI*>(mouse->GetKeyAssignPanel());
+  ASSERT_NE(panel, nullptr);
+  toolkit::CControlUI* notice = panel->FindSubControl("keyset_capture_notice");
+  ASSERT_NE(notice, nullptr);
+  EXPECT_TRUE(notice->IsVisible()) << "the field says that only this window's keys are captured";
+  EXPECT_FALSE(notice->GetText().empty());
   toolkit::HostInputEvent key;
   key.type = toolkit::HostInputType::KeyDown;
   key.keyCode = KEY_B + 8;
@@ -145,6 +153,11 @@ TEST_F(InputHookTest, InWindowCaptureTakesTheWindowsOwnKeys) {
   window_->OnHostInput(key);
   host_.Loop().RunPending();
   EXPECT_EQ(keyAssign_.captured.size(), 1u) << "nothing is captured once removed";
+  test_->SetAvailable(true);
+  Hook(true);
+  EXPECT_FALSE(notice->IsVisible()) << "no notice while keys are captured anywhere";
+  Hook(false);
+  test_->SetAvailable(false);
   inWindow_->SetWindowPresent(false);
   EXPECT_EQ(routes_->Notice().textKey, kCaptureUnavailableKey);
   Hook(true);

@@ -271,6 +271,7 @@ TEST_F(KeyboardProfileTest, SelectKeyHandsTheAssignmentToTheKeyPanel) {
   struct Panel : KeyAssignPanelLink {
     void ShowPanel() override { ++shown; }
     void SetMacroNames(const std::vector<std::string>&) override {}
+    void ShowCaptureNotice(const std::string&) override {}
     void LoadKey(const profiles::KeyAssignment& current, const profiles::KeyAssignment&) override {
       bytes = {current.type, current.first, current.second};
     }

@@ -47,6 +47,7 @@ struct MouseRecorder : MainWindowLink,
   }
   void ShowPanel() override { ++panelShown; }
   void SetMacroNames(const std::vector<std::string>&) override {}
+  void ShowCaptureNotice(const std::string&) override {}
   void LoadKey(const profiles::KeyAssignment& current, const profiles::KeyAssignment&) override {
     assignment = {current.type, current.first, current.second};
   }

@@ -41,10 +41,20 @@ void InputHookRoutes::SuspendKeyCapture() {
     std::ignore = hook_.Uninstall();  // installed again when the window has the focus again
 }
 
+// The field that captures tells the user when keys are captured only in this window, or not at
+// all, with the line that fixes it.
+void InputHookRoutes::ShowCaptureNotice() {
+  if (window_ == nullptr) return;
+  devices::COrvaneUSBDevice* device = window_->GetCurrentDevice();
+  if (device == nullptr || device->GetKeyAssignPanel() == nullptr) return;
+  device->GetKeyAssignPanel()->ShowCaptureNotice(Notice().textKey);
+}
+
 void InputHookRoutes::SetInputHook(bool installed) {
   keyCaptureWanted_ = installed;
   if (installed) {
     std::ignore = InstallKeyCapture();  // without a backend the field captures nothing
+    ShowCaptureNotice();
   } else {
     std::ignore = hook_.Uninstall();  // removing what is not installed is no fault
   }

@@ -47,6 +47,7 @@ class InputHookRoutes {
 
  private:
   bool InstallKeyCapture();
+  void ShowCaptureNotice();
   void SuspendKeyCapture();
 
   platform::InputCapture& capture_;

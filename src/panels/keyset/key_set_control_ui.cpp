@@ -34,6 +34,8 @@ constexpr const char* kDpiCombo = "keyset_mousedpi_combo";
 constexpr const char* kFireInterval = "keyset_mousefire_interval_edit";
 constexpr const char* kFireCount = "keyset_mousefire_num_edit";
 constexpr const char* kKeyText = "keyset_keyboard_text_edit";
+// Says where keys are captured when that is not the whole desktop (hidden otherwise).
+constexpr const char* kCaptureNotice = "keyset_capture_notice";
 constexpr const char* kMediaCombo = "keyset_media_combo";
 constexpr const char* kSystemCombo = "keyset_system_combo";
 constexpr const char* kMacroCombo = "keyset_macro_combo";
@@ -428,6 +430,15 @@ void CKeySetControlUI::SetKeyText(std::string_view textKey) {
 }
 
 std::string CKeySetControlUI::GetKeyText() { return Text(kKeyText); }
+
+void CKeySetControlUI::ShowCaptureNotice(const std::string& textKey) {
+  toolkit::CControlUI* notice = Find(kCaptureNotice);
+  if (notice == nullptr) return;
+  notice->SetVisible(!textKey.empty());
+  if (textKey.empty()) return;
+  const std::string text = toolkit::CResourceManager::GetInstance().GetText(textKey);
+  notice->SetText(text.empty() ? textKey : text);
+}
 
 void CKeySetControlUI::EnableKeyButtons(bool enabled) {
   for (const char* name : kKeyButtons) {

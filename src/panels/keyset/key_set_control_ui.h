@@ -69,6 +69,7 @@ class CKeySetControlUI : public toolkit::CHorizontalLayoutUI, public devices::Ke
   int GetDeviceKind() const { return kind_; }
   // The macro names of "keyset_macro_combo", in macro order.
   void SetMacroNames(const std::vector<std::string>& names) override;
+  void ShowCaptureNotice(const std::string& textKey) override;
 
   void ShowAssignment(const profiles::KeyAssignment& record);
   void ShowDefault() { ShowAssignment(default_); }
