@@ -75,10 +75,12 @@ bool COrvaneMouseDevice::RunLightLoop() {
     const CustomLightEffect effect{effectListLock_, effectSteps_, effectStepCount_,
                                    effectStepIndex_};
     player_.Loop(effect, effectState_, ledColors_, now);
+    OverlayZoneColors();
     return false;
   }
   if (ticks_ < SlowLoopThreshold(lightSettings_.speed)) return false;
   (this->*entry->step)();
+  OverlayZoneColors();
   ticks_ = 0;
   if (entry->fromSettingsOnly) MarkLightSettled();
   return true;
