@@ -195,7 +195,14 @@ void COrvaneUSBDevice::NoteFrameStreamed(bool changed) {
 }
 
 uint32_t COrvaneUSBDevice::RunFrameTick(uint32_t normalMs) {
+  NotePictureSeen();
   return PaceFrameTick(normalMs, &COrvaneUSBDevice::SendLightFrame, framesSlowed_, false);
+}
+
+void COrvaneUSBDevice::NotePictureSeen() {
+  const bool seen = IsPictureShown();
+  // A light thread that computes its effect only for the picture waits while it is unseen.
+  if (!pictureSeen_.exchange(seen) && seen) WakeLightThread();
 }
 
 uint32_t COrvaneUSBDevice::PaceFrameTick(uint32_t normalMs, void (COrvaneUSBDevice::*send)(),
@@ -219,6 +226,7 @@ uint32_t COrvaneUSBDevice::PaceFrameTick(uint32_t normalMs, void (COrvaneUSBDevi
 }
 
 uint32_t COrvaneUSBDevice::RunPictureTick() {
+  NotePictureSeen();
   bool painted = false;
   if (IsLightControlEnabled()) {
     platform::CriticalSectionLock lock(frameLock_);

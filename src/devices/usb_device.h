@@ -340,6 +340,10 @@ class COrvaneUSBDevice {
   // Whether the page's light buttons can be seen: the window and the picture are shown. UI
   // thread.
   bool IsPictureShown() const;
+  // IsPictureShown as the entry's frame timer last found it; any thread. A light thread that
+  // computes its effect only for the picture waits while it is unseen: the tick that finds it
+  // shown again wakes the thread.
+  bool WasPictureSeen() const { return pictureSeen_.load(); }
 
   // One tick of the selector entry's frame timer: sends the light frame and says when the
   // next tick is due. While the light is settled and the frame repeats the last one sent, the
@@ -522,6 +526,9 @@ class COrvaneUSBDevice {
                          std::atomic<bool>& slowed, bool picturePaintedApart);
   // Builds and streams the frame without painting the picture (the frame thread's send).
   void StreamOwnFrame();
+  // Notes whether the picture is seen (WasPictureSeen). UI thread.
+  void NotePictureSeen();
+  std::atomic<bool> pictureSeen_{true};
   std::atomic<bool> windowHidden_{false};
   std::atomic<int> secondEnable_{1};
 
