@@ -164,7 +164,8 @@ void COrvaneUSBDevice::SendLightFrame() {
   {
     platform::CriticalSectionLock lock(frameLock_);
     PaintLightButtons();
-    stream = BuildLightFrame(frameBuffer_);
+    // While the frame thread streams, the frames and their pacing state are its own.
+    stream = !IsFrameThreadStreaming() && BuildLightFrame(frameBuffer_);
   }
   if (stream) StreamFrame(frameBuffer_);
 }

@@ -329,7 +329,8 @@ class COrvaneUSBDevice {
   // that a device streamed every few milliseconds does not wake the UI thread for each frame;
   // the selector entry's frame timer then only paints the picture (RunPictureTick). Devices
   // shown in the program switch it on; without it the entry's timer sends the frames itself
-  // (RunFrameTick). The thread ends when the command channel closes.
+  // (RunFrameTick). The thread ends when the command channel closes. While it streams,
+  // SendLightFrame only paints the picture.
   void SetFrameThreadEnabled(bool enabled) { frameThreadEnabled_ = enabled; }
   // Starts the frame thread at periodMs (a running one is stopped first); false, starting
   // nothing, while it is switched off or the command channel is closed. UI thread.

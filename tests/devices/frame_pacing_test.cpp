@@ -137,6 +137,7 @@ TEST_F(FramePacingTest, TheFrameThreadStreamsTheLedsUntilItIsStopped) {
   // each new picture of the LEDs.
   for (int step = 0; step < 3; ++step) {
     Step();
+    pad_.SendLightFrame();  // only paints: the frames and their pacing are the thread's
     const size_t before = FramesSent();
     ASSERT_TRUE(Eventually([&] { return FramesSent() >= before + 2; })) << step;
     const std::vector<uint8_t> expected = ExpectedFrame();
