@@ -39,7 +39,13 @@ void TrafficLog::Record(TrafficEntry entry) {
                  entry.controlPipe ? "control" : "write", HexBytes(entry.bytes).c_str());
     std::fflush(copy_);
   }
-  entries_.push_back(std::move(entry));
+  if (keep_) entries_.push_back(std::move(entry));
+}
+
+void TrafficLog::KeepEntries(bool keep) {
+  std::lock_guard lock(mutex_);
+  keep_ = keep;
+  if (!keep) entries_ = {};
 }
 
 void TrafficLog::Clear() {

@@ -41,6 +41,9 @@ class TrafficLog {
   // the bytes in hexadecimal ("keyboard 2 write 04 1f 02 06 ..."). False when the file cannot
   // be opened.
   [[nodiscard]] bool CopyTo(const std::string& path);
+  // Whether the reports are kept in the list below (they are unless told otherwise). A program
+  // that runs for hours and never reads the list keeps none: the file copy goes on.
+  void KeepEntries(bool keep);
   void Clear();
 
   std::vector<TrafficEntry> Entries() const;
@@ -56,6 +59,7 @@ class TrafficLog {
  private:
   mutable std::mutex mutex_;
   std::vector<TrafficEntry> entries_;
+  bool keep_ = true;
   FILE* copy_ = nullptr;
 };
 

@@ -60,6 +60,9 @@ constexpr const char* kUsage =
 // The products of the demo mode, with its script and traffic copy when the options ask.
 struct DemoMachine {
   DemoMachine() {
+    // The demo runs for hours and reads none of the reports back: keeping them would grow by
+    // some 200 reports a second while the pad is streamed.
+    machine.Log().KeepEntries(false);
     machine.Plug(sim::ProductKind::Keyboard);
     machine.Plug(sim::ProductKind::KeyboardReceiver);
     std::ignore = machine.SetReceiverLinked(sim::ProductKind::KeyboardReceiver, true);  // has one

@@ -143,6 +143,7 @@ bool DevicePages::BuildDevicePage(devices::COrvaneUSBDevice& device,
   device.SetPage(built->page->Root());
   device.SetLanguageTexts(&kLanguageTexts);
   device.SetUiThread(&uiThread_);
+  device.SetFrameThreadEnabled(true);
   device.SetLanguageTexts(&languageTexts_);
   auto* powerIndicator =
       static_cast<CMpDevicePowerUI*>(indicator->GetInterface(kPowerIndicatorClass));

@@ -1,5 +1,5 @@
-// The device's worker threads: the light thread and one notification thread per open
-// notification interface.
+// The device's worker threads: the light thread, the frame thread and one notification thread
+// per open notification interface.
 #include <algorithm>
 #include <initializer_list>
 #include <tuple>
@@ -20,6 +20,7 @@ constexpr uint32_t kClosedChannelPauseMs = 100;
 constexpr uint32_t kLongestIdleMs = 100;
 constexpr uint32_t kLightStopWaitMs = 1000;
 constexpr uint32_t kNotificationStopWaitMs = 500;
+constexpr uint32_t kFrameStopWaitMs = 1000;
 constexpr uint32_t kResynchroniseCode = 0x401;
 constexpr int kResynchroniseTimer = 1002;
 constexpr uint32_t kResynchroniseDelayMs = 500;
@@ -95,6 +96,41 @@ COrvaneUSBDevice::LightTurn COrvaneUSBDevice::TakeLightTurn(uint32_t nowMs, uint
   return turn;
 }
 
+// ----- Frame thread -----
+
+bool COrvaneUSBDevice::StartFrameThread(uint32_t periodMs) {
+  StopFrameThread();
+  if (!frameThreadEnabled_ || !commandChannel_.IsOpen()) return false;
+  frameThreadStreaming_ = true;
+  frameThread_.Start([this, periodMs](platform::Event& exit) { FrameThreadBody(exit, periodMs); });
+  return true;
+}
+
+void COrvaneUSBDevice::StopFrameThread() {
+  // A frame thread is ours, not one of the device's logged threads: its stop is not logged.
+  std::ignore = frameThread_.Stop(kFrameStopWaitMs);
+  frameThreadStreaming_ = false;
+}
+
+// Each frame is due one period after the one before it, not after the tick that sent it
+// ended, so the frames keep their period whatever a tick costs; a tick that comes late is not
+// made up with a burst. While the ticks run at the settled repeat period a change of light
+// wakes the thread for a frame at once.
+void COrvaneUSBDevice::FrameThreadBody(platform::Event& exit, uint32_t periodMs) {
+  platform::NameCurrentThread("vq-frame");
+  uint64_t due = platform::TickCountMs();
+  while (commandChannel_.IsOpen()) {
+    const uint32_t nextMs =
+        PaceFrameTick(periodMs, &COrvaneUSBDevice::StreamOwnFrame, streamSlowed_, true);
+    const uint64_t now = platform::TickCountMs();
+    due = std::max(due + nextMs, now);
+    const int woken =
+        platform::Event::WaitAny({&exit, &frameWake_}, static_cast<uint32_t>(due - now));
+    if (woken == 0) break;
+    if (woken == 1) due = platform::TickCountMs();
+  }
+}
+
 // ----- Notification threads -----
 
 void COrvaneUSBDevice::AttachNotification(const std::string& path, int kind) {
@@ -163,9 +199,11 @@ void COrvaneUSBDevice::StopWorkerThreads() {
   DetachNotification(kNotifyWired);
   DetachNotification(kNotifyReceiver);
   StopLightThread();
+  StopFrameThread();
   // The device is about to go (its family's part first): a thread abandoned after its stop
   // wait runs family code and reaches the device's state, so it is waited for now.
-  for (WorkerThread* thread : {&wiredLine_->thread, &receiverLine_->thread, &lightThread_}) {
+  for (WorkerThread* thread :
+       {&wiredLine_->thread, &receiverLine_->thread, &lightThread_, &frameThread_}) {
     thread->JoinAll();
   }
 }

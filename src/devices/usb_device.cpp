@@ -125,14 +125,20 @@ void COrvaneUSBDevice::ScaleIntoFrame(const LedColor& led, uint8_t* out) {
   out[2] = ScaleByBrightness(led.blue, led.brightness);
 }
 
-void COrvaneUSBDevice::PaintLightButtons() {
-  // Nobody sees the picture of a hidden or iconified window; showing it again paints every
-  // colour that changed meanwhile, as the cache still holds what was painted last.
-  if (keyButtons_ == nullptr || IsWindowHidden()) return;
-  // The picture's buttons are hidden with it (another device's page is shown): a device that
-  // streams every few milliseconds would otherwise look at each of its buttons at each frame.
-  if (keyPicture_ != nullptr && !keyPicture_->IsVisible()) return;
+bool COrvaneUSBDevice::IsPictureShown() const {
+  // Nobody sees the picture of a hidden or iconified window; and the picture's buttons are
+  // hidden with it while another device's page is shown.
+  return keyButtons_ != nullptr && !IsWindowHidden() &&
+         (keyPicture_ == nullptr || keyPicture_->IsVisible());
+}
+
+bool COrvaneUSBDevice::PaintLightButtons() {
+  // Showing the picture again paints every colour that changed meanwhile, as the cache still
+  // holds what was painted last; a device that streams every few milliseconds would otherwise
+  // look at each of its hidden buttons at each frame.
+  if (!IsPictureShown()) return false;
   paintedColours_.resize(ledColors_.size(), kNotPainted);
+  bool painted = false;
   for (size_t i = 0; i < ledColors_.size(); ++i) {
     const LedColor& led = ledColors_[i];
     const uint32_t argb = MakeArgb(led.brightness, led.red, led.green, led.blue);
@@ -142,19 +148,39 @@ void COrvaneUSBDevice::PaintLightButtons() {
     if (button == nullptr || !button->IsVisible()) continue;
     button->SetBkColor(argb);
     paintedColours_[i] = argb;
+    painted = true;
   }
+  return painted;
+}
+
+bool COrvaneUSBDevice::BuildLightFrame(std::vector<uint8_t>& frame) {
+  // Through the receiver the device runs its own effect.
+  if (IsReceiverConnection()) return false;
+  frame.resize(ledColors_.size() * 3);
+  for (size_t i = 0; i < ledColors_.size(); ++i) ScaleIntoFrame(ledColors_[i], &frame[3 * i]);
+  return true;
 }
 
 void COrvaneUSBDevice::SendLightFrame() {
   if (!IsLightControlEnabled()) return;
-  std::vector<uint8_t>& frame = FrameBuffer();
+  bool stream = false;
   {
     platform::CriticalSectionLock lock(frameLock_);
     PaintLightButtons();
-    frame.resize(ledColors_.size() * 3);
-    for (size_t i = 0; i < ledColors_.size(); ++i) ScaleIntoFrame(ledColors_[i], &frame[3 * i]);
+    // While the frame thread streams, the frames and their pacing state are its own.
+    stream = !IsFrameThreadStreaming() && BuildLightFrame(frameBuffer_);
   }
-  if (!IsReceiverConnection()) StreamFrame(frame);
+  if (stream) StreamFrame(frameBuffer_);
+}
+
+void COrvaneUSBDevice::StreamOwnFrame() {
+  if (!IsLightControlEnabled()) return;
+  bool stream = false;
+  {
+    platform::CriticalSectionLock lock(frameLock_);
+    stream = BuildLightFrame(frameBuffer_);
+  }
+  if (stream) StreamFrame(frameBuffer_);
 }
 
 void COrvaneUSBDevice::StreamFrame(const std::vector<uint8_t>& frame) {
@@ -173,25 +199,55 @@ void COrvaneUSBDevice::NoteFrameStreamed(bool changed) {
 }
 
 uint32_t COrvaneUSBDevice::RunFrameTick(uint32_t normalMs) {
+  NotePictureSeen();
+  return PaceFrameTick(normalMs, &COrvaneUSBDevice::SendLightFrame, framesSlowed_, false);
+}
+
+void COrvaneUSBDevice::NotePictureSeen() {
+  const bool seen = IsPictureShown();
+  // A light thread that computes its effect only for the picture waits while it is unseen.
+  if (!pictureSeen_.exchange(seen) && seen) WakeLightThread();
+}
+
+uint32_t COrvaneUSBDevice::PaceFrameTick(uint32_t normalMs, void (COrvaneUSBDevice::*send)(),
+                                         std::atomic<bool>& slowed, bool picturePaintedApart) {
   frameChanged_ = false;
   frameStreamed_ = false;
-  SendLightFrame();
+  (this->*send)();
   // Marked first, so that a change of light between the test and the return still brings the
-  // timer back (WakeLightThread sees the mark).
-  framesSlowed_ = true;
+  // ticks back (WakeLightThread sees the mark).
+  slowed = true;
   // Without light control nothing is sent; a settled light repeats what the device shows; and
   // while the window is hidden a tick that streams nothing (the device runs its own effect)
-  // only paints the unseen page.
+  // only paints the unseen page, or nothing at all where the picture is painted apart.
   const bool idle = !IsLightControlEnabled() || (!frameChanged_ && IsLightSettled()) ||
-                    (!frameStreamed_ && IsWindowHidden());
+                    (!frameStreamed_ && (picturePaintedApart || IsWindowHidden()));
   if (!idle) {
-    framesSlowed_ = false;
+    slowed = false;
     return frameStreamed_ ? normalMs : std::max(normalMs, kPreviewFrameMs);
   }
   return std::max(normalMs, kSettledFrameRepeatMs);
 }
 
+uint32_t COrvaneUSBDevice::RunPictureTick() {
+  NotePictureSeen();
+  bool painted = false;
+  if (IsLightControlEnabled()) {
+    platform::CriticalSectionLock lock(frameLock_);
+    painted = PaintLightButtons();
+  }
+  // Marked first, as for the frame ticks.
+  framesSlowed_ = true;
+  const bool idle = !IsLightControlEnabled() || !IsPictureShown() || (!painted && IsLightSettled());
+  if (!idle) {
+    framesSlowed_ = false;
+    return kPreviewFrameMs;
+  }
+  return kSettledFrameRepeatMs;
+}
+
 void COrvaneUSBDevice::ResumeFramePeriod() {
+  if (streamSlowed_.exchange(false)) frameWake_.Set();
   if (framesSlowed_.exchange(false) && commandChannel_.IsOpen())
     RequestDeviceTimer(kFrameTimerId, kFrameTimerResumeMs);
 }

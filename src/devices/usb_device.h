@@ -185,7 +185,11 @@ class COrvaneUSBDevice {
   // synchronised lighting cannot reproduce takes it out. Leaving synchronisation wakes the
   // light thread: the device paints its own light again.
   void SetSynchronised(bool on) {
-    if (synchronised_.exchange(on) && !on) WakeLightThread();
+    const bool was = synchronised_.exchange(on);
+    if (was && !on) WakeLightThread();
+    // Synchronised now, the device is streamed the engine's frames: frames that waited because
+    // there was nothing to stream go out at their period again.
+    if (!was && on) ResumeFramePeriod();
   }
   bool IsSynchronised() const { return synchronised_.load(); }
 
@@ -343,6 +347,27 @@ class COrvaneUSBDevice {
     ResumeFramePeriod();
   }
 
+  // The frame thread streams the light frames at a fixed period on a thread of its own, so
+  // that a device streamed every few milliseconds does not wake the UI thread for each frame;
+  // the selector entry's frame timer then only paints the picture (RunPictureTick). Devices
+  // shown in the program switch it on; without it the entry's timer sends the frames itself
+  // (RunFrameTick). The thread ends when the command channel closes. While it streams,
+  // SendLightFrame only paints the picture.
+  void SetFrameThreadEnabled(bool enabled) { frameThreadEnabled_ = enabled; }
+  // Starts the frame thread at periodMs (a running one is stopped first); false, starting
+  // nothing, while it is switched off or the command channel is closed. UI thread.
+  [[nodiscard]] bool StartFrameThread(uint32_t periodMs);
+  void StopFrameThread();
+  // Whether the frames go from the frame thread (it was started and not stopped since).
+  bool IsFrameThreadStreaming() const { return frameThreadStreaming_.load(); }
+  // Whether the page's light buttons can be seen: the window and the picture are shown. UI
+  // thread.
+  bool IsPictureShown() const;
+  // IsPictureShown as the entry's frame timer last found it; any thread. A light thread that
+  // computes its effect only for the picture waits while it is unseen: the tick that finds it
+  // shown again wakes the thread.
+  bool WasPictureSeen() const { return pictureSeen_.load(); }
+
   // One tick of the selector entry's frame timer: sends the light frame and says when the
   // next tick is due. While the light is settled and the frame repeats the last one sent, the
   // device already shows it: the frame is then repeated every kSettledFrameRepeatMs only (so a
@@ -352,6 +377,12 @@ class COrvaneUSBDevice {
   // and the tick would only paint the unseen page). A shown page that is streamed nothing is
   // painted every kPreviewFrameMs at most. UI thread.
   [[nodiscard]] uint32_t RunFrameTick(uint32_t normalMs);
+  // One tick of the entry's frame timer while the frame thread streams: paints the picture
+  // and says when it is due again: every kPreviewFrameMs while the picture is shown and the
+  // light moves, every kSettledFrameRepeatMs while nothing changed on a settled light, the
+  // picture is not shown or there is no light control (a change of light, showing the window
+  // again or the entry showing the page brings it back). UI thread.
+  [[nodiscard]] uint32_t RunPictureTick();
   // Where the device's threads hand work for the UI thread; without one that work is dropped.
   void SetUiThread(UiThreadLink* ui) { uiThread_ = ui; }
 
@@ -413,16 +444,18 @@ class COrvaneUSBDevice {
   // Names container as the picture whose "DeviceKeyButton" children are the key and light
   // buttons; the UI side binds them (SetKeyButtons), the device never walks them itself.
   void BindKeyButtons(PageControl& container);
-  // Paints light button i with its LED colour when it exists and is visible.
-  void PaintLightButtons();
+  // Paints each light button whose LED changed since it was last painted; true when one
+  // was. Nothing while the window or the picture is hidden. Under the frame lock, UI thread.
+  bool PaintLightButtons();
+  // Fills frame with the bytes to stream from the LED colours; false when nothing is to be
+  // streamed now (through the receiver, or a family whose device runs the effect itself).
+  // Under the frame lock; frame thread or UI thread.
+  virtual bool BuildLightFrame(std::vector<uint8_t>& frame);
   // The frame bytes: red, green and blue of each LED, each scaled by its brightness.
   static void ScaleIntoFrame(const LedColor& led, uint8_t* out);
   // Sends a frame with StreamLightFrame and notes whether it differs from the one sent before;
   // sleeps 200 ms when it is not accepted.
   void StreamFrame(const std::vector<uint8_t>& frame);
-  // The frame the tick builds, kept between ticks so that a device streamed every 5 ms does
-  // not allocate one each time. UI thread.
-  std::vector<uint8_t>& FrameBuffer() { return frameBuffer_; }
   // Notes for the frame tick that this tick streamed a frame, and whether it was a new one.
   void NoteFrameStreamed(bool changed);
   // Open and close a configuration sequence (under a CommandSequenceLock). Their own results
@@ -500,14 +533,28 @@ class COrvaneUSBDevice {
   profiles::AudioLightRecord audioLightRecord_{};  // UI thread
   std::atomic<int> lightControlEnabled_{1};
   std::atomic<bool> hovered_{false};
-  // Frame pacing (RunFrameTick): the last frame sent, whether the current tick changed it, and
-  // whether the entry's timer runs at the settled repeat period.
+  // Frame pacing (RunFrameTick, the frame thread): the last frame sent, the frame the tick
+  // builds (kept between ticks, so that a device streamed every 5 ms does not allocate one each
+  // time), whether the current tick changed it, and whether the entry's timer runs at the
+  // settled repeat period. Used by whichever sends the frames: the frame thread while it
+  // streams, else the UI thread.
   std::vector<uint8_t> lastFrame_;
   std::vector<uint8_t> frameBuffer_;
   bool frameChanged_ = false;
   bool frameStreamed_ = false;
   std::atomic<bool> framesSlowed_{false};
   void ResumeFramePeriod();
+  // One tick of frames: sends them with send and says when the next is due (RunFrameTick's
+  // rules); slowed is marked while the ticks run at the settled repeat period. When the
+  // picture is painted apart (the frame thread), a tick that streams nothing waits as a
+  // settled one does: the light changing or synchronisation starting wakes it.
+  uint32_t PaceFrameTick(uint32_t normalMs, void (COrvaneUSBDevice::*send)(),
+                         std::atomic<bool>& slowed, bool picturePaintedApart);
+  // Builds and streams the frame without painting the picture (the frame thread's send).
+  void StreamOwnFrame();
+  // Notes whether the picture is seen (WasPictureSeen). UI thread.
+  void NotePictureSeen();
+  std::atomic<bool> pictureSeen_{true};
   std::atomic<bool> windowHidden_{false};
   std::atomic<int> secondEnable_{1};
 
@@ -546,6 +593,7 @@ class COrvaneUSBDevice {
   NotificationLine& LineOf(int kind);
   const NotificationLine& LineOf(int kind) const;
   void LightThreadBody(platform::Event& exit);
+  void FrameThreadBody(platform::Event& exit, uint32_t periodMs);
   void NotificationThreadBody(NotificationLine& line, platform::Event& exit);
 
   UiThreadLink* uiThread_ = nullptr;
@@ -557,8 +605,14 @@ class COrvaneUSBDevice {
   std::atomic<bool> lightSettled_{false};
   std::unique_ptr<NotificationLine> wiredLine_;
   std::unique_ptr<NotificationLine> receiverLine_;
+  bool frameThreadEnabled_ = false;
+  std::atomic<bool> frameThreadStreaming_{false};
+  // Wakes a frame thread that waits at the settled repeat period: the light changed.
+  platform::Event frameWake_{platform::Event::ResetMode::Auto};
+  std::atomic<bool> streamSlowed_{false};
   // Declared last: destroyed first, so no thread outlives what it reaches.
   WorkerThread lightThread_;
+  WorkerThread frameThread_;
 };
 
 }  // namespace velmora::devices

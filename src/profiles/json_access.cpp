@@ -69,4 +69,17 @@ Json::Value* WritableElement(Json::Value& value, Json::ArrayIndex index) {
   return &value[index];
 }
 
+CustomLightColor ReadCustomLightColor(const Json::Value& element) {
+  return {ByteMember(element, "Red"), ByteMember(element, "Green"), ByteMember(element, "Blue"),
+          ByteMember(element, "Alpha")};
+}
+
+void WriteCustomLightColor(Json::Value& element, const CustomLightColor& color) {
+  element = Json::Value(Json::objectValue);
+  element["Red"] = color.red;
+  element["Green"] = color.green;
+  element["Blue"] = color.blue;
+  element["Alpha"] = color.alpha;
+}
+
 }  // namespace velmora::profiles

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/input_limits.h"
+#include "profiles/light_records.h"
 
 namespace velmora::profiles {
 
@@ -46,5 +47,9 @@ Json::Value& WritableObject(Json::Value& value, const char* key);
 // value made an array when it is not one; returns value[index] (the array grows with nulls).
 // nullptr when index is above kMaxWritableIndex.
 Json::Value* WritableElement(Json::Value& value, Json::ArrayIndex index);
+
+// A colour object with "Red", "Green", "Blue" and "Alpha" (a missing member reads as 0).
+CustomLightColor ReadCustomLightColor(const Json::Value& element);
+void WriteCustomLightColor(Json::Value& element, const CustomLightColor& color);
 
 }  // namespace velmora::profiles

@@ -17,19 +17,6 @@ uint32_t HalvesOf(const Json::Value& section, const char* low, const char* high)
                     static_cast<uint32_t>(IntMember(section, high)));
 }
 
-CustomLightColor ReadColor(const Json::Value& element) {
-  return {ByteMember(element, "Red"), ByteMember(element, "Green"), ByteMember(element, "Blue"),
-          ByteMember(element, "Alpha")};
-}
-
-void WriteColor(Json::Value& element, const CustomLightColor& color) {
-  element = Json::Value(Json::objectValue);
-  element["Red"] = color.red;
-  element["Green"] = color.green;
-  element["Blue"] = color.blue;
-  element["Alpha"] = color.alpha;
-}
-
 }  // namespace
 
 StageWords CKeyboardProfiledata::GetSystemStages() {
@@ -62,9 +49,9 @@ std::vector<CustomLightColor> CKeyboardProfiledata::GetCustomLightColors(uint32_
   if (!colors->isArray()) *colors = Json::Value(Json::arrayValue);
   for (uint32_t i = 0; i < count; ++i) {
     if (const Json::Value* stored = FindElement(*colors, i); stored && stored->isObject()) {
-      customColors_[i] = ReadColor(*stored);
+      customColors_[i] = ReadCustomLightColor(*stored);
     } else {
-      WriteColor((*colors)[i], CustomLightColor{});
+      WriteCustomLightColor((*colors)[i], CustomLightColor{});
     }
   }
   return customColors_;
@@ -79,7 +66,7 @@ void CKeyboardProfiledata::SetCustomLightColors(const std::vector<CustomLightCol
   for (size_t i = 0; i < colors.size(); ++i) {
     Json::Value* element = WritableElement(*stored, static_cast<Json::ArrayIndex>(i));
     if (element == nullptr) return;
-    WriteColor(*element, colors[i]);
+    WriteCustomLightColor(*element, colors[i]);
   }
 }
 

@@ -13,6 +13,7 @@ constexpr const char* kStageDPIs = "StageDPIs";
 constexpr const char* kStageActive = "StageActive";
 constexpr const char* kSystemStages = "SystemStages";
 constexpr const char* kReportStages = "ReportStages";
+constexpr const char* kZoneColors = "ZoneColors";
 
 // A position or colour of a hand-edited document held within its field's range, so that a
 // negative value reads as 0 rather than wrapping round to the top.
@@ -117,6 +118,25 @@ std::vector<CorrectInfoEntry> CMouseProfiledata::GetCorrectInfo() {
          ByteMember(element, "CorrectSelect"), StringMember(element, "CorrectName")});
   }
   return correctInfo_;
+}
+
+std::vector<CustomLightColor> CMouseProfiledata::GetZoneColors(size_t count) const {
+  std::vector<CustomLightColor> colors(count);
+  const Json::Value* stored = FindArray(CurrentEntry(), kZoneColors);
+  if (stored == nullptr) return colors;
+  for (Json::ArrayIndex i = 0; i < count && i < stored->size(); ++i) {
+    const Json::Value& element = (*stored)[i];
+    if (element.isObject()) colors[i] = ReadCustomLightColor(element);
+  }
+  return colors;
+}
+
+void CMouseProfiledata::SetZoneColors(const std::vector<CustomLightColor>& colors) {
+  Json::Value list(Json::arrayValue);
+  for (size_t i = 0; i < colors.size() && i <= kMaxWritableIndex; ++i) {
+    WriteCustomLightColor(list[static_cast<Json::ArrayIndex>(i)], colors[i]);
+  }
+  currentEntry()[kZoneColors] = list;
 }
 
 }  // namespace velmora::profiles

@@ -1,6 +1,7 @@
 // The mouse's profile document, with its DPI, system, report and correction stages.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -10,8 +11,8 @@
 
 namespace velmora::profiles {
 
-// The mouse's profile document: adds "DPIStages", "SystemStages", "ReportStages" and
-// "CorrectInfo".
+// The mouse's profile document: adds "DPIStages", "SystemStages", "ReportStages",
+// "CorrectInfo" and "ZoneColors".
 class CMouseProfiledata : public CBasicProfiledata {
  public:
   // Reads "StageDPIs" into the stored stage list (element j replaces stage j or is appended;
@@ -28,6 +29,13 @@ class CMouseProfiledata : public CBasicProfiledata {
   void SetMouseSystemStages(uint32_t w1, uint32_t w2, uint32_t w3);
 
   std::vector<CorrectInfoEntry> GetCorrectInfo();
+
+  // "ZoneColors": the colour the user gave each of the first count LEDs on the mouse picture.
+  // An LED without one (alpha 0, a null or malformed element, or a document written before
+  // the field existed) follows the light effect.
+  std::vector<CustomLightColor> GetZoneColors(size_t count) const;
+  // Writes every entry (alpha 0 for an LED that follows the effect).
+  void SetZoneColors(const std::vector<CustomLightColor>& colors);
 
  private:
   std::vector<DPIStageRecord> dpiStages_;

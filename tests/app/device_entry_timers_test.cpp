@@ -44,6 +44,28 @@ TEST(DeviceEntryTimers, AWiredDeviceIsInitialisedThenSendsFramesAndReadsItsPower
   }
 }
 
+// A device with a frame thread streams from it on its cable: the entry's timer then paints the
+// picture only. Through the receiver the timer sends the frames as before.
+TEST(DeviceEntryTimers, OnItsCableADeviceWithAFrameThreadStreamsFromIt) {
+  for (const bool wireless : {false, true}) {
+    SCOPED_TRACE(wireless);
+    SelectorWindow window;
+    CDeviceOptionUI* entry = window.AddEntry(wireless ? 2 : 1, 0);
+    ASSERT_NE(entry, nullptr);
+    testing::RecordingDevice& device = window.DeviceOf(0);
+    device.SetFrameThreadEnabled(true);
+    device.Connect(wireless);
+
+    entry->StartDevicePolling();
+    window.host.Loop().AdvanceBy(1020);
+    EXPECT_EQ(device.TimesOf("Initialise"), Times{500});
+    EXPECT_EQ(device.IsFrameThreadStreaming(), !wireless);
+    EXPECT_EQ(device.TimesOf("SendLightFrame"), wireless ? (Times{505, 1005}) : Times{});
+    device.Disconnect();
+    device.StopFrameThread();
+  }
+}
+
 TEST(DeviceEntryTimers, AWirelessDeviceOutOfReachIsHiddenAndCheckedAgainUntilItAnswers) {
   SelectorWindow window;
   CDeviceOptionUI* entry = window.AddEntry(2, 0);

@@ -37,7 +37,10 @@ class RecordingDevice : public devices::COrvaneUSBDevice {
   };
 
   explicit RecordingDevice(const toolkit::MessageLoop& loop) : loop_(loop) {}
-  ~RecordingDevice() override { Channel().SetOpen(false); }
+  ~RecordingDevice() override {
+    StopFrameThread();
+    Channel().SetOpen(false);
+  }
 
   void Initialise() override { Record("Initialise"); }
   // Streams a new frame each time, as a device running a software effect does.

@@ -10,9 +10,12 @@
 
 #include "../skin_window_fixture.h"
 #include "app/lighting/device_lighting.h"
+#include "app/lighting/lighting_handlers.h"
 #include "app/mouse/mouse_settings.h"
 #include "devices/discovery/main_window_devices.h"
+#include "devices/light_tables.h"
 #include "devices/mouse/mouse_device.h"
+#include "panels/controls/device_key_button_ui.h"
 #include "panels/lighting/light_control_ui.h"
 #include "profiles/mouse_profiledata.h"
 #include "sim/simulated_machine.h"
@@ -39,6 +42,7 @@ class MousePageTest : public testing::SkinWindowTest {
     machine_.Plug(ProductKind::Mouse);
     MainWindowServices services = BasicServices();
     services.panels.mouseSettings = &settings_;
+    services.panels.lighting = &lighting_;
     ASSERT_NO_FATAL_FAILURE(StartWindow(std::move(services)));
     ASSERT_NO_FATAL_FAILURE(Discover());
     host_.Loop().AdvanceBy(500);  // the connection timer: the mouse initialises
@@ -133,6 +137,7 @@ class MousePageTest : public testing::SkinWindowTest {
   }
 
   MouseSettings settings_;
+  LightingHandlers lighting_;
   devices::COrvaneMouseDevice* mouse_ = nullptr;
 };
 
@@ -254,6 +259,35 @@ TEST_F(MousePageTest, TheKeyListShowsEachButtonAndItsFunctionInColumns) {
   auto* first = static_cast<toolkit::CContainerUI*>(list->GetItemAt(0)->GetInterface("Container"));
   EXPECT_EQ(first->GetItemAt(0)->GetFixedWidth(), header->GetItemAt(0)->GetFixedWidth())
       << "the first column lines up with its header";
+}
+
+// Lights selected on the mouse's picture take the lighting panel's colour: the selection's
+// route reaches the mouse, its LEDs, its picture and its profile document.
+TEST_F(MousePageTest, LightsSelectedOnThePictureWearThePanelsColour) {
+  mouse_->SetLightColor(10, 20, 30);
+  toolkit::CControlUI* picture = Control("mouse_device_key_light");
+  ASSERT_NE(picture, nullptr);
+  for (const char* name : {"light_0_3", "light_0_4", "key_0"}) {
+    toolkit::CControlUI* button = Control(name);
+    ASSERT_NE(button, nullptr);
+    static_cast<panels::CDeviceKeyButtonUI*>(button->GetInterface(panels::kDeviceKeyButtonClass))
+        ->SetKeySelected(true);
+  }
+  Notify(toolkit::kNotifyClickSelectEnd, picture);
+
+  const profiles::CustomLightColor worn{10, 20, 30, 0xFF};
+  std::vector<profiles::CustomLightColor> expected(devices::kMouseLedCount);
+  expected[3] = expected[4] = worn;  // the button's mark is no light's
+  EXPECT_EQ(mouse_->ZoneColors(), expected);
+  profiles::CMouseProfiledata document;
+  std::ignore = document.ReadEntry(mouse_->Profile().GetProfilePath());
+  EXPECT_EQ(document.GetZoneColors(devices::kMouseLedCount), expected);
+
+  const uint8_t level = devices::LedColor::Unpack(mouse_->GetLedColor(3)).brightness;
+  EXPECT_EQ(mouse_->LedFrame()[3], (devices::LedColor{10, 20, 30, level}));
+  Click("deng_Op_tab");      // the lighting page, with the picture
+  mouse_->SendLightFrame();  // the picture shows the LEDs
+  EXPECT_EQ(Control("light_0_4")->GetBkColor(), devices::MakeArgb(level, 10, 20, 30));
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 
 #include "devices/keyboard/keyboard_device.h"
 #include "devices/worker_thread.h"
+#include "eventually.h"
 #include "keyboard_rig.h"
 #include "platform/debug_output.h"
 
@@ -74,14 +75,7 @@ class RecordingEntry : public SelectorEntryLink {
   std::vector<TimerRequest> timers;
 };
 
-// Polls cond for up to ten seconds: threads are given time, but a fault fails, not hangs.
-bool Eventually(const std::function<bool()>& cond) {
-  for (int i = 0; i < 10000; ++i) {
-    if (cond()) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  return cond();
-}
+using testing::Eventually;
 
 TEST(WorkerThreadTest, StopEndsAThreadThatHeedsItsExitEvent) {
   platform::DebugCapture log;

@@ -1,7 +1,12 @@
 // The frame timer's pacing: a settled light whose frame repeats goes out once a second, and a
-// change of light brings the timer back at once.
+// change of light brings the timer back at once. The frame thread that streams the frames
+// instead.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
+#include "eventually.h"
 #include "mousepad_rig.h"
 
 namespace velmora::devices::testing {
@@ -22,6 +27,21 @@ class FramePacingTest : public MousePadRig {
   void Step() {
     for (int loop = 0; loop < 100 && !pad_.RunLightLoop(); ++loop) {
     }
+  }
+  size_t FramesSent() {
+    size_t n = 0;
+    for (const uint8_t command : CommandsSent()) n += command == sim::kCommandStreamLightFrame;
+    return n;
+  }
+  // The frame the pad's LEDs make, as it is streamed.
+  std::vector<uint8_t> ExpectedFrame() {
+    std::vector<uint8_t> frame;
+    for (int i = 0; i < pad_.GetLedCount(); ++i) {
+      const LedColor led = LedColor::Unpack(pad_.GetLedColor(i));
+      for (const uint8_t channel : {led.red, led.green, led.blue})
+        frame.push_back(ScaleByBrightness(channel, led.brightness));
+    }
+    return frame;
   }
   bool AskedForFrameTimer() {
     for (const auto& [id, ms] : recorder_.timers) {
@@ -97,6 +117,40 @@ TEST_F(FramePacingTest, TicksThatOnlyPaintThePageRunAtThePreviewPeriod) {
     Step();
     EXPECT_EQ(pad_.RunFrameTick(c.normalMs), c.expectedMs) << c.receiver << " " << c.normalMs;
   }
+}
+
+// The frame thread streams the LEDs on its own until it is stopped; only a device that has it
+// switched on and an open channel start it.
+TEST_F(FramePacingTest, TheFrameThreadStreamsTheLedsUntilItIsStopped) {
+  EXPECT_FALSE(pad_.StartFrameThread(5));  // switched off
+  pad_.SetFrameThreadEnabled(true);
+  EXPECT_FALSE(pad_.StartFrameThread(5));  // no channel
+  EXPECT_FALSE(pad_.IsFrameThreadStreaming());
+
+  OpenCable();
+  Select(0);
+  Step();
+  ASSERT_TRUE(pad_.StartFrameThread(5));
+  EXPECT_TRUE(pad_.IsFrameThreadStreaming());
+  ASSERT_TRUE(Eventually([&] { return FramesSent() >= 3; }));
+  // The wave goes on (the light loop runs here, as the light thread would): the thread streams
+  // each new picture of the LEDs.
+  for (int step = 0; step < 3; ++step) {
+    Step();
+    pad_.SendLightFrame();  // only paints: the frames and their pacing are the thread's
+    const size_t before = FramesSent();
+    ASSERT_TRUE(Eventually([&] { return FramesSent() >= before + 2; })) << step;
+    const std::vector<uint8_t> expected = ExpectedFrame();
+    const std::vector<uint8_t> shown = Firmware().Snapshot(sim::MemoryArea::LightFrame);
+    EXPECT_EQ(std::vector<uint8_t>(shown.begin(), shown.begin() + expected.size()), expected)
+        << step;
+  }
+
+  pad_.StopFrameThread();
+  EXPECT_FALSE(pad_.IsFrameThreadStreaming());
+  const size_t stopped = FramesSent();
+  std::this_thread::sleep_for(std::chrono::milliseconds(30));
+  EXPECT_EQ(FramesSent(), stopped);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <thread>
 #include <tuple>
 
+#include "app/key_button_binding.h"
 #include "devices/light_tables.h"
 #include "devices/mouse/mouse_device.h"
 #include "devices/mouse/mouse_light_effects.h"
@@ -189,30 +190,41 @@ struct WaitingMouse : COrvaneMouseDevice {
   using COrvaneMouseDevice::LightLoopIdleMs;
 };
 
-TEST(MouseLightWait, NothingIsDueThroughTheReceiverWhileTheWindowIsHidden) {
+// Through the receiver the effect is computed only for the picture: nothing is due while the
+// window is hidden or the frame timer found the picture hidden (another device's page shown).
+TEST(MouseLightWait, NothingIsDueThroughTheReceiverWhileThePictureIsUnseen) {
   sim::SimulatedMachine machine;
   const platform::ScopedHidBackend backend{machine.Bus()};
   struct Case {
     sim::ProductKind product;
     int connection;
-    bool hidden;
+    bool windowHidden, pictureHidden;
     bool waitsForever;
   };
   const Case cases[] = {
-      {sim::ProductKind::MouseReceiver, transport::kConnectionReceiver, true, true},
-      {sim::ProductKind::MouseReceiver, transport::kConnectionReceiver, false, false},
-      {sim::ProductKind::Mouse, transport::kConnectionCable, true, false},
+      {sim::ProductKind::MouseReceiver, transport::kConnectionReceiver, true, false, true},
+      {sim::ProductKind::MouseReceiver, transport::kConnectionReceiver, false, true, true},
+      {sim::ProductKind::MouseReceiver, transport::kConnectionReceiver, false, false, false},
+      {sim::ProductKind::Mouse, transport::kConnectionCable, true, false, false},
+      {sim::ProductKind::Mouse, transport::kConnectionCable, false, true, false},
   };
   for (const Case& c : cases) {
+    testing::MousePage page;
     WaitingMouse mouse;
     mouse.SetLightThreadEnabled(false);
+    mouse.SetPage(&page.root);
+    mouse.BindPageControls();
+    app::BindDeviceButtons(mouse);
     machine.Plug(c.product);
     ASSERT_EQ(mouse.Channel().OpenInterface(c.connection, machine.Product(c.product).CommandPath()),
               transport::HidResult::Done);
     mouse.SetReceiverFlag(c.connection == transport::kConnectionReceiver);
     mouse.SetLightState(Light(0, true));  // the wave: a step is always due soon
-    mouse.SetWindowHidden(c.hidden);
-    EXPECT_EQ(mouse.LightLoopIdleMs() == UINT32_MAX, c.waitsForever) << c.hidden;
+    mouse.SetWindowHidden(c.windowHidden);
+    page.Get("mouse_device_key_light").visible = !c.pictureHidden;
+    std::ignore = mouse.RunFrameTick(500);  // the entry's timer looks at the picture
+    EXPECT_EQ(mouse.LightLoopIdleMs() == UINT32_MAX, c.waitsForever)
+        << c.windowHidden << c.pictureHidden << c.connection;
     machine.Unplug(c.product);
   }
 }

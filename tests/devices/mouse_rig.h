@@ -80,7 +80,7 @@ class MousePage {
     options.Add("mouse_device_seting_option_1", "Option");
     FakeControl& tabs = root.Add("mouse_device_seting_layout", "TabLayout");
     tabs.tabPages = 2;
-    FakeControl& picture = tabs.Add("mouse_key_picture", "SelectPanel");
+    FakeControl& picture = tabs.Add("mouse_device_key_light", "SelectPanel");
     picture.Add("mouse_logo", "DeviceKeyButton");
     tabs.Add("mouse_light_picture", "SelectPanel");
     root.Add("device_setkeyinfo_list", "List");

@@ -121,6 +121,36 @@ TEST_P(UnseenPictureTest, PaintsNothingAndShowingPaintsOnlyWhatChanged) {
 INSTANTIATE_TEST_SUITE_P(Ways, UnseenPictureTest,
                          ::testing::Values(Unseen::WindowHidden, Unseen::PictureHidden));
 
+// While a frame thread streams the frames, the entry's timer paints the picture only: at the
+// preview period while it is seen, at the settled period while it is not (the window or the
+// picture hidden) or light control is off.
+TEST_F(UsbDeviceTrafficTest, ThePictureTickPaintsWithoutStreamingAndWaitsWhileUnseen) {
+  OpenCable(device_);
+  struct Case {
+    const char* what;
+    bool windowHidden, pictureHidden, lightControl;
+    uint32_t expectedMs;
+    bool painted;
+  };
+  const Case cases[] = {
+      {"seen", false, false, true, kPreviewFrameMs, true},
+      {"window hidden", true, false, true, kSettledFrameRepeatMs, false},
+      {"picture hidden", false, true, true, kSettledFrameRepeatMs, false},
+      {"no light control", false, false, false, kSettledFrameRepeatMs, false},
+  };
+  uint8_t step = 0;
+  for (const Case& c : cases) {
+    device_.SetWindowHidden(c.windowHidden);
+    panel_->visible = !c.pictureHidden;
+    device_.SetLightControl(c.lightControl);
+    device_.SetLedColor(1, LedColor{++step, 2, 3, 255}.Pack());
+    const int painted = lights_[1]->paintCount;
+    EXPECT_EQ(device_.RunPictureTick(), c.expectedMs) << c.what;
+    EXPECT_EQ(lights_[1]->paintCount > painted, c.painted) << c.what;
+    EXPECT_EQ(Sent(kStreamFrame, sim::ProductKind::Keyboard), 0u) << c.what;
+  }
+}
+
 TEST_F(UsbDeviceTrafficTest, FrameThroughTheReceiverPaintsButSendsNothing) {
   OpenReceiver(device_);
   device_.SendLightFrame();

@@ -47,6 +47,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   mouse.GetDPIStages();
   mouse.GetMouseSystemStages();
   mouse.GetCorrectInfo();
+  mouse.GetZoneColors(15);
+  mouse.SetZoneColors(mouse.GetZoneColors(300));
   CHd7720Profiledata headset;
   ReadBasicSections(headset, path);
   headset.GetSystemSetStages();

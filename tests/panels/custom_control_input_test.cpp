@@ -83,6 +83,51 @@ TEST_F(Input, RubberBandNeedsAMoveAndAnEnabledPanel) {
   EXPECT_EQ(w.Count(toolkit::kNotifyClickSelectEnd), 1u);
 }
 
+// The mouse's picture: a button that takes the pointer itself and two lights that leave it to
+// the panel; only the lights take part in the selection.
+constexpr const char* kLightPanel = R"(<SelectPanel name="mouse_device_key_light"
+    selectprefix="light_0_" bkcolor="#FF101217">
+    <DeviceKeyButton name="key_0" float="true" pos="10,10,40,40"/>
+    <DeviceKeyButton name="light_0_0" float="true" pos="60,10,70,20" mouse="false"/>
+    <DeviceKeyButton name="light_0_1" float="true" pos="80,10,90,20" mouse="false"/>
+  </SelectPanel>)";
+
+TEST_F(Input, AClickOnALightSelectsItAloneAndThePrefixLeavesTheOtherButtonsAlone) {
+  struct Case {
+    const char* what;
+    UiPoint from, to;  // the same point for a click
+    std::set<std::string> selected;
+    size_t notices;
+  };
+  const Case cases[] = {
+      {"click on a light", {85, 15}, {85, 15}, {"key_0", "light_0_1"}, 1},
+      {"band over everything", {5, 5}, {95, 45}, {"key_0", "light_0_0", "light_0_1"}, 1},
+      {"click beside the lights", {150, 100}, {150, 100}, {"key_0", "light_0_0"}, 0},
+      {"click on the button", {20, 20}, {20, 20}, {"key_0", "light_0_0"}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto& w = Open(kLightPanel);
+    std::vector<CDeviceKeyButtonUI*> keys;
+    for (const char* name : {"key_0", "light_0_0", "light_0_1"}) {
+      keys.push_back(Find<CDeviceKeyButtonUI>(name, kDeviceKeyButtonClass));
+      ASSERT_NE(keys.back(), nullptr);
+    }
+    keys[0]->SetKeySelected(true);  // the picked button keeps its mark throughout
+    keys[1]->SetKeySelected(true);
+    if (c.from == c.to) {
+      Screen().MouseMove(c.from.x, c.from.y);
+      Screen().Click(c.from.x, c.from.y);
+    } else {
+      Screen().Drag(c.from.x, c.from.y, c.to.x, c.to.y);
+    }
+    for (CDeviceKeyButtonUI* key : keys) {
+      EXPECT_EQ(key->IsKeySelected(), c.selected.contains(key->GetName())) << key->GetName();
+    }
+    EXPECT_EQ(w.Count(toolkit::kNotifyClickSelectEnd, "mouse_device_key_light"), c.notices);
+  }
+}
+
 TEST_F(Input, KeyButtonDoubleClickSendsDbclickOnlyWhenEnabled) {
   for (const bool enabled : {true, false}) {
     SCOPED_TRACE(enabled ? "enabled" : "disabled");

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <fstream>
+#include <string>
 #include <thread>
 
 #include "bus_fixture.h"
@@ -126,6 +129,24 @@ TEST_F(BusTest, TrafficLogKeepsEveryPacketInArrivalOrder) {
   EXPECT_EQ(machine_.Log().Commands(ProductKind::Keyboard),
             std::vector<uint8_t>({kCommandBeginConfig, kCommandEndConfig}));
   EXPECT_EQ(machine_.Log().BadChecksumCount(), 0u);
+}
+
+TEST_F(BusTest, ATrafficLogThatKeepsNoEntriesStillCopiesToItsFile) {
+  const std::string path = ::testing::TempDir() + "traffic_kept_nowhere.txt";
+  std::remove(path.c_str());
+  auto keyboard = OpenCommand(ProductKind::Keyboard);
+  ASSERT_TRUE(keyboard);
+  Exchange(*keyboard, Request(kCommandBeginConfig));
+  ASSERT_TRUE(machine_.Log().CopyTo(path));
+  machine_.Log().KeepEntries(false);
+  EXPECT_EQ(machine_.Log().Size(), 0u);  // what was kept goes too
+  Exchange(*keyboard, Request(kCommandEndConfig));
+  EXPECT_EQ(machine_.Log().Size(), 0u);
+  std::ifstream copy(path);
+  std::string line;
+  ASSERT_TRUE(std::getline(copy, line));
+  EXPECT_NE(line.find(" write 04 "), std::string::npos) << line;
+  EXPECT_FALSE(std::getline(copy, line));  // the one report after the copy began
 }
 
 TEST_F(BusTest, ConcurrentWritersAreAllLoggedAndAnswered) {

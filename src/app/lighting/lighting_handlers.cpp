@@ -6,6 +6,7 @@
 #include "app/key_button_binding.h"
 #include "app/lighting/device_lighting.h"
 #include "devices/keyboard/keyboard_device.h"
+#include "devices/mouse/mouse_device.h"
 #include "devices/usb_device.h"
 #include "panels/controls/select_panel_ui.h"
 #include "panels/lighting/light_control_ui.h"
@@ -328,8 +329,16 @@ void LightingHandlers::KeySelectionFinished(devices::COrvaneUSBDevice& device,
   std::ignore = keyboard->PaintCustomKeys(picture->SelectedKeyIndices(kKeyButtonPrefix));
 }
 
-// The mouse's light zones are its own page's; its picture's selection is not taken up here.
-void LightingHandlers::MouseZoneSelectionFinished(devices::COrvaneUSBDevice&, toolkit::TNotifyUI&) {
+// LEDs selected on the mouse's picture take the colour the panel shows, over any effect;
+// selected again in that colour, they follow the effect again.
+void LightingHandlers::MouseZoneSelectionFinished(devices::COrvaneUSBDevice& device,
+                                                  toolkit::TNotifyUI& msg) {
+  auto* mouse = dynamic_cast<devices::COrvaneMouseDevice*>(&device);
+  auto* picture = msg.pSender != nullptr ? static_cast<panels::CSelectPanelUI*>(
+                                               msg.pSender->GetInterface(panels::kSelectPanelClass))
+                                         : nullptr;
+  if (mouse == nullptr || picture == nullptr) return;
+  std::ignore = mouse->PaintZone(picture->SelectedKeyIndices(mouse->LightButtonPrefix()));
 }
 
 }  // namespace velmora::app

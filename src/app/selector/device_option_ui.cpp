@@ -209,6 +209,11 @@ int CDeviceOptionUI::EntryIndex() const {
 
 void CDeviceOptionUI::StartDevicePolling() { StartTimer(kPollTimer, kPollFirstMs); }
 
+void CDeviceOptionUI::OnPageShown() {
+  if (device_ != nullptr && device_->IsFrameThreadStreaming() && DeviceConnected())
+    StartTimer(kFrameTimer, devices::kFrameTimerResumeMs);
+}
+
 void CDeviceOptionUI::StartDeviceTimer(int timerId, uint32_t intervalMs) {
   if (!IsEntryTimer(timerId)) return;
   toolkit::MessageLoop* loop = loop_.load();
@@ -276,7 +281,11 @@ void CDeviceOptionUI::OnFrameTimer() {
   // round every 6.6 ms on average in the preview bench, where this keeps 5.3-5.4 ms.
   StopTimer(kFrameTimer);
   if (device_ == nullptr) return;
-  const uint32_t next = device_->RunFrameTick(DeviceWireless() ? kFrameWirelessMs : kFrameWiredMs);
+  // While the frame thread streams, the timer only paints the picture, at its own pace.
+  const uint32_t next =
+      device_->IsFrameThreadStreaming()
+          ? device_->RunPictureTick()
+          : device_->RunFrameTick(DeviceWireless() ? kFrameWirelessMs : kFrameWiredMs);
   if (linkedView_ != nullptr && IsEntrySelected() && host_ != nullptr &&
       host_->IsDeviceHovered(*device_)) {
     linkedView_->Invalidate();
@@ -306,6 +315,10 @@ void CDeviceOptionUI::OnPollTimer() {
   if (!connected) return;
   device_->Initialise();
   if (host_ != nullptr) host_->DeviceInitialised(*device_);
+  // On its cable a device streamed every few milliseconds gets its frames from a thread of
+  // its own (where it has one); through the receiver a frame goes every 500 ms at most and the
+  // timer sends it.
+  if (wireless || !device_->StartFrameThread(kFrameWiredMs)) device_->StopFrameThread();
   StartTimer(kFrameTimer, kFrameWiredMs);
   if (SettingsRead()) StartTimer(kPowerStatusTimer, kPowerStatusFirstMs);
   if (wireless) StartTimer(kWirelessWatchTimer, kWirelessWatchFirstMs);

@@ -127,6 +127,9 @@ class CDeviceOptionUI : public toolkit::CHorizontalLayoutUI, public devices::Sel
   toolkit::CControlUI* GetLinkedView() const { return linkedView_; }
   // Starts the link check and initialisation timer (a device was attached or reconnected).
   void StartDevicePolling();
+  // The device's page was just shown: while a frame thread streams its frames, the picture
+  // ticks wait for a page that is not shown, so the picture is painted again at once.
+  void OnPageShown();
   [[nodiscard]] bool IsEntryVisible() const { return visibleFlag_ != 0; }
   // This entry's place in its parent container; -1 outside one.
   int EntryIndex() const;

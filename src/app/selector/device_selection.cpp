@@ -91,6 +91,7 @@ void DeviceSelection::SelectDeviceEntry(int index, bool visible, bool select) {
     if (select) {
       SelectTab(entry->GetBoundPageName(), entry->GetBoundPageIndex());
       ShowSubPage(*entry);
+      entry->OnPageShown();
     }
     entry->SelectEntry(select);
   }
@@ -130,6 +131,7 @@ void DeviceSelection::OnDeviceEntrySelected() {
     // The icon is bound to the device's page: a click on it opens that page.
     SelectTab(entry->GetBoundPageName(), entry->GetBoundPageIndex());
     ShowSubPage(*entry);
+    entry->OnPageShown();
     return;
   }
 }

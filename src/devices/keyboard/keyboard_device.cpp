@@ -340,20 +340,14 @@ void COrvaneKeyboardDevice::SendStoredCustomColours(
       SendColourTable(BuildCustomColourTable(colours, positionMaps_.ledIndex, false), tableIndex);
 }
 
-void COrvaneKeyboardDevice::SendLightFrame() {
-  if (!IsLightControlEnabled()) return;
-  std::vector<uint8_t>& frame = FrameBuffer();
-  {
-    platform::CriticalSectionLock lock(frameLock_);
-    PaintLightButtons();
-    // Synchronised lighting computes every frame in software, whatever mode the keyboard's
-    // record names, so that the keyboard shows it in step with the other devices.
-    const bool software = IsSoftwareDrivenMode(lightSettings_.mode) || IsSynchronised();
-    if (IsReceiverConnection() || !software) return;
-    frame.assign(ledColors_.size() * 3, 0);
-    PackKeyboardFrame(ledColors_, positionMaps_.ledIndex, frame);
-  }
-  StreamFrame(frame);
+bool COrvaneKeyboardDevice::BuildLightFrame(std::vector<uint8_t>& frame) {
+  // Synchronised lighting computes every frame in software, whatever mode the keyboard's
+  // record names, so that the keyboard shows it in step with the other devices.
+  const bool software = IsSoftwareDrivenMode(lightSettings_.mode) || IsSynchronised();
+  if (IsReceiverConnection() || !software) return false;
+  frame.assign(ledColors_.size() * 3, 0);
+  PackKeyboardFrame(ledColors_, positionMaps_.ledIndex, frame);
+  return true;
 }
 
 // ----- Key assignments -----

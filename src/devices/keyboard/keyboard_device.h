@@ -46,7 +46,6 @@ class COrvaneKeyboardDevice : public COrvaneUSBDevice {
   void EffectStatic() override;
   // Streams the LEDs on the cable in the software-driven modes (29, 30) and while
   // synchronised; otherwise the keyboard runs its own effect and only the page is painted.
-  void SendLightFrame() override;
   void Initialise() override;
   void Resynchronise() override;
   void ReadPowerStatus() override;
@@ -147,6 +146,8 @@ class COrvaneKeyboardDevice : public COrvaneUSBDevice {
   std::array<int32_t, kAudioInputSize> AudioInput() const;
 
  protected:
+  // The packed frame, only while a software mode or synchronised lighting runs on the cable.
+  bool BuildLightFrame(std::vector<uint8_t>& frame) override;
   const char* LightThreadExitText() const override { return "KB灯光线程设定退出"; }
   const char* NotificationThreadExitText() const override { return "MS 设备同步线程设定退出"; }
 

@@ -6,6 +6,7 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -99,6 +100,15 @@ class COrvaneMouseDevice : public COrvaneUSBDevice {
   }
   void BuildPage() override;
   std::string LightButtonPrefix() const override { return "light_0_"; }
+
+  // ----- Light zones -----
+  // LEDs chosen on the mouse picture take the lighting panel's current colour over whatever
+  // effect runs (but the off effect); choosing again LEDs that all wear that colour gives them
+  // back to the effect. Kept in the profile document and saved. False, changing nothing, when
+  // no index names one of the mouse's LEDs.
+  bool PaintZone(std::span<const int> leds);
+  // The colour each LED was given (alpha 0: none).
+  std::vector<profiles::CustomLightColor> ZoneColors() const;
 
   // ----- The mouse's own light effects (each takes the frame lock) -----
   virtual void EffectWave();
@@ -239,6 +249,8 @@ class COrvaneMouseDevice : public COrvaneUSBDevice {
   void UpdateEnableLocks();
   int ClampPosition(int position) const;
   MouseEffectFrame EffectFrame();
+  // Paints the zone colours over the LEDs. Frame lock.
+  void OverlayZoneColors();
 
   profiles::CMouseProfiledata profile_;
   std::vector<profiles::KeyAssignEntry> keys_;
@@ -268,6 +280,8 @@ class COrvaneMouseDevice : public COrvaneUSBDevice {
   uint32_t tickNoteMs_ = 0;
   MouseEffectState mouseEffects_{};
   CustomLightEffectPlayer player_;
+  // The profile's zone colours, one per LED.
+  std::vector<profiles::CustomLightColor> zoneColors_;
 
   // Guarded by frameLock: the last power status.
   MouseBattery battery_{};

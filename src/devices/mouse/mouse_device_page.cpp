@@ -12,7 +12,7 @@ namespace {
 constexpr const char* kSettingsLayout = "mouse_device_seting_layout";
 constexpr const char* kOptionLayout = "mouse_option_layout";
 constexpr const char* kOptionPrefix = "mouse_device_seting_option_";
-constexpr const char* kKeyPicture = "mouse_key_picture";
+constexpr const char* kKeyPicture = "mouse_device_key_light";
 constexpr const char* kLogo = "mouse_logo";
 constexpr const char* kKeyInfoList = "device_setkeyinfo_list";
 constexpr const char* kActiveThumb = "common/slider_thumb_active.png";
@@ -93,10 +93,14 @@ void COrvaneMouseDevice::RefreshPage() {
   SetLightList(profile_.GetLightList());
   profile_.LoadLightConfig(profile_.GetConfigPath());
   SetLightEffects(profile_.GetLightEffects());
+  const std::vector<profiles::CustomLightColor> zones = profile_.GetZoneColors(GetLedCount());
   platform::CriticalSectionLock lock(frameLock_);
   player_.Restart();
-  // The per-LED entries are drawn once over the frame the list was loaded onto.
+  // The per-LED entries are drawn once over the frame the list was loaded onto; the zone
+  // colours go over everything.
   ComposePerLedLayer();
+  zoneColors_ = zones;
+  OverlayZoneColors();
   PaintLightButtons();
 }
 

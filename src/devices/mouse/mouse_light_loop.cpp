@@ -75,10 +75,12 @@ bool COrvaneMouseDevice::RunLightLoop() {
     const CustomLightEffect effect{effectListLock_, effectSteps_, effectStepCount_,
                                    effectStepIndex_};
     player_.Loop(effect, effectState_, ledColors_, now);
+    OverlayZoneColors();
     return false;
   }
   if (ticks_ < SlowLoopThreshold(lightSettings_.speed)) return false;
   (this->*entry->step)();
+  OverlayZoneColors();
   ticks_ = 0;
   if (entry->fromSettingsOnly) MarkLightSettled();
   return true;
@@ -87,9 +89,10 @@ bool COrvaneMouseDevice::RunLightLoop() {
 uint32_t COrvaneMouseDevice::LightLoopIdleMs() {
   platform::CriticalSectionLock lock(frameLock_);
   // Through the receiver the mouse runs its own effect and is streamed nothing: the effect is
-  // computed only to paint the page, so nothing is due while the window is hidden (showing it
+  // computed only to paint the page, so nothing is due while the window is hidden or another
+  // device's page is shown (showing the window, or the frame timer finding the picture shown,
   // wakes the thread).
-  if (IsWindowHidden() && IsReceiverConnection()) return UINT32_MAX;
+  if ((IsWindowHidden() || !WasPictureSeen()) && IsReceiverConnection()) return UINT32_MAX;
   if (FindMouseLightMode(lightSettings_.mode) == nullptr) return 0;
   if (IsLightSettled()) return UINT32_MAX;
   const uint32_t threshold = SlowLoopThreshold(lightSettings_.speed);

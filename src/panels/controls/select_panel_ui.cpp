@@ -10,6 +10,7 @@
 namespace velmora::panels {
 
 using toolkit::UiEventType;
+using toolkit::UiPoint;
 using toolkit::UiRect;
 
 namespace {
@@ -33,12 +34,37 @@ UiRect CSelectPanelUI::SelectionRect() const {
           std::max(start_.x, current_.x) + 1, std::max(start_.y, current_.y) + 1};
 }
 
-void CSelectPanelUI::ApplySelection(const UiRect& band) {
+std::vector<CDeviceKeyButtonUI*> CSelectPanelUI::SelectableKeys() const {
+  std::vector<CDeviceKeyButtonUI*> keys;
   for (int i = 0; i < GetCount(); ++i) {
     toolkit::CControlUI* child = GetItemAt(i);
     if (child->GetClass() != kDeviceKeyButtonClass) continue;
-    auto* key = static_cast<CDeviceKeyButtonUI*>(child->GetInterface(kDeviceKeyButtonClass));
-    if (key != nullptr) key->SetKeySelected(key->GetPos().Intersects(band));
+    if (!selectPrefix_.empty() && !toolkit::StartsWithNoCase(child->GetName(), selectPrefix_))
+      continue;
+    if (auto* key = static_cast<CDeviceKeyButtonUI*>(child->GetInterface(kDeviceKeyButtonClass)))
+      keys.push_back(key);
+  }
+  return keys;
+}
+
+void CSelectPanelUI::ApplySelection(const UiRect& band) {
+  for (CDeviceKeyButtonUI* key : SelectableKeys()) {
+    key->SetKeySelected(key->GetPos().Intersects(band));
+  }
+}
+
+CDeviceKeyButtonUI* CSelectPanelUI::KeyAt(toolkit::UiPoint point) const {
+  for (CDeviceKeyButtonUI* key : SelectableKeys()) {
+    if (key->IsVisible() && key->GetPos().Contains(point)) return key;
+  }
+  return nullptr;
+}
+
+void CSelectPanelUI::SetAttribute(const std::string& name, const std::string& value) {
+  if (toolkit::ToLowerAscii(name) == "selectprefix") {
+    selectPrefix_ = value;
+  } else {
+    CVerticalLayoutUI::SetAttribute(name, value);
   }
 }
 
@@ -74,8 +100,18 @@ void CSelectPanelUI::DoEvent(toolkit::TEventUI& event) {
     case UiEventType::ButtonUp: {
       const bool dragged = dragging_;
       const UiRect band = SelectionRect();
+      const bool armed = armed_;
       armed_ = dragging_ = false;
-      if (!dragged) return;
+      if (!dragged) {
+        // A click on a key button selects that key alone.
+        CDeviceKeyButtonUI* key = armed ? KeyAt(event.ptMouse) : nullptr;
+        if (key == nullptr) return;
+        const UiPoint at = event.ptMouse;
+        ApplySelection({at.x, at.y, at.x + 1, at.y + 1});
+        NeedUpdate();
+        Notify(toolkit::kNotifyClickSelectEnd);
+        return;
+      }
       ApplySelection(band);
       NeedUpdate();
       Notify(toolkit::kNotifyClickSelectEnd);
