@@ -7,6 +7,8 @@
 #include "app/dispatch/key_assign_routes.h"
 #include "app/dispatch/route_call.h"
 #include "app/main_window.h"
+#include "devices/device_links.h"
+#include "devices/usb_device.h"
 #include "hook/hook_modes.h"
 #include "platform/clock.h"
 #include "platform/debug_output.h"

@@ -434,10 +434,10 @@ std::string CKeySetControlUI::GetKeyText() { return Text(kKeyText); }
 void CKeySetControlUI::ShowCaptureNotice(const std::string& textKey) {
   toolkit::CControlUI* notice = Find(kCaptureNotice);
   if (notice == nullptr) return;
-  notice->SetVisible(!textKey.empty());
-  if (textKey.empty()) return;
-  const std::string text = toolkit::CResourceManager::GetInstance().GetText(textKey);
+  const std::string text =
+      textKey.empty() ? std::string() : toolkit::CResourceManager::GetInstance().GetText(textKey);
   notice->SetText(text.empty() ? textKey : text);
+  notice->SetVisible(!textKey.empty());
 }
 
 void CKeySetControlUI::EnableKeyButtons(bool enabled) {
