@@ -3,9 +3,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "devices/keys/macro_image.h"
+#include "devices/macro_upload_image.h"
 #include "platform/json_text.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -13,7 +16,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!velmora::platform::ParseJsonText(std::string(reinterpret_cast<const char*>(data), size),
                                         document))
     return 0;
-  const std::vector<uint8_t> actions = velmora::devices::MacroActions(document);
-  if (actions.size() % velmora::devices::kMacroActionSize != 0) std::abort();
+  const Json::Value events = velmora::devices::MacroFileEvents(document);
+  const std::vector<uint8_t> image = velmora::devices::BuildMacroUploadImage(std::span(&events, 1));
+  if (image.size() != velmora::devices::MacroUploadImageSize(1, events.size())) std::abort();
   return 0;
 }

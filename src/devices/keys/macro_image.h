@@ -11,9 +11,7 @@
 
 namespace velmora::devices {
 
-// Bytes of the image header, of a macro's offset and block header, and of one action.
-inline constexpr size_t kMacroImageHeaderSize = 16;
-inline constexpr size_t kMacroBlockOverhead = 6;
+// Bytes of one action in the image.
 inline constexpr size_t kMacroActionSize = 4;
 
 // The device's macro memory: byte 6 of its device information, in units of 128 bytes.
@@ -26,10 +24,8 @@ struct MacroImage {
   int excessActions = 0;
 };
 
-// One macro file's "Events" as 4-byte actions (delay low, delay high, "Type" with bit 7 for
-// "down", "Button"); fields of the wrong kind count 0, a "Delay" is a decimal string or an
-// integer of which the low 16 bits are kept.
-std::vector<uint8_t> MacroActions(const Json::Value& macroFile);
+// One macro file's "Events" list; an empty list when the document has none.
+Json::Value MacroFileEvents(const Json::Value& macroFile);
 
 // The image of the macros used (indices into macroInfo, the "MacroInfo" list), in that order,
 // each read from folder + its "Guid" + ".mac"; a missing or unreadable file, or a "Guid" that
