@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "../program_run.h"
+#include "demo_program.h"
 #include "signal_recorder.h"
 #include "xvfb_display.h"
 
@@ -147,38 +148,13 @@ class CtlProgramTest : public ::testing::Test {
   static void Start(const std::string& script) {
     ASSERT_TRUE(testing::EnsureDisplay()) << "no Xvfb";
     // A short private folder: the program's runtime folder holds sockets.
-    char folder[] = "/tmp/velmora-ctl.XXXXXX";
-    ASSERT_NE(mkdtemp(folder), nullptr);
-    root_ = folder;
-    for (const char* dir : {"data", "config", "runtime"}) fs::create_directories(root_ / dir);
-    fs::permissions(root_ / "runtime", fs::perms::owner_all);
+    program_ = new test_support::DemoProgram("/tmp/velmora-ctl.XXXXXX");
+    root_ = program_->Root();
+    ASSERT_FALSE(root_.empty());
     std::ofstream(root_ / "script") << script;
     signals_ = new ObjectSignals;
-    // Everything the child needs is made before the fork: GDBus has threads of its own here.
-    std::vector<std::string> environment = {"XDG_DATA_HOME=" + (root_ / "data").string(),
-                                            "XDG_CONFIG_HOME=" + (root_ / "config").string(),
-                                            "XDG_RUNTIME_DIR=" + (root_ / "runtime").string(),
-                                            "GDK_BACKEND=x11",
-                                            "NO_AT_BRIDGE=1",
-                                            "TSAN_OPTIONS=report_bugs=0"};
-    for (char** entry = environ; *entry != nullptr; ++entry) environment.emplace_back(*entry);
-    std::vector<char*> envp;
-    for (std::string& entry : environment) envp.push_back(entry.data());
-    envp.push_back(nullptr);
-    const std::string scriptPath = (root_ / "script").string(), traffic = Traffic().string();
-    const char* argv[] = {VELMORA_PROGRAM,  "--simulate",    "--demo-script", scriptPath.c_str(),
-                          "--demo-traffic", traffic.c_str(), nullptr};
-    const int log = open((root_ / "program.log").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    ASSERT_GE(log, 0);
-    pid_ = fork();
-    if (pid_ == 0) {
-      dup2(log, STDOUT_FILENO);
-      dup2(log, STDERR_FILENO);
-      execve(VELMORA_PROGRAM, const_cast<char**>(argv), envp.data());
-      _exit(127);
-    }
-    close(log);
-    ASSERT_GT(pid_, 0);
+    ASSERT_TRUE(program_->Start(VELMORA_PROGRAM, {"--demo-script", (root_ / "script").string(),
+                                                  "--demo-traffic", Traffic().string()}));
     ASSERT_TRUE(signals_->WaitForReady("keyboard_1", kProgramStart))
         << "the keyboard did not start; the program's log:\n"
         << ReadFile(root_ / "program.log");
@@ -188,19 +164,14 @@ class CtlProgramTest : public ::testing::Test {
   }
 
   static void TearDownTestSuite() {
-    if (pid_ > 0) {
-      kill(pid_, SIGTERM);
-      int status = 0;
-      waitpid(pid_, &status, 0);
-      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
-          << "the program did not end cleanly; its log:\n"
-          << ReadFile(root_ / "program.log");
-      pid_ = -1;
+    if (program_ != nullptr) {
+      EXPECT_TRUE(program_->Stop()) << "the program did not end cleanly; its log:\n"
+                                    << ReadFile(root_ / "program.log");
+      delete program_;  // removes the root with the program's folders
+      program_ = nullptr;
     }
     delete signals_;
     signals_ = nullptr;
-    std::error_code ec;
-    fs::remove_all(root_, ec);
   }
 
   static fs::path Traffic() { return root_ / "traffic"; }
@@ -228,9 +199,9 @@ class CtlProgramTest : public ::testing::Test {
   // The colour the lighting panel's colour display shows, as RRGGBB, once it shows `wanted`
   // (or what it shows after a few seconds).
   static std::string PanelColour(const std::string& wanted) {
-    const std::string window =
-        RunCommand("xdotool search --onlyvisible --pid " + std::to_string(pid_) + " | head -n1")
-            .output;
+    const std::string window = RunCommand("xdotool search --onlyvisible --pid " +
+                                          std::to_string(program_->Pid()) + " | head -n1")
+                                   .output;
     std::string shown;
     for (int attempt = 0; attempt < 25 && shown != wanted; ++attempt) {
       if (attempt > 0) std::this_thread::sleep_for(std::chrono::milliseconds(200));
@@ -249,7 +220,7 @@ class CtlProgramTest : public ::testing::Test {
   }
 
   static inline fs::path root_;
-  static inline pid_t pid_ = -1;
+  static inline test_support::DemoProgram* program_ = nullptr;
   static inline ObjectSignals* signals_ = nullptr;
 };
 

@@ -2,20 +2,16 @@
 // and session bus, with keys typed by xdotool: the name and codes of the key pressed anywhere on
 // the screen, the refused arguments, and a program killed during a capture, after which the
 // desktop has its keyboard again.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
-#include <filesystem>
 #include <future>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "../program_run.h"
+#include "demo_program.h"
 #include "xvfb_display.h"
 
 // Xlib's macros come after GoogleTest, which uses those words.
@@ -24,7 +20,6 @@
 namespace velmora::app {
 namespace {
 
-namespace fs = std::filesystem;
 using test_support::ProgramRun;
 using test_support::RunCommand;
 using namespace std::chrono_literals;
@@ -35,50 +30,14 @@ const std::string kCtl = std::string("TSAN_OPTIONS=report_bugs=0 ") + VELMORA_CT
 class RunningProgram {
  public:
   RunningProgram() {
-    char folder[] = "/tmp/velmora-keycap.XXXXXX";
-    root_ = mkdtemp(folder);
-    for (const char* dir : {"data", "config", "runtime"}) fs::create_directories(root_ / dir);
-    fs::permissions(root_ / "runtime", fs::perms::owner_all);
-    std::vector<std::string> environment = {"XDG_DATA_HOME=" + (root_ / "data").string(),
-                                            "XDG_CONFIG_HOME=" + (root_ / "config").string(),
-                                            "XDG_RUNTIME_DIR=" + (root_ / "runtime").string(),
-                                            "GDK_BACKEND=x11",
-                                            "NO_AT_BRIDGE=1",
-                                            "TSAN_OPTIONS=report_bugs=0"};
-    for (char** entry = environ; *entry != nullptr; ++entry) environment.emplace_back(*entry);
-    std::vector<char*> envp;
-    for (std::string& entry : environment) envp.push_back(entry.data());
-    envp.push_back(nullptr);
-    const int log = open((root_ / "program.log").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    const char* argv[] = {VELMORA_PROGRAM, "--simulate", nullptr};
-    pid_ = fork();
-    if (pid_ == 0) {
-      dup2(log, STDOUT_FILENO);
-      dup2(log, STDERR_FILENO);
-      execve(VELMORA_PROGRAM, const_cast<char**>(argv), envp.data());
-      _exit(127);
-    }
-    close(log);
-    up_ = RunCommand("gdbus wait --session --timeout 120 io.github.velmora.Q7Pro").exitCode == 0;
-  }
-  ~RunningProgram() {
-    if (pid_ > 0) {
-      kill(pid_, SIGTERM);
-      waitpid(pid_, nullptr, 0);
-    }
-    std::error_code ec;
-    fs::remove_all(root_, ec);
+    up_ = program_.Start(VELMORA_PROGRAM) &&
+          RunCommand("gdbus wait --session --timeout 120 io.github.velmora.Q7Pro").exitCode == 0;
   }
   bool Up() const { return up_; }
-  void Kill() {
-    kill(pid_, SIGKILL);
-    waitpid(pid_, nullptr, 0);
-    pid_ = -1;
-  }
+  void Kill() { program_.Kill(); }
 
  private:
-  fs::path root_;
-  pid_t pid_ = -1;
+  test_support::DemoProgram program_{"/tmp/velmora-keycap.XXXXXX"};
   bool up_ = false;
 };
 
