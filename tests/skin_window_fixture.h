@@ -97,6 +97,21 @@ class SkinWindowTest : public ::testing::Test {
     return mice.size() == 1 && mice.front()->Channel().IsOpen() ? mice.front() : nullptr;
   }
 
+  // A control inside a panel of the window, looked up by name as the panel's handlers do.
+  static toolkit::CControlUI* ControlIn(toolkit::CControlUI& panel, const std::string& name) {
+    toolkit::CControlUI* control = panel.FindSubControl(name);
+    EXPECT_NE(control, nullptr) << name;
+    return control;
+  }
+  // The notification a user's action on the control sends the window.
+  void NotifyWindow(const char* type, toolkit::CControlUI* sender, toolkit::UiWParam wParam = 0) {
+    toolkit::TNotifyUI msg;
+    msg.sType = type;
+    msg.pSender = sender;
+    msg.wParam = wParam;
+    window_->Notify(msg);
+  }
+
   toolkit::HeadlessWindow& Host() {
     return static_cast<toolkit::HeadlessWindow&>(*window_->GetHWND());
   }

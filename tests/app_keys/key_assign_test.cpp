@@ -50,17 +50,9 @@ class KeyAssignTest : public testing::SkinWindowTest {
     device_->SetFunctionSwitch(devices::kKeyPageSwitch);
   }
 
-  toolkit::CControlUI* Control(const std::string& name) {
-    toolkit::CControlUI* control = panel_->FindSubControl(name);
-    EXPECT_NE(control, nullptr) << name;
-    return control;
-  }
+  toolkit::CControlUI* Control(const std::string& name) { return ControlIn(*panel_, name); }
   void Send(const char* type, const std::string& name, toolkit::UiWParam wParam = 0) {
-    toolkit::TNotifyUI msg;
-    msg.sType = type;
-    msg.pSender = Control(name);
-    msg.wParam = wParam;
-    window_->Notify(msg);
+    NotifyWindow(type, Control(name), wParam);
   }
   void Click(const std::string& name) { Send(toolkit::kNotifyClick, name); }
   void Choose(const std::string& combo, int item) {

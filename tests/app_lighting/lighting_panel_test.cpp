@@ -58,17 +58,9 @@ class LightingPanelTest : public testing::SkinWindowTest {
     machine_.Log().Clear();
   }
 
-  toolkit::CControlUI* Control(const std::string& name) {
-    toolkit::CControlUI* control = panel_->FindSubControl(name);
-    EXPECT_NE(control, nullptr) << name;
-    return control;
-  }
+  toolkit::CControlUI* Control(const std::string& name) { return ControlIn(*panel_, name); }
   void Send(const char* type, const std::string& name, toolkit::UiWParam wParam = 0) {
-    toolkit::TNotifyUI msg;
-    msg.sType = type;
-    msg.pSender = Control(name);
-    msg.wParam = wParam;
-    window_->Notify(msg);
+    NotifyWindow(type, Control(name), wParam);
   }
   void ChooseMode(int mode) {
     panel_->SetMode(mode);

@@ -83,11 +83,7 @@ class MousePageTest : public testing::SkinWindowTest {
     host_.Loop().RunPending();
   }
   void Notify(const char* type, toolkit::CControlUI* sender, int value = 0) {
-    toolkit::TNotifyUI msg;
-    msg.sType = type;
-    msg.pSender = sender;
-    msg.wParam = static_cast<toolkit::UiWParam>(value);
-    window_->Notify(msg);
+    NotifyWindow(type, sender, static_cast<toolkit::UiWParam>(value));
     host_.Loop().RunPending();
   }
   void MoveSlider(int stage, int position, bool released) {

@@ -71,21 +71,14 @@ class ShootingPanelTest : public testing::SkinWindowTest {
     host_.Loop().RunPending();
   }
 
-  toolkit::CControlUI* Control(const std::string& name) {
-    toolkit::CControlUI* control = panel_->FindSubControl(name);
-    EXPECT_NE(control, nullptr) << name;
-    return control;
-  }
+  toolkit::CControlUI* Control(const std::string& name) { return ControlIn(*panel_, name); }
   toolkit::COptionUI* Option(const std::string& name) {
     toolkit::CControlUI* control = Control(name);
     return control != nullptr ? static_cast<toolkit::COptionUI*>(control->GetInterface("Option"))
                               : nullptr;
   }
   void Notify(const char* type, toolkit::CControlUI* sender) {
-    toolkit::TNotifyUI msg;
-    msg.sType = type;
-    msg.pSender = sender;
-    window_->Notify(msg);
+    NotifyWindow(type, sender);
     host_.Loop().RunPending();
   }
   // A click as the user makes it on a button or an option.
