@@ -247,8 +247,20 @@ run_at() {
     >"$out/$tag.keys" 2>&1 || fail "the keys could not be read: $(cat "$out/$tag.keys")"
   grep -q 'Esc\\t\*' "$out/$tag.keys" || fail "Caps Lock does not show Esc: $(cat "$out/$tag.keys")"
   photograph "keyboard_keys_assigned_$tag"
-  # A key pressed while the key field has the focus reaches the panel through input capture;
-  # the capture itself is tested with it.
+  # A key assigned by pressing it: a click on Tab's cap (170,296) picks the key, a click in the
+  # key field (531,482) starts the input capture, and F5 typed on the desktop becomes Tab's
+  # function. The capture may take a moment to hold the keyboard, so F5 is typed until it shows.
+  click_at 170 296
+  click_at 531 482
+  pressed_key_shown() {
+    xdotool key F5
+    sleep 0.5
+    timeout 30 gdbus call --session --dest io.github.velmora.Q7Pro --object-path "$kbd" \
+      --method org.freedesktop.DBus.Properties.Get io.github.velmora.Q7Pro.Keys Keys \
+      >"$out/$tag.pressed" 2>&1 && grep -q '\\tTab\\tF5\\t\*' "$out/$tag.pressed"
+  }
+  wait_for 20 pressed_key_shown || fail "F5 pressed in the key field did not become Tab's function"
+  photograph "keyboard_key_pressed_$tag"
   click_at 72 177
   local pages
   pages=$(page_switches)
