@@ -34,7 +34,7 @@ test-tsan:
 test-fuzz:
 	CC=clang CXX=clang++ cmake -S . -B $(BUILD)/fuzz -DCMAKE_BUILD_TYPE=Debug -DVELMORA_FUZZ=ON
 	cmake --build $(BUILD)/fuzz -j $(JOBS)
-	cd $(BUILD)/fuzz && ctest --output-on-failure --timeout 300
+	cd $(BUILD)/fuzz && ctest --output-on-failure -j $(JOBS) --timeout 300
 
 bench: deps
 	cmake -S . -B $(BUILD)/bench -DCMAKE_BUILD_TYPE=Release -DVELMORA_BUILD_TESTS=OFF
