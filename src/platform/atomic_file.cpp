@@ -7,15 +7,29 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
+#include <utility>
 
 namespace velmora::platform {
 namespace {
 
-// The step a test asked to fail at; -1 for none.
+// The step a test asked to fail at (-1 for none), the writes still to succeed before it
+// strikes, and the step the write under way fails at.
 std::atomic<int> g_faultStep{-1};
+std::atomic<int> g_writesBeforeFault{0};
+std::atomic<int> g_activeFault{-1};
 std::atomic<unsigned> g_tempCounter{0};
 
-bool FaultAt(AtomicWriteStep step) { return g_faultStep.load() == static_cast<int>(step); }
+// Called once at the start of each write: decides whether this write is the one to fail.
+void ArmFaultForThisWrite() {
+  const int step = g_faultStep.load();
+  if (step < 0) {
+    g_activeFault = -1;
+    return;
+  }
+  g_activeFault = g_writesBeforeFault.fetch_sub(1) > 0 ? -1 : step;
+}
+
+bool FaultAt(AtomicWriteStep step) { return g_activeFault.load() == static_cast<int>(step); }
 
 std::string TempPathFor(const std::string& path) {
   return path + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(g_tempCounter++);
@@ -79,6 +93,7 @@ std::string WriteTemporaryBeside(const std::string& path, std::string_view conte
 }  // namespace
 
 bool WriteFileAtomically(const std::string& path, std::string_view content) {
+  ArmFaultForThisWrite();
   const std::string temp = WriteTemporaryBeside(path, content);
   if (temp.empty()) return false;
   const bool ok = RenameOver(temp, path);
@@ -87,6 +102,7 @@ bool WriteFileAtomically(const std::string& path, std::string_view content) {
 }
 
 bool CreateFileAtomically(const std::string& path, std::string_view content) {
+  ArmFaultForThisWrite();
   const std::string temp = WriteTemporaryBeside(path, content);
   if (temp.empty()) return false;
   // link() refuses an existing target, so a file made meanwhile is never replaced.
@@ -95,10 +111,32 @@ bool CreateFileAtomically(const std::string& path, std::string_view content) {
   return ok;
 }
 
-ScopedAtomicWriteFault::ScopedAtomicWriteFault(AtomicWriteStep step) {
+StagedFile::StagedFile(std::string path, std::string_view content) : path_(std::move(path)) {
+  ArmFaultForThisWrite();
+  temp_ = WriteTemporaryBeside(path_, content);
+  failRename_ = FaultAt(AtomicWriteStep::kRename);
+}
+
+StagedFile::~StagedFile() {
+  if (!temp_.empty()) ::unlink(temp_.c_str());
+}
+
+bool StagedFile::Commit() {
+  if (temp_.empty()) return false;
+  const bool ok = !failRename_ && std::rename(temp_.c_str(), path_.c_str()) == 0;
+  if (!ok) ::unlink(temp_.c_str());
+  temp_.clear();
+  return ok;
+}
+
+ScopedAtomicWriteFault::ScopedAtomicWriteFault(AtomicWriteStep step, int writesBefore) {
+  g_writesBeforeFault.store(writesBefore);
   g_faultStep.store(static_cast<int>(step));
 }
 
-ScopedAtomicWriteFault::~ScopedAtomicWriteFault() { g_faultStep.store(-1); }
+ScopedAtomicWriteFault::~ScopedAtomicWriteFault() {
+  g_faultStep.store(-1);
+  g_activeFault.store(-1);
+}
 
 }  // namespace velmora::platform

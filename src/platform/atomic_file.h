@@ -19,14 +19,38 @@ bool WriteFileAtomically(const std::string& path, std::string_view content);
 // temporary file is left behind.
 bool CreateFileAtomically(const std::string& path, std::string_view content);
 
+// A replacement of the file at path written beside it now and put in place by Commit, so that
+// several files can be replaced together: all are written first (where a full disk strikes),
+// then renamed in place, which needs no space. Not committed, the written file is removed.
+class StagedFile {
+ public:
+  StagedFile(std::string path, std::string_view content);
+  ~StagedFile();
+  StagedFile(const StagedFile&) = delete;
+  StagedFile& operator=(const StagedFile&) = delete;
+
+  // True when the content is written and flushed, ready to be put in place.
+  bool IsStaged() const { return !temp_.empty(); }
+  // Renames the written file over path; false (the target as it was) when not staged or the
+  // rename fails.
+  [[nodiscard]] bool Commit();
+
+ private:
+  std::string path_;
+  std::string temp_;
+  bool failRename_ = false;
+};
+
 // The steps of WriteFileAtomically at which a test can make it fail.
 enum class AtomicWriteStep { kOpen, kWrite, kSync, kRename };
 
-// Makes WriteFileAtomically fail at one step while it lives (for tests). At kWrite half of the
-// content has reached the temporary file when the failure strikes, as on a full disk.
+// Makes WriteFileAtomically and CreateFileAtomically fail at one step while it lives (for
+// tests). At kWrite half of the content has reached the temporary file when the failure
+// strikes, as on a full disk. With writesBefore, that many writes succeed first, so a test can
+// make an operation fail in the middle, after its first files were written.
 class ScopedAtomicWriteFault {
  public:
-  explicit ScopedAtomicWriteFault(AtomicWriteStep step);
+  explicit ScopedAtomicWriteFault(AtomicWriteStep step, int writesBefore = 0);
   ~ScopedAtomicWriteFault();
   ScopedAtomicWriteFault(const ScopedAtomicWriteFault&) = delete;
   ScopedAtomicWriteFault& operator=(const ScopedAtomicWriteFault&) = delete;
