@@ -17,6 +17,7 @@
 #include "app/mouse/mouse_page_services.h"
 #include "app/mouse/mouse_settings.h"
 #include "app/pointer/pointer_preferences.h"
+#include "app/profile/profile_handlers.h"
 #include "app/scripting/device_api.h"
 #include "app/shooting/shooting_handlers.h"
 #include "app/window_message_handlers.h"
@@ -167,6 +168,17 @@ bool ParseProgramOptions(int argc, char** argv, ProgramOptions& options) {
   return true;
 }
 
+// The host's open (save false) or save dialog over the window; the chosen path, empty when
+// cancelled.
+std::string ChooseFileOver(CMainWnd& window, bool save, const toolkit::FileDialogOptions& options) {
+  std::string path;
+  toolkit::Host* host = window.GetHost();
+  const bool chosen =
+      host != nullptr && (save ? host->SaveFileDialog(window.GetHWND(), options, path)
+                               : host->OpenFileDialog(window.GetHWND(), options, path));
+  return chosen ? path : std::string();
+}
+
 void DeliverBusMessage(CMainWnd& window, const platform::BusMessage& message) {
   if (message.data.empty() && message.dataKind == 0) {
     window.PostBusMessage(message.name, message.wParam, message.lParam);
@@ -218,6 +230,8 @@ int RunProgram(toolkit::Host& host, const ProgramOptions& options) {
   services.panels.mouseSettings = &mouseSettings;
   ShootingHandlers shootingHandlers;
   services.panels.shooting = &shootingHandlers;
+  ProfileHandlers profileHandlers;
+  services.panels.profiles = &profileHandlers;
   BatteryNotifier batteryNotifier(
       [](std::string_view key) {
         return toolkit::CResourceManager::GetInstance().GetText(std::string(key));
@@ -235,6 +249,7 @@ int RunProgram(toolkit::Host& host, const ProgramOptions& options) {
       [&host](std::function<void()> work) { host.Loop().Post(std::move(work)); });
   InputHookRoutes inputHook(inputCapture, inWindowCapture);
   WindowMessageHandlers windowMessages(inputHook);
+  windowMessages.SetProfileHandlers(&profileHandlers);
   services.routes = &windowMessages;
   services.inputCapture = &inputCapture;
   services.syncLighting = &syncLighting;
@@ -284,12 +299,14 @@ int RunProgram(toolkit::Host& host, const ProgramOptions& options) {
   // The shooting patterns' file dialogs are the host's, over the window.
   shootingHandlers.SetFileChooser(
       [target = window.get()](bool save, const toolkit::FileDialogOptions& options) {
-        std::string path;
-        toolkit::Host* host = target->GetHost();
-        const bool chosen =
-            host != nullptr && (save ? host->SaveFileDialog(target->GetHWND(), options, path)
-                                     : host->OpenFileDialog(target->GetHWND(), options, path));
-        return chosen ? path : std::string();
+        return ChooseFileOver(*target, save, options);
+      });
+  profileHandlers.SetWindow(window.get());
+  profileHandlers.SetDeviceList(
+      [target = window.get()] { return static_cast<const CMainWnd&>(*target).Devices(); });
+  profileHandlers.SetFileChooser(
+      [target = window.get()](bool save, const toolkit::FileDialogOptions& options) {
+        return ChooseFileOver(*target, save, options);
       });
   shootingHandlers.SetNotice([target = window.get()](std::string_view textKey) {
     std::ignore = target->ShowMessageBox(std::string(textKey), MessageBoxButtons::Notice);

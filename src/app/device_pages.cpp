@@ -176,12 +176,17 @@ bool DevicePages::BuildDevicePage(devices::COrvaneUSBDevice& device,
   device.SetKeyLabelSource(&devices::TheKeyVocabulary());
   device.SetKeyLegendSource(keyLegends_);
 
-  // The profile panel shows the feature tabs of the family, lighting first.
+  // The profile panel shows the feature tabs of the family, lighting first, and the user's
+  // profiles of the device's data folder; the device runs the selected one.
   if (toolkit::CControlUI* item = page->FindSubControl(kProfilePanelName)) {
     if (auto* panel = static_cast<panels::CDeviceProfileUI*>(
             item->GetInterface(panels::kDeviceProfileClass))) {
       panel->SetDeviceType(device.GetDeviceType());
+      panel->SetFolders(device.UserDataFolder(), device.DefaultProfilePath());
+      panel->LoadProfileList();
       panel->SelectTab(1);
+      if (!panel->GetSelectedUUID().empty()) device.SetSettingsName(panel->GetSelectedUUID());
+      device.SetProfilePanel(panel);
     }
   }
 

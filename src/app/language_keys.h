@@ -95,6 +95,19 @@ inline constexpr std::string_view kShootFileBulletCount = "shoot_file_bullet_cou
 inline constexpr std::string_view kShootFileOutOfRange = "shoot_file_out_of_range_text";
 inline constexpr std::string_view kShootFileNotWritten = "shoot_file_not_written_text";
 
+// Profiles: the file dialogs' titles, and why an imported file was refused or a change not
+// saved.
+inline constexpr std::string_view kProfileImportTitle = "profile_import_text";
+inline constexpr std::string_view kProfileExportTitle = "profile_export_text";
+inline constexpr std::string_view kProfileExportFailed = "profile_export_failed_text";
+inline constexpr std::string_view kProfileNotWritten = "profile_not_written_text";
+inline constexpr std::string_view kProfileImportUnreadable = "profile_import_unreadable_text";
+inline constexpr std::string_view kProfileImportTooLarge = "profile_import_too_large_text";
+inline constexpr std::string_view kProfileImportTooDeep = "profile_import_too_deep_text";
+inline constexpr std::string_view kProfileImportNotJson = "profile_import_not_json_text";
+inline constexpr std::string_view kProfileImportNotProfile = "profile_import_not_profile_text";
+inline constexpr std::string_view kProfileImportOtherFamily = "profile_import_other_family_text";
+
 inline constexpr std::array kLanguageKeys = {
     kMessageMacroInUse,
     kMessageDeleteMacro,
@@ -156,6 +169,16 @@ inline constexpr std::array kLanguageKeys = {
     kShootFileBulletCount,
     kShootFileOutOfRange,
     kShootFileNotWritten,
+    kProfileImportTitle,
+    kProfileExportTitle,
+    kProfileExportFailed,
+    kProfileNotWritten,
+    kProfileImportUnreadable,
+    kProfileImportTooLarge,
+    kProfileImportTooDeep,
+    kProfileImportNotJson,
+    kProfileImportNotProfile,
+    kProfileImportOtherFamily,
 };
 
 }  // namespace velmora::app

@@ -1,11 +1,13 @@
 // The program's handling of the window messages that belong to feature parts
-// (WindowMessageRoutes): the input hook's messages and switch go to the input hook's routes;
-// the profile switch, the feature menus' commands and the capture program's audio data have no
-// handler yet, and a feature that adds one gives this class a member for it.
+// (WindowMessageRoutes): the input hook's messages and switch go to the input hook's routes,
+// the profile switch to the profile handlers; the feature menus' commands and the capture
+// program's audio data have no handler yet, and a feature that adds one gives this class a
+// member for it.
 #pragma once
 
 #include "app/input_hook/input_hook_routes.h"
 #include "app/main_window.h"
+#include "app/profile/profile_handlers.h"
 
 namespace velmora::app {
 
@@ -15,8 +17,11 @@ class WindowMessageHandlers : public WindowMessageRoutes {
 
   void OnHookMessage(const std::string& name, int64_t wParam, int64_t lParam) override;
   void SetInputHook(bool installed) override;
-  // Nothing happens on timer 1055 yet: no handler switches profiles from the combo.
-  void SwitchProfile() override {}
+  // Timer 1055: the devices switch to the profiles their panels now show.
+  void SwitchProfile() override {
+    if (profiles_ != nullptr) profiles_->SwitchChosenProfiles();
+  }
+  void SetProfileHandlers(ProfileHandlers* profiles) { profiles_ = profiles; }
   // No feature opens a menu of its own yet.
   void OnMenuCommand(const std::string&, const std::string&) override {}
   // No feature takes the capture program's data yet; its blocks are dropped.
@@ -26,6 +31,7 @@ class WindowMessageHandlers : public WindowMessageRoutes {
 
  private:
   InputHookRoutes& inputHook_;
+  ProfileHandlers* profiles_ = nullptr;
 };
 
 }  // namespace velmora::app

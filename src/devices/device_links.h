@@ -51,7 +51,10 @@ class LightingPanelLink {
 class ProfilePanelLink {
  public:
   virtual ~ProfilePanelLink() = default;
+  // The profile list changed on disk: the panel shows it again.
   virtual void ReloadProfileList() = 0;
+  // The user switched the device to its profile number on the device itself (UI thread).
+  virtual void DeviceSwitchedProfile(int number) = 0;
 };
 
 // The key assignment panel ("KeySetControlItem").

@@ -232,6 +232,9 @@ class COrvaneUSBDevice {
   void SetPage(PageControl* root) { page_ = root; }
   PageControl* GetPage() const { return page_; }
   void SetLightingPanel(LightingPanelLink* panel) { lightingPanel_ = panel; }
+  // The page's profile panel: it follows a profile switch made on the device itself.
+  void SetProfilePanel(ProfilePanelLink* panel) { profilePanel_ = panel; }
+  ProfilePanelLink* GetProfilePanel() const { return profilePanel_; }
   LightingPanelLink* GetLightingPanel() const { return lightingPanel_; }
   // The key assignment panel of a keyboard's or mouse's page, and the vocabulary that names
   // assignments on the page; null while the page has none.

@@ -234,6 +234,7 @@ TEST_F(KeyboardProfileTest, InitialiseReadsTheKeyboardAndKeepsItsSettings) {
 TEST_F(KeyboardProfileTest, ResynchroniseReloadsTheListOnlyAfterAListChange) {
   struct CountingPanel : ProfilePanelLink {
     void ReloadProfileList() override { ++reloads; }
+    void DeviceSwitchedProfile(int) override {}
     int reloads = 0;
   } panel;
   keyboard_.SetProfilePanel(&panel);

@@ -444,6 +444,8 @@ void COrvaneKeyboardDevice::HandleNotificationCode(uint32_t code) {
   activeProfile_ = static_cast<int>(code & 0x0F);
   if (high == 0x11) lastRecord_[kSecondaryProfileByte] = static_cast<uint8_t>((code >> 4) & 0x0F);
   ShowProfile();
+  // The profile panel follows the switch made on the keyboard.
+  if (profilePanel_ != nullptr) profilePanel_->DeviceSwitchedProfile(activeProfile_.load());
 }
 
 // ----- Audio -----

@@ -129,7 +129,6 @@ class COrvaneKeyboardDevice : public COrvaneUSBDevice {
   void OnKeyEvent(int position, int kind);
   // The light modes' own buffers (for the page and tests); read under FrameLock().
   const KeyboardLightEngine& LightEngine() const { return lightEngine_; }
-  void SetProfilePanel(ProfilePanelLink* panel) { profilePanel_ = panel; }
   void SetMacroPanel(MacroPanelLink* panel) { macroPanel_ = panel; }
 
   profiles::CKeyboardProfiledata& Profile() { return profile_; }

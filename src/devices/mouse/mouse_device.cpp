@@ -247,6 +247,8 @@ void COrvaneMouseDevice::OnDeviceReport(int kind, uint8_t value) {
   PostToUiThread([this] {
     profile_.SetActiveStage(static_cast<uint32_t>(activeStage_.load()));
     ShowProfile();
+    // The profile panel follows the switch made on the mouse.
+    if (profilePanel_ != nullptr) profilePanel_->DeviceSwitchedProfile(deviceProfile_.load());
   });
 }
 

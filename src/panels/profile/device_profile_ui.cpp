@@ -1,6 +1,12 @@
 #include "panels/profile/device_profile_ui.h"
 
+#include <tuple>
+
+#include "platform/debug_output.h"
+#include "toolkit/controls/combo.h"
+#include "toolkit/controls/list_element.h"
 #include "toolkit/controls/option.h"
+#include "toolkit/core/paint_manager.h"
 #include "toolkit/core/ui_string.h"
 
 namespace velmora::panels {
@@ -89,6 +95,172 @@ int CDeviceProfileUI::GetSelectedTab() const {
     if (tabs_[k] != nullptr && tabs_[k]->IsSelected()) return k + 1;
   }
   return 0;
+}
+
+// ----- Profiles -----
+
+toolkit::CComboUI* CDeviceProfileUI::Combo() const {
+  toolkit::CControlUI* control =
+      const_cast<CDeviceProfileUI*>(this)->FindSubControl(kProfileComboName);
+  return control != nullptr ? static_cast<toolkit::CComboUI*>(control->GetInterface("Combo"))
+                            : nullptr;
+}
+
+void CDeviceProfileUI::SetFolders(const std::string& dataFolder,
+                                  const std::string& defaultDocument) {
+  store_.emplace(dataFolder, defaultDocument, deviceType_);
+}
+
+void CDeviceProfileUI::FillCombo(const profiles::ProfileList& list) {
+  toolkit::CComboUI* combo = Combo();
+  if (combo == nullptr) return;
+  combo->RemoveAll();
+  for (const profiles::ProfileEntry& entry : list.entries) {
+    auto* item = new toolkit::CListLabelElementUI();
+    item->SetFixedHeight(kProfileItemHeight);
+    // A profile name is the user's text, never a language key.
+    item->SetResourceText(false);
+    item->SetText(entry.name);
+    item->SetUserData(entry.name);
+    combo->Add(item);
+  }
+}
+
+void CDeviceProfileUI::LoadProfileList() {
+  if (!store_ || Combo() == nullptr) return;
+  const profiles::ProfileList list = store_->Load();
+  FillCombo(list);
+  SelectProfile(list.selected, false);
+}
+
+void CDeviceProfileUI::SelectProfile(int index, bool notify) {
+  toolkit::CComboUI* combo = Combo();
+  if (!store_ || combo == nullptr || index < 0 || index >= combo->GetCount()) return;
+  // A selection that does not move sends nothing: the switch is asked for explicitly.
+  if (notify && combo->GetCurSel() == index) {
+    if (toolkit::CPaintManagerUI* manager = combo->GetManager())
+      manager->SendNotify(combo, toolkit::kNotifyItemSelect, static_cast<toolkit::UiWParam>(index),
+                          index);
+  } else {
+    std::ignore = combo->SelectItem(index, false, notify);  // the index was checked above
+  }
+  if (toolkit::CControlUI* item = combo->GetItemAt(index)) SetNameText(item->GetText());
+  const profiles::ProfileList list = store_->Load();
+  if (static_cast<size_t>(index) >= list.entries.size()) return;
+  if (!store_->Select(index))
+    platform::DebugOutputF("the selected profile %d cannot be stored in the list", index);
+  selectedUuid_ = list.entries[static_cast<size_t>(index)].uuid;
+}
+
+int CDeviceProfileUI::GetSelectedIndex() const {
+  const toolkit::CComboUI* combo = Combo();
+  return combo != nullptr ? combo->GetCurSel() : -1;
+}
+
+std::string CDeviceProfileUI::GetNameText() const {
+  toolkit::CControlUI* edit =
+      const_cast<CDeviceProfileUI*>(this)->FindSubControl(kProfileNameEditName);
+  return edit != nullptr ? edit->GetText() : std::string();
+}
+
+void CDeviceProfileUI::SetNameText(const std::string& name) {
+  if (toolkit::CControlUI* edit = FindSubControl(kProfileNameEditName)) edit->SetText(name);
+}
+
+void CDeviceProfileUI::ShowMenu(bool shown) {
+  if (toolkit::CControlUI* menu = FindSubControl(kProfileMenuName)) menu->SetVisible(shown);
+  // The tools take the place of the feature tabs while they are unfolded.
+  if (toolkit::CControlUI* tabs = FindSubControl(kProfileTabsName)) tabs->SetVisible(!shown);
+}
+
+bool CDeviceProfileUI::IsMenuShown() const {
+  toolkit::CControlUI* menu = const_cast<CDeviceProfileUI*>(this)->FindSubControl(kProfileMenuName);
+  return menu != nullptr && menu->IsVisible();
+}
+
+int CDeviceProfileUI::GetProfileCount() const {
+  return store_ ? static_cast<int>(store_->Load().entries.size()) : 0;
+}
+
+std::string CDeviceProfileUI::GetUUIDAt(int index) const {
+  if (!store_ || index < 0) return {};
+  const profiles::ProfileList list = store_->Load();
+  if (static_cast<size_t>(index) >= list.entries.size()) return {};
+  return list.entries[static_cast<size_t>(index)].uuid;
+}
+
+std::string CDeviceProfileUI::GetProfilePathAt(int index) const {
+  const std::string uuid = GetUUIDAt(index);
+  return uuid.empty() ? std::string() : profiles::ProfileDocumentPath(store_->Folder(), uuid);
+}
+
+profiles::ProfileOutcome CDeviceProfileUI::AddProfile() {
+  if (!store_ || Combo() == nullptr) return {};
+  const profiles::ProfileOutcome outcome = store_->Add();
+  ReloadProfileList();
+  return outcome;
+}
+
+profiles::ProfileOutcome CDeviceProfileUI::CopyProfile() {
+  const int selected = GetSelectedIndex();
+  if (!store_ || selected < 0) return {};
+  const profiles::ProfileOutcome outcome = store_->Copy(selected);
+  ReloadProfileList();
+  return outcome;
+}
+
+profiles::ProfileOutcome CDeviceProfileUI::DeleteProfile() {
+  const int selected = GetSelectedIndex();
+  if (!store_ || selected < 0) return {};
+  const profiles::ProfileOutcome outcome = store_->Delete(selected);
+  if (outcome.change != profiles::ProfileChange::Done) return outcome;
+  FillCombo(store_->Load());
+  // The device ran the deleted profile: it switches to the one now selected.
+  SelectProfile(outcome.index, true);
+  return outcome;
+}
+
+int CDeviceProfileUI::RenameProfile(const std::string& name) {
+  const int selected = GetSelectedIndex();
+  if (!store_ || selected < 0) return static_cast<int>(profiles::RenameResult::NotWritten);
+  const profiles::RenameResult result = store_->Rename(selected, name);
+  if (result == profiles::RenameResult::Renamed) ReloadProfileList();
+  return static_cast<int>(result);
+}
+
+profiles::ProfileImportProblem CDeviceProfileUI::ImportProfile(const std::string& path) {
+  if (!store_ || GetSelectedIndex() < 0) return profiles::ProfileImportProblem::Unreadable;
+  const profiles::ProfileStore::ImportOutcome outcome = store_->Import(path);
+  if (outcome.problem == profiles::ProfileImportProblem::None) ReloadProfileList();
+  return outcome.problem;
+}
+
+bool CDeviceProfileUI::ExportProfile(const std::string& path) const {
+  const int selected = GetSelectedIndex();
+  return store_ && selected >= 0 && store_->Export(selected, path);
+}
+
+profiles::ProfileChange CDeviceProfileUI::ResetProfile() {
+  const int selected = GetSelectedIndex();
+  if (!store_ || selected < 0) return profiles::ProfileChange::NotDone;
+  return store_->Reset(selected);
+}
+
+void CDeviceProfileUI::ReloadProfileList() {
+  if (!store_ || Combo() == nullptr) return;
+  const profiles::ProfileList list = store_->Load();
+  FillCombo(list);
+  // The profile the device runs stays selected wherever it now is in the list.
+  int index = list.selected;
+  for (size_t i = 0; i < list.entries.size(); ++i) {
+    if (list.entries[i].uuid == selectedUuid_) index = static_cast<int>(i);
+  }
+  SelectProfile(index, false);
+}
+
+void CDeviceProfileUI::DeviceSwitchedProfile(int number) {
+  if (number < 0 || number >= GetProfileCount() || number == GetSelectedIndex()) return;
+  SelectProfile(number, true);
 }
 
 }  // namespace velmora::panels

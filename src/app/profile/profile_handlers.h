@@ -1,0 +1,75 @@
+// ProfileHandlers: what the profile panel's buttons do on a device page (new, delete, copy,
+// rename, import, export, reset, the tools button), and the switch of profile that follows a
+// choice in "device_profile_combo" (timer 1055). Import and export go through the desktop's
+// file dialogs (the toolkit host's, which use the desktop portal where one runs); a refused
+// file or a change that could not be saved is told in a message box.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/dispatch/profile_routes.h"
+#include "toolkit/core/host.h"
+
+namespace velmora::panels {
+class CDeviceProfileUI;
+}
+
+namespace velmora::app {
+
+class MainWindowActions;
+
+// The profile panel of a device's page; null before the page is built.
+panels::CDeviceProfileUI* ProfilePanelOf(devices::COrvaneUSBDevice& device);
+
+// The filter of the profile file dialogs.
+inline constexpr const char* kProfileDialogFilter = "Profile Files(*.json)|*.json;";
+
+class ProfileHandlers : public ProfileRoutes {
+ public:
+  using FileChooser =
+      std::function<std::string(bool save, const toolkit::FileDialogOptions& options)>;
+  using DeviceList = std::function<std::vector<devices::COrvaneUSBDevice*>()>;
+  // Told after a device switched to another profile, by whatever road: the device and the
+  // profile's name.
+  using SwitchListener =
+      std::function<void(devices::COrvaneUSBDevice& device, const std::string& name)>;
+
+  void SetWindow(MainWindowActions* window) { window_ = window; }
+  void SetFileChooser(FileChooser chooser) { chooseFile_ = std::move(chooser); }
+  void SetDeviceList(DeviceList devices) { devices_ = std::move(devices); }
+  void AddSwitchListener(SwitchListener listener) { listeners_.push_back(std::move(listener)); }
+
+  void NewProfile(devices::COrvaneUSBDevice& device) override;
+  void DeleteProfile(devices::COrvaneUSBDevice& device) override;
+  void ExportProfile(devices::COrvaneUSBDevice& device) override;
+  void ImportProfile(devices::COrvaneUSBDevice& device) override;
+  void CopyProfile(devices::COrvaneUSBDevice& device) override;
+  void ResetProfile(devices::COrvaneUSBDevice& device) override;
+  void SaveEditedName(devices::COrvaneUSBDevice& device) override;
+  void ToggleFolded(devices::COrvaneUSBDevice& device) override;
+  void ShowPageNumber(devices::COrvaneUSBDevice& device, int page) override;
+
+  // Timer 1055: every device whose panel now shows another profile than the device runs
+  // (chosen in the drop-down, left by a delete, or switched on the device itself) switches to
+  // it. Without a device list, the current device alone.
+  void SwitchChosenProfiles();
+  // Switches device to profile index of its panel at once (the device API's road); false when
+  // the device has no panel or no such profile.
+  bool SwitchTo(devices::COrvaneUSBDevice& device, int index);
+
+ private:
+  void Switch(devices::COrvaneUSBDevice& device, panels::CDeviceProfileUI& panel, int index);
+  void TellUploadResult(int result) const;
+  void Tell(std::string_view textKey) const;
+  std::string ChooseFile(bool save, const toolkit::FileDialogOptions& options) const;
+
+  MainWindowActions* window_ = nullptr;
+  FileChooser chooseFile_;
+  DeviceList devices_;
+  std::vector<SwitchListener> listeners_;
+};
+
+}  // namespace velmora::app
