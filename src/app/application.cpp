@@ -301,7 +301,7 @@ int RunProgram(toolkit::Host& host, const ProgramOptions& options) {
       [target = window.get()](bool save, const toolkit::FileDialogOptions& options) {
         return ChooseFileOver(*target, save, options);
       });
-  profileHandlers.SetWindow(window.get());
+  profileHandlers.SetWindow(window.get());  // its message boxes tell what went wrong
   profileHandlers.SetDeviceList(
       [target = window.get()] { return static_cast<const CMainWnd&>(*target).Devices(); });
   profileHandlers.SetFileChooser(

@@ -13,6 +13,7 @@
 #include <thread>
 #include <tuple>
 #include <utility>
+#include <vector>
 
 #include "devices/keyboard/keyboard_device.h"
 #include "devices/worker_thread.h"
@@ -196,6 +197,12 @@ TEST_F(DeviceThreadsTest, NotificationCodesBecomeWorkForTheUiThread) {
 }
 
 TEST_F(DeviceThreadsTest, AProfileChangeMadeOnTheKeyboardIsHandledOnTheUiThread) {
+  struct SwitchedPanel : ProfilePanelLink {
+    void ReloadProfileList() override {}
+    void DeviceSwitchedProfile(int number) override { numbers.push_back(number); }
+    std::vector<int> numbers;
+  } panel;
+  keyboard_.SetProfilePanel(&panel);
   OpenCable();
   keyboard_.Initialise();
   keyboard_.AttachNotification(Product(sim::ProductKind::Keyboard).NotificationPath(),
@@ -204,6 +211,9 @@ TEST_F(DeviceThreadsTest, AProfileChangeMadeOnTheKeyboardIsHandledOnTheUiThread)
   ASSERT_TRUE(ui_.RunPosted());
   EXPECT_EQ(keyboard_.GetActiveProfile(), 2);
   EXPECT_TRUE(entry_.timers.empty());
+  // The profile panel follows the switch made on the keyboard.
+  EXPECT_EQ(panel.numbers, std::vector<int>{2});
+  keyboard_.SetProfilePanel(nullptr);
 }
 
 TEST_F(DeviceThreadsTest, WorkPostedForADeviceDestroyedBeforeItRunsIsDropped) {

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <chrono>
 #include <thread>
+#include <vector>
 
 #include "devices/device_family_registry.h"
 #include "mouse_rig.h"
@@ -223,6 +224,12 @@ TEST_F(MouseDeviceTest, AnUnlinkedReceiverChangesNothingAndTheProfileKeepsTheCha
 }
 
 TEST_F(MouseDeviceTest, ReportsOfKind16And17MoveThePageToTheDeviceProfileAndStage) {
+  struct SwitchedPanel : ProfilePanelLink {
+    void ReloadProfileList() override {}
+    void DeviceSwitchedProfile(int number) override { numbers.push_back(number); }
+    std::vector<int> numbers;
+  } panel;
+  mouse_.SetProfilePanel(&panel);
   OpenCable();
   mouse_.Initialise();
   struct Case {
@@ -240,6 +247,9 @@ TEST_F(MouseDeviceTest, ReportsOfKind16And17MoveThePageToTheDeviceProfileAndStag
   }
   EXPECT_TRUE(page_.Get("DPI_select_check_", 3).checked);
   EXPECT_EQ(recorder_.timers, (std::vector<std::pair<int, uint32_t>>{{1002, 50}}));
+  // The profile panel follows each switch made on the mouse.
+  EXPECT_EQ(panel.numbers, (std::vector<int>{1, 5}));
+  mouse_.SetProfilePanel(nullptr);
 
   // A report while the channel is closed is ignored.
   mouse_.Channel().CloseInterface();

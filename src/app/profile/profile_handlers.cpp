@@ -37,8 +37,13 @@ std::string ProfileHandlers::ChooseFile(bool save,
 }
 
 void ProfileHandlers::Tell(std::string_view textKey) const {
+  if (textKey.empty()) return;
+  if (notice_) {
+    notice_(textKey);
+    return;
+  }
   // A notice has nothing to confirm.
-  if (window_ != nullptr && !textKey.empty())
+  if (window_ != nullptr)
     std::ignore = window_->ShowMessageBox(std::string(textKey), MessageBoxButtons::Notice);
 }
 

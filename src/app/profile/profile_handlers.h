@@ -37,7 +37,11 @@ class ProfileHandlers : public ProfileRoutes {
   using SwitchListener =
       std::function<void(devices::COrvaneUSBDevice& device, const std::string& name)>;
 
+  // Tells the user the text of a language key; without one, the window's message box does.
+  using Notice = std::function<void(std::string_view textKey)>;
+
   void SetWindow(MainWindowActions* window) { window_ = window; }
+  void SetNotice(Notice notice) { notice_ = std::move(notice); }
   void SetFileChooser(FileChooser chooser) { chooseFile_ = std::move(chooser); }
   void SetDeviceList(DeviceList devices) { devices_ = std::move(devices); }
   void AddSwitchListener(SwitchListener listener) { listeners_.push_back(std::move(listener)); }
@@ -68,6 +72,7 @@ class ProfileHandlers : public ProfileRoutes {
 
   MainWindowActions* window_ = nullptr;
   FileChooser chooseFile_;
+  Notice notice_;
   DeviceList devices_;
   std::vector<SwitchListener> listeners_;
 };
