@@ -302,6 +302,10 @@ int RunProgram(toolkit::Host& host, const ProgramOptions& options) {
         return ChooseFileOver(*target, save, options);
       });
   profileHandlers.SetWindow(window.get());  // its message boxes tell what went wrong
+  profileHandlers.AddSwitchListener(
+      [&deviceApi](devices::COrvaneUSBDevice& device, const std::string& name) {
+        deviceApi.ProfileSwitched(device, name);
+      });
   profileHandlers.SetDeviceList(
       [target = window.get()] { return static_cast<const CMainWnd&>(*target).Devices(); });
   profileHandlers.SetFileChooser(

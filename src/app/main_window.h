@@ -253,6 +253,8 @@ class CMainWnd : public toolkit::WindowImplBase,
   const std::vector<LanguageEntry>& Languages() const { return languages_; }
   devices::MainWindowDevices& Devices();
   platform::InputCapture* GetInputCapture() const { return services_.inputCapture; }
+  // The feature panels' handlers the window routes to.
+  const PanelRoutes& GetPanelRoutes() const { return services_.panels; }
   toolkit::CTrayIcon& TrayIcon() { return tray_; }
   // The number of selector entries that have a device.
   int CountDeviceEntries() const;

@@ -430,6 +430,17 @@ void BusObjectTree::Update(const std::string& name, const std::string& interface
                              g_variant_new_strv(nullptr, 0)));
 }
 
+void BusObjectTree::Signal(const std::string& name, const std::string& interface,
+                           const std::string& signal, const std::vector<std::string>& args) {
+  std::lock_guard lock(state_->mutex);
+  if (!name.empty() && state_->children.count(name) == 0) return;
+  GVariantBuilder builder;
+  g_variant_builder_init(&builder, G_VARIANT_TYPE_TUPLE);
+  for (const std::string& arg : args) g_variant_builder_add(&builder, "s", arg.c_str());
+  state_->Emit(name.empty() ? state_->managerPath : state_->ChildPath(name), interface.c_str(),
+               signal.c_str(), g_variant_builder_end(&builder));
+}
+
 std::map<std::string, BusInterfaces> BusObjectTree::Children() const {
   std::lock_guard lock(state_->mutex);
   return state_->children;

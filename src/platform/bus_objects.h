@@ -79,6 +79,10 @@ class BusObjectTree {
   // Sets properties of a child's interface (or, with an empty name, of the manager's) and
   // announces those that changed with PropertiesChanged.
   void Update(const std::string& name, const std::string& interface, const BusProperties& values);
+  // Sends signal of a child's interface (or, with an empty name, of the manager's) with string
+  // arguments; nothing for a child that is not there.
+  void Signal(const std::string& name, const std::string& interface, const std::string& signal,
+              const std::vector<std::string>& args);
   // The children's names and their interfaces, as GetManagedObjects answers.
   std::map<std::string, BusInterfaces> Children() const;
 

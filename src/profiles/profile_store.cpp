@@ -226,7 +226,12 @@ ProfileOutcome ProfileStore::Delete(int index) {
   if (!ValidIndex(list, index) || list.entries.size() < 2) return {};
   const ProfileEntry removed = list.entries[static_cast<size_t>(index)];
   list.entries.erase(list.entries.begin() + index);
-  list.selected = index > 0 ? index - 1 : 0;
+  // The selected profile deleted, the one before it (or the first) is selected; another one
+  // deleted, the selection stays on the same profile.
+  if (index == list.selected)
+    list.selected = index > 0 ? index - 1 : 0;
+  else if (index < list.selected)
+    --list.selected;
   if (!WriteProfileList(folder_, list)) return {ProfileChange::NotWritten};
   // The list no longer names the document: a document that cannot be removed is only a
   // stray file of the folder.

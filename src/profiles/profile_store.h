@@ -88,8 +88,9 @@ class ProfileStore {
   // Gives profile index the name text (cut to the edit's length); blank text and a name another
   // profile has are refused.
   [[nodiscard]] RenameResult Rename(int index, std::string_view text);
-  // Removes profile index and its document. NotDone for the last profile or a bad index. The
-  // profile before it (or the first) becomes the selected one; outcome.index says which.
+  // Removes profile index and its document. NotDone for the last profile or a bad index. When
+  // it was the selected one, the profile before it (or the first) becomes the selected one;
+  // otherwise the same profile stays selected. outcome.index is the selection afterwards.
   [[nodiscard]] ProfileOutcome Delete(int index);
   // Profile index becomes the default document again under its own name and UUID; a headset's
   // custom equaliser names and bands are kept.

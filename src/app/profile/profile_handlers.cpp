@@ -31,6 +31,16 @@ panels::CDeviceProfileUI* ProfilePanelOf(devices::COrvaneUSBDevice& device) {
   return dynamic_cast<panels::CDeviceProfileUI*>(device.GetProfilePanel());
 }
 
+std::string ActiveProfileName(devices::COrvaneUSBDevice& device) {
+  panels::CDeviceProfileUI* panel = ProfilePanelOf(device);
+  if (panel != nullptr && panel->Store() != nullptr) {
+    for (const profiles::ProfileEntry& entry : panel->Store()->Load().entries) {
+      if (entry.uuid == device.GetSettingsName()) return entry.name;
+    }
+  }
+  return device.GetSettingsName();
+}
+
 std::string ProfileHandlers::ChooseFile(bool save,
                                         const toolkit::FileDialogOptions& options) const {
   return chooseFile_ ? chooseFile_(save, options) : std::string();
@@ -119,13 +129,25 @@ void ProfileHandlers::ResetProfile(devices::COrvaneUSBDevice& device) {
   if (window_->ShowMessageBox(std::string(kMessageRestoreDefaults), MessageBoxButtons::Question) !=
       kMessageBoxConfirmed)
     return;
-  const profiles::ProfileChange change = panel->ResetProfile();
-  if (change == profiles::ProfileChange::NotWritten) {
+  int upload = 0;
+  if (ResetAndApply(device, panel->GetSelectedIndex(), upload) ==
+      profiles::ProfileChange::NotWritten) {
     Tell(kProfileNotWritten);
     return;
   }
-  if (change == profiles::ProfileChange::Done)
-    TellUploadResult(devices::ReapplyDeviceProfile(device));
+  TellUploadResult(upload);
+}
+
+profiles::ProfileChange ProfileHandlers::ResetAndApply(devices::COrvaneUSBDevice& device, int index,
+                                                       int& upload) {
+  upload = 0;
+  panels::CDeviceProfileUI* panel = ProfilePanelOf(device);
+  if (panel == nullptr) return profiles::ProfileChange::NotDone;
+  const profiles::ProfileChange change = panel->ResetProfileAt(index);
+  if (change == profiles::ProfileChange::Done &&
+      panel->GetUUIDAt(index) == device.GetSettingsName())
+    upload = devices::ReapplyDeviceProfile(device);
+  return change;
 }
 
 void ProfileHandlers::ToggleFolded(devices::COrvaneUSBDevice& device) {
@@ -137,14 +159,13 @@ void ProfileHandlers::ShowPageNumber(devices::COrvaneUSBDevice& device, int page
   if (panels::CDeviceProfileUI* panel = ProfilePanelOf(device)) panel->SelectTab(page);
 }
 
-void ProfileHandlers::Switch(devices::COrvaneUSBDevice& device, panels::CDeviceProfileUI& panel,
-                             int index) {
+int ProfileHandlers::Switch(devices::COrvaneUSBDevice& device, panels::CDeviceProfileUI& panel,
+                            int index) {
   panel.SelectProfile(index, false);
-  const std::string uuid = panel.GetSelectedUUID();
-  if (uuid.empty()) return;
-  TellUploadResult(devices::SwitchDeviceProfile(device, uuid));
+  const int upload = devices::SwitchDeviceProfile(device, panel.GetSelectedUUID());
   const std::string name = panel.GetNameText();
   for (const SwitchListener& listener : listeners_) listener(device, name);
+  return upload;
 }
 
 void ProfileHandlers::SwitchChosenProfiles() {
@@ -159,15 +180,15 @@ void ProfileHandlers::SwitchChosenProfiles() {
     if (panel == nullptr) continue;
     const int index = panel->GetSelectedIndex();
     const std::string uuid = panel->GetUUIDAt(index);
-    if (!uuid.empty() && uuid != device->GetSettingsName()) Switch(*device, *panel, index);
+    if (!uuid.empty() && uuid != device->GetSettingsName())
+      TellUploadResult(Switch(*device, *panel, index));
   }
 }
 
-bool ProfileHandlers::SwitchTo(devices::COrvaneUSBDevice& device, int index) {
+std::optional<int> ProfileHandlers::SwitchTo(devices::COrvaneUSBDevice& device, int index) {
   panels::CDeviceProfileUI* panel = ProfilePanelOf(device);
-  if (panel == nullptr || panel->GetUUIDAt(index).empty()) return false;
-  Switch(device, *panel, index);
-  return true;
+  if (panel == nullptr || panel->GetUUIDAt(index).empty()) return std::nullopt;
+  return Switch(device, *panel, index);
 }
 
 }  // namespace velmora::app

@@ -6,11 +6,13 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "app/dispatch/profile_routes.h"
+#include "profiles/profile_store.h"
 #include "toolkit/core/host.h"
 
 namespace velmora::panels {
@@ -23,6 +25,10 @@ class MainWindowActions;
 
 // The profile panel of a device's page; null before the page is built.
 panels::CDeviceProfileUI* ProfilePanelOf(devices::COrvaneUSBDevice& device);
+
+// The name of the profile the device runs, as its panel lists it; the document's name when
+// the list has no such profile.
+std::string ActiveProfileName(devices::COrvaneUSBDevice& device);
 
 // The filter of the profile file dialogs.
 inline constexpr const char* kProfileDialogFilter = "Profile Files(*.json)|*.json;";
@@ -60,12 +66,16 @@ class ProfileHandlers : public ProfileRoutes {
   // (chosen in the drop-down, left by a delete, or switched on the device itself) switches to
   // it. Without a device list, the current device alone.
   void SwitchChosenProfiles();
-  // Switches device to profile index of its panel at once (the device API's road); false when
-  // the device has no panel or no such profile.
-  bool SwitchTo(devices::COrvaneUSBDevice& device, int index);
+  // Switches device to profile index of its panel at once (the device API's road) and tells
+  // the switch listeners; nothing is shown to the user. nullopt when the device has no panel
+  // or no such profile, else the macro upload's result (see SwitchDeviceProfile).
+  std::optional<int> SwitchTo(devices::COrvaneUSBDevice& device, int index);
+  // Resets profile index of the device's panel; the device applies it again when it runs it.
+  // The upload's result is in upload (0 when the device did not apply it).
+  profiles::ProfileChange ResetAndApply(devices::COrvaneUSBDevice& device, int index, int& upload);
 
  private:
-  void Switch(devices::COrvaneUSBDevice& device, panels::CDeviceProfileUI& panel, int index);
+  int Switch(devices::COrvaneUSBDevice& device, panels::CDeviceProfileUI& panel, int index);
   void TellUploadResult(int result) const;
   void Tell(std::string_view textKey) const;
   std::string ChooseFile(bool save, const toolkit::FileDialogOptions& options) const;

@@ -25,6 +25,9 @@ inline constexpr char kNoSuchDeviceError[] = "io.github.velmora.Q7Pro.Error.NoSu
 inline constexpr char kInvalidArgumentError[] = "io.github.velmora.Q7Pro.Error.InvalidArgument";
 inline constexpr char kDeviceUnreachableError[] = "io.github.velmora.Q7Pro.Error.DeviceUnreachable";
 
+// The interface of a device's profiles; its ProfileChanged signal is sent by DeviceApi.
+inline constexpr char kProfilesInterface[] = "io.github.velmora.Q7Pro.Profiles";
+
 // A method call as a feature sees it, on the UI thread: the device the object stands for
 // (null for a call on the manager object).
 struct ApiCall {

@@ -86,6 +86,13 @@ void DeviceApi::SetWindow(CMainWnd* window, SyncLighting* sync) {
   RefreshAll();
 }
 
+void DeviceApi::ProfileSwitched(devices::COrvaneUSBDevice& device, const std::string& name) {
+  const auto found = names_.find(&device);
+  if (found == names_.end()) return;
+  Refresh(device);
+  tree_->Signal(found->second, kProfilesInterface, "ProfileChanged", {name});
+}
+
 std::string DeviceApi::PathOf(const devices::COrvaneUSBDevice& device) const {
   const auto found = names_.find(const_cast<devices::COrvaneUSBDevice*>(&device));
   return found == names_.end() ? std::string() : tree_->ChildPath(found->second);

@@ -50,6 +50,9 @@ class DeviceApi : public DeviceEntryObserver {
   // UI thread: reads the device's properties again; the changed ones are announced.
   void Refresh(devices::COrvaneUSBDevice& device);
   void RefreshAll();
+  // UI thread: the device switched to the profile named name: its properties are read again
+  // and ProfileChanged is sent.
+  void ProfileSwitched(devices::COrvaneUSBDevice& device, const std::string& name);
   // UI thread: the object path of a device; empty for one without an object.
   std::string PathOf(const devices::COrvaneUSBDevice& device) const;
 

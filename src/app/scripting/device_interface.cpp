@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <string>
 
+#include "app/profile/profile_handlers.h"
 #include "app/scripting/api_feature.h"
 #include "devices/family_identities.h"
 #include "devices/usb_device.h"
@@ -35,7 +36,7 @@ platform::BusProperties DeviceProperties(devices::COrvaneUSBDevice& device) {
       {"FirmwareVersion", FirmwareVersionText(device)},
       {"BatteryLevel", int32_t{battery.level}},
       {"Charging", battery.charging},
-      {"ActiveProfile", device.GetProfileName()},
+      {"ActiveProfile", ActiveProfileName(device)},
   };
 }
 

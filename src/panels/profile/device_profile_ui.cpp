@@ -194,26 +194,37 @@ std::string CDeviceProfileUI::GetProfilePathAt(int index) const {
   return uuid.empty() ? std::string() : profiles::ProfileDocumentPath(store_->Folder(), uuid);
 }
 
-profiles::ProfileOutcome CDeviceProfileUI::AddProfile() {
+profiles::ProfileOutcome CDeviceProfileUI::AddProfile(std::string_view name) {
   if (!store_ || Combo() == nullptr) return {};
-  const profiles::ProfileOutcome outcome = store_->Add();
+  const profiles::ProfileOutcome outcome = store_->Add(name);
   ReloadProfileList();
   return outcome;
 }
 
 profiles::ProfileOutcome CDeviceProfileUI::CopyProfile() {
-  const int selected = GetSelectedIndex();
-  if (!store_ || selected < 0) return {};
-  const profiles::ProfileOutcome outcome = store_->Copy(selected);
+  return CopyProfileAt(GetSelectedIndex());
+}
+
+profiles::ProfileOutcome CDeviceProfileUI::CopyProfileAt(int index) {
+  if (!store_ || Combo() == nullptr || index < 0) return {};
+  const profiles::ProfileOutcome outcome = store_->Copy(index);
   ReloadProfileList();
   return outcome;
 }
 
 profiles::ProfileOutcome CDeviceProfileUI::DeleteProfile() {
-  const int selected = GetSelectedIndex();
-  if (!store_ || selected < 0) return {};
-  const profiles::ProfileOutcome outcome = store_->Delete(selected);
+  return DeleteProfileAt(GetSelectedIndex());
+}
+
+profiles::ProfileOutcome CDeviceProfileUI::DeleteProfileAt(int index) {
+  if (!store_ || Combo() == nullptr || index < 0) return {};
+  const bool running = GetUUIDAt(index) == selectedUuid_;
+  const profiles::ProfileOutcome outcome = store_->Delete(index);
   if (outcome.change != profiles::ProfileChange::Done) return outcome;
+  if (!running) {
+    ReloadProfileList();
+    return outcome;
+  }
   FillCombo(store_->Load());
   // The device ran the deleted profile: it switches to the one now selected.
   SelectProfile(outcome.index, true);
@@ -221,29 +232,44 @@ profiles::ProfileOutcome CDeviceProfileUI::DeleteProfile() {
 }
 
 int CDeviceProfileUI::RenameProfile(const std::string& name) {
-  const int selected = GetSelectedIndex();
-  if (!store_ || selected < 0) return static_cast<int>(profiles::RenameResult::NotWritten);
-  const profiles::RenameResult result = store_->Rename(selected, name);
+  return RenameProfileAt(GetSelectedIndex(), name);
+}
+
+int CDeviceProfileUI::RenameProfileAt(int index, const std::string& name) {
+  if (!store_ || Combo() == nullptr || index < 0)
+    return static_cast<int>(profiles::RenameResult::NotWritten);
+  const profiles::RenameResult result = store_->Rename(index, name);
   if (result == profiles::RenameResult::Renamed) ReloadProfileList();
   return static_cast<int>(result);
 }
 
 profiles::ProfileImportProblem CDeviceProfileUI::ImportProfile(const std::string& path) {
-  if (!store_ || GetSelectedIndex() < 0) return profiles::ProfileImportProblem::Unreadable;
+  if (GetSelectedIndex() < 0) return profiles::ProfileImportProblem::Unreadable;
+  return ImportProfileFile(path).problem;
+}
+
+profiles::ProfileStore::ImportOutcome CDeviceProfileUI::ImportProfileFile(const std::string& path) {
+  if (!store_ || Combo() == nullptr) return {profiles::ProfileImportProblem::Unreadable};
   const profiles::ProfileStore::ImportOutcome outcome = store_->Import(path);
   if (outcome.problem == profiles::ProfileImportProblem::None) ReloadProfileList();
-  return outcome.problem;
+  return outcome;
 }
 
 bool CDeviceProfileUI::ExportProfile(const std::string& path) const {
-  const int selected = GetSelectedIndex();
-  return store_ && selected >= 0 && store_->Export(selected, path);
+  return ExportProfileAt(GetSelectedIndex(), path);
+}
+
+bool CDeviceProfileUI::ExportProfileAt(int index, const std::string& path) const {
+  return store_ && index >= 0 && store_->Export(index, path);
 }
 
 profiles::ProfileChange CDeviceProfileUI::ResetProfile() {
-  const int selected = GetSelectedIndex();
-  if (!store_ || selected < 0) return profiles::ProfileChange::NotDone;
-  return store_->Reset(selected);
+  return ResetProfileAt(GetSelectedIndex());
+}
+
+profiles::ProfileChange CDeviceProfileUI::ResetProfileAt(int index) {
+  if (!store_ || index < 0) return profiles::ProfileChange::NotDone;
+  return store_->Reset(index);
 }
 
 void CDeviceProfileUI::ReloadProfileList() {

@@ -83,7 +83,7 @@ class CDeviceProfileUI : public toolkit::CHorizontalLayoutUI, public devices::Pr
   // The operations on the selected profile; the drop-down is filled again afterwards. Add,
   // copy and import keep the selection; delete selects the profile before the deleted one
   // with notification, so the main window switches the device to it.
-  profiles::ProfileOutcome AddProfile();
+  profiles::ProfileOutcome AddProfile(std::string_view name = {});
   profiles::ProfileOutcome CopyProfile();
   profiles::ProfileOutcome DeleteProfile();
   // 0 the name is taken, 1 renamed, 2 blank, -1 not written.
@@ -91,6 +91,15 @@ class CDeviceProfileUI : public toolkit::CHorizontalLayoutUI, public devices::Pr
   profiles::ProfileImportProblem ImportProfile(const std::string& path);
   [[nodiscard]] bool ExportProfile(const std::string& path) const;
   profiles::ProfileChange ResetProfile();
+  // The same on profile index rather than the selected one (the device API names profiles).
+  // Deleting the profile the device runs selects another one with notification.
+  profiles::ProfileOutcome CopyProfileAt(int index);
+  profiles::ProfileOutcome DeleteProfileAt(int index);
+  int RenameProfileAt(int index, const std::string& name);
+  [[nodiscard]] bool ExportProfileAt(int index, const std::string& path) const;
+  profiles::ProfileChange ResetProfileAt(int index);
+  // Import with the outcome's index of the new profile.
+  profiles::ProfileStore::ImportOutcome ImportProfileFile(const std::string& path);
   // The store the panel works on; null before SetFolders.
   profiles::ProfileStore* Store() { return store_ ? &*store_ : nullptr; }
 
