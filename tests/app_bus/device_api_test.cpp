@@ -26,6 +26,7 @@
 #include "app/lighting/lighting_handlers.h"
 #include "app/lighting/sync_lighting.h"
 #include "app/main_window.h"
+#include "app/profile/profile_handlers.h"
 #include "bus_client.h"
 #include "bus_inbox.h"
 #include "devices/keyboard/keyboard_device.h"
@@ -34,6 +35,8 @@
 #include "platform/message_bus.h"
 #include "platform/registered_messages.h"
 #include "platform/source_tree.h"
+#include "profiles/json_file.h"
+#include "profiles/profile_list.h"
 #include "sim/fault_injector.h"
 #include "sim/simulated_machine.h"
 #include "transport/device_channel.h"
@@ -55,6 +58,7 @@ class DeviceApiTest : public testing::SkinWindowTest {
   }
   void TearDown() override {
     bus_.reset();  // the bus goes before the window its calls reach
+    profiles_.SetWindow(nullptr);
     SkinWindowTest::TearDown();
   }
 
@@ -64,6 +68,7 @@ class DeviceApiTest : public testing::SkinWindowTest {
     services.lighting = &lighting_;
     services.panels.lighting = &handlers_;
     services.panels.syncLighting = &sync_;
+    services.panels.profiles = &profiles_;
     api_.SetLoop(&host_.Loop());
     bus_ = MessageBus::Connect(kBusName, kMainWindowObjectPath, nullptr, api_.Objects());
     ASSERT_NE(bus_, nullptr);
@@ -72,6 +77,10 @@ class DeviceApiTest : public testing::SkinWindowTest {
     // As the program does: the API knows the window before any device is found.
     sync_.SetDevices(&window_->Devices());
     api_.SetWindow(window_.get(), &sync_);
+    profiles_.SetWindow(window_.get());
+    profiles_.AddSwitchListener([this](devices::COrvaneUSBDevice& device, const std::string& name) {
+      api_.ProfileSwitched(device, name);
+    });
     ASSERT_NO_FATAL_FAILURE(Discover());
     host_.Loop().AdvanceBy(500);  // the devices' connection timers: they initialise
   }
@@ -111,6 +120,7 @@ class DeviceApiTest : public testing::SkinWindowTest {
   SyncLighting sync_;
   DeviceLighting lighting_;
   LightingHandlers handlers_;
+  ProfileHandlers profiles_;
   DeviceApi api_;
   std::unique_ptr<MessageBus> bus_;
 };
@@ -123,12 +133,12 @@ TEST_F(DeviceApiTest, ListsTheShownDevicesAndFollowsUnplugAndPlug) {
   });
   for (const std::string device :
        {"'/io/github/velmora/Q7Pro/devices/keyboard_1': {'io.github.velmora.Q7Pro.Device': "
-        "{'ActiveProfile': <'DefaultProfile'>, 'BatteryLevel': <-1>, 'Charging': <false>, "
+        "{'ActiveProfile': <'profile1'>, 'BatteryLevel': <-1>, 'Charging': <false>, "
         "'Connection': <'cable'>, 'Family': <'keyboard'>, 'FirmwareVersion': <'V0102'>, 'Name': "
         "<'keyboard'>}, 'io.github.velmora.Q7Pro.Keys': {'KeyCount': <uint32 170>, 'Keys': "
         "<\"0\\tEsc\\tEsc\\n",
         "'/io/github/velmora/Q7Pro/devices/pad_1': {'io.github.velmora.Q7Pro.Device': "
-        "{'ActiveProfile': <'DefaultProfile'>, 'BatteryLevel': <-1>, 'Charging': <false>, "
+        "{'ActiveProfile': <'profile1'>, 'BatteryLevel': <-1>, 'Charging': <false>, "
         "'Connection': <'cable'>, 'Family': <'pad'>, 'FirmwareVersion': <'V0101'>, 'Name': <'mouse "
         "pad'>}, 'io.github.velmora.Q7Pro.Lighting': {"})
     EXPECT_NE(listed.find(device), std::string::npos) << device << "\nin " << listed;
@@ -638,7 +648,7 @@ TEST_F(DeviceApiTest, VelmoraCtlDpiAndRateEditTheMouseOrRefuseWithTwo) {
   EXPECT_EQ(record[devices::kMouseReportRateByte], 4);
   const test_support::ProgramRun shown = ctl("show mouse --json");
   EXPECT_NE(shown.output.find("\"BatteryLevel\": 70"), std::string::npos) << shown.output;
-  EXPECT_NE(shown.output.find("\"ActiveProfile\": \"DefaultProfile\""), std::string::npos)
+  EXPECT_NE(shown.output.find("\"ActiveProfile\": \"profile1\""), std::string::npos)
       << shown.output;
 }
 
@@ -718,6 +728,81 @@ TEST_F(DeviceApiTest, VelmoraCtlWithoutTheProgramSaysSoAndEndsWithOne) {
   EXPECT_EQ(run.output, "velmora-ctl: VELMORA Q7 PRO is not running\n");
 }
 #endif
+
+}  // namespace
+}  // namespace velmora::app
+
+namespace velmora::app {
+namespace {
+
+// The profile verbs follow the panel's rules: what each line prints and exits with, the list on
+// disk afterwards, and the ProfileChanged signal of every switch, whichever verb caused it.
+TEST_F(DeviceApiTest, VelmoraCtlProfileVerbsFollowThePanelsRules) {
+  Start();
+  devices::COrvaneUSBDevice* keyboard =
+      window_->Devices().Devices(devices::DeviceList::Keyboards).front();
+  const std::string folder = keyboard->UserDataFolder();
+  const auto ctl = [&](const std::string& line) {
+    return WhileTheLoopRuns([&] { return test_support::RunCommand(kCtl + " " + line); });
+  };
+  const std::string exported = (home_ / "Game.json").string();
+  const std::string notJson = (home_ / "notes.json").string();
+  std::ofstream(notJson) << "not a profile";
+  const std::string mouseProfile = testing::SourcePath("DefaultData/mouse.Json");
+  struct Case {
+    std::string line;
+    int exitCode;
+    const char* printed;
+  };
+  const std::vector<Case> cases = {
+      {"profile list keyboard", 0, "* profile1"},
+      {"profile add keyboard", 0, "profile2"},
+      {"profile add keyboard Race", 0, "Race"},
+      {"profile add keyboard RACE", 2, "another profile"},
+      {"profile add keyboard '   '", 2, "blank"},
+      {"profile copy keyboard race", 0, "Race copy"},
+      {"profile rename keyboard profile2 Work", 0, ""},
+      {"profile rename keyboard Work race", 2, "another profile"},
+      {"profile switch keyboard work", 0, ""},
+      {"profile list keyboard --json", 0, "{\"name\": \"Work\", \"active\": true}"},
+      {"profile export keyboard Work " + exported, 0, ""},
+      {"profile import keyboard " + exported, 0, "Game"},
+      {"profile import keyboard " + notJson, 2, "not JSON"},
+      {"profile import keyboard " + mouseProfile, 2, "another kind of device"},
+      {"profile delete keyboard nosuch", 2, "no profile named"},
+      {"profile delete keyboard work", 0, ""},
+      {"profile reset keyboard profile1", 0, ""},
+      {"profile switch keyboard", 2, "usage"},
+  };
+  for (const Case& c : cases) {
+    const test_support::ProgramRun run = ctl(c.line + " 2>&1");
+    EXPECT_EQ(run.exitCode, c.exitCode) << c.line << "\n" << run.output;
+    EXPECT_NE(run.output.find(c.printed), std::string::npos) << c.line << "\n" << run.output;
+  }
+  const profiles::ProfileList list =
+      profiles::LoadProfileList(folder, keyboard->DefaultProfilePath());
+  std::vector<std::string> names;
+  for (const profiles::ProfileEntry& entry : list.entries) names.push_back(entry.name);
+  EXPECT_EQ(names, (std::vector<std::string>{"profile1", "Race", "Race copy", "Game"}));
+  // Deleting the profile it ran switched the keyboard to the one before it.
+  EXPECT_EQ(keyboard->GetSettingsName(), list.entries[0].uuid);
+  EXPECT_EQ(Property("keyboard_1", "ActiveProfile"), "(<'profile1'>,)");
+  const auto profileChanges = [&] {
+    std::vector<std::string> changes;
+    for (const std::string& signal : client_.Signals(0)) {
+      if (signal.rfind("ProfileChanged", 0) == 0) changes.push_back(signal);
+    }
+    return changes;
+  };
+  // Signals arrive on the client's own thread: wait for each one still under way.
+  for (size_t n = client_.Signals(0).size(); profileChanges().size() < 2 && n < 100; ++n)
+    std::ignore = client_.Signals(n + 1);
+  const std::vector<std::string> changes = profileChanges();
+  EXPECT_EQ(changes,
+            (std::vector<std::string>{
+                "ProfileChanged /io/github/velmora/Q7Pro/devices/keyboard_1 ('Work',)",
+                "ProfileChanged /io/github/velmora/Q7Pro/devices/keyboard_1 ('profile1',)"}));
+}
 
 }  // namespace
 }  // namespace velmora::app

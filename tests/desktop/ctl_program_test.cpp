@@ -178,9 +178,17 @@ class CtlProgramTest : public ::testing::Test {
 
   static ProgramRun Ctl(const std::string& line) { return RunCommand(kCtl + " " + line); }
 
-  // The keyboard's settings document (the profile the program saves).
+  // The keyboard's settings document (the selected profile of its list, which the program
+  // saves).
   static std::string KeyboardDocument() {
-    return ReadFile(root_ / "data" / "VELMORA Q7 PRO" / "keyboard" / "DefaultProfile.Json");
+    const fs::path folder = root_ / "data" / "VELMORA Q7 PRO" / "keyboard";
+    Json::Value list;
+    Json::Reader reader;
+    if (!reader.parse(ReadFile(folder / "ProfileList.ini"), list)) return {};
+    const Json::Value& entries = list["profilelist"];
+    const Json::ArrayIndex selected = list["profileselect"].asUInt();
+    if (!entries.isArray() || selected >= entries.size()) return {};
+    return ReadFile(folder / (entries[selected]["profileUUID"].asString() + ".Json"));
   }
   // Every document the program keeps, by path.
   static std::map<std::string, std::string> Documents() {

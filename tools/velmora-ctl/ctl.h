@@ -106,6 +106,10 @@ bool OnOff(const std::string& text, bool& on);
 // A whole number of at most nine digits; false for anything else.
 bool WholeNumber(const std::string& text, guint32& number);
 
+// A file argument as the program must see it: absolute, since its working folder is not this
+// one's.
+std::string AbsolutePath(const std::string& path);
+
 // The usage of a verb (or of all with null) on stderr; returns kExitUsage.
 int Usage(const char* verb);
 // The same on stdout for --help; returns kExitDone.

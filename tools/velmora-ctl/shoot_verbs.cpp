@@ -1,6 +1,5 @@
 // velmora-ctl shoot: a mouse's four shooting patterns (the Shooting interface): listed, shown
 // bullet by bullet, imported from and exported to files, and written to the mouse.
-#include <unistd.h>
 
 #include <cstdio>
 #include <sstream>
@@ -29,16 +28,6 @@ bool ShootArgs(const Args& args) {
   if (action == "import" || action == "export")
     return args.size() == 4 && PatternNumber(args[2], n) && !args[3].empty();
   return false;
-}
-
-// The file argument as the program must see it: absolute, since its working folder is not
-// this one's.
-std::string AbsolutePath(const std::string& path) {
-  if (path.front() == '/') return path;
-  char* here = getcwd(nullptr, 0);
-  std::string absolute = here != nullptr ? std::string(here) + "/" + path : path;
-  free(here);
-  return absolute;
 }
 
 std::vector<std::vector<std::string>> Rows(const std::string& text) {

@@ -1,5 +1,8 @@
 // velmora-ctl's argument checks and its usage and --help text, gathered from the verb table.
+#include <unistd.h>
+
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "ctl.h"
@@ -20,6 +23,14 @@ void PrintUsage(const char* verb, FILE* to) {
 }
 
 }  // namespace
+
+std::string AbsolutePath(const std::string& path) {
+  if (path.empty() || path.front() == '/') return path;
+  char* here = getcwd(nullptr, 0);
+  std::string absolute = here != nullptr ? std::string(here) + "/" + path : path;
+  free(here);
+  return absolute;
+}
 
 bool OnOff(const std::string& text, bool& on) {
   if (text != "on" && text != "off") return false;

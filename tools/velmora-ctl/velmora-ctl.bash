@@ -10,7 +10,7 @@ _velmora_ctl() {
     [[ ${COMP_WORDS[i]} != -* ]] && { verb=${COMP_WORDS[i]}; break; }
   done
   if [[ -z $verb ]]; then
-    COMPREPLY=($(compgen -W "list show status lighting dpi rate keys assign keymap shoot sync light-control game updates key-capture --json --help" -- "$cur"))
+    COMPREPLY=($(compgen -W "list show status lighting dpi rate keys assign keymap shoot profile sync light-control game updates key-capture --json --help" -- "$cur"))
     return
   fi
   case $prev in
@@ -44,6 +44,19 @@ _velmora_ctl() {
       elif ((COMP_CWORD == i + 3)); then
         COMPREPLY=($(compgen -W "0 1 2 3" -- "$cur"))
       else
+        COMPREPLY=($(compgen -f -- "$cur"))
+      fi ;;
+    profile)
+      if ((COMP_CWORD == i + 1)); then
+        COMPREPLY=($(compgen -W "list switch add copy rename delete reset import export" -- "$cur"))
+      elif ((COMP_CWORD == i + 2)); then
+        COMPREPLY=($(compgen -W "$(velmora-ctl complete devices 2>/dev/null)" -- "$cur"))
+      elif ((COMP_CWORD == i + 3)) && [[ ${COMP_WORDS[i+1]} == import ]]; then
+        COMPREPLY=($(compgen -f -- "$cur"))
+      elif ((COMP_CWORD == i + 3)) && [[ ${COMP_WORDS[i+1]} != add && ${COMP_WORDS[i+1]} != list ]]; then
+        local IFS=$'\n'
+        COMPREPLY=($(compgen -W "$(velmora-ctl complete profiles "${COMP_WORDS[i+2]}" 2>/dev/null)" -- "$cur"))
+      elif ((COMP_CWORD == i + 4)) && [[ ${COMP_WORDS[i+1]} == export ]]; then
         COMPREPLY=($(compgen -f -- "$cur"))
       fi ;;
     keys|assign|keymap)
