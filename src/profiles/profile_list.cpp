@@ -1,10 +1,12 @@
 #include "profiles/profile_list.h"
 
 #include <dirent.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <memory>
 #include <set>
 
@@ -79,6 +81,22 @@ ProfileList ListFromDocuments(const std::string& folder) {
     list.entries.push_back({std::move(name), uuid});
   }
   return list;
+}
+
+// Removes what writes cut short by a sudden end left in folder: "<file>.tmp-<pid>-<n>" of a
+// process that no longer runs. Such a file is never named by the list.
+void RemoveStaleTemporaryFiles(const std::string& folder) {
+  std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(folder.c_str()), ::closedir);
+  if (!dir) return;
+  while (const dirent* item = ::readdir(dir.get())) {
+    const std::string name = item->d_name;
+    const size_t mark = name.rfind(".tmp-");
+    if (mark == std::string::npos) continue;
+    const long pid = std::strtol(name.c_str() + mark + 5, nullptr, 10);
+    if (pid <= 0 || pid == ::getpid() || ::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH)
+      continue;
+    ::unlink(platform::JoinPath(folder, name).c_str());
+  }
 }
 
 // A new UUID that no entry of list uses and that names no file of folder.
@@ -187,6 +205,7 @@ bool WriteProfileList(const std::string& folder, const ProfileList& list) {
 }
 
 ProfileList LoadProfileList(const std::string& folder, const std::string& defaultDocumentPath) {
+  RemoveStaleTemporaryFiles(folder);
   const std::string listPath = ProfileListPath(folder);
   ParsedProfileList parsed = ParseProfileList(ReadJsonFile(listPath));
   if (parsed.broken && FileExists(listPath)) {

@@ -91,7 +91,8 @@ Json::Value ProfileListDocument(const ProfileList& list);
 // - an entry whose UUID cannot name a file of the folder keeps its name and place and gets a
 //   new UUID and document (a copy of the default document); a UUID used by two entries gets
 //   a copy of the document for the second;
-// - an entry whose document is missing gets one copied from the default document.
+// - an entry whose document is missing gets one copied from the default document;
+// - temporary files that writes of a process that ended suddenly left behind are removed.
 // New documents are written before the list that names them. Returns the list as it is on disk
 // afterwards; when nothing could be written (a full disk) the mended list is still returned.
 ProfileList LoadProfileList(const std::string& folder, const std::string& defaultDocumentPath);

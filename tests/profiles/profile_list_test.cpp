@@ -3,6 +3,7 @@
 #include "profiles/profile_list.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <optional>
 
@@ -206,6 +207,19 @@ TEST(ProfileListLoad, AListThatCannotBeWrittenLeavesTheFolderAsItWas) {
     EXPECT_EQ(LoadProfileList(folder.Data(), folder.Default()).selected, 0);
   }
   EXPECT_EQ(folder.Snapshot(), before);
+}
+
+TEST(ProfileListLoad, TemporaryFilesOfAProcessThatEndedAreRemoved) {
+  ProfileFolder folder;
+  folder.MakeProfiles({{"A", "a"}});
+  // No process has a number above the kernel's largest one; the running one keeps its own.
+  const std::string stale = folder.File("ProfileList.ini.tmp-4194305-0");
+  const std::string own = folder.File("a.Json.tmp-" + std::to_string(::getpid()) + "-7");
+  WriteText(stale, "{\"profilelist\": [");
+  WriteText(own, "{");
+  std::ignore = LoadProfileList(folder.Data(), folder.Default());
+  EXPECT_FALSE(std::filesystem::exists(stale));
+  EXPECT_TRUE(std::filesystem::exists(own));
 }
 
 TEST(ProfileListLoad, OtherProfileDocumentsAreAllButTheSelected) {
