@@ -3,7 +3,8 @@
 # with a private session bus and private XDG folders, once on a 1280x1024 screen (96 DPI, a
 # 1000x640 window) and once on a 1920x1080 screen (144 DPI, 1500x960). Each run clicks the
 # keyboard, the mouse and the mouse pad entries of the device selector and photographs each page
-# (the mouse's with its battery beside the selector, then its DPI page, where it makes another
+# (the keyboard's after its profile panel added a profile, renamed one and switched to another;
+# the mouse's with its battery beside the selector, then its DPI page, where it makes another
 # stage the active one, and its pointer page), picks the
 # keyboard's colour in the colour picker opened from its lighting panel, sends a
 # game event over the bus, starts a second instance (which must hand over to the first and end)
@@ -262,6 +263,34 @@ run_at() {
   wait_for 20 pressed_key_shown || fail "F5 pressed in the key field did not become Tab's function"
   photograph "keyboard_key_pressed_$tag"
   click_at 72 177
+  # The profile panel right of the tabs: the tools button (967,175) unfolds the profile tools
+  # over the tabs; the add button (274,175) adds "profile2"; the name edit (110,175) and its
+  # save button (226,175) rename the keyboard's profile "Travel"; the drop-down (845,175) then
+  # switches the keyboard to profile2 (its second item, 845,238), 400 ms after the choice.
+  local profile_list="$HOME/data/VELMORA Q7 PRO/keyboard/ProfileList.ini"
+  click_at 967 175
+  click_at 274 175
+  click_at 110 175
+  xdotool key ctrl+a
+  xdotool type Travel
+  click_at 226 175
+  photograph "keyboard_profile_tools_$tag"
+  grep -q '"profilename" : "Travel"' "$profile_list" ||
+    fail "the name edit did not rename the profile: $(cat "$profile_list")"
+  click_at 845 175
+  sleep 0.5
+  click_at 845 238
+  active_profile_is() {
+    timeout 30 gdbus call --session --dest io.github.velmora.Q7Pro --object-path "$kbd" \
+      --method org.freedesktop.DBus.Properties.Get io.github.velmora.Q7Pro.Device ActiveProfile \
+      2>&1 | grep -q "'$1'"
+  }
+  wait_app 10 active_profile_is profile2 ||
+    fail "the drop-down did not switch the keyboard to profile2: $(cat "$profile_list")"
+  grep -q '"profileselect" : 1' "$profile_list" ||
+    fail "the list does not select profile2: $(cat "$profile_list")"
+  click_at 967 175
+  photograph "keyboard_profile_switched_$tag"
   local pages
   pages=$(page_switches)
   click_at 385 88
