@@ -411,7 +411,25 @@ TEST_F(CtlProgramTest, EveryRefusedArgumentChangesNothing) {
       "shoot import mouse 1 " + (root_ / "not-json.shoot").string(),
       "shoot import mouse 1 " + (root_ / "three-bullets.shoot").string(),
       "shoot import mouse 1 " + (root_ / "no-such.shoot").string(),
+      "profile switch keyboard no-such-profile",
+      "profile delete keyboard profile1",  // the last profile stays
+      "profile rename keyboard profile1 '  '",
+      "profile add keyboard PROFILE1",
+      "profile copy pad nothing",
+      "profile export keyboard no-such-profile " + (root_ / "out.json").string(),
+      "profile list",
+      // Profile files from other people that are no keyboard profile: refused, nothing changes.
+      "profile import keyboard " + (root_ / "not-json.shoot").string(),
+      "profile import keyboard " + (root_ / "too-deep.json").string(),
+      "profile import keyboard " + (root_ / "too-large.json").string(),
+      "profile import keyboard " + (root_ / "mouse-profile.json").string(),
+      "profile import keyboard " + (root_ / "no-such.json").string(),
   };
+  std::ofstream(root_ / "too-deep.json") << std::string(200, '[') << std::string(200, ']');
+  std::ofstream(root_ / "too-large.json")
+      << "{\"profilename\": \"x\", \"pad\": \"" << std::string(5u << 20, 'x') << "\"}";
+  std::ofstream(root_ / "mouse-profile.json")
+      << R"({"profilename": "m", "profileUUID": "m", "Device": [{"DPIStages": {}}]})";
   std::ofstream(root_ / "not-json.shoot") << "bullets: 30";
   std::ofstream(root_ / "three-bullets.shoot") << "{\"Events\": [{}, {}, {}]}";
   const std::map<std::string, std::string> documentsBefore = Documents();
