@@ -59,6 +59,10 @@ class ProfilePanelTest : public testing::SkinWindowTest {
       return chosen ? path : std::string();
     });
     handlers_.SetNotice([this](std::string_view key) { notices_.emplace_back(key); });
+    handlers_.SetConfirm([this](std::string_view key) {
+      notices_.emplace_back(key);
+      return confirm_;
+    });
     MainWindowServices services = BasicServices();
     services.panels.profiles = &handlers_;
     services.routes = &routes_;
@@ -116,6 +120,7 @@ class ProfilePanelTest : public testing::SkinWindowTest {
   SwitchOnly routes_{handlers_};
   std::vector<std::string> switchedTo_;
   std::vector<std::string> notices_;
+  bool confirm_ = true;
   devices::COrvaneKeyboardDevice* keyboard_ = nullptr;
   panels::CDeviceProfileUI* panel_ = nullptr;
   std::string folder_;
@@ -196,6 +201,35 @@ TEST_F(ProfilePanelTest, AProfileChosenOnTheKeyboardMovesThePanelAndIsApplied) {
   panel_->DeviceSwitchedProfile(7);
   host_.Loop().AdvanceBy(400);
   EXPECT_EQ(Combo()->GetCurSel(), 1);
+}
+
+TEST_F(ProfilePanelTest, ResetAsksFirstThenTheKeyboardRunsTheDefaultsAgain) {
+  const std::string path = profiles::ProfileDocumentPath(folder_, keyboard_->GetSettingsName());
+  // What the keyboard is sent for the defaults, taken from a fresh profile.
+  ASSERT_EQ(panel_->AddProfile().change, profiles::ProfileChange::Done);
+  ASSERT_NO_FATAL_FAILURE(Choose(1));
+  const std::vector<uint8_t> defaults = Parameters();
+  ASSERT_NO_FATAL_FAILURE(Choose(0));
+  Json::Value edited = profiles::ReadJsonFile(path);
+  edited["Device"][0]["LightInfo"]["SelectItem"] = 2;
+  edited["Device"][0]["LightInfo"]["Light"] = 1;
+  ASSERT_EQ(profiles::WriteJsonFile(path, edited), profiles::WriteResult::Ok);
+  ASSERT_NO_FATAL_FAILURE(Choose(1));
+  ASSERT_NO_FATAL_FAILURE(Choose(0));
+  const std::vector<uint8_t> own = Parameters();
+  ASSERT_NE(own, defaults);
+
+  confirm_ = false;
+  Click("device_reset_btn");
+  EXPECT_EQ(notices_.back(), "message_text_22");
+  EXPECT_EQ(profiles::ReadJsonFile(path), edited);
+  EXPECT_EQ(Parameters(), own);
+  confirm_ = true;
+  Click("device_reset_btn");
+  const Json::Value reset = profiles::ReadJsonFile(path);
+  EXPECT_EQ(reset["Device"][0]["LightInfo"]["SelectItem"], 1);
+  EXPECT_EQ(reset["profilename"], "profile1");
+  EXPECT_EQ(Parameters(), defaults);
 }
 
 TEST_F(ProfilePanelTest, ImportAndExportGoThroughTheFileDialogs) {

@@ -57,6 +57,13 @@ void ProfileHandlers::Tell(std::string_view textKey) const {
     std::ignore = window_->ShowMessageBox(std::string(textKey), MessageBoxButtons::Notice);
 }
 
+bool ProfileHandlers::Ask(std::string_view textKey) const {
+  if (confirm_) return confirm_(textKey);
+  return window_ != nullptr &&
+         window_->ShowMessageBox(std::string(textKey), MessageBoxButtons::Question) ==
+             kMessageBoxConfirmed;
+}
+
 void ProfileHandlers::TellUploadResult(int result) const {
   if (result == -1) Tell(kMessageMacroWriteFailed);
   if (result > 0 && window_ != nullptr) {
@@ -125,10 +132,7 @@ void ProfileHandlers::ExportProfile(devices::COrvaneUSBDevice& device) {
 
 void ProfileHandlers::ResetProfile(devices::COrvaneUSBDevice& device) {
   panels::CDeviceProfileUI* panel = ProfilePanelOf(device);
-  if (panel == nullptr || panel->GetSelectedIndex() < 0 || window_ == nullptr) return;
-  if (window_->ShowMessageBox(std::string(kMessageRestoreDefaults), MessageBoxButtons::Question) !=
-      kMessageBoxConfirmed)
-    return;
+  if (panel == nullptr || panel->GetSelectedIndex() < 0 || !Ask(kMessageRestoreDefaults)) return;
   int upload = 0;
   if (ResetAndApply(device, panel->GetSelectedIndex(), upload) ==
       profiles::ProfileChange::NotWritten) {

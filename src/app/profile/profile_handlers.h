@@ -48,6 +48,10 @@ class ProfileHandlers : public ProfileRoutes {
 
   void SetWindow(MainWindowActions* window) { window_ = window; }
   void SetNotice(Notice notice) { notice_ = std::move(notice); }
+  // Asks the user the question of a language key, true when confirmed; without one, the
+  // window's message box asks.
+  using Confirm = std::function<bool(std::string_view textKey)>;
+  void SetConfirm(Confirm confirm) { confirm_ = std::move(confirm); }
   void SetFileChooser(FileChooser chooser) { chooseFile_ = std::move(chooser); }
   void SetDeviceList(DeviceList devices) { devices_ = std::move(devices); }
   void AddSwitchListener(SwitchListener listener) { listeners_.push_back(std::move(listener)); }
@@ -78,11 +82,13 @@ class ProfileHandlers : public ProfileRoutes {
   int Switch(devices::COrvaneUSBDevice& device, panels::CDeviceProfileUI& panel, int index);
   void TellUploadResult(int result) const;
   void Tell(std::string_view textKey) const;
+  bool Ask(std::string_view textKey) const;
   std::string ChooseFile(bool save, const toolkit::FileDialogOptions& options) const;
 
   MainWindowActions* window_ = nullptr;
   FileChooser chooseFile_;
   Notice notice_;
+  Confirm confirm_;
   DeviceList devices_;
   std::vector<SwitchListener> listeners_;
 };
