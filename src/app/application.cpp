@@ -12,6 +12,7 @@
 #include "app/lighting/device_lighting.h"
 #include "app/lighting/lighting_handlers.h"
 #include "app/lighting/sync_lighting.h"
+#include "app/macros/macro_handlers.h"
 #include "app/main_window.h"
 #include "app/mouse/dpi_stage_colours.h"
 #include "app/mouse/mouse_page_services.h"
@@ -218,6 +219,9 @@ int RunProgram(toolkit::Host& host, const ProgramOptions& options) {
   services.panels.mouseSettings = &mouseSettings;
   ShootingHandlers shootingHandlers;
   services.panels.shooting = &shootingHandlers;
+  MacroHandlers macroHandlers;
+  macroHandlers.SetKeyAssign(&keyAssignHandlers);
+  services.panels.macros = &macroHandlers;
   BatteryNotifier batteryNotifier(
       [](std::string_view key) {
         return toolkit::CResourceManager::GetInstance().GetText(std::string(key));
@@ -235,6 +239,8 @@ int RunProgram(toolkit::Host& host, const ProgramOptions& options) {
       [&host](std::function<void()> work) { host.Loop().Post(std::move(work)); });
   InputHookRoutes inputHook(inputCapture, inWindowCapture);
   WindowMessageHandlers windowMessages(inputHook);
+  windowMessages.SetMacros(&macroHandlers);
+  macroHandlers.SetInputHook(&inputHook);
   services.routes = &windowMessages;
   services.inputCapture = &inputCapture;
   services.syncLighting = &syncLighting;
@@ -281,16 +287,18 @@ int RunProgram(toolkit::Host& host, const ProgramOptions& options) {
     return target->ChooseColour(start, ColourPickerOptions{});
   });
   if (demo != nullptr) demo->StartScript();
-  // The shooting patterns' file dialogs are the host's, over the window.
-  shootingHandlers.SetFileChooser(
-      [target = window.get()](bool save, const toolkit::FileDialogOptions& options) {
-        std::string path;
-        toolkit::Host* host = target->GetHost();
-        const bool chosen =
-            host != nullptr && (save ? host->SaveFileDialog(target->GetHWND(), options, path)
-                                     : host->OpenFileDialog(target->GetHWND(), options, path));
-        return chosen ? path : std::string();
-      });
+  // The shooting patterns' and the macros' file dialogs are the host's, over the window.
+  auto chooseFile = [target = window.get()](bool save, const toolkit::FileDialogOptions& options) {
+    std::string path;
+    toolkit::Host* host = target->GetHost();
+    const bool chosen =
+        host != nullptr && (save ? host->SaveFileDialog(target->GetHWND(), options, path)
+                                 : host->OpenFileDialog(target->GetHWND(), options, path));
+    return chosen ? path : std::string();
+  };
+  shootingHandlers.SetFileChooser(chooseFile);
+  macroHandlers.SetFileChooser(chooseFile);
+  macroHandlers.SetWindow(window.get());
   shootingHandlers.SetNotice([target = window.get()](std::string_view textKey) {
     std::ignore = target->ShowMessageBox(std::string(textKey), MessageBoxButtons::Notice);
   });
@@ -305,6 +313,7 @@ int RunProgram(toolkit::Host& host, const ProgramOptions& options) {
   });
   const int code = host.Loop().Run();
   // No capture outlives the window; a bus call waiting for a key ends now.
+  macroHandlers.SetWindow(nullptr);
   inputHook.SetWindow(nullptr, nullptr);
   inputCapture.ReleaseKeys();
   inputCapture.ReleaseButtons();

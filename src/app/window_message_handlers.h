@@ -1,10 +1,12 @@
 // The program's handling of the window messages that belong to feature parts
 // (WindowMessageRoutes): the input hook's messages and switch go to the input hook's routes;
-// the profile switch, the feature menus' commands and the capture program's audio data have no
-// handler yet, and a feature that adds one gives this class a member for it.
+// the macro editor's action menu and hook messages go to its handlers; the profile switch and
+// the capture program's audio data have no handler yet, and a feature that adds one gives this
+// class a member for it.
 #pragma once
 
 #include "app/input_hook/input_hook_routes.h"
+#include "app/macros/macro_handlers.h"
 #include "app/main_window.h"
 
 namespace velmora::app {
@@ -12,13 +14,15 @@ namespace velmora::app {
 class WindowMessageHandlers : public WindowMessageRoutes {
  public:
   explicit WindowMessageHandlers(InputHookRoutes& inputHook) : inputHook_(inputHook) {}
+  // The macro editor's handlers: its action menu's commands and the hook's macro messages.
+  void SetMacros(MacroHandlers* macros) { macros_ = macros; }
 
   void OnHookMessage(const std::string& name, int64_t wParam, int64_t lParam) override;
   void SetInputHook(bool installed) override;
   // Nothing happens on timer 1055 yet: no handler switches profiles from the combo.
   void SwitchProfile() override {}
-  // No feature opens a menu of its own yet.
-  void OnMenuCommand(const std::string&, const std::string&) override {}
+  // The macro editor's action menu.
+  void OnMenuCommand(const std::string& name, const std::string& userData) override;
   // No feature takes the capture program's data yet; its blocks are dropped.
   void OnAudioData(uint32_t, const std::vector<uint8_t>&) override {}
   void OnWindowActivated(bool active) override;
@@ -26,6 +30,7 @@ class WindowMessageHandlers : public WindowMessageRoutes {
 
  private:
   InputHookRoutes& inputHook_;
+  MacroHandlers* macros_ = nullptr;
 };
 
 }  // namespace velmora::app

@@ -72,21 +72,25 @@ class MacroHandlers : public MacroRoutes {
   void SaveMacro(devices::COrvaneUSBDevice& device) override;
   void OpenActionMenu(devices::COrvaneUSBDevice& device, toolkit::TNotifyUI& msg) override;
 
-  // A command of the action menu for the current device; false when it is none of the menu's.
+  // A command of the action menu for device; false when it is none of the menu's.
   bool OnMenuCommand(devices::COrvaneUSBDevice& device, std::string_view command);
-  // A macro message of the input hook (its registered name); false when the name is not one.
+  // A macro message of the input hook (its registered name) for device, with the key or mouse
+  // record as lParam; false when the name is not one.
   bool OnHookMessage(devices::COrvaneUSBDevice& device, const std::string& name, int64_t wParam,
                      int64_t lParam);
+  // The same for the window's current device, when it is a keyboard or a mouse.
+  bool OnMenuCommand(std::string_view command);
+  bool OnHookMessage(const std::string& name, int64_t wParam, int64_t lParam);
 
   // Starts a recording on the device's editor: the panel records in mode, the hook delivers
   // the placement's messages and the selector, the profile panel and the key assignment panel
   // are locked. False when the device has no editor or a recording runs already.
   bool BeginRecording(devices::COrvaneUSBDevice& device, panels::RecordTimeMode mode,
-                      panels::MacroPlacement placement);
+                      panels::RecordPlacement placement);
   bool IsRecording() const { return recording_ != nullptr; }
   // The device being recorded for; null when none.
   devices::COrvaneUSBDevice* RecordingDevice() const { return recording_; }
-  panels::MacroPlacement RecordingPlacement() const { return placement_; }
+  panels::RecordPlacement RecordingPlacement() const { return placement_; }
 
  private:
   std::string ChooseFile(bool save, std::string_view titleKey, const std::string& name) const;
@@ -94,6 +98,7 @@ class MacroHandlers : public MacroRoutes {
   void Tell(const std::string& textKey) const;
   void LockForRecording(devices::COrvaneUSBDevice& device, bool locked);
   void WriteKeys(devices::COrvaneUSBDevice& device);
+  devices::COrvaneUSBDevice* CurrentDevice() const;
 
   CMainWnd* window_ = nullptr;
   InputHookRoutes* hook_ = nullptr;
@@ -101,7 +106,7 @@ class MacroHandlers : public MacroRoutes {
   FileChooser chooseFile_;
   toolkit::CMenuWnd* menu_ = nullptr;
   devices::COrvaneUSBDevice* recording_ = nullptr;
-  panels::MacroPlacement placement_ = panels::MacroPlacement::Append;
+  panels::RecordPlacement placement_ = panels::RecordPlacement::Append;
 };
 
 }  // namespace velmora::app
