@@ -253,6 +253,8 @@ class CMainWnd : public toolkit::WindowImplBase,
   const std::vector<LanguageEntry>& Languages() const { return languages_; }
   devices::MainWindowDevices& Devices();
   platform::InputCapture* GetInputCapture() const { return services_.inputCapture; }
+  // The macro editor's handlers the dispatch routes to; null in a window without them.
+  MacroRoutes* GetMacroRoutes() const { return services_.panels.macros; }
   toolkit::CTrayIcon& TrayIcon() { return tray_; }
   // The number of selector entries that have a device.
   int CountDeviceEntries() const;

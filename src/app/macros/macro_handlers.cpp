@@ -16,6 +16,7 @@
 #include "devices/mouse/mouse_device.h"
 #include "hook/hook_modes.h"
 #include "panels/macro/mouse_action_table.h"
+#include "toolkit/controls/list.h"
 #include "toolkit/controls/menu_window.h"
 #include "toolkit/core/resource_manager.h"
 
@@ -75,6 +76,8 @@ constexpr ButtonCommand kButtonCommands[] = {
     {"back_click", kExtraDown, kBack, kExtraUp},
 };
 
+constexpr const char* kMacroNameListName = "macro_name_list";
+
 // The move message of the move buttons and the variant of each direction.
 constexpr uint32_t kMoveMessage = 0x200;
 
@@ -113,6 +116,31 @@ CMacroControlUI* MacroPanelOf(devices::COrvaneUSBDevice& device) {
   if (auto* mouse = dynamic_cast<devices::COrvaneMouseDevice*>(&device))
     link = mouse->GetMacroPanel();
   return dynamic_cast<CMacroControlUI*>(link);
+}
+
+bool SelectMacro(CMacroControlUI& panel, int index) {
+  auto* list = dynamic_cast<toolkit::CListUI*>(panel.FindSubControl(kMacroNameListName));
+  if (list == nullptr || index < 0 || index >= list->GetCount()) return false;
+  std::ignore = list->SelectItem(index, false, false);
+  panel.LoadSelectedMacro();
+  return panel.GetSelectedMacroIndex() == index;
+}
+
+int DeleteSelectedMacroAndKeys(devices::COrvaneUSBDevice& device, CMacroControlUI& panel,
+                               bool& keysChanged) {
+  keysChanged = false;
+  const int index = panel.GetSelectedMacroIndex();
+  // The macro goes first: when its entry cannot be removed the keys must keep their numbers.
+  if (index < 0 || panel.DeleteSelectedMacro() != index) return -1;
+  ForgetMacroInOtherProfiles(device, index);
+  std::vector<profiles::KeyAssignEntry> keys = device.AssignedKeys();
+  keysChanged = devices::ForgetMacro(keys, index);
+  if (keysChanged) {
+    device.ReplaceAssignedKeys(keys);  // relabels the page's keys
+    device.SaveProfile();
+  }
+  device.LoadMacroConfig();
+  return index;
 }
 
 void ForgetMacroInOtherProfiles(devices::COrvaneUSBDevice&, int) {
@@ -160,17 +188,13 @@ void MacroHandlers::DeleteMacro(devices::COrvaneUSBDevice& device) {
   if (panel == nullptr || !Ask(std::string(kMessageDeleteMacro))) return;
   const int index = panel->GetSelectedMacroIndex();
   if (index < 0) return;
-  std::vector<profiles::KeyAssignEntry> keys = device.AssignedKeys();
-  if (devices::UsesMacro(keys, index) && !Ask(std::string(kMessageMacroInUse))) return;
-  // The macro goes first: when its entry cannot be removed the keys must keep their numbers.
-  if (panel->DeleteSelectedMacro() != index) return;
-  ForgetMacroInOtherProfiles(device, index);
-  const bool keysChanged = devices::ForgetMacro(keys, index);
-  if (keysChanged) {
-    device.ReplaceAssignedKeys(keys);  // relabels the page's keys
-    device.SaveProfile();
+  if (devices::UsesMacro(device.AssignedKeys(), index) && !Ask(std::string(kMessageMacroInUse)))
+    return;
+  bool keysChanged = false;
+  if (DeleteSelectedMacroAndKeys(device, *panel, keysChanged) < 0) {
+    Tell(std::string(kMacroNotSaved));
+    return;
   }
-  device.LoadMacroConfig();
   if (keysChanged) WriteKeys(device);
 }
 
@@ -339,19 +363,32 @@ void MacroHandlers::StartRecording(devices::COrvaneUSBDevice& device) {
         BeginRecording(device, ModeOf(TimeRule::Checked, *panel), RecordPlacement::Append);
 }
 
-void MacroHandlers::StopRecordingAndSave(devices::COrvaneUSBDevice& device) {
-  if (recording_ == nullptr) return;
-  // The recording belongs to the device it started on, even when another one is shown now.
-  devices::COrvaneUSBDevice& recorded = *recording_;
-  (void)device;
+devices::COrvaneUSBDevice* MacroHandlers::EndRecording() {
+  if (recording_ == nullptr) return nullptr;
+  if (stopLoop_ != nullptr) stopLoop_->StopTimer(stopTimer_);
+  stopLoop_ = nullptr;
+  devices::COrvaneUSBDevice* recorded = recording_;
   recording_ = nullptr;
-  CMacroControlUI* panel = MacroPanelOf(recorded);
+  CMacroControlUI* panel = MacroPanelOf(*recorded);
   if (panel != nullptr) panel->StopRecording();
   if (hook_ != nullptr) hook_->RemoveMacroRecording();
-  LockForRecording(recorded, false);
-  if (panel == nullptr) return;
-  SaveMacro(recorded);
-  WriteKeys(recorded);
+  LockForRecording(*recorded, false);
+  if (panel != nullptr) SaveMacro(*recorded);
+  return recorded;
+}
+
+void MacroHandlers::StopRecordingAndSave(devices::COrvaneUSBDevice&) {
+  // The recording belongs to the device it started on, even when another one is shown now.
+  if (devices::COrvaneUSBDevice* recorded = EndRecording()) WriteKeys(*recorded);
+}
+
+void MacroHandlers::StopRecordingAfter(toolkit::MessageLoop& loop, uint32_t ms) {
+  if (recording_ == nullptr) return;
+  if (stopLoop_ != nullptr) stopLoop_->StopTimer(stopTimer_);
+  stopLoop_ = &loop;
+  stopTimer_ = loop.StartTimer(ms, [this] {
+    if (devices::COrvaneUSBDevice* recorded = recording_) StopRecordingAndSave(*recorded);
+  });
 }
 
 bool MacroHandlers::OnHookMessage(devices::COrvaneUSBDevice& device, const std::string& name,

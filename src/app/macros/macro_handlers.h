@@ -15,6 +15,7 @@
 #include "panels/macro/macro_control_ui.h"
 #include "platform/input_records.h"
 #include "toolkit/core/host.h"
+#include "toolkit/core/message_loop.h"
 
 namespace velmora::toolkit {
 class CMenuWnd;
@@ -40,6 +41,17 @@ inline constexpr const char* kMacroActionMenu = "XML\\Menus\\macro_action_menu.x
 // a single profile document today, so there is none to change; the profile list calls the
 // rule for each of its other profiles here.
 void ForgetMacroInOtherProfiles(devices::COrvaneUSBDevice& device, int deleted);
+
+// Shows macro index of the editor's list, as a click on it does; false when there is none.
+bool SelectMacro(panels::CMacroControlUI& panel, int index);
+
+// Deletes the editor's selected macro with its file, then moves every key of the device off it
+// (its keys get their defaults, keys on later macros follow them down) and saves the profile;
+// the key assignment panel's choices follow. The selected index, or -1 when nothing was
+// deleted (nothing selected, or "macro.config" could not be written: no key changes then).
+// keysChanged tells whether keys changed, so the key map must be written again.
+int DeleteSelectedMacroAndKeys(devices::COrvaneUSBDevice& device, panels::CMacroControlUI& panel,
+                               bool& keysChanged);
 
 class MacroHandlers : public MacroRoutes {
  public:
@@ -87,6 +99,12 @@ class MacroHandlers : public MacroRoutes {
   // are locked. False when the device has no editor or a recording runs already.
   bool BeginRecording(devices::COrvaneUSBDevice& device, panels::RecordTimeMode mode,
                       panels::RecordPlacement placement);
+  // Ends a recording as "macro_btn_stopredio" does, without the key map write: the editor
+  // unlocked, the hook removed, the macro saved. The device recorded for, null when none ran.
+  devices::COrvaneUSBDevice* EndRecording();
+  // Ends the recording running now once ms have passed (a recording started from the device
+  // API); the save-keys flow follows as after the stop button.
+  void StopRecordingAfter(toolkit::MessageLoop& loop, uint32_t ms);
   bool IsRecording() const { return recording_ != nullptr; }
   // The device being recorded for; null when none.
   devices::COrvaneUSBDevice* RecordingDevice() const { return recording_; }
@@ -106,6 +124,8 @@ class MacroHandlers : public MacroRoutes {
   FileChooser chooseFile_;
   toolkit::CMenuWnd* menu_ = nullptr;
   devices::COrvaneUSBDevice* recording_ = nullptr;
+  toolkit::MessageLoop* stopLoop_ = nullptr;
+  toolkit::TimerHandle stopTimer_{};
   panels::RecordPlacement placement_ = panels::RecordPlacement::Append;
 };
 

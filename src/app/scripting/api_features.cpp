@@ -11,6 +11,7 @@ extern const ApiFeature kDeviceFeature;
 extern const ApiFeature kLightingFeature;
 extern const ApiFeature kMouseFeature;
 extern const ApiFeature kShootingFeature;
+extern const ApiFeature kMacrosFeature;
 extern const ApiFeature kKeysFeature;
 extern const ApiFeature kUpdatesFeature;
 extern const ApiFeature kInputFeature;
@@ -36,8 +37,8 @@ std::optional<uint32_t> RgbOf(const platform::BusValue& value) {
 
 std::span<const ApiFeature* const> ApiFeatures() {
   static const ApiFeature* const features[] = {
-      &kManagerFeature, &kDeviceFeature,   &kLightingFeature, &kMouseFeature,
-      &kKeysFeature,    &kShootingFeature, &kUpdatesFeature,  &kInputFeature,
+      &kManagerFeature, &kDeviceFeature,   &kLightingFeature, &kMouseFeature, &kKeysFeature,
+      &kMacrosFeature,  &kShootingFeature, &kUpdatesFeature,  &kInputFeature,
   };
   return features;
 }
