@@ -74,8 +74,7 @@ std::string_view MacroProblemDescription(MacroFileProblem problem);
 // Checks the text of a macro file; on None, document holds it.
 [[nodiscard]] MacroFileProblem ParseMacroFile(std::string_view text, Json::Value& document);
 // Reads and checks the macro file at path.
-[[nodiscard]] MacroFileProblem ReadCheckedMacroFile(const std::string& path,
-                                                    Json::Value& document);
+[[nodiscard]] MacroFileProblem ReadCheckedMacroFile(const std::string& path, Json::Value& document);
 
 // The program's own macro file of guid in folder as the editor reads it: null when it is
 // missing, not JSON, or the guid names no file.
@@ -91,8 +90,7 @@ bool DeleteMacroFile(const std::string& folder, const std::string& guid);
 [[nodiscard]] bool ExportMacroFile(const std::string& folder, const std::string& guid,
                                    const std::string& destination);
 // Copies the checked text of source to folder's file of guid (atomically).
-[[nodiscard]] MacroFileProblem ImportMacroFile(const std::string& source,
-                                               const std::string& folder,
+[[nodiscard]] MacroFileProblem ImportMacroFile(const std::string& source, const std::string& folder,
                                                const std::string& guid);
 
 }  // namespace velmora::profiles

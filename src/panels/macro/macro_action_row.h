@@ -7,7 +7,8 @@
 
 #include <json/json.h>
 
-#include <cstdint>
+#include <functional>
+#include <map>
 #include <string>
 
 namespace velmora::toolkit {
@@ -26,16 +27,23 @@ inline constexpr const char* kDownStyle = "macro_label_down_style";
 inline constexpr const char* kUpStyle = "macro_label_up_style";
 inline constexpr const char* kTextStyle = "macro_label_text_style";
 
+// The skin's row styles: attribute lists by style name (a style the skin lacks applies
+// nothing).
+using MacroRowStyles = std::map<std::string, std::string, std::less<>>;
+
 // A row for event (as a macro file holds it): labels and styles after its "Type", "Button"
 // and "Action", the delay edit showing "Delay" (held at 65535). The caller owns the row until
 // it adds it to a list.
-toolkit::CListContainerElementUI* BuildMacroActionRow(const Json::Value& event);
+toolkit::CListContainerElementUI* BuildMacroActionRow(const Json::Value& event,
+                                                      const MacroRowStyles& styles);
 
 // The row's event (its user data parsed); null when the user data is empty or not JSON.
 Json::Value RowEvent(const toolkit::CControlUI& row);
 // Stores event as the row's user data and shows its name and action again.
-void SetRowEvent(toolkit::CControlUI& row, const Json::Value& event);
+void SetRowEvent(toolkit::CControlUI& row, const Json::Value& event, const MacroRowStyles& styles);
 // The delay edit of a row (nullptr when the row has none).
 toolkit::CControlUI* RowDelayEdit(const toolkit::CControlUI& row);
+// The text a delay edit shows for a "Delay" value (held within 0-65535).
+std::string DelayText(const Json::Value& delay);
 
 }  // namespace velmora::panels

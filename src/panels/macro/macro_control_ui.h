@@ -1,17 +1,18 @@
 #pragma once
 
-// CMacroControlUI ("MacroSetControlUI"): the macro editor of a keyboard's or mouse's page. It
-// shows the device's macro list ("macro.config" in the user data folder) and the actions of the
-// selected macro (its ".mac" file), one MacroActionRow per action; it adds, renames, deletes,
-// imports and exports macros, records actions from the key and mouse events the input hook
-// delivers, and edits rows. The main window's macro handlers drive it; the device reads the
-// files it writes.
+// CMacroControlUI ("MacroControl", the root of the "MacroSetControlUI" layout): the macro editor of
+// a keyboard's or mouse's page. It shows the device's macro list ("macro.config" in the user data
+// folder) and the actions of the selected macro (its ".mac" file), one MacroActionRow per action;
+// it adds, renames, deletes, imports and exports macros, records actions from the key and mouse
+// events the input hook delivers, and edits rows. The main window's macro handlers drive it; the
+// device reads the files it writes.
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "devices/device_links.h"
+#include "panels/macro/macro_action_row.h"
 #include "panels/macro/record_modes.h"
 #include "platform/input_records.h"
 #include "profiles/macro_file.h"
@@ -23,7 +24,7 @@ class CListUI;
 
 namespace velmora::panels {
 
-inline constexpr const char* kMacroControlClass = "MacroSetControlUI";
+inline constexpr const char* kMacroControlClass = "MacroControl";
 // The scroll that follows a recorded row waits for this timer of the panel (50 ms).
 inline constexpr int kMacroScrollTimerId = 4101;
 inline constexpr uint32_t kMacroScrollDelayMs = 50;
@@ -54,6 +55,8 @@ class CMacroControlUI : public toolkit::CHorizontalLayoutUI, public devices::Mac
   std::string GetClass() const override;
   void* GetInterface(std::string_view name) override;
   void DoEvent(toolkit::TEventUI& event) override;
+  // Attributes named "..._style" are the skin's row styles (attribute lists); others as usual.
+  void SetAttribute(const std::string& name, const std::string& value) override;
 
   // The device's user data folder (ending in a separator).
   void SetDataFolder(const std::string& folder);
@@ -125,10 +128,6 @@ class CMacroControlUI : public toolkit::CHorizontalLayoutUI, public devices::Mac
   // Unlocks (true) or locks the editor; shows the start or the stop button.
   void SetEditingEnabled(bool enabled);
 
-  // Forgets what the repeat filters of every placement remember (they are shared by all
-  // panels of the process).
-  static void ResetRepeatFilters();
-
   // devices::MacroPanelLink
   void SetMacroNames(const std::vector<std::string>& names) override;
 
@@ -136,21 +135,21 @@ class CMacroControlUI : public toolkit::CHorizontalLayoutUI, public devices::Mac
   toolkit::CListUI* NameList() const;
   toolkit::CListUI* ActionList() const;
   toolkit::CControlUI* Named(const char* name) const;
+  std::vector<std::string> ListedNames() const;
   void EnableMacroControls(bool enabled);
-  bool NameTaken(const std::string& name) const;
   std::string AddMacro(const std::string& name);
-  // Puts a recorded row at its place; returns false when the placement drops it.
-  void PlaceRecordedRow(RecordPlacement placement, bool down, int button, int type,
-                        const std::string& textKey, bool keyboard);
-  uint32_t NextRecordedDelay();
+  // Puts a recorded action at its place after the placement's rules.
+  void PlaceRecordedRow(RecordPlacement placement, const Json::Value& event);
+  void ReplaceSelectedKey(const Json::Value& event);
   void SetRowDelay(int row, uint32_t delay);
-  void RebuildRowAt(int from, int to);
+  void MoveSelectedRow(int to);
   void ScheduleScroll();
-  void ScrollToRow(int row);
+  void ScrollToSelection();
   bool InsideStopButton(int32_t screenX, int32_t screenY) const;
 
   std::string dataFolder_;
   std::vector<std::string> macroNames_;
+  MacroRowStyles styles_;
   RecordTimeMode timeMode_ = RecordTimeMode::RealTime;
   bool recording_ = false;
   bool eventRecorded_ = false;
