@@ -560,6 +560,66 @@ TEST_F(DeviceApiTest, VelmoraCtlLinesDoWhatTheySayOrChangeNothing) {
   EXPECT_TRUE(keyboard->IsLightControlEnabled());
 }
 
+// The macro verbs over the keyboard's macro files: listed, shown as the file stores them,
+// exported byte for byte, written to the keyboard with the key map; bad lines change nothing.
+TEST_F(DeviceApiTest, VelmoraCtlMacroLinesReadExportAndUploadTheMacros) {
+  Start();
+  auto* keyboard = window_->Devices().Devices(devices::DeviceList::Keyboards).front();
+  const std::string folder = keyboard->UserDataFolder();
+  std::ofstream(folder + "macro.config")
+      << R"({"MacroInfo":[{"MacroName":"greet","Guid":"g0"},{"MacroName":"Fire","Guid":"g1"}]})";
+  const std::string fire =
+      R"({"Events":[{"Action":"down","Button":4,"Type":10,"Delay":"300"},)"
+      R"({"Action":"up","Button":4,"Type":10,"Delay":0}],"Guid":"g1","MacroName":"Fire","Version":64})";
+  std::ofstream(folder + "g1.mac") << fire;
+  keyboard->LoadMacroConfig();
+  const std::string exported = ::testing::TempDir() + "fire_copy.mac";
+  std::remove(exported.c_str());
+  const auto ctl = [&](const std::string& line) {
+    return WhileTheLoopRuns([&] { return test_support::RunCommand(kCtl + " " + line); });
+  };
+  struct Case {
+    std::string line;
+    int exitCode;
+    const char* printed;  // a part of the output; JSON output must parse
+  };
+  const std::vector<Case> cases = {
+      {"macro list keyboard --json", 0, R"({"macro": 1, "name": "Fire", "actions": 2})"},
+      {"macro list keyboard", 0, "greet"},
+      {"macro show keyboard fire --json", 0,
+       R"({"Action": "down", "Button": 4, "Type": 10, "Delay": "300"}, )"
+       R"({"Action": "up", "Button": 4, "Type": 10, "Delay": "0"})"},
+      {"macro show keyboard 0 --json", 0, R"([{"name": "0", "Events": []}])"},
+      {"macro show keyboard --json", 0, R"({"name": "greet", "Events": []}, {"name": "Fire")"},
+      {"macro show keyboard nosuch", 2, ""},
+      {"macro show keyboard 7", 2, ""},
+      {"macro export keyboard " + exported + " Fire", 0, ""},
+      {"macro export keyboard /proc/no/such/folder/x.mac Fire", 2, ""},
+      {"macro record keyboard x", 2, ""},
+      {"macro record keyboard x --for 0", 2, ""},
+      {"macro record keyboard x --for 2 --time fixed", 2, ""},
+      {"macro record keyboard x --for 2 --time slow", 2, ""},
+      {"macro delete keyboard", 2, ""},
+      {"macro list pad", 2, ""},
+      {"macro frob keyboard", 2, ""},
+      {"macro upload keyboard --json", 0, "{\"done\": true}"},
+  };
+  for (const Case& c : cases) {
+    const test_support::ProgramRun run = ctl(c.line + " 2>/dev/null");
+    EXPECT_EQ(run.exitCode, c.exitCode) << c.line << "\n" << run.output;
+    EXPECT_NE(run.output.find(c.printed), std::string::npos) << c.line << "\n" << run.output;
+    if (c.line.find("--json") != std::string::npos && c.exitCode == 0) {
+      Json::Value parsed;
+      Json::Reader reader;
+      EXPECT_TRUE(reader.parse(run.output, parsed)) << c.line << "\n" << run.output;
+    }
+  }
+  std::ifstream copy(exported);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(copy), {}), fire);
+  // Nothing was added or removed by the lines that failed.
+  EXPECT_EQ(keyboard->MacroCount(), 2u);
+}
+
 // The mouse's verbs: what each line prints, and what it changes on the mouse (or that it
 // changes nothing).
 TEST_F(DeviceApiTest, VelmoraCtlDpiAndRateEditTheMouseOrRefuseWithTwo) {

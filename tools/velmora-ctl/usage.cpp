@@ -1,5 +1,8 @@
 // velmora-ctl's argument checks and its usage and --help text, gathered from the verb table.
+#include <unistd.h>
+
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "ctl.h"
@@ -32,6 +35,14 @@ bool WholeNumber(const std::string& text, guint32& number) {
     return false;
   number = static_cast<guint32>(std::stoul(text));
   return true;
+}
+
+std::string AbsolutePath(const std::string& path) {
+  if (path.empty() || path.front() == '/') return path;
+  char* here = getcwd(nullptr, 0);
+  std::string absolute = here != nullptr ? std::string(here) + "/" + path : path;
+  free(here);
+  return absolute;
 }
 
 int Usage(const char* verb) {

@@ -9,12 +9,13 @@ extern const Feature kLightingVerbs;
 extern const Feature kManagerVerbs;
 extern const Feature kMouseVerbs;
 extern const Feature kShootVerbs;
+extern const Feature kMacroVerbs;
 extern const Feature kUpdateVerbs;
 extern const Feature kInputVerbs;
 
 std::span<const Feature* const> Features() {
   static const Feature* const features[] = {
-      &kDeviceVerbs, &kLightingVerbs, &kMouseVerbs,  &kKeyVerbs,
+      &kDeviceVerbs, &kLightingVerbs, &kMouseVerbs,  &kKeyVerbs,   &kMacroVerbs,
       &kShootVerbs,  &kManagerVerbs,  &kUpdateVerbs, &kInputVerbs,
   };
   return features;

@@ -89,6 +89,25 @@ std::variant<int, BusReply> MacroArgument(const ApiCall& api) {
 
 CMacroControlUI* EditorOf(const ApiCall& api) { return MacroPanelOf(*api.device); }
 
+// Why a new macro cannot be called name; empty when it can.
+std::string NameProblem(const CMacroControlUI& panel, const std::string& name) {
+  if (name.find_first_not_of(" \t") == std::string::npos) return "name: not empty";
+  const std::vector<std::string> names = panel.GetMacroNames();
+  if (std::any_of(names.begin(), names.end(),
+                  [&](const std::string& taken) { return SameName(taken, name); }))
+    return "a macro named " + name + " exists already";
+  return {};
+}
+
+// Gives the editor's selected macro the name, as its rename button with the name typed.
+bool RenameSelected(devices::COrvaneUSBDevice& device, CMacroControlUI& panel,
+                    const std::string& name) {
+  if (toolkit::CControlUI* edit = panel.FindSubControl("macro_edit_macroname")) edit->SetText(name);
+  const panels::MacroRenameResult renamed = panel.RenameSelectedMacro();
+  device.LoadMacroConfig();
+  return renamed.name == name;
+}
+
 BusReply NoEditor() {
   return BusReply::Error(kDeviceUnreachableError, "the device's page has no macro editor");
 }
@@ -210,8 +229,7 @@ BusReply Record(const ApiCall& api) {
   const std::string* time = TextArgument(api.call, 2);
   const std::optional<uint32_t> fixed =
       api.call.args.size() > 3 ? WholeNumberOf(api.call.args[3]) : std::nullopt;
-  if (name == nullptr || name->find_first_not_of(" \t") == std::string::npos)
-    return Invalid("name: not empty");
+  if (name == nullptr) return Invalid("name: not empty");
   if (!ms || *ms == 0 || *ms > kMaxRecordingMs)
     return Invalid("time: 1 to " + std::to_string(kMaxRecordingMs) + " ms");
   const std::optional<panels::RecordTimeMode> mode =
@@ -225,19 +243,12 @@ BusReply Record(const ApiCall& api) {
   if (panel == nullptr || handlers == nullptr || api.window->GetHost() == nullptr)
     return NoEditor();
   if (handlers->IsRecording()) return BusReply::Error(kBusyError, "a macro is being recorded");
-  const std::vector<std::string> names = panel->GetMacroNames();
-  if (std::any_of(names.begin(), names.end(),
-                  [&](const std::string& taken) { return SameName(taken, *name); }))
-    return Invalid("a macro named " + *name + " exists already");
-  if (static_cast<int>(names.size()) >= profiles::kMaxMacroCount)
+  if (const std::string problem = NameProblem(*panel, *name); !problem.empty())
+    return Invalid(problem);
+  if (static_cast<int>(panel->GetMacroNames().size()) >= profiles::kMaxMacroCount)
     return Invalid("the list holds " + std::to_string(profiles::kMaxMacroCount) + " macros");
-  if (panel->AddNewMacro().empty())
+  if (panel->AddNewMacro().empty() || !RenameSelected(*api.device, *panel, *name))
     return BusReply::Error(kDeviceUnreachableError, "the macro list could not be written");
-  if (toolkit::CControlUI* edit = panel->FindSubControl("macro_edit_macroname"))
-    edit->SetText(*name);
-  const panels::MacroRenameResult renamed = panel->RenameSelectedMacro();
-  api.device->LoadMacroConfig();
-  if (renamed.name != *name) return Invalid("the name " + *name + " cannot be given");
   if (toolkit::CControlUI* edit = panel->FindSubControl("macro_fixed_time_edit"))
     edit->SetText(std::to_string(*fixed));
   if (!handlers->BeginRecording(*api.device, *mode, panels::RecordPlacement::Append))
