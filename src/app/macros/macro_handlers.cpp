@@ -400,9 +400,11 @@ bool MacroHandlers::OnHookMessage(devices::COrvaneUSBDevice& device, const std::
     const bool mouse = mouseMessage != nullptr && name == mouseMessage;
     if (!key && !mouse) continue;
     // The record lives in the hook's call, which sent this message and waits for it.
-    CMacroControlUI* panel = MacroPanelOf(device);
-    if (panel == nullptr || lParam == 0 || recording_ != &device) return true;
+    // Only the running recording's own placement is taken.
     const auto placement = static_cast<RecordPlacement>(p);
+    CMacroControlUI* panel = MacroPanelOf(device);
+    if (panel == nullptr || lParam == 0 || recording_ != &device || placement != placement_)
+      return true;
     const auto message = static_cast<uint32_t>(wParam);
     if (key)
       panel->RecordKeyEvent(placement, message,
