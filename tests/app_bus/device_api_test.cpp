@@ -22,9 +22,11 @@
 #include "../update/server_process.h"
 #include "../update/update_environment.h"
 #include "app/app_identity.h"
+#include "app/key_assign/key_assign_handlers.h"
 #include "app/lighting/device_lighting.h"
 #include "app/lighting/lighting_handlers.h"
 #include "app/lighting/sync_lighting.h"
+#include "app/macros/macro_handlers.h"
 #include "app/main_window.h"
 #include "bus_client.h"
 #include "bus_inbox.h"
@@ -55,6 +57,8 @@ class DeviceApiTest : public testing::SkinWindowTest {
   }
   void TearDown() override {
     bus_.reset();  // the bus goes before the window its calls reach
+    macros_.SetWindow(nullptr);
+    keys_.SetWindow(nullptr);
     SkinWindowTest::TearDown();
   }
 
@@ -64,6 +68,8 @@ class DeviceApiTest : public testing::SkinWindowTest {
     services.lighting = &lighting_;
     services.panels.lighting = &handlers_;
     services.panels.syncLighting = &sync_;
+    services.panels.keyAssign = &keys_;
+    services.panels.macros = &macros_;
     api_.SetLoop(&host_.Loop());
     bus_ = MessageBus::Connect(kBusName, kMainWindowObjectPath, nullptr, api_.Objects());
     ASSERT_NE(bus_, nullptr);
@@ -72,6 +78,9 @@ class DeviceApiTest : public testing::SkinWindowTest {
     // As the program does: the API knows the window before any device is found.
     sync_.SetDevices(&window_->Devices());
     api_.SetWindow(window_.get(), &sync_);
+    keys_.SetWindow(window_.get());
+    macros_.SetWindow(window_.get());
+    macros_.SetKeyAssign(&keys_);
     ASSERT_NO_FATAL_FAILURE(Discover());
     host_.Loop().AdvanceBy(500);  // the devices' connection timers: they initialise
   }
@@ -111,6 +120,8 @@ class DeviceApiTest : public testing::SkinWindowTest {
   SyncLighting sync_;
   DeviceLighting lighting_;
   LightingHandlers handlers_;
+  KeyAssignHandlers keys_;
+  MacroHandlers macros_;
   DeviceApi api_;
   std::unique_ptr<MessageBus> bus_;
 };
@@ -560,8 +571,10 @@ TEST_F(DeviceApiTest, VelmoraCtlLinesDoWhatTheySayOrChangeNothing) {
   EXPECT_TRUE(keyboard->IsLightControlEnabled());
 }
 
-// The macro verbs over the keyboard's macro files: listed, shown as the file stores them,
-// exported byte for byte, written to the keyboard with the key map; bad lines change nothing.
+// The macro verbs over the keyboard's macro editor: listed, shown as the file stores them,
+// exported byte for byte, written to the keyboard with the key map, imported (a hostile file is
+// refused), deleted with the keys moved off the macro, and recorded for a time; bad lines
+// change nothing.
 TEST_F(DeviceApiTest, VelmoraCtlMacroLinesReadExportAndUploadTheMacros) {
   Start();
   auto* keyboard = window_->Devices().Devices(devices::DeviceList::Keyboards).front();
@@ -572,9 +585,17 @@ TEST_F(DeviceApiTest, VelmoraCtlMacroLinesReadExportAndUploadTheMacros) {
       R"({"Events":[{"Action":"down","Button":4,"Type":10,"Delay":"300"},)"
       R"({"Action":"up","Button":4,"Type":10,"Delay":0}],"Guid":"g1","MacroName":"Fire","Version":64})";
   std::ofstream(folder + "g1.mac") << fire;
+  MacroPanelOf(*keyboard)->LoadMacroList();  // the page's editor had none yet
   keyboard->LoadMacroConfig();
+  constexpr size_t kKey = 22;
+  std::vector<profiles::KeyAssignEntry> keys = keyboard->AssignedKeys();
+  keys[kKey].current = {keys[kKey].current.position, 0x70, 1, 0};
+  keyboard->ReplaceAssignedKeys(keys);
   const std::string exported = ::testing::TempDir() + "fire_copy.mac";
   std::remove(exported.c_str());
+  const std::string hostile = ::testing::TempDir() + "hostile.mac";
+  std::ofstream(hostile)
+      << R"({"Events":[{"Action":"down","Button":4,"Type":10,"Delay":"70000"}]})";
   const auto ctl = [&](const std::string& line) {
     return WhileTheLoopRuns([&] { return test_support::RunCommand(kCtl + " " + line); });
   };
@@ -603,6 +624,17 @@ TEST_F(DeviceApiTest, VelmoraCtlMacroLinesReadExportAndUploadTheMacros) {
       {"macro list pad", 2, ""},
       {"macro frob keyboard", 2, ""},
       {"macro upload keyboard --json", 0, "{\"done\": true}"},
+      {"macro import keyboard " + exported, 0, "imported as fire_copy"},
+      {"macro import keyboard " + exported + " --json", 0, R"({"name": "fire_copy_2"})"},
+      {"macro import keyboard " + exported + " FIRE", 2, ""},
+      {"macro import keyboard " + exported + " second", 0, "imported as second"},
+      {"macro import keyboard " + hostile, 2, ""},
+      {"macro import keyboard /no/such/file.mac", 2, ""},
+      {"macro delete keyboard fire_copy_2", 0, ""},
+      {"macro delete keyboard fire_copy_2", 2, ""},
+      {"macro delete keyboard greet", 0, ""},
+      {"macro record keyboard Fire --for 1", 2, ""},
+      {"macro record keyboard live --for 1 --time fixed 70", 0, "live\naction  button"},
   };
   for (const Case& c : cases) {
     const test_support::ProgramRun run = ctl(c.line + " 2>/dev/null");
@@ -616,8 +648,14 @@ TEST_F(DeviceApiTest, VelmoraCtlMacroLinesReadExportAndUploadTheMacros) {
   }
   std::ifstream copy(exported);
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(copy), {}), fire);
-  // Nothing was added or removed by the lines that failed.
-  EXPECT_EQ(keyboard->MacroCount(), 2u);
+  // What the lines that worked left; those that failed added or removed nothing. The key on
+  // "Fire" (macro 1) follows it to macro 0 once "greet" is gone.
+  host_.Loop().AdvanceBy(1000);  // the recording's time is over
+  EXPECT_FALSE(macros_.IsRecording());
+  EXPECT_EQ(keyboard->MacroNameList(),
+            (std::vector<std::string>{"Fire", "fire_copy", "second", "live"}));
+  EXPECT_EQ(keyboard->AssignedKeys()[kKey].current.first, 0);
+  EXPECT_EQ(keyboard->AssignedKeys()[kKey].current.type, 0x70);
 }
 
 // The mouse's verbs: what each line prints, and what it changes on the mouse (or that it

@@ -159,8 +159,14 @@ BusReply Delete(const ApiCall& api) {
   CMacroControlUI* panel = EditorOf(api);
   if (panel == nullptr) return NoEditor();
   if (panel->IsRecording()) return BusReply::Error(kBusyError, "a macro is being recorded");
-  if (!SelectMacro(*panel, std::get<int>(found)))
-    return Invalid("the editor does not list macro " + *TextArgument(api.call, 0));
+  // The editor must show the macro the list names: its Guid is the macro's identity.
+  const int index = std::get<int>(found);
+  const auto entries = profiles::ReadMacroList(api.device->UserDataFolder());
+  if (!SelectMacro(*panel, index) ||
+      panel->GetSelectedMacroGuid() != entries[static_cast<size_t>(index)].guid)
+    return BusReply::Error(kDeviceUnreachableError,
+                           "the editor does not show macro " + *TextArgument(api.call, 0) +
+                               " as the macro list names it; nothing was deleted");
   bool keysChanged = false;
   if (DeleteSelectedMacroAndKeys(*api.device, *panel, keysChanged) < 0)
     return BusReply::Error(kDeviceUnreachableError, "the macro list could not be written");
@@ -183,18 +189,29 @@ BusReply Upload(const ApiCall& api) {
   return {};
 }
 
-// Import(s path) -> s name: the editor's checks; a refused file changes nothing.
+// Import(s path, s name) -> s name: the editor's checks; a refused file changes nothing. An
+// empty name: the file's name, as the editor's import button gives.
 BusReply Import(const ApiCall& api) {
   const std::optional<std::string> path = PathArgument(api.call, 0);
   if (!path) return Invalid("path: an absolute file path");
+  const std::string* name = TextArgument(api.call, 1);
+  if (name == nullptr) return Invalid("name: text, empty for the file's name");
   CMacroControlUI* panel = EditorOf(api);
   if (panel == nullptr) return NoEditor();
   if (panel->IsRecording()) return BusReply::Error(kBusyError, "a macro is being recorded");
+  if (!name->empty()) {
+    if (const std::string problem = NameProblem(*panel, *name); !problem.empty())
+      return Invalid(problem);
+  }
   const panels::MacroImportResult imported = panel->ImportMacro(*path);
   if (imported.name.empty())
     return Invalid(*path + ": " + std::string(profiles::MacroProblemDescription(imported.problem)));
   api.device->LoadMacroConfig();
-  return Text(imported.name);
+  if (name->empty()) return Text(imported.name);
+  if (!RenameSelected(*api.device, *panel, *name))
+    return BusReply::Error(kDeviceUnreachableError, "imported as " + imported.name +
+                                                        "; the macro list could not be written");
+  return Text(*name);
 }
 
 // Export(s macro, s path): the macro file, byte for byte.
