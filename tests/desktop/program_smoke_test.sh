@@ -193,7 +193,7 @@ run_at() {
   DBUS_SESSION_BUS_ADDRESS=$(head -n1 "$out/$tag.bus")
   export DBUS_SESSION_BUS_ADDRESS
 
-  "$program" --simulate >"$out/$tag.out" 2>"$out/$tag.err" &
+  "$program" --simulate --demo-traffic "$out/$tag.traffic" >"$out/$tag.out" 2>"$out/$tag.err" &
   app_pid=$!
   wait_app 60 find_window || fail "no program window on the display"
   # Docks and taskbars match the window to the launcher by its class.
@@ -261,6 +261,43 @@ run_at() {
   }
   wait_for 20 pressed_key_shown || fail "F5 pressed in the key field did not become Tab's function"
   photograph "keyboard_key_pressed_$tag"
+  # A macro recorded by typing: the macro tab (307,177), a new macro (its add button, 83,535),
+  # then between the start and the stop button (both at 853,331) "a" held for 300 ms and "b"
+  # typed on the desktop. Its first delay (the edit at 646,264) becomes 123 and is saved
+  # (674,602); the macro is given to Caps Lock and written to the keyboard, which then holds
+  # it: its image (AA 55 ...) went to the simulated keyboard with the edited delay (7B 00), the
+  # "a" press (8A 04).
+  click_at 307 177
+  click_at 83 535
+  click_at 853 331
+  sleep 2  # the recording takes a moment to hold the keyboard
+  xdotool keydown a sleep 0.3 keyup a key b
+  sleep 0.5
+  click_at 853 331
+  photograph "keyboard_macro_recorded_$tag"
+  local macros=io.github.velmora.Q7Pro.Macros
+  timeout 30 gdbus call --session --dest io.github.velmora.Q7Pro --object-path "$kbd" \
+    --method $macros.Show macro_1 >"$out/$tag.macro" 2>&1 || fail "no macro_1: $(cat "$out/$tag.macro")"
+  grep -q "^('down\\\\t4\\\\t10\\\\t[0-9]*\\\\nup\\\\t4\\\\t10\\\\t[0-9]*\\\\ndown\\\\t5\\\\t10\\\\t[0-9]*\\\\nup\\\\t5\\\\t10\\\\t0\\\\n',)" \
+    "$out/$tag.macro" || fail "the typed keys are not the macro's rows: $(cat "$out/$tag.macro")"
+  click_at 646 264
+  xdotool key ctrl+a type 123
+  click_at 674 602
+  timeout 30 gdbus call --session --dest io.github.velmora.Q7Pro --object-path "$kbd" \
+    --method $macros.Show macro_1 >"$out/$tag.macro" 2>&1 || fail "no macro_1: $(cat "$out/$tag.macro")"
+  grep -q "^('down\\\\t4\\\\t10\\\\t123\\\\n" "$out/$tag.macro" ||
+    fail "the edited delay was not saved: $(cat "$out/$tag.macro")"
+  photograph "keyboard_macro_edited_$tag"
+  timeout 30 gdbus call --session --dest io.github.velmora.Q7Pro --object-path "$kbd" \
+    --method io.github.velmora.Q7Pro.Keys.Assign CapsLock macro 0 >"$out/$tag.assign" 2>&1 ||
+    fail "assigning the macro to Caps Lock failed: $(cat "$out/$tag.assign")"
+  timeout 30 gdbus call --session --dest io.github.velmora.Q7Pro --object-path "$kbd" \
+    --method $macros.Upload >"$out/$tag.upload" 2>&1 || fail "the upload failed: $(cat "$out/$tag.upload")"
+  macro_held() {
+    grep -E '^keyboard .* aa 55 [0-9a-f]{2} 00 01 00 00 00 00 00 00 00 00 00 00 00 12 00 04 00 00 00 7b 00 8a 04 ' \
+      "$out/$tag.traffic"
+  }
+  wait_for 10 macro_held >/dev/null || fail "the keyboard was not sent the macro image"
   click_at 72 177
   local pages
   pages=$(page_switches)
