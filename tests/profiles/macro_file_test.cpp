@@ -6,8 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <map>
 #include <fstream>
+#include <map>
 #include <set>
 #include <sstream>
 #include <string>
@@ -189,14 +189,13 @@ TEST(MacroFile, ImportRefusesHostileFilesAndChangesNothing) {
 TEST(MacroFile, ImportTakesEveryKindTheEditorShowsAndCopiesItAsIs) {
   ScratchFolder folder;
   const std::string dir = folder.Path() + "/";
-  const std::string text = Events(
-      R"({"Action":"down","Button":1,"Type":1,"Delay":0},)"
-      R"({"Action":"up","Button":0,"Type":2,"Delay":"65535"},)"
-      R"({"Action":"up","Button":255,"Type":3,"Delay":"1"},)"
-      R"({"Action":"down","Button":44,"Type":4,"Delay":"10"},)"
-      R"({"Action":"up","Button":0,"Type":5,"Delay":"10"},)"
-      R"({"Action":"down","Button":2,"Type":9,"Delay":"10"},)"
-      R"({"Action":"up","Button":4,"Type":10,"Delay":"10"})");
+  const std::string text = Events(R"({"Action":"down","Button":1,"Type":1,"Delay":0},)"
+                                  R"({"Action":"up","Button":0,"Type":2,"Delay":"65535"},)"
+                                  R"({"Action":"up","Button":255,"Type":3,"Delay":"1"},)"
+                                  R"({"Action":"down","Button":44,"Type":4,"Delay":"10"},)"
+                                  R"({"Action":"up","Button":0,"Type":5,"Delay":"10"},)"
+                                  R"({"Action":"down","Button":2,"Type":9,"Delay":"10"},)"
+                                  R"({"Action":"up","Button":4,"Type":10,"Delay":"10"})");
   WriteText(folder.File("in.mac"), text);
   ASSERT_EQ(ImportMacroFile(folder.File("in.mac"), dir, "g"), MacroFileProblem::None);
   EXPECT_EQ(ReadText(dir + "g.mac"), text);
