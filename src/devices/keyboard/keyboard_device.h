@@ -131,6 +131,7 @@ class COrvaneKeyboardDevice : public COrvaneUSBDevice {
   const KeyboardLightEngine& LightEngine() const { return lightEngine_; }
   void SetProfilePanel(ProfilePanelLink* panel) { profilePanel_ = panel; }
   void SetMacroPanel(MacroPanelLink* panel) { macroPanel_ = panel; }
+  MacroPanelLink* GetMacroPanel() const { return macroPanel_; }
 
   profiles::CKeyboardProfiledata& Profile() { return profile_; }
   const KeyPositionMaps& PositionMaps() const { return positionMaps_; }
