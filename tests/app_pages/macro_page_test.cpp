@@ -12,9 +12,11 @@
 #include "devices/discovery/main_window_devices.h"
 #include "devices/keyboard/keyboard_device.h"
 #include "devices/mouse/mouse_device.h"
+#include "panels/keyset/key_set_control_ui.h"
 #include "panels/macro/macro_control_ui.h"
 #include "platform/paths.h"
 #include "sim/simulated_machine.h"
+#include "toolkit/controls/combo.h"
 #include "toolkit/controls/list.h"
 
 namespace velmora::app {
@@ -46,13 +48,14 @@ TEST_F(MacroPageTest, EachPageShowsItsDevicesMacros) {
   ASSERT_NE(keyboard, nullptr);
   ASSERT_NE(mouse, nullptr);
   struct Case {
+    devices::COrvaneUSBDevice* device;
     devices::MacroPanelLink* link;
     std::string folder;
     std::vector<std::string> names;
   };
   const Case cases[] = {
-      {keyboard->GetMacroPanel(), keyboard->UserDataFolder(), {"fire", "jump"}},
-      {mouse->GetMacroPanel(), mouse->UserDataFolder(), {"burst"}},
+      {keyboard, keyboard->GetMacroPanel(), keyboard->UserDataFolder(), {"fire", "jump"}},
+      {mouse, mouse->GetMacroPanel(), mouse->UserDataFolder(), {"burst"}},
   };
   for (const Case& c : cases) {
     auto* panel = dynamic_cast<panels::CMacroControlUI*>(c.link);
@@ -63,6 +66,15 @@ TEST_F(MacroPageTest, EachPageShowsItsDevicesMacros) {
         static_cast<toolkit::CListUI*>(ControlIn(*panel, "macro_name_list")->GetInterface("List"));
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(list->GetCount(), static_cast<int>(c.names.size()));
+    // The key assignment panel offers the same macros.
+    auto* keys = dynamic_cast<panels::CKeySetControlUI*>(c.device->GetKeyAssignPanel());
+    ASSERT_NE(keys, nullptr);
+    auto* combo = static_cast<toolkit::CComboUI*>(
+        ControlIn(*keys, "keyset_macro_combo")->GetInterface("Combo"));
+    ASSERT_NE(combo, nullptr);
+    ASSERT_EQ(combo->GetCount(), static_cast<int>(c.names.size()));
+    for (size_t i = 0; i < c.names.size(); ++i)
+      EXPECT_EQ(combo->GetItemAt(static_cast<int>(i))->GetText(), c.names[i]);
     // Nothing is selected at first, so no action is shown.
     EXPECT_EQ(panel->GetSelectedMacroIndex(), -1);
   }
