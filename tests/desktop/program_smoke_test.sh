@@ -3,7 +3,7 @@
 # with a private session bus and private XDG folders, once on a 1280x1024 screen (96 DPI, a
 # 1000x640 window) and once on a 1920x1080 screen (144 DPI, 1500x960). Each run clicks the
 # keyboard, the mouse and the mouse pad entries of the device selector and photographs each page
-# (the mouse's with its battery beside the selector, then its DPI page, where it makes another
+# (the keyboard's also with its macro editor; the mouse's with its battery beside the selector, then its DPI page, where it makes another
 # stage the active one, and its pointer page), picks the
 # keyboard's colour in the colour picker opened from its lighting panel, sends a
 # game event over the bus, starts a second instance (which must hand over to the first and end)
@@ -183,6 +183,11 @@ run_at() {
     echo '{"SOFTWARE\\VELMORA Q7 PRO": {"LANGUAGE": 1031}}' >"$home/config/VELMORA Q7 PRO/registry.json"
   fi
   start_update_server "$home"
+  # Two macros for the keyboard's macro editor.
+  mkdir -p "$home/data/VELMORA Q7 PRO/keyboard"
+  echo '{"MacroInfo": [{"MacroName": "Fire burst", "Guid": "2026_01_01_00_00_00_001"},
+    {"MacroName": "Build wall", "Guid": "2026_01_01_00_00_00_002"}]}' \
+    >"$home/data/VELMORA Q7 PRO/keyboard/macro.config"
 
   start_xvfb "${width}x${height}x24" "$out/$tag.display" "$out/$tag.xvfb.log"
 
@@ -232,6 +237,10 @@ run_at() {
   local shown
   shown=$(pixel_of "$out/colour_picked_$tag.png" 646 443)
   [ "$shown" = FFCC00 ] || fail "the colour display shows $shown after the picker, not FFCC00"
+  # The third feature tab (centre 307,177) shows the keyboard's macro editor with the macros
+  # of its data folder.
+  click_at 307 177
+  photograph "keyboard_macros_$tag"
   # The profile panel's second feature tab (centre 189,177) shows the keyboard's key page: its
   # picture with the legends of the keyboard layout and the key assignment panel. Caps Lock is
   # given Esc over the bus (as velmora-ctl assign does); the key list then marks it remapped and

@@ -18,6 +18,7 @@ namespace {
 using namespace profiles;
 
 constexpr int kDelayEditHeight = 25;
+constexpr int kDelayEditWidth = 116;
 constexpr int kDelayEditChars = 6;
 constexpr uint32_t kDelayEditBackground = 0xFF444444;
 
@@ -123,6 +124,8 @@ toolkit::CListContainerElementUI* BuildMacroActionRow(const Json::Value& event,
   row->SetName(kMacroActionRowName);
   row->SetFixedHeight(kMacroActionRowHeight);
   row->SetAttribute("childvalign", "vcenter");
+  // Room for the list's scroll bar right of the delay edit.
+  row->SetAttribute("inset", "0,0,12,0");
   row->Add(new toolkit::CLabelUI());
   row->Add(new toolkit::CLabelUI());
   auto* delay = new toolkit::CEditUI();
@@ -130,6 +133,8 @@ toolkit::CListContainerElementUI* BuildMacroActionRow(const Json::Value& event,
   ApplyStyle(*delay, kTextStyle, styles);
   delay->SetBkColor(kDelayEditBackground);
   delay->SetFixedHeight(kDelayEditHeight);
+  delay->SetFixedWidth(kDelayEditWidth);
+  delay->SetAttribute("textpadding", "8,2,8,2");
   delay->SetMaxChar(kDelayEditChars);
   delay->SetNumberOnly(true);
   delay->SetMinValue(0);

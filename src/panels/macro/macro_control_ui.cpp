@@ -64,7 +64,7 @@ CMacroControlUI::~CMacroControlUI() {
   if (GetManager() != nullptr) GetManager()->KillTimer(this, kMacroScrollTimerId);
 }
 
-std::string CMacroControlUI::GetClass() const { return "CMacroControlUI"; }
+std::string CMacroControlUI::GetClass() const { return kMacroControlClass; }
 
 void* CMacroControlUI::GetInterface(std::string_view name) {
   if (toolkit::EqualsNoCase(name, kMacroControlClass)) return this;
