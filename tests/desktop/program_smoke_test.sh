@@ -3,8 +3,9 @@
 # with a private session bus and private XDG folders, once on a 1280x1024 screen (96 DPI, a
 # 1000x640 window) and once on a 1920x1080 screen (144 DPI, 1500x960). Each run clicks the
 # keyboard, the mouse and the mouse pad entries of the device selector and photographs each page
-# (the keyboard's also with its macro editor; the mouse's with its battery beside the selector, then its DPI page, where it makes another
-# stage the active one, and its pointer page), picks the
+# (the keyboard's also with its macro editor, where a macro is recorded by typing, edited, given
+# to a key and written to the keyboard; the mouse's with its battery beside the selector, then
+# its DPI page, where it makes another stage the active one, and its pointer page), picks the
 # keyboard's colour in the colour picker opened from its lighting panel, sends a
 # game event over the bus, starts a second instance (which must hand over to the first and end)
 # opens the settings window with the gear button (its update check asks a local update server
@@ -270,7 +271,8 @@ run_at() {
   }
   wait_for 20 pressed_key_shown || fail "F5 pressed in the key field did not become Tab's function"
   photograph "keyboard_key_pressed_$tag"
-  # A macro recorded by typing: the macro tab (307,177), a new macro (its add button, 83,535),
+  # A macro recorded by typing: the macro tab (307,177), a new macro after the two of the data
+  # folder (its add button, 83,535; it is macro 2),
   # then between the start and the stop button (both at 853,331) "a" held for 300 ms and "b"
   # typed on the desktop. Its first delay (the edit at 646,264) becomes 123 and is saved
   # (674,602); the macro is given to Caps Lock and written to the keyboard, which then holds
@@ -298,7 +300,7 @@ run_at() {
     fail "the edited delay was not saved: $(cat "$out/$tag.macro")"
   photograph "keyboard_macro_edited_$tag"
   timeout 30 gdbus call --session --dest io.github.velmora.Q7Pro --object-path "$kbd" \
-    --method io.github.velmora.Q7Pro.Keys.Assign CapsLock macro 0 >"$out/$tag.assign" 2>&1 ||
+    --method io.github.velmora.Q7Pro.Keys.Assign CapsLock macro 2 >"$out/$tag.assign" 2>&1 ||
     fail "assigning the macro to Caps Lock failed: $(cat "$out/$tag.assign")"
   timeout 30 gdbus call --session --dest io.github.velmora.Q7Pro --object-path "$kbd" \
     --method $macros.Upload >"$out/$tag.upload" 2>&1 || fail "the upload failed: $(cat "$out/$tag.upload")"
