@@ -634,6 +634,7 @@ TEST_F(DeviceApiTest, VelmoraCtlMacroLinesReadExportAndUploadTheMacros) {
       {"macro delete keyboard fire_copy_2", 2, ""},
       {"macro delete keyboard greet", 0, ""},
       {"macro record keyboard Fire --for 1", 2, ""},
+      {"macro record keyboard \"$(printf 'tab\\there')\" --for 1", 2, ""},
       {"macro record keyboard live --for 1 --time fixed 70", 0, "live\naction  button"},
   };
   for (const Case& c : cases) {

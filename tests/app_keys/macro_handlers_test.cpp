@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "../skin_window_fixture.h"
+#include "app/formatted_text.h"
 #include "app/key_assign/key_assign_handlers.h"
 #include "app/language_keys.h"
 #include "app/main_window.h"
@@ -26,6 +27,8 @@
 #include "profiles/json_file.h"
 #include "profiles/macro_list_document.h"
 #include "sim/simulated_machine.h"
+#include "toolkit/controls/menu_window.h"
+#include "toolkit/core/container.h"
 #include "toolkit/core/control.h"
 #include "toolkit/core/resource_manager.h"
 #include "toolkit/hosts/headless/headless_host.h"
@@ -394,6 +397,45 @@ TEST_F(MacroHandlersTest, ARecordingFromTheHookIsSavedAndWrittenToTheDevice) {
                                       0x8A, 4,    40, 0, 0x0A, 4, 0, 0, 0x81, 2};
   EXPECT_EQ(DeviceImage(image.size()), image);
   EXPECT_EQ(DeviceKeyCode(kKey), (std::vector<uint8_t>{0x70, 0, 0}));
+}
+
+// A row's activation opens the action menu; a second activation closes the first menu.
+TEST_F(MacroHandlersTest, ARowsActivationOpensOneActionMenu) {
+  ASSERT_NO_FATAL_FAILURE(StartWith(ProductKind::Keyboard));
+  Click("macro_btn_name_add");
+  ASSERT_TRUE(macros_.OnMenuCommand(*device_, "left_click"));
+  auto* rows =
+      static_cast<toolkit::CContainerUI*>(Control("macro_action_list")->GetInterface("Container"));
+  ASSERT_NE(rows, nullptr);
+  ASSERT_GT(rows->GetCount(), 0);
+  const size_t before = host_.Windows().size();
+  for (int i = 0; i < 2; ++i) {
+    NotifyWindow(toolkit::kNotifyItemActivate, rows->GetItemAt(0));
+    host_.Loop().RunPending();
+    EXPECT_EQ(host_.Windows().size(), before + 1) << i;
+    ASSERT_NE(host_.TopWindow(), nullptr);
+    EXPECT_NE(dynamic_cast<toolkit::CMenuWnd*>(&host_.TopWindow()->Client()), nullptr);
+  }
+}
+
+// The macros the keys use are more than the keyboard's memory holds: the end of a recording
+// tells how many actions must go ("message_text_16" with the number) and writes nothing.
+TEST_F(MacroHandlersTest, MacrosTooLargeAreNotWrittenAndTheUserIsToldHowManyActionsGo) {
+  ASSERT_NO_FATAL_FAILURE(StartWith(ProductKind::Keyboard));
+  // 4096 bytes of memory; 16 + 6 + 4 x 1100 = 4422 bytes: (4422 - 4096) / 4 + 1 = 82 too many.
+  ASSERT_NO_FATAL_FAILURE(WriteMacros({1100}));
+  Assign(22, 0x70, 0, 0);
+  const std::vector<uint8_t> image = DeviceImage(4096);
+  const std::vector<uint8_t> keyMap = machine_.Firmware(product_).Snapshot(sim::MemoryArea::KeyMap);
+  Click("macro_btn_starredio");
+  AnswerBoxes({true});
+  Click("macro_btn_stopredio");
+  host_.Loop().RunPending();
+  ASSERT_EQ(shown_.size(), 1u);
+  EXPECT_EQ(shown_[0], FormatOneInteger(TextOf(kMessageMacroMemoryFull), 82));
+  EXPECT_NE(shown_[0].find("82"), std::string::npos) << shown_[0];
+  EXPECT_EQ(DeviceImage(4096), image);
+  EXPECT_EQ(machine_.Firmware(product_).Snapshot(sim::MemoryArea::KeyMap), keyMap);
 }
 
 }  // namespace

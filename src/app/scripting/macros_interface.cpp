@@ -92,6 +92,9 @@ CMacroControlUI* EditorOf(const ApiCall& api) { return MacroPanelOf(*api.device)
 // Why a new macro cannot be called name; empty when it can.
 std::string NameProblem(const CMacroControlUI& panel, const std::string& name) {
   if (name.find_first_not_of(" \t") == std::string::npos) return "name: not empty";
+  if (std::any_of(name.begin(), name.end(),
+                  [](char c) { return std::iscntrl(static_cast<unsigned char>(c)) != 0; }))
+    return "name: no tabs, line breaks or other control characters";
   const std::vector<std::string> names = panel.GetMacroNames();
   if (std::any_of(names.begin(), names.end(),
                   [&](const std::string& taken) { return SameName(taken, name); }))
@@ -112,6 +115,14 @@ BusReply NoEditor() {
   return BusReply::Error(kDeviceUnreachableError, "the device's page has no macro editor");
 }
 
+// A name as one field of a line: tabs and line breaks (which a macro list from elsewhere may
+// hold) become spaces.
+std::string Field(std::string text) {
+  std::replace_if(
+      text.begin(), text.end(), [](char c) { return c == '\t' || c == '\n' || c == '\r'; }, ' ');
+  return text;
+}
+
 // List() -> s: "N<TAB>name<TAB>actions" per macro, in list order.
 BusReply List(const ApiCall& api) {
   const std::string folder = api.device->UserDataFolder();
@@ -120,7 +131,7 @@ BusReply List(const ApiCall& api) {
   for (size_t i = 0; i < entries.size(); ++i) {
     const Json::Value file = profiles::ReadMacroFile(folder, entries[i].guid);
     const Json::Value& events = file.isObject() ? file["Events"] : Json::Value::nullSingleton();
-    text += std::to_string(i) + "\t" + entries[i].name + "\t" +
+    text += std::to_string(i) + "\t" + Field(entries[i].name) + "\t" +
             std::to_string(events.isArray() ? events.size() : 0) + "\n";
   }
   return Text(text);
