@@ -311,7 +311,8 @@ TEST_F(MacroHandlersTest, ImportAndExportGoThroughTheFileDialog) {
 }
 
 // The action menu's commands: a click inserts the down and the up action of its button after
-// the selected row and saves; the recording commands start a recording in their placement.
+// the selected row and saves, as the row and move buttons save; the recording commands start a
+// recording in their placement.
 TEST_F(MacroHandlersTest, MenuCommandsInsertButtonsAndStartRecordings) {
   ASSERT_NO_FATAL_FAILURE(StartWith(ProductKind::Mouse));
   Click("macro_btn_name_add");
@@ -339,6 +340,18 @@ TEST_F(MacroHandlersTest, MenuCommandsInsertButtonsAndStartRecordings) {
     }
     rows += static_cast<int>(c.added.size());
   }
+  // The row buttons and the move buttons save what they changed: the last row to the top, then
+  // a move right by 300 (kept as 44) after it.
+  Click("macro_btn_uptop");
+  Control("mouse_x_right_edit")->SetText("300");
+  Click("macro_inset_moverightkey_btn");
+  const Json::Value moved = SavedEvents(0);
+  ASSERT_EQ(moved.size(), 5u);
+  EXPECT_EQ(moved[0]["Button"].asInt(), 16);
+  EXPECT_EQ(moved[1]["Type"].asInt(), 4);
+  EXPECT_EQ(moved[1]["Button"].asInt(), 44);
+  EXPECT_EQ(moved[1]["Action"].asString(), "up");
+  EXPECT_EQ(moved[2]["Button"].asInt(), 1);
   EXPECT_FALSE(macros_.OnMenuCommand(*device_, "no_such_command"));
   ASSERT_TRUE(macros_.OnMenuCommand(*device_, "redio_later_ignore_time"));
   EXPECT_TRUE(macros_.IsRecording());
