@@ -65,7 +65,8 @@ class MacroHandlersTest : public testing::SkinWindowTest {
     ASSERT_NE(panel_, nullptr);
   }
   void TearDown() override {
-    macros_.SetWindow(nullptr);
+    macros_.SetWindow(nullptr);  // closes an action menu left open
+    host_.Loop().RunPending();
     keys_.SetWindow(nullptr);
     SkinWindowTest::TearDown();
   }

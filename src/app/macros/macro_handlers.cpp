@@ -7,6 +7,7 @@
 #include "app/dispatch/key_assign_routes.h"
 #include "app/dispatch/route_call.h"
 #include "app/input_hook/input_hook_routes.h"
+#include "app/input_hook/key_capture_notice.h"
 #include "app/key_assign/key_assign_handlers.h"
 #include "app/language_keys.h"
 #include "app/main_window.h"
@@ -146,6 +147,12 @@ int DeleteSelectedMacroAndKeys(devices::COrvaneUSBDevice& device, CMacroControlU
 void ForgetMacroInOtherProfiles(devices::COrvaneUSBDevice&, int) {
   // One profile document per device: its keys are the current assignments, which the delete
   // flow changes itself.
+}
+
+void MacroHandlers::SetWindow(CMainWnd* window) {
+  if (window != window_ && toolkit::CMenuWnd::IsOpen(menu_)) menu_->Dismiss();
+  menu_ = nullptr;
+  window_ = window;
 }
 
 std::string MacroHandlers::ChooseFile(bool save, std::string_view titleKey,
@@ -315,7 +322,7 @@ bool MacroHandlers::OnMenuCommand(devices::COrvaneUSBDevice& device, std::string
   for (const RecordingCommand& row : kRecordingCommands) {
     if (row.command != command) continue;
     if (CMacroControlUI* panel = MacroPanelOf(device))
-      std::ignore = BeginRecording(device, ModeOf(row.time, *panel), row.placement);
+      StartFromUser(device, ModeOf(row.time, *panel), row.placement);
     return true;
   }
   for (const ButtonCommand& row : kButtonCommands) {
@@ -343,24 +350,32 @@ void MacroHandlers::LockForRecording(devices::COrvaneUSBDevice& device, bool loc
   }
 }
 
-bool MacroHandlers::BeginRecording(devices::COrvaneUSBDevice& device, RecordTimeMode mode,
-                                   RecordPlacement placement) {
+MacroHandlers::RecordingStart MacroHandlers::BeginRecording(devices::COrvaneUSBDevice& device,
+                                                            RecordTimeMode mode,
+                                                            RecordPlacement placement) {
   CMacroControlUI* panel = MacroPanelOf(device);
-  if (panel == nullptr || recording_ != nullptr) return false;
+  if (panel == nullptr) return RecordingStart::NoEditor;
+  if (recording_ != nullptr) return RecordingStart::Busy;
+  // Without a working input capture nothing would arrive: the editor is not locked for a
+  // recording that records nothing.
+  if (hook_ != nullptr && !hook_->InstallMacroRecording(HookModeOf(placement)))
+    return RecordingStart::NoCapture;
   panel->StartRecording(mode);
   recording_ = &device;
   placement_ = placement;
-  // Without a hook (no input capture here) the editor stays in recording until stopped: the
-  // user sees the stop button and nothing arrives.
-  if (hook_ != nullptr) std::ignore = hook_->InstallMacroRecording(HookModeOf(placement));
   LockForRecording(device, true);
-  return true;
+  return RecordingStart::Started;
+}
+
+void MacroHandlers::StartFromUser(devices::COrvaneUSBDevice& device, RecordTimeMode mode,
+                                  RecordPlacement placement) {
+  if (BeginRecording(device, mode, placement) == RecordingStart::NoCapture)
+    Tell(kCaptureUnavailableKey);
 }
 
 void MacroHandlers::StartRecording(devices::COrvaneUSBDevice& device) {
   if (CMacroControlUI* panel = MacroPanelOf(device))
-    std::ignore =
-        BeginRecording(device, ModeOf(TimeRule::Checked, *panel), RecordPlacement::Append);
+    StartFromUser(device, ModeOf(TimeRule::Checked, *panel), RecordPlacement::Append);
 }
 
 devices::COrvaneUSBDevice* MacroHandlers::EndRecording() {

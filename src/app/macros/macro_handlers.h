@@ -59,8 +59,9 @@ class MacroHandlers : public MacroRoutes {
   using FileChooser =
       std::function<std::string(bool save, const toolkit::FileDialogOptions& options)>;
 
-  // The window whose message boxes, locks and menus the handlers use; null: none.
-  void SetWindow(CMainWnd* window) { window_ = window; }
+  // The window whose message boxes, locks and menus the handlers use; null: none (an action
+  // menu still open is closed, as it belongs to the window).
+  void SetWindow(CMainWnd* window);
   // The hook that delivers recorded input; null: recording takes only what is handed in.
   void SetInputHook(InputHookRoutes* hook) { hook_ = hook; }
   // The key assignment handlers whose save-keys flow writes macros and key map.
@@ -96,9 +97,11 @@ class MacroHandlers : public MacroRoutes {
 
   // Starts a recording on the device's editor: the panel records in mode, the hook delivers
   // the placement's messages and the selector, the profile panel and the key assignment panel
-  // are locked. False when the device has no editor or a recording runs already.
-  bool BeginRecording(devices::COrvaneUSBDevice& device, panels::RecordTimeMode mode,
-                      panels::RecordPlacement placement);
+  // are locked. Nothing starts for a device without an editor, while a recording runs, or
+  // when no input capture works here.
+  enum class RecordingStart { Started, NoEditor, Busy, NoCapture };
+  RecordingStart BeginRecording(devices::COrvaneUSBDevice& device, panels::RecordTimeMode mode,
+                                panels::RecordPlacement placement);
   // Ends a recording as "macro_btn_stopredio" does, without the key map write: the editor
   // unlocked, the hook removed, the macro saved. The device recorded for, null when none ran.
   devices::COrvaneUSBDevice* EndRecording();
@@ -114,6 +117,9 @@ class MacroHandlers : public MacroRoutes {
   std::string ChooseFile(bool save, std::string_view titleKey, const std::string& name) const;
   [[nodiscard]] bool Ask(const std::string& textKey) const;
   void Tell(const std::string& textKey) const;
+  // A recording the user started; one that cannot read the desktop's input is told.
+  void StartFromUser(devices::COrvaneUSBDevice& device, panels::RecordTimeMode mode,
+                     panels::RecordPlacement placement);
   void LockForRecording(devices::COrvaneUSBDevice& device, bool locked);
   void WriteKeys(devices::COrvaneUSBDevice& device);
   devices::COrvaneUSBDevice* CurrentDevice() const;

@@ -17,6 +17,7 @@
 #include "app/scripting/api_feature.h"
 #include "devices/keyboard/keyboard_device.h"
 #include "devices/mouse/mouse_device.h"
+#include "platform/input_capture/input_capture.h"
 #include "profiles/macro_file.h"
 #include "profiles/macro_list_document.h"
 #include "toolkit/core/host.h"
@@ -29,6 +30,7 @@ using platform::BusProperties;
 using platform::BusReply;
 
 constexpr char kBusyError[] = "io.github.velmora.Q7Pro.Error.Busy";
+constexpr char kNotAvailableError[] = "io.github.velmora.Q7Pro.Error.NotAvailable";
 // The longest recording the API starts: ten minutes.
 constexpr uint32_t kMaxRecordingMs = 600000;
 
@@ -279,8 +281,23 @@ BusReply Record(const ApiCall& api) {
     return BusReply::Error(kDeviceUnreachableError, "the macro list could not be written");
   if (toolkit::CControlUI* edit = panel->FindSubControl("macro_fixed_time_edit"))
     edit->SetText(std::to_string(*fixed));
-  if (!handlers->BeginRecording(*api.device, *mode, panels::RecordPlacement::Append))
-    return BusReply::Error(kBusyError, "a macro is being recorded");
+  switch (handlers->BeginRecording(*api.device, *mode, panels::RecordPlacement::Append)) {
+    case MacroHandlers::RecordingStart::Started:
+      break;
+    case MacroHandlers::RecordingStart::NoCapture: {
+      // The new macro goes again: nothing was recorded into it.
+      bool keysChanged = false;
+      std::ignore = DeleteSelectedMacroAndKeys(*api.device, *panel, keysChanged);
+      platform::InputCapture* capture = api.window->GetInputCapture();
+      return BusReply::Error(
+          kNotAvailableError,
+          "the desktop's input cannot be read here" +
+              (capture != nullptr ? ": " + capture->UnavailableReason() : std::string()));
+    }
+    case MacroHandlers::RecordingStart::Busy:
+    case MacroHandlers::RecordingStart::NoEditor:
+      return BusReply::Error(kBusyError, "a macro is being recorded");
+  }
   handlers->StopRecordingAfter(api.window->GetHost()->Loop(), *ms);
   return Text(*name);
 }
