@@ -15,6 +15,8 @@
 
 #include "../skin_window_fixture.h"
 #include "app/formatted_text.h"
+#include "app/input_hook/input_hook_routes.h"
+#include "app/input_hook/key_capture_notice.h"
 #include "app/key_assign/key_assign_handlers.h"
 #include "app/language_keys.h"
 #include "app/main_window.h"
@@ -24,6 +26,7 @@
 #include "devices/usb_device.h"
 #include "hook/hook_modes.h"
 #include "platform/clock.h"
+#include "platform/input_capture/input_capture.h"
 #include "profiles/json_file.h"
 #include "profiles/macro_list_document.h"
 #include "sim/simulated_machine.h"
@@ -450,6 +453,27 @@ TEST_F(MacroHandlersTest, MacrosTooLargeAreNotWrittenAndTheUserIsToldHowManyActi
   EXPECT_NE(shown_[0].find("82"), std::string::npos) << shown_[0];
   EXPECT_EQ(DeviceImage(4096), image);
   EXPECT_EQ(machine_.Firmware(product_).Snapshot(sim::MemoryArea::KeyMap), keyMap);
+}
+
+// Where no input capture works, the record button starts nothing: the user is told and the
+// editor, the selector and the key panel stay usable.
+TEST_F(MacroHandlersTest, WithoutInputCaptureARecordingDoesNotStart) {
+  ASSERT_NO_FATAL_FAILURE(StartWith(ProductKind::Keyboard));
+  platform::InputCapture capture({}, [](std::function<void()> work) { work(); });
+  InputHookRoutes hook(capture, nullptr);
+  hook.SetWindow(window_.get(), &keys_);
+  macros_.SetInputHook(&hook);
+  Click("macro_btn_name_add");
+  AnswerBoxes({true});
+  Click("macro_btn_starredio");
+  host_.Loop().RunPending();
+  EXPECT_FALSE(macros_.IsRecording());
+  EXPECT_FALSE(panel_->IsRecording());
+  ASSERT_EQ(shown_.size(), 1u);
+  EXPECT_EQ(shown_[0], TextOf(kCaptureUnavailableKey));
+  EXPECT_TRUE(window_->GetPaintManager().FindControl("device_select_layout")->IsEnabled());
+  macros_.SetInputHook(nullptr);
+  hook.SetWindow(nullptr, nullptr);
 }
 
 }  // namespace
