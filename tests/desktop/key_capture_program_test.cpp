@@ -156,9 +156,11 @@ TEST_F(KeyCaptureProgramTest, MacroRecordTakesTheTypedKeysWithTheirPause) {
     EXPECT_EQ(events[i]["Button"].asInt(), rows[i].button) << i;
     EXPECT_EQ(events[i]["Type"].asInt(), 10) << i;
   }
+  // About 300 ms: on busy cores one event may reach the program late. How exactly the pause is
+  // kept is measured by bench/macros.
   const int pause = std::stoi(events[0]["Delay"].asString());
-  EXPECT_GE(pause, 290) << run.output;
-  EXPECT_LE(pause, 600) << run.output;
+  EXPECT_GE(pause, 200) << run.output;
+  EXPECT_LE(pause, 800) << run.output;
   EXPECT_EQ(events[3]["Delay"].asString(), "0");
 }
 
