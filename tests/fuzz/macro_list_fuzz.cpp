@@ -22,8 +22,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (const profiles::MacroListEntry& entry : entries) {
     const std::string path = profiles::MacroFilePath("/folder/", entry.guid);
     if (path.empty()) continue;
+    // The file lies in the folder itself and is named by the whole Guid.
     const std::string name = path.substr(8);
-    if (name.find('/') != std::string::npos || name.find("..") != std::string::npos) std::abort();
+    if (name != entry.guid + ".mac" || entry.guid.find('/') != std::string::npos ||
+        entry.guid.find("..") != std::string::npos)
+      std::abort();
   }
   return 0;
 }

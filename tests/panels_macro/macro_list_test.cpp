@@ -139,6 +139,10 @@ TEST_F(MacroPanelTest, MissingAndUnusableMacroFilesShowEmptyAndNameNoFile) {
   OpenPanel();
   EXPECT_EQ(ListedNames(), (std::vector<std::string>{"missing", "escape", "ok"}));
   EXPECT_EQ(panel_->GetMacroNames(), ListedNames());
+  // Reading the list again shows it once.
+  panel_->LoadMacroList();
+  EXPECT_EQ(ListedNames(), (std::vector<std::string>{"missing", "escape", "ok"}));
+  EXPECT_EQ(panel_->GetMacroNames(), ListedNames());
   SelectMacro(0);
   EXPECT_EQ(Actions()->GetCount(), 0);
   SelectMacro(2);

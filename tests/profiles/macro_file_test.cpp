@@ -186,6 +186,18 @@ TEST(MacroFile, ImportRefusesHostileFilesAndChangesNothing) {
   EXPECT_EQ(keys.size(), 7u);
 }
 
+TEST(MacroFile, FourThousandEventsAreAMacroAndOneMoreIsNot) {
+  std::string events;
+  for (int i = 0; i < kMaxMacroEvents; ++i)
+    events += std::string(i ? "," : "") + R"({"Action":"up","Button":4,"Type":10,"Delay":"0"})";
+  Json::Value document;
+  EXPECT_EQ(ParseMacroFile(Events(events), document), MacroFileProblem::None);
+  EXPECT_EQ(document["Events"].size(), static_cast<Json::ArrayIndex>(kMaxMacroEvents));
+  events += R"(,{"Action":"up","Button":4,"Type":10,"Delay":"0"})";
+  EXPECT_EQ(ParseMacroFile(Events(events), document), MacroFileProblem::TooManyEvents);
+  EXPECT_TRUE(document.isNull());
+}
+
 TEST(MacroFile, ImportTakesEveryKindTheEditorShowsAndCopiesItAsIs) {
   ScratchFolder folder;
   const std::string dir = folder.Path() + "/";

@@ -125,6 +125,9 @@ void CMacroControlUI::SetDataFolder(const std::string& folder) { dataFolder_ = f
 void CMacroControlUI::LoadMacroList() {
   if (dataFolder_.empty()) return;
   toolkit::CListUI* list = NameList();
+  // Reading the list again shows it afresh rather than twice.
+  macroNames_.clear();
+  if (list != nullptr) list->RemoveAll();
   for (const MacroListEntry& entry : ReadMacroList(dataFolder_)) {
     if (list != nullptr) {
       auto* item = new toolkit::CListLabelElementUI();

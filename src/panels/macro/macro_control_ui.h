@@ -61,8 +61,8 @@ class CMacroControlUI : public toolkit::CHorizontalLayoutUI, public devices::Mac
   // The device's user data folder (ending in a separator).
   void SetDataFolder(const std::string& folder);
   const std::string& DataFolder() const { return dataFolder_; }
-  // Fills "macro_name_list" and the macro names from "macro.config" (nothing while the data
-  // folder is empty; a missing or broken document gives an empty list).
+  // Fills "macro_name_list" and the macro names from "macro.config", replacing what they held
+  // (nothing while the data folder is empty; a missing or broken document gives an empty list).
   void LoadMacroList();
   std::vector<std::string> GetMacroNames() const { return macroNames_; }
 
