@@ -12,6 +12,7 @@
 #include "app/lighting/device_lighting.h"
 #include "app/lighting/lighting_handlers.h"
 #include "app/lighting/sync_lighting.h"
+#include "app/macros/macro_handlers.h"
 #include "app/main_window.h"
 #include "app/mouse/dpi_stage_colours.h"
 #include "app/mouse/mouse_page_services.h"
@@ -232,6 +233,9 @@ int RunProgram(toolkit::Host& host, const ProgramOptions& options) {
   services.panels.shooting = &shootingHandlers;
   ProfileHandlers profileHandlers;
   services.panels.profiles = &profileHandlers;
+  MacroHandlers macroHandlers;
+  macroHandlers.SetKeyAssign(&keyAssignHandlers);
+  services.panels.macros = &macroHandlers;
   BatteryNotifier batteryNotifier(
       [](std::string_view key) {
         return toolkit::CResourceManager::GetInstance().GetText(std::string(key));
@@ -250,6 +254,8 @@ int RunProgram(toolkit::Host& host, const ProgramOptions& options) {
   InputHookRoutes inputHook(inputCapture, inWindowCapture);
   WindowMessageHandlers windowMessages(inputHook);
   windowMessages.SetProfileHandlers(&profileHandlers);
+  windowMessages.SetMacros(&macroHandlers);
+  macroHandlers.SetInputHook(&inputHook);
   services.routes = &windowMessages;
   services.inputCapture = &inputCapture;
   services.syncLighting = &syncLighting;
@@ -296,11 +302,14 @@ int RunProgram(toolkit::Host& host, const ProgramOptions& options) {
     return target->ChooseColour(start, ColourPickerOptions{});
   });
   if (demo != nullptr) demo->StartScript();
-  // The shooting patterns' file dialogs are the host's, over the window.
-  shootingHandlers.SetFileChooser(
-      [target = window.get()](bool save, const toolkit::FileDialogOptions& options) {
-        return ChooseFileOver(*target, save, options);
-      });
+  // The shooting patterns', the macros' and the profiles' file dialogs are the host's, over the
+  // window.
+  auto chooseFile = [target = window.get()](bool save, const toolkit::FileDialogOptions& options) {
+    return ChooseFileOver(*target, save, options);
+  };
+  shootingHandlers.SetFileChooser(chooseFile);
+  macroHandlers.SetFileChooser(chooseFile);
+  macroHandlers.SetWindow(window.get());
   profileHandlers.SetWindow(window.get());  // its message boxes tell what went wrong
   profileHandlers.AddSwitchListener(
       [&deviceApi](devices::COrvaneUSBDevice& device, const std::string& name) {
@@ -308,10 +317,7 @@ int RunProgram(toolkit::Host& host, const ProgramOptions& options) {
       });
   profileHandlers.SetDeviceList(
       [target = window.get()] { return static_cast<const CMainWnd&>(*target).Devices(); });
-  profileHandlers.SetFileChooser(
-      [target = window.get()](bool save, const toolkit::FileDialogOptions& options) {
-        return ChooseFileOver(*target, save, options);
-      });
+  profileHandlers.SetFileChooser(chooseFile);
   shootingHandlers.SetNotice([target = window.get()](std::string_view textKey) {
     std::ignore = target->ShowMessageBox(std::string(textKey), MessageBoxButtons::Notice);
   });
@@ -326,6 +332,7 @@ int RunProgram(toolkit::Host& host, const ProgramOptions& options) {
   });
   const int code = host.Loop().Run();
   // No capture outlives the window; a bus call waiting for a key ends now.
+  macroHandlers.SetWindow(nullptr);
   inputHook.SetWindow(nullptr, nullptr);
   inputCapture.ReleaseKeys();
   inputCapture.ReleaseButtons();

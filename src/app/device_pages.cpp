@@ -7,11 +7,13 @@
 #include "app/selector/device_option_ui.h"
 #include "app/selector/device_selection.h"
 #include "app/selector/mp_device_power_ui.h"
+#include "devices/keyboard/keyboard_device.h"
 #include "devices/keys/key_vocabulary.h"
 #include "devices/mouse/mouse_device.h"
 #include "panels/controls/select_panel_ui.h"
 #include "panels/keyset/key_set_control_ui.h"
 #include "panels/lighting/light_control_ui.h"
+#include "panels/macro/macro_control_ui.h"
 #include "panels/profile/device_profile_ui.h"
 #include "panels/shooting/shoot_control_ui.h"
 #include "toolkit/controls/option.h"
@@ -58,6 +60,27 @@ void BindShootPanel(devices::COrvaneMouseDevice& mouse, toolkit::CControlUI& pag
 
 // The page's key assignment panel (keyboards and mice).
 constexpr const char* kKeyAssignPanelName = "KeySetControlItem";
+// The page's macro editor (keyboards and mice).
+constexpr const char* kMacroPanelName = "MacroControlItem";
+
+// The macro editor shows the macros of the device's data folder; the key assignment panel
+// offers the same macros, in the same order.
+void BindMacroPanel(devices::COrvaneUSBDevice& device, toolkit::CControlUI& page,
+                    devices::KeyAssignPanelLink* keyAssignPanel) {
+  toolkit::CControlUI* item = page.FindSubControl(kMacroPanelName);
+  auto* panel =
+      item != nullptr
+          ? static_cast<panels::CMacroControlUI*>(item->GetInterface(panels::kMacroControlClass))
+          : nullptr;
+  if (panel == nullptr) return;
+  panel->SetDataFolder(device.UserDataFolder());
+  panel->LoadMacroList();
+  if (keyAssignPanel != nullptr) keyAssignPanel->SetMacroNames(panel->GetMacroNames());
+  if (auto* keyboard = dynamic_cast<devices::COrvaneKeyboardDevice*>(&device))
+    keyboard->SetMacroPanel(panel);
+  else if (auto* mouse = dynamic_cast<devices::COrvaneMouseDevice*>(&device))
+    mouse->SetMacroPanel(panel);
+}
 
 // The texts of the program's current language, as the skin's controls show them.
 class ResourceLanguageTexts : public devices::LanguageTexts {
@@ -166,13 +189,16 @@ bool DevicePages::BuildDevicePage(devices::COrvaneUSBDevice& device,
     BindShootPanel(*mouse, *page);
   // The key assignment panel offers the functions of the family; assignments are named on the
   // page with the program's vocabulary and the keyboard picture with the user's layout.
+  panels::CKeySetControlUI* keyAssignPanel = nullptr;
   if (toolkit::CControlUI* item = page->FindSubControl(kKeyAssignPanelName)) {
     if (auto* panel = static_cast<panels::CKeySetControlUI*>(
             item->GetInterface(panels::kKeySetControlClass))) {
       panel->SetDeviceKind(devices::FamilyCode(family.identity.cableFamily));
       device.SetKeyAssignPanel(panel);
+      keyAssignPanel = panel;
     }
   }
+  BindMacroPanel(device, *page, keyAssignPanel);
   device.SetKeyLabelSource(&devices::TheKeyVocabulary());
   device.SetKeyLegendSource(keyLegends_);
 

@@ -35,6 +35,13 @@ inline constexpr std::string_view kBatteryLowBody = "battery_low_body_text";
 inline constexpr std::string_view kBatteryCriticalTitle = "battery_critical_title_text";
 inline constexpr std::string_view kBatteryCriticalBody = "battery_critical_body_text";
 
+// Macro editor: a macro file that could not be written or copied, and the titles of its file
+// dialogs.
+inline constexpr std::string_view kMacroExportFailed = "macro_export_failed_text";
+inline constexpr std::string_view kMacroNotSaved = "macro_not_saved_text";
+inline constexpr std::string_view kMacroImportTitle = "macro_import_title_text";
+inline constexpr std::string_view kMacroExportTitle = "macro_export_title_text";
+
 // Main window: the light-control switch, the tray icon's tool tip, the demo-mode title.
 inline constexpr std::string_view kLightControlOn = "控制灯光";
 inline constexpr std::string_view kLightControlOff = "不控制灯光";
@@ -179,6 +186,10 @@ inline constexpr std::array kLanguageKeys = {
     kProfileImportNotJson,
     kProfileImportNotProfile,
     kProfileImportOtherFamily,
+    kMacroExportFailed,
+    kMacroNotSaved,
+    kMacroImportTitle,
+    kMacroExportTitle,
 };
 
 }  // namespace velmora::app

@@ -255,6 +255,8 @@ class CMainWnd : public toolkit::WindowImplBase,
   platform::InputCapture* GetInputCapture() const { return services_.inputCapture; }
   // The feature panels' handlers the window routes to.
   const PanelRoutes& GetPanelRoutes() const { return services_.panels; }
+  // The macro editor's handlers the dispatch routes to; null in a window without them.
+  MacroRoutes* GetMacroRoutes() const { return services_.panels.macros; }
   toolkit::CTrayIcon& TrayIcon() { return tray_; }
   // The number of selector entries that have a device.
   int CountDeviceEntries() const;

@@ -1,11 +1,12 @@
 // The program's handling of the window messages that belong to feature parts
-// (WindowMessageRoutes): the input hook's messages and switch go to the input hook's routes,
-// the profile switch to the profile handlers; the feature menus' commands and the capture
-// program's audio data have no handler yet, and a feature that adds one gives this class a
-// member for it.
+// (WindowMessageRoutes): the input hook's messages and switch go to the input hook's routes;
+// the macro editor's action menu and hook messages go to its handlers, the profile switch to the
+// profile handlers; the capture program's audio data has no handler yet, and a feature that
+// adds one gives this class a member for it.
 #pragma once
 
 #include "app/input_hook/input_hook_routes.h"
+#include "app/macros/macro_handlers.h"
 #include "app/main_window.h"
 #include "app/profile/profile_handlers.h"
 
@@ -14,6 +15,8 @@ namespace velmora::app {
 class WindowMessageHandlers : public WindowMessageRoutes {
  public:
   explicit WindowMessageHandlers(InputHookRoutes& inputHook) : inputHook_(inputHook) {}
+  // The macro editor's handlers: its action menu's commands and the hook's macro messages.
+  void SetMacros(MacroHandlers* macros) { macros_ = macros; }
 
   void OnHookMessage(const std::string& name, int64_t wParam, int64_t lParam) override;
   void SetInputHook(bool installed) override;
@@ -22,8 +25,8 @@ class WindowMessageHandlers : public WindowMessageRoutes {
     if (profiles_ != nullptr) profiles_->SwitchChosenProfiles();
   }
   void SetProfileHandlers(ProfileHandlers* profiles) { profiles_ = profiles; }
-  // No feature opens a menu of its own yet.
-  void OnMenuCommand(const std::string&, const std::string&) override {}
+  // The macro editor's action menu.
+  void OnMenuCommand(const std::string& name, const std::string& userData) override;
   // No feature takes the capture program's data yet; its blocks are dropped.
   void OnAudioData(uint32_t, const std::vector<uint8_t>&) override {}
   void OnWindowActivated(bool active) override;
@@ -32,6 +35,7 @@ class WindowMessageHandlers : public WindowMessageRoutes {
  private:
   InputHookRoutes& inputHook_;
   ProfileHandlers* profiles_ = nullptr;
+  MacroHandlers* macros_ = nullptr;
 };
 
 }  // namespace velmora::app

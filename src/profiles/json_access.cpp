@@ -1,5 +1,8 @@
 #include "profiles/json_access.h"
 
+#include <algorithm>
+#include <string>
+
 namespace velmora::profiles {
 
 const Json::Value* FindMember(const Json::Value& value, const char* key) {
@@ -27,6 +30,21 @@ std::optional<int64_t> ReadInteger(const Json::Value* value) {
   if (value->isInt64()) return value->asInt64();
   if (value->isUInt64()) return static_cast<int64_t>(value->asUInt64());
   return std::nullopt;
+}
+
+std::optional<int64_t> ReadDecimalInteger(const Json::Value* value) {
+  if (value == nullptr) return std::nullopt;
+  if (value->isString()) {
+    const std::string text = value->asString();
+    const bool negative = !text.empty() && text.front() == '-';
+    const std::string digits = negative ? text.substr(1) : text;
+    if (digits.empty() || digits.size() > 9 ||
+        !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
+      return std::nullopt;
+    const int64_t number = std::stoll(digits);
+    return negative ? -number : number;
+  }
+  return ReadInteger(value);
 }
 
 int64_t IntMember(const Json::Value& object, const char* key) {

@@ -30,6 +30,9 @@ const Json::Value* FindArray(const Json::Value& value, const char* key);
 
 // An integral member (integers, or doubles with an integral value); nullopt otherwise.
 std::optional<int64_t> ReadInteger(const Json::Value* value);
+// An integer, or a decimal string of at most nine digits (a leading '-' makes it negative);
+// nullopt for anything else. For numbers that files store in either form.
+std::optional<int64_t> ReadDecimalInteger(const Json::Value* value);
 // Integer member of an object, 0 when absent or of the wrong type.
 int64_t IntMember(const Json::Value& object, const char* key);
 // Integer member cut to its low byte / low 16 bits (the record field widths).

@@ -30,23 +30,6 @@ bool EqualsNoCase(std::string_view a, std::string_view b) {
          });
 }
 
-// "Delay" as an integer or a decimal string of at most nine digits (a leading '-' counts as a
-// negative number); nullopt for anything else.
-std::optional<int64_t> DelayValue(const Json::Value* value) {
-  if (value == nullptr) return std::nullopt;
-  if (value->isString()) {
-    const std::string text = value->asString();
-    const bool negative = !text.empty() && text.front() == '-';
-    const std::string digits = negative ? text.substr(1) : text;
-    if (digits.empty() || digits.size() > 9 ||
-        !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
-      return std::nullopt;
-    const int64_t number = std::stoll(digits);
-    return negative ? -number : number;
-  }
-  return ReadInteger(value);
-}
-
 // A numeric member too large for int64 is out of range rather than not a number.
 bool IsNumber(const Json::Value* value) { return value != nullptr && value->isNumeric(); }
 
@@ -66,7 +49,7 @@ ShootFileProblem CheckEvent(const Json::Value& event, int slot) {
   if (*button < 0 || *button > kShootMaxDistance) return ShootFileProblem::OutOfRange;
   if (fixed.button == 1 && *button != 1) return ShootFileProblem::NotPattern;
   const Json::Value* delayValue = FindMember(event, "Delay");
-  const std::optional<int64_t> delay = DelayValue(delayValue);
+  const std::optional<int64_t> delay = ReadDecimalInteger(delayValue);
   if (!delay)
     return IsNumber(delayValue) ? ShootFileProblem::OutOfRange : ShootFileProblem::NotPattern;
   if (*delay < 0 || *delay > kShootMaxDelay) return ShootFileProblem::OutOfRange;
@@ -110,7 +93,7 @@ ShootBullet BulletOf(const Json::Value& document, int bullet) {
   if (const Json::Value* y = FindElement(*events, base + 3); y != nullptr && y->isObject()) {
     values.up = EqualsNoCase(StringMember(*y, "Action"), "down");
     values.y = static_cast<int>(IntMember(*y, "Button"));
-    values.delay = static_cast<int>(DelayValue(FindMember(*y, "Delay")).value_or(0));
+    values.delay = static_cast<int>(ReadDecimalInteger(FindMember(*y, "Delay")).value_or(0));
   }
   return values;
 }

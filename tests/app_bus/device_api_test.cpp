@@ -22,9 +22,11 @@
 #include "../update/server_process.h"
 #include "../update/update_environment.h"
 #include "app/app_identity.h"
+#include "app/key_assign/key_assign_handlers.h"
 #include "app/lighting/device_lighting.h"
 #include "app/lighting/lighting_handlers.h"
 #include "app/lighting/sync_lighting.h"
+#include "app/macros/macro_handlers.h"
 #include "app/main_window.h"
 #include "app/profile/profile_handlers.h"
 #include "bus_client.h"
@@ -59,6 +61,8 @@ class DeviceApiTest : public testing::SkinWindowTest {
   void TearDown() override {
     bus_.reset();  // the bus goes before the window its calls reach
     profiles_.SetWindow(nullptr);
+    macros_.SetWindow(nullptr);
+    keys_.SetWindow(nullptr);
     SkinWindowTest::TearDown();
   }
 
@@ -69,6 +73,8 @@ class DeviceApiTest : public testing::SkinWindowTest {
     services.panels.lighting = &handlers_;
     services.panels.syncLighting = &sync_;
     services.panels.profiles = &profiles_;
+    services.panels.keyAssign = &keys_;
+    services.panels.macros = &macros_;
     api_.SetLoop(&host_.Loop());
     bus_ = MessageBus::Connect(kBusName, kMainWindowObjectPath, nullptr, api_.Objects());
     ASSERT_NE(bus_, nullptr);
@@ -81,6 +87,9 @@ class DeviceApiTest : public testing::SkinWindowTest {
     profiles_.AddSwitchListener([this](devices::COrvaneUSBDevice& device, const std::string& name) {
       api_.ProfileSwitched(device, name);
     });
+    keys_.SetWindow(window_.get());
+    macros_.SetWindow(window_.get());
+    macros_.SetKeyAssign(&keys_);
     ASSERT_NO_FATAL_FAILURE(Discover());
     host_.Loop().AdvanceBy(500);  // the devices' connection timers: they initialise
   }
@@ -121,6 +130,8 @@ class DeviceApiTest : public testing::SkinWindowTest {
   DeviceLighting lighting_;
   LightingHandlers handlers_;
   ProfileHandlers profiles_;
+  KeyAssignHandlers keys_;
+  MacroHandlers macros_;
   DeviceApi api_;
   std::unique_ptr<MessageBus> bus_;
 };
@@ -568,6 +579,94 @@ TEST_F(DeviceApiTest, VelmoraCtlLinesDoWhatTheySayOrChangeNothing) {
     EXPECT_EQ(keyboard->ReadLightRecord(), expected) << c.line;
   }
   EXPECT_TRUE(keyboard->IsLightControlEnabled());
+}
+
+// The macro verbs over the keyboard's macro editor: listed, shown as the file stores them,
+// exported byte for byte, written to the keyboard with the key map, imported (a hostile file is
+// refused), deleted with the keys moved off the macro, and recorded for a time; bad lines
+// change nothing.
+TEST_F(DeviceApiTest, VelmoraCtlMacroLinesReadExportAndUploadTheMacros) {
+  Start();
+  auto* keyboard = window_->Devices().Devices(devices::DeviceList::Keyboards).front();
+  const std::string folder = keyboard->UserDataFolder();
+  std::ofstream(folder + "macro.config")
+      << R"({"MacroInfo":[{"MacroName":"greet","Guid":"g0"},{"MacroName":"Fire","Guid":"g1"}]})";
+  const std::string fire =
+      R"({"Events":[{"Action":"down","Button":4,"Type":10,"Delay":"300"},)"
+      R"({"Action":"up","Button":4,"Type":10,"Delay":0}],"Guid":"g1","MacroName":"Fire","Version":64})";
+  std::ofstream(folder + "g1.mac") << fire;
+  MacroPanelOf(*keyboard)->LoadMacroList();  // the page's editor had none yet
+  keyboard->LoadMacroConfig();
+  constexpr size_t kKey = 22;
+  std::vector<profiles::KeyAssignEntry> keys = keyboard->AssignedKeys();
+  keys[kKey].current = {keys[kKey].current.position, 0x70, 1, 0};
+  keyboard->ReplaceAssignedKeys(keys);
+  const std::string exported = ::testing::TempDir() + "fire_copy.mac";
+  std::remove(exported.c_str());
+  const std::string hostile = ::testing::TempDir() + "hostile.mac";
+  std::ofstream(hostile)
+      << R"({"Events":[{"Action":"down","Button":4,"Type":10,"Delay":"70000"}]})";
+  const auto ctl = [&](const std::string& line) {
+    return WhileTheLoopRuns([&] { return test_support::RunCommand(kCtl + " " + line); });
+  };
+  struct Case {
+    std::string line;
+    int exitCode;
+    const char* printed;  // a part of the output; JSON output must parse
+  };
+  const std::vector<Case> cases = {
+      {"macro list keyboard --json", 0, R"({"macro": 1, "name": "Fire", "actions": 2})"},
+      {"macro list keyboard", 0, "greet"},
+      {"macro show keyboard fire --json", 0,
+       R"({"Action": "down", "Button": 4, "Type": 10, "Delay": "300"}, )"
+       R"({"Action": "up", "Button": 4, "Type": 10, "Delay": "0"})"},
+      {"macro show keyboard 0 --json", 0, R"([{"name": "0", "Events": []}])"},
+      {"macro show keyboard --json", 0, R"({"name": "greet", "Events": []}, {"name": "Fire")"},
+      {"macro show keyboard nosuch", 2, ""},
+      {"macro show keyboard 7", 2, ""},
+      {"macro export keyboard " + exported + " Fire", 0, ""},
+      {"macro export keyboard /proc/no/such/folder/x.mac Fire", 2, ""},
+      {"macro record keyboard x", 2, ""},
+      {"macro record keyboard x --for 0", 2, ""},
+      {"macro record keyboard x --for 2 --time fixed", 2, ""},
+      {"macro record keyboard x --for 2 --time slow", 2, ""},
+      {"macro delete keyboard", 2, ""},
+      {"macro list pad", 2, ""},
+      {"macro frob keyboard", 2, ""},
+      {"macro upload keyboard --json", 0, "{\"done\": true}"},
+      {"macro import keyboard " + exported, 0, "imported as fire_copy"},
+      {"macro import keyboard " + exported + " --json", 0, R"({"name": "fire_copy_2"})"},
+      {"macro import keyboard " + exported + " FIRE", 2, ""},
+      {"macro import keyboard " + exported + " second", 0, "imported as second"},
+      {"macro import keyboard " + hostile, 2, ""},
+      {"macro import keyboard /no/such/file.mac", 2, ""},
+      {"macro delete keyboard fire_copy_2", 0, ""},
+      {"macro delete keyboard fire_copy_2", 2, ""},
+      {"macro delete keyboard greet", 0, ""},
+      {"macro record keyboard Fire --for 1", 2, ""},
+      {"macro record keyboard \"$(printf 'tab\\there')\" --for 1", 2, ""},
+      {"macro record keyboard live --for 1 --time fixed 70", 0, "live\naction  button"},
+  };
+  for (const Case& c : cases) {
+    const test_support::ProgramRun run = ctl(c.line + " 2>/dev/null");
+    EXPECT_EQ(run.exitCode, c.exitCode) << c.line << "\n" << run.output;
+    EXPECT_NE(run.output.find(c.printed), std::string::npos) << c.line << "\n" << run.output;
+    if (c.line.find("--json") != std::string::npos && c.exitCode == 0) {
+      Json::Value parsed;
+      Json::Reader reader;
+      EXPECT_TRUE(reader.parse(run.output, parsed)) << c.line << "\n" << run.output;
+    }
+  }
+  std::ifstream copy(exported);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(copy), {}), fire);
+  // What the lines that worked left; those that failed added or removed nothing. The key on
+  // "Fire" (macro 1) follows it to macro 0 once "greet" is gone.
+  host_.Loop().AdvanceBy(1000);  // the recording's time is over
+  EXPECT_FALSE(macros_.IsRecording());
+  EXPECT_EQ(keyboard->MacroNameList(),
+            (std::vector<std::string>{"Fire", "fire_copy", "second", "live"}));
+  EXPECT_EQ(keyboard->AssignedKeys()[kKey].current.first, 0);
+  EXPECT_EQ(keyboard->AssignedKeys()[kKey].current.type, 0x70);
 }
 
 // The mouse's verbs: what each line prints, and what it changes on the mouse (or that it

@@ -1,8 +1,9 @@
-// velmora-ctl key-capture against the real program (velmora-q7-pro --simulate) on a private Xvfb
-// and session bus, with keys typed by xdotool: the name and codes of the key pressed anywhere on
-// the screen, the refused arguments, and a program killed during a capture, after which the
-// desktop has its keyboard again.
+// velmora-ctl key-capture and macro record against the real program (velmora-q7-pro --simulate)
+// on a private Xvfb and session bus, with keys typed by xdotool: the name and codes of the key
+// pressed anywhere on the screen, the refused arguments, the keys and pause of a recorded macro,
+// and a program killed during a capture, after which the desktop has its keyboard again.
 #include <gtest/gtest.h>
+#include <json/json.h>
 
 #include <chrono>
 #include <future>
@@ -113,6 +114,54 @@ bool KeyboardFree(Display* display) {
   if (result == GrabSuccess) XUngrabKeyboard(display, CurrentTime);
   XSync(display, False);
   return result == GrabSuccess;
+}
+
+// velmora-ctl macro record: the keys typed on the screen while the recording holds the keyboard
+// become the new macro's rows, each held key one down and one up row, and the pause between
+// pressing and releasing "a" is the down row's delay.
+TEST_F(KeyCaptureProgramTest, MacroRecordTakesTheTypedKeysWithTheirPause) {
+  // The keyboard appears on the bus a moment after the program.
+  bool listed = false;
+  for (int i = 0; i < 60 && !listed; ++i) {
+    listed = RunCommand(kCtl + " macro list keyboard 2>/dev/null").exitCode == 0;
+    if (!listed) std::this_thread::sleep_for(500ms);
+  }
+  ASSERT_TRUE(listed) << "the program shows no keyboard";
+  Display* display = XOpenDisplay(nullptr);
+  ASSERT_NE(display, nullptr);
+  std::future<ProgramRun> recording = std::async(std::launch::async, [] {
+    return RunCommand(kCtl + " macro record keyboard typed --for 6 --time real --json");
+  });
+  bool held = false;
+  for (int i = 0; i < 300 && !held; ++i) {
+    held = !KeyboardFree(display);
+    if (!held) std::this_thread::sleep_for(20ms);
+  }
+  XCloseDisplay(display);
+  ASSERT_TRUE(held) << "the recording never held the keyboard";
+  std::ignore = RunCommand("xdotool keydown a sleep 0.3 keyup a key b");
+  const ProgramRun run = recording.get();
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  Json::Value shown;
+  Json::Reader reader;
+  ASSERT_TRUE(reader.parse(run.output, shown)) << run.output;
+  const Json::Value& events = shown[0]["Events"];
+  ASSERT_EQ(events.size(), 4u) << run.output;
+  const struct {
+    const char* action;
+    int button;
+  } rows[] = {{"down", 4}, {"up", 4}, {"down", 5}, {"up", 5}};
+  for (Json::ArrayIndex i = 0; i < 4; ++i) {
+    EXPECT_EQ(events[i]["Action"].asString(), rows[i].action) << i;
+    EXPECT_EQ(events[i]["Button"].asInt(), rows[i].button) << i;
+    EXPECT_EQ(events[i]["Type"].asInt(), 10) << i;
+  }
+  // About 300 ms: on busy cores one event may reach the program late. How exactly the pause is
+  // kept is measured by bench/macros.
+  const int pause = std::stoi(events[0]["Delay"].asString());
+  EXPECT_GE(pause, 200) << run.output;
+  EXPECT_LE(pause, 800) << run.output;
+  EXPECT_EQ(events[3]["Delay"].asString(), "0");
 }
 
 // The program killed while velmora-ctl waits for a key: the keyboard is free again at once.

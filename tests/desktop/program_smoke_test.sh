@@ -3,9 +3,10 @@
 # with a private session bus and private XDG folders, once on a 1280x1024 screen (96 DPI, a
 # 1000x640 window) and once on a 1920x1080 screen (144 DPI, 1500x960). Each run clicks the
 # keyboard, the mouse and the mouse pad entries of the device selector and photographs each page
-# (the keyboard's after its profile panel added a profile, renamed one and switched to another;
-# the mouse's with its battery beside the selector, then its DPI page, where it makes another
-# stage the active one, and its pointer page), picks the
+# (the keyboard's after its profile panel added a profile, renamed one and switched to another,
+# and with its macro editor, where a macro is recorded by typing, edited, given to a key and
+# written to the keyboard; the mouse's with its battery beside the selector, then its DPI page,
+# where it makes another stage the active one, and its pointer page), picks the
 # keyboard's colour in the colour picker opened from its lighting panel, sends a
 # game event over the bus, starts a second instance (which must hand over to the first and end)
 # opens the settings window with the gear button (its update check asks a local update server
@@ -184,6 +185,11 @@ run_at() {
     echo '{"SOFTWARE\\VELMORA Q7 PRO": {"LANGUAGE": 1031}}' >"$home/config/VELMORA Q7 PRO/registry.json"
   fi
   start_update_server "$home"
+  # Two macros for the keyboard's macro editor.
+  mkdir -p "$home/data/VELMORA Q7 PRO/keyboard"
+  echo '{"MacroInfo": [{"MacroName": "Fire burst", "Guid": "2026_01_01_00_00_00_001"},
+    {"MacroName": "Build wall", "Guid": "2026_01_01_00_00_00_002"}]}' \
+    >"$home/data/VELMORA Q7 PRO/keyboard/macro.config"
 
   start_xvfb "${width}x${height}x24" "$out/$tag.display" "$out/$tag.xvfb.log"
 
@@ -194,7 +200,7 @@ run_at() {
   DBUS_SESSION_BUS_ADDRESS=$(head -n1 "$out/$tag.bus")
   export DBUS_SESSION_BUS_ADDRESS
 
-  "$program" --simulate >"$out/$tag.out" 2>"$out/$tag.err" &
+  "$program" --simulate --demo-traffic "$out/$tag.traffic" >"$out/$tag.out" 2>"$out/$tag.err" &
   app_pid=$!
   wait_app 60 find_window || fail "no program window on the display"
   # Docks and taskbars match the window to the launcher by its class.
@@ -233,6 +239,10 @@ run_at() {
   local shown
   shown=$(pixel_of "$out/colour_picked_$tag.png" 646 443)
   [ "$shown" = FFCC00 ] || fail "the colour display shows $shown after the picker, not FFCC00"
+  # The third feature tab (centre 307,177) shows the keyboard's macro editor with the macros
+  # of its data folder.
+  click_at 307 177
+  photograph "keyboard_macros_$tag"
   # The profile panel's second feature tab (centre 189,177) shows the keyboard's key page: its
   # picture with the legends of the keyboard layout and the key assignment panel. Caps Lock is
   # given Esc over the bus (as velmora-ctl assign does); the key list then marks it remapped and
@@ -262,6 +272,44 @@ run_at() {
   }
   wait_for 20 pressed_key_shown || fail "F5 pressed in the key field did not become Tab's function"
   photograph "keyboard_key_pressed_$tag"
+  # A macro recorded by typing: the macro tab (307,177), a new macro after the two of the data
+  # folder (its add button, 83,535; it is macro 2),
+  # then between the start and the stop button (both at 853,331) "a" held for 300 ms and "b"
+  # typed on the desktop. Its first delay (the edit at 646,264) becomes 123 and is saved
+  # (674,602); the macro is given to Caps Lock and written to the keyboard, which then holds
+  # it: its image (AA 55 ...) went to the simulated keyboard with the edited delay (7B 00), the
+  # "a" press (8A 04).
+  click_at 307 177
+  click_at 83 535
+  click_at 853 331
+  sleep 2  # the recording takes a moment to hold the keyboard
+  xdotool keydown a sleep 0.3 keyup a key b
+  sleep 0.5
+  click_at 853 331
+  photograph "keyboard_macro_recorded_$tag"
+  local macros=io.github.velmora.Q7Pro.Macros
+  timeout 30 gdbus call --session --dest io.github.velmora.Q7Pro --object-path "$kbd" \
+    --method $macros.Show macro_1 >"$out/$tag.macro" 2>&1 || fail "no macro_1: $(cat "$out/$tag.macro")"
+  grep -q "^('down\\\\t4\\\\t10\\\\t[0-9]*\\\\nup\\\\t4\\\\t10\\\\t[0-9]*\\\\ndown\\\\t5\\\\t10\\\\t[0-9]*\\\\nup\\\\t5\\\\t10\\\\t0\\\\n',)" \
+    "$out/$tag.macro" || fail "the typed keys are not the macro's rows: $(cat "$out/$tag.macro")"
+  click_at 646 264
+  xdotool key ctrl+a type 123
+  click_at 674 602
+  timeout 30 gdbus call --session --dest io.github.velmora.Q7Pro --object-path "$kbd" \
+    --method $macros.Show macro_1 >"$out/$tag.macro" 2>&1 || fail "no macro_1: $(cat "$out/$tag.macro")"
+  grep -q "^('down\\\\t4\\\\t10\\\\t123\\\\n" "$out/$tag.macro" ||
+    fail "the edited delay was not saved: $(cat "$out/$tag.macro")"
+  photograph "keyboard_macro_edited_$tag"
+  timeout 30 gdbus call --session --dest io.github.velmora.Q7Pro --object-path "$kbd" \
+    --method io.github.velmora.Q7Pro.Keys.Assign CapsLock macro 2 >"$out/$tag.assign" 2>&1 ||
+    fail "assigning the macro to Caps Lock failed: $(cat "$out/$tag.assign")"
+  timeout 30 gdbus call --session --dest io.github.velmora.Q7Pro --object-path "$kbd" \
+    --method $macros.Upload >"$out/$tag.upload" 2>&1 || fail "the upload failed: $(cat "$out/$tag.upload")"
+  macro_held() {
+    grep -E '^keyboard .* aa 55 [0-9a-f]{2} 00 01 00 00 00 00 00 00 00 00 00 00 00 12 00 04 00 00 00 7b 00 8a 04 ' \
+      "$out/$tag.traffic"
+  }
+  wait_for 10 macro_held >/dev/null || fail "the keyboard was not sent the macro image"
   click_at 72 177
   # The profile panel right of the tabs: the tools button (967,175) unfolds the profile tools
   # over the tabs; the add button (274,175) adds "profile2"; the name edit (110,175) and its

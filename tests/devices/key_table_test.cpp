@@ -121,5 +121,36 @@ TEST(KeyMapAssignments, MacroReferencesAreRenumbered) {
   EXPECT_EQ(keyMap, (std::vector<uint8_t>{0x71, 1, 5, 0x70, 0, 0, 0x20, 0, 0x04}));
 }
 
+// Deleting macro 1 of three: a key on macro 2 now plays macro 1, a key on macro 1 gets its
+// default, keys on macro 0 and keys without macros stay; a deleted number past the list or
+// below 0 changes nothing.
+TEST(KeyMapAssignments, ForgettingAMacroRenumbersTheLaterOnes) {
+  std::vector<profiles::KeyAssignEntry> base(4);
+  base[0].current = {0, 0x70, 2, 0};
+  base[1].current = {1, 0x71, 1, 3};
+  base[1].factory = {1, 0x20, 0, 0x05};
+  base[2].current = {2, 0x70, 0, 0};
+  base[3].current = {3, 0x20, 0, 0x04};
+  struct Case {
+    int deleted;
+    bool changed;
+    std::vector<KeyAssignment> after;
+  };
+  const Case cases[] = {
+      {1, true, {{0, 0x70, 1, 0}, {1, 0x20, 0, 0x05}, {2, 0x70, 0, 0}, {3, 0x20, 0, 0x04}}},
+      {0, true, {{0, 0x70, 1, 0}, {1, 0x71, 0, 3}, {2, 0x20, 0, 0}, {3, 0x20, 0, 0x04}}},
+      {3, false, {{0, 0x70, 2, 0}, {1, 0x71, 1, 3}, {2, 0x70, 0, 0}, {3, 0x20, 0, 0x04}}},
+      {-1, false, {{0, 0x70, 2, 0}, {1, 0x71, 1, 3}, {2, 0x70, 0, 0}, {3, 0x20, 0, 0x04}}},
+  };
+  base[2].factory = {2, 0x20, 0, 0};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.deleted);
+    std::vector<profiles::KeyAssignEntry> list = base;
+    EXPECT_EQ(UsesMacro(list, c.deleted), c.deleted >= 0 && c.deleted < 3);
+    EXPECT_EQ(ForgetMacro(list, c.deleted), c.changed);
+    for (size_t i = 0; i < list.size(); ++i) EXPECT_EQ(list[i].current, c.after[i]) << i;
+  }
+}
+
 }  // namespace
 }  // namespace velmora::devices

@@ -41,6 +41,7 @@ TEST(CustomControlTypes, EveryTypeIsMadeByItsNameInAnyCaseAndByItsClassName) {
       {"ComboEditContainerElement", "CComboEditContainerElementUI"},
       {"LightControl", "CLightControlUI"},
       {"DeviceProfile", "CDeviceProfileUI"},
+      {"MacroControl", "CMacroControlUI"},
       {"ShootControl", "CShootControlUI"},
       {"ShootPatternView", "CShootPatternViewUI"},
       {"KeySetControl", "CKeySetControlUI"},

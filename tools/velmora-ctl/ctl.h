@@ -63,6 +63,8 @@ struct Device {
 // document or as aligned "Name  value" lines.
 void PrintDevice(const Device& device, const char* only, bool json);
 
+// The lines of a method's text answer, each split at its tabs; empty lines are left out.
+std::vector<std::vector<std::string>> TabRows(const std::string& text);
 // --- the bus (client.cpp) ---
 
 class Ctl {
@@ -103,12 +105,11 @@ const Device* ReadDevice(Ctl& ctl, const std::string& wanted, std::vector<Device
 // --- arguments and usage (usage.cpp) ---
 
 bool OnOff(const std::string& text, bool& on);
-// A whole number of at most nine digits; false for anything else.
-bool WholeNumber(const std::string& text, guint32& number);
-
 // A file argument as the program must see it: absolute, since its working folder is not this
 // one's.
 std::string AbsolutePath(const std::string& path);
+// A whole number of at most nine digits; false for anything else.
+bool WholeNumber(const std::string& text, guint32& number);
 
 // The usage of a verb (or of all with null) on stderr; returns kExitUsage.
 int Usage(const char* verb);

@@ -1,5 +1,6 @@
 // velmora-ctl's output: one JSON document for scripts, aligned text for people.
 #include <cstdio>
+#include <sstream>
 
 #include "ctl.h"
 
@@ -85,6 +86,18 @@ void PrintDevice(const Device& device, const char* only, bool json) {
       std::printf("%-16s %s\n", name.c_str(), value.text.c_str());
     }
   }
+}
+
+std::vector<std::vector<std::string>> TabRows(const std::string& text) {
+  std::vector<std::vector<std::string>> rows;
+  std::istringstream lines(text);
+  for (std::string line; std::getline(lines, line);) {
+    std::vector<std::string> fields;
+    std::istringstream cells(line);
+    for (std::string cell; std::getline(cells, cell, '\t');) fields.push_back(cell);
+    if (!fields.empty()) rows.push_back(fields);
+  }
+  return rows;
 }
 
 }  // namespace velmora::ctl

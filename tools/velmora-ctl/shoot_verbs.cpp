@@ -1,8 +1,6 @@
 // velmora-ctl shoot: a mouse's four shooting patterns (the Shooting interface): listed, shown
 // bullet by bullet, imported from and exported to files, and written to the mouse.
-
 #include <cstdio>
-#include <sstream>
 #include <tuple>
 
 #include "ctl.h"
@@ -30,18 +28,6 @@ bool ShootArgs(const Args& args) {
   return false;
 }
 
-std::vector<std::vector<std::string>> Rows(const std::string& text) {
-  std::vector<std::vector<std::string>> rows;
-  std::istringstream lines(text);
-  for (std::string line; std::getline(lines, line);) {
-    std::vector<std::string> fields;
-    std::istringstream cells(line);
-    for (std::string cell; std::getline(cells, cell, '\t');) fields.push_back(cell);
-    if (!fields.empty()) rows.push_back(fields);
-  }
-  return rows;
-}
-
 // The string a method answers with; false with the exit code set when the call failed.
 bool CallText(Ctl& ctl, const Device& mouse, const char* method, GVariant* parameters,
               std::string& text) {
@@ -57,7 +43,7 @@ bool CallText(Ctl& ctl, const Device& mouse, const char* method, GVariant* param
 int List(Ctl& ctl, const Device& mouse) {
   std::string text;
   if (!CallText(ctl, mouse, "List", nullptr, text)) return ctl.ExitCode();
-  const auto rows = Rows(text);
+  const auto rows = TabRows(text);
   if (ctl.Json()) std::printf("[");
   for (size_t i = 0; i < rows.size(); ++i) {
     const auto& row = rows[i];
@@ -86,7 +72,7 @@ int Show(Ctl& ctl, const Device& mouse, guint32 first, guint32 last) {
     } else {
       std::printf("%spattern %u\nbullet      x      y  delay\n", n == first ? "" : "\n", n);
     }
-    const auto rows = Rows(text);
+    const auto rows = TabRows(text);
     for (size_t i = 0; i < rows.size(); ++i) {
       const auto& row = rows[i];
       if (row.size() < 4) continue;

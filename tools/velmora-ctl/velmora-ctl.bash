@@ -10,7 +10,7 @@ _velmora_ctl() {
     [[ ${COMP_WORDS[i]} != -* ]] && { verb=${COMP_WORDS[i]}; break; }
   done
   if [[ -z $verb ]]; then
-    COMPREPLY=($(compgen -W "list show status lighting dpi rate keys assign keymap shoot profile sync light-control game updates key-capture --json --help" -- "$cur"))
+    COMPREPLY=($(compgen -W "list show status lighting dpi rate keys assign keymap macro shoot profile sync light-control game updates key-capture --json --help" -- "$cur"))
     return
   fi
   case $prev in
@@ -58,6 +58,20 @@ _velmora_ctl() {
         COMPREPLY=($(compgen -W "$(velmora-ctl complete profiles "${COMP_WORDS[i+2]}" 2>/dev/null)" -- "$cur"))
       elif ((COMP_CWORD == i + 4)) && [[ ${COMP_WORDS[i+1]} == export ]]; then
         COMPREPLY=($(compgen -f -- "$cur"))
+      fi ;;
+    macro)
+      if ((COMP_CWORD == i + 1)); then
+        COMPREPLY=($(compgen -W "list show delete upload record import export" -- "$cur"))
+      elif ((COMP_CWORD == i + 2)); then
+        COMPREPLY=($(compgen -W "$(velmora-ctl complete devices 2>/dev/null)" -- "$cur"))
+      elif [[ $prev == --time ]]; then
+        COMPREPLY=($(compgen -W "real fixed none" -- "$cur"))
+      elif [[ ${COMP_WORDS[i+1]} == import || ${COMP_WORDS[i+1]} == export ]] && ((COMP_CWORD == i + 3)); then
+        COMPREPLY=($(compgen -f -- "$cur"))
+      elif [[ ${COMP_WORDS[i+1]} == record ]] && ((COMP_CWORD > i + 3)); then
+        COMPREPLY=($(compgen -W "--for --time" -- "$cur"))
+      else
+        COMPREPLY=($(compgen -W "--json --help" -- "$cur"))
       fi ;;
     keys|assign|keymap)
       if ((COMP_CWORD == i + 1)); then

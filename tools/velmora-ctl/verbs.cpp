@@ -10,13 +10,14 @@ extern const Feature kManagerVerbs;
 extern const Feature kMouseVerbs;
 extern const Feature kShootVerbs;
 extern const Feature kProfileVerbs;
+extern const Feature kMacroVerbs;
 extern const Feature kUpdateVerbs;
 extern const Feature kInputVerbs;
 
 std::span<const Feature* const> Features() {
   static const Feature* const features[] = {
-      &kDeviceVerbs,  &kLightingVerbs, &kMouseVerbs,  &kKeyVerbs,   &kShootVerbs,
-      &kProfileVerbs, &kManagerVerbs,  &kUpdateVerbs, &kInputVerbs,
+      &kDeviceVerbs, &kLightingVerbs, &kMouseVerbs,   &kKeyVerbs,    &kMacroVerbs,
+      &kShootVerbs,  &kProfileVerbs,  &kManagerVerbs, &kUpdateVerbs, &kInputVerbs,
   };
   return features;
 }

@@ -38,6 +38,19 @@ bool InputHookRoutes::InstallKeyCapture() {
   return false;
 }
 
+bool InputHookRoutes::InstallMacroRecording(uint32_t mode) {
+  if (window_ == nullptr) return false;
+  if (hook_.Install(0, mode, window_, true, true) != 0) return true;
+  platform::DebugOutputF("macro recording unavailable: %s", capture_.UnavailableReason().c_str());
+  return false;
+}
+
+void InputHookRoutes::RemoveMacroRecording() {
+  // A key capture wanted meanwhile gets its hook back.
+  std::ignore = hook_.Uninstall();
+  if (keyCaptureWanted_) std::ignore = InstallKeyCapture();
+}
+
 void InputHookRoutes::SuspendKeyCapture() {
   if (hook_.Mode() == hook::kHookModeKeyCapture && hook_.HasKeyboardHook())
     std::ignore = hook_.Uninstall();  // installed again when the window has the focus again

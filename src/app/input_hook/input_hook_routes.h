@@ -36,6 +36,10 @@ class InputHookRoutes {
   // wParam 0 removes it.
   void SetInputHook(bool installed);
   void OnHookMessage(const std::string& name, int64_t wParam, int64_t lParam);
+  // A macro recording: the hook over keys and mouse buttons in mode (the placement's), sending
+  // its messages to the window. False when no input capture works here.
+  [[nodiscard]] bool InstallMacroRecording(uint32_t mode);
+  void RemoveMacroRecording();
   void OnWindowActivated(bool active);
   // A key or button of the window while the in-window capture runs; true: captured, kept from
   // the controls.

@@ -12,6 +12,7 @@ extern const ApiFeature kLightingFeature;
 extern const ApiFeature kMouseFeature;
 extern const ApiFeature kShootingFeature;
 extern const ApiFeature kProfilesFeature;
+extern const ApiFeature kMacrosFeature;
 extern const ApiFeature kKeysFeature;
 extern const ApiFeature kUpdatesFeature;
 extern const ApiFeature kInputFeature;
@@ -37,8 +38,8 @@ std::optional<uint32_t> RgbOf(const platform::BusValue& value) {
 
 std::span<const ApiFeature* const> ApiFeatures() {
   static const ApiFeature* const features[] = {
-      &kManagerFeature,  &kDeviceFeature,   &kLightingFeature, &kMouseFeature, &kKeysFeature,
-      &kProfilesFeature, &kShootingFeature, &kUpdatesFeature,  &kInputFeature,
+      &kManagerFeature, &kDeviceFeature,   &kLightingFeature, &kMouseFeature,   &kKeysFeature,
+      &kMacrosFeature,  &kProfilesFeature, &kShootingFeature, &kUpdatesFeature, &kInputFeature,
   };
   return features;
 }

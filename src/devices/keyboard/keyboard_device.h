@@ -130,6 +130,7 @@ class COrvaneKeyboardDevice : public COrvaneUSBDevice {
   // The light modes' own buffers (for the page and tests); read under FrameLock().
   const KeyboardLightEngine& LightEngine() const { return lightEngine_; }
   void SetMacroPanel(MacroPanelLink* panel) { macroPanel_ = panel; }
+  MacroPanelLink* GetMacroPanel() const { return macroPanel_; }
 
   profiles::CKeyboardProfiledata& Profile() { return profile_; }
   const KeyPositionMaps& PositionMaps() const { return positionMaps_; }

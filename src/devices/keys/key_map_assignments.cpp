@@ -40,4 +40,28 @@ void ApplyKeyAssignments(std::span<const profiles::KeyAssignEntry> list,
   }
 }
 
+bool ForgetMacro(std::vector<profiles::KeyAssignEntry>& list, int deleted) {
+  if (deleted < 0) return false;
+  bool changed = false;
+  for (profiles::KeyAssignEntry& entry : list) {
+    profiles::KeyAssignment& code = entry.current;
+    if (!code.IsMacro() || code.first < deleted) continue;
+    if (code.first == deleted) {
+      const uint16_t position = code.position;
+      code = entry.factory;
+      code.position = position;
+    } else {
+      --code.first;
+    }
+    changed = true;
+  }
+  return changed;
+}
+
+bool UsesMacro(std::span<const profiles::KeyAssignEntry> list, int index) {
+  return std::any_of(list.begin(), list.end(), [index](const profiles::KeyAssignEntry& entry) {
+    return entry.current.IsMacro() && entry.current.first == index;
+  });
+}
+
 }  // namespace velmora::devices

@@ -28,4 +28,13 @@ void ApplyKeyAssignments(std::span<const profiles::KeyAssignEntry> list,
                          std::span<const uint8_t> keyIndex, size_t macroCount,
                          std::span<uint8_t> keyMap);
 
+// Macro number deleted leaves the macro list: every assignment of list that plays it gets its
+// key's default assignment back, and every reference to a later macro moves down by one, so
+// each key still plays the macro it played. True when anything in list changed. A device keeps
+// one list per profile; each is put through this.
+bool ForgetMacro(std::vector<profiles::KeyAssignEntry>& list, int deleted);
+
+// Whether an assignment of list plays macro number index.
+bool UsesMacro(std::span<const profiles::KeyAssignEntry> list, int index);
+
 }  // namespace velmora::devices

@@ -204,6 +204,7 @@ class COrvaneMouseDevice : public COrvaneUSBDevice {
   void ShowMouseTab(int n);
   void RefreshKeyInfo();
   void SetMacroPanel(MacroPanelLink* panel) { macroPanel_ = panel; }
+  MacroPanelLink* GetMacroPanel() const { return macroPanel_; }
   // ----- Shooting patterns (mouse_shoot_patterns.cpp) -----
   void SetShootPanel(ShootPanelLink* panel) { shootPanel_ = panel; }
   ShootPanelLink* GetShootPanel() const { return shootPanel_; }

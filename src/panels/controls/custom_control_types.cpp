@@ -15,6 +15,7 @@
 #include "panels/controls/wnd_ui.h"
 #include "panels/keyset/key_set_control_ui.h"
 #include "panels/lighting/light_control_ui.h"
+#include "panels/macro/macro_control_ui.h"
 #include "panels/profile/device_profile_ui.h"
 #include "panels/shooting/shoot_control_ui.h"
 #include "panels/shooting/shoot_pattern_view_ui.h"
@@ -29,7 +30,7 @@ toolkit::CControlUI* Make() {
   return new T();
 }
 
-constexpr std::array<CustomControlType, 16> kTypes{{
+constexpr std::array<CustomControlType, 17> kTypes{{
     {.typeName = kCircleProgressClass,
      .className = "CCircleProgressUI",
      .create = &Make<CCircleProgressUI>},
@@ -61,6 +62,9 @@ constexpr std::array<CustomControlType, 16> kTypes{{
     {.typeName = kDeviceProfileClass,
      .className = "CDeviceProfileUI",
      .create = &Make<CDeviceProfileUI>},
+    {.typeName = kMacroControlClass,
+     .className = "CMacroControlUI",
+     .create = &Make<CMacroControlUI>},
     {.typeName = kShootControlClass,
      .className = "CShootControlUI",
      .create = &Make<CShootControlUI>},
