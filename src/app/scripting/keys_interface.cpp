@@ -83,8 +83,16 @@ BusProperties KeysProperties(devices::COrvaneUSBDevice& device) {
     if (function.empty()) function = "-";
     std::string name = device.KeyDisplayName(static_cast<int>(i));
     if (name.ends_with(kRemappedMark)) name.erase(name.size() - kRemappedMark.size());
-    lines += std::to_string(i) + "\t" + (name.empty() ? "-" : name) + "\t" + function +
-             (keys[i].current != keys[i].factory ? "\t*" : "") + "\n";
+    if (name.empty()) name = "-";
+    // Appended piece by piece: GCC 12's -O3 takes a chain of string sums with a conditional
+    // literal for an overlapping copy (a false -Wrestrict) and fails the release build.
+    lines += std::to_string(i);
+    lines += '\t';
+    lines += name;
+    lines += '\t';
+    lines += function;
+    if (keys[i].current != keys[i].factory) lines += "\t*";
+    lines += '\n';
   }
   return {{"Keys", lines}, {"KeyCount", static_cast<uint32_t>(keys.size())}};
 }
