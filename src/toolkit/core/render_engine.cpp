@@ -383,7 +383,11 @@ class TextLayoutCache {
   TextLayoutCache() = default;
   TextLayoutCache(const TextLayoutCache&) = delete;
   TextLayoutCache& operator=(const TextLayoutCache&) = delete;
-  ~TextLayoutCache() { Clear(); }
+  ~TextLayoutCache() {
+    Clear();
+    cairo_font_options_destroy(surfaceOptions_);
+    cairo_font_options_destroy(drawOptions_);
+  }
 
   // The layout of text as CreateTextLayout makes it, ready to draw on cr. The cache owns it.
   PangoLayout* Layout(cairo_t* cr, CPaintManagerUI* manager, const std::string& text, int font,
@@ -398,13 +402,14 @@ class TextLayoutCache {
     }
     Key key{text, std::move(face), underline, style, width, height, html};
     if (auto found = layouts_.find(key); found != layouts_.end()) {
-      pango_cairo_update_layout(cr, found->second);
-      return found->second;
+      BringUpToDate(cr, found->second);
+      return found->second.layout;
     }
     if (layouts_.size() >= kMaxLayouts) Clear();
-    PangoLayout* layout = CreateTextLayout(cr, manager, text, font, style, width, height, html);
-    layouts_.emplace(std::move(key), layout);
-    return layout;
+    Entry entry;
+    entry.layout = CreateTextLayout(cr, manager, text, font, style, width, height, html);
+    Remember(cr, entry);
+    return layouts_.emplace(std::move(key), entry).first->second.layout;
   }
 
  private:
@@ -412,12 +417,60 @@ class TextLayoutCache {
   static constexpr size_t kMaxLayouts = 1024;
   using Key = std::tuple<std::string, std::string, bool, uint32_t, int, int, bool>;
 
+  // What Pango takes from a drawing context to lay a text out: the target's and the
+  // context's font options and the matrix without its translation.
+  struct Entry {
+    PangoLayout* layout = nullptr;
+    cairo_font_options_t* surfaceOptions = nullptr;
+    cairo_font_options_t* drawOptions = nullptr;
+    double xx = 1, yx = 0, xy = 0, yy = 1;
+  };
+
+  // Pango's own update marks the layout changed at every call (its context's matrix is set
+  // anew each time), which shapes every text of a repaint again; it is only called when what
+  // it reads from cr differs from what the layout was laid out with.
+  void BringUpToDate(cairo_t* cr, Entry& entry) {
+    cairo_matrix_t matrix;
+    cairo_get_matrix(cr, &matrix);
+    if (surfaceOptions_ == nullptr) surfaceOptions_ = cairo_font_options_create();
+    if (drawOptions_ == nullptr) drawOptions_ = cairo_font_options_create();
+    cairo_surface_get_font_options(cairo_get_target(cr), surfaceOptions_);
+    cairo_get_font_options(cr, drawOptions_);
+    if (matrix.xx == entry.xx && matrix.yx == entry.yx && matrix.xy == entry.xy &&
+        matrix.yy == entry.yy && cairo_font_options_equal(surfaceOptions_, entry.surfaceOptions) &&
+        cairo_font_options_equal(drawOptions_, entry.drawOptions)) {
+      return;
+    }
+    pango_cairo_update_layout(cr, entry.layout);
+    Remember(cr, entry);
+  }
+
+  static void Remember(cairo_t* cr, Entry& entry) {
+    cairo_matrix_t matrix;
+    cairo_get_matrix(cr, &matrix);
+    entry.xx = matrix.xx;
+    entry.yx = matrix.yx;
+    entry.xy = matrix.xy;
+    entry.yy = matrix.yy;
+    if (entry.surfaceOptions == nullptr) entry.surfaceOptions = cairo_font_options_create();
+    if (entry.drawOptions == nullptr) entry.drawOptions = cairo_font_options_create();
+    cairo_surface_get_font_options(cairo_get_target(cr), entry.surfaceOptions);
+    cairo_get_font_options(cr, entry.drawOptions);
+  }
+
   void Clear() {
-    for (auto& [key, layout] : layouts_) g_object_unref(layout);
+    for (auto& [key, entry] : layouts_) {
+      g_object_unref(entry.layout);
+      cairo_font_options_destroy(entry.surfaceOptions);
+      cairo_font_options_destroy(entry.drawOptions);
+    }
     layouts_.clear();
   }
 
-  std::map<Key, PangoLayout*> layouts_;
+  std::map<Key, Entry> layouts_;
+  // Scratch space for the options of the context being drawn on.
+  cairo_font_options_t* surfaceOptions_ = nullptr;
+  cairo_font_options_t* drawOptions_ = nullptr;
 };
 
 TextLayoutCache& TextLayouts() {
