@@ -392,22 +392,26 @@ class TextLayoutCache {
   // The layout of text as CreateTextLayout makes it, ready to draw on cr. The cache owns it.
   PangoLayout* Layout(cairo_t* cr, CPaintManagerUI* manager, const std::string& text, int font,
                       uint32_t style, int width, int height, bool html) {
-    std::string face;
-    bool underline = false;
-    if (manager != nullptr) {
-      char* described = pango_font_description_to_string(manager->GetFont(font));
-      face = described != nullptr ? described : "";
-      g_free(described);
-      underline = manager->GetFontInfo(font).underline;
-    }
-    Key key{text, std::move(face), underline, style, width, height, html};
-    if (auto found = layouts_.find(key); found != layouts_.end()) {
+    const PangoFontDescription* face = manager != nullptr ? manager->GetFont(font) : nullptr;
+    const bool underline = manager != nullptr && manager->GetFontInfo(font).underline;
+    Key key{text,      face != nullptr ? pango_font_description_hash(face) : 0u,
+            underline, style,
+            width,     height,
+            html};
+    auto found = layouts_.find(key);
+    // Two faces of the same hash take turns in one entry.
+    if (found != layouts_.end() && SameFace(found->second.face, face)) {
       BringUpToDate(cr, found->second);
       return found->second.layout;
+    }
+    if (found != layouts_.end()) {
+      Release(found->second);
+      layouts_.erase(found);
     }
     if (layouts_.size() >= kMaxLayouts) Clear();
     Entry entry;
     entry.layout = CreateTextLayout(cr, manager, text, font, style, width, height, html);
+    entry.face = face != nullptr ? pango_font_description_copy(face) : nullptr;
     Remember(cr, entry);
     return layouts_.emplace(std::move(key), entry).first->second.layout;
   }
@@ -415,12 +419,15 @@ class TextLayoutCache {
  private:
   // A window shows a few hundred texts; the limit bounds texts that change without end.
   static constexpr size_t kMaxLayouts = 1024;
-  using Key = std::tuple<std::string, std::string, bool, uint32_t, int, int, bool>;
+  // The font is known by its description's hash (making its text at each lookup cost as much
+  // as the rest of a cap's drawing); the entry keeps the description to tell faces apart.
+  using Key = std::tuple<std::string, guint, bool, uint32_t, int, int, bool>;
 
   // What Pango takes from a drawing context to lay a text out: the target's and the
   // context's font options and the matrix without its translation.
   struct Entry {
     PangoLayout* layout = nullptr;
+    PangoFontDescription* face = nullptr;
     cairo_font_options_t* surfaceOptions = nullptr;
     cairo_font_options_t* drawOptions = nullptr;
     double xx = 1, yx = 0, xy = 0, yy = 1;
@@ -458,12 +465,20 @@ class TextLayoutCache {
     cairo_get_font_options(cr, entry.drawOptions);
   }
 
+  static bool SameFace(const PangoFontDescription* kept, const PangoFontDescription* face) {
+    if (kept == nullptr || face == nullptr) return kept == face;
+    return pango_font_description_equal(kept, face) != FALSE;
+  }
+
+  static void Release(Entry& entry) {
+    g_object_unref(entry.layout);
+    if (entry.face != nullptr) pango_font_description_free(entry.face);
+    cairo_font_options_destroy(entry.surfaceOptions);
+    cairo_font_options_destroy(entry.drawOptions);
+  }
+
   void Clear() {
-    for (auto& [key, entry] : layouts_) {
-      g_object_unref(entry.layout);
-      cairo_font_options_destroy(entry.surfaceOptions);
-      cairo_font_options_destroy(entry.drawOptions);
-    }
+    for (auto& [key, entry] : layouts_) Release(entry);
     layouts_.clear();
   }
 
@@ -647,6 +662,30 @@ UiRect CRenderEngine::CaretRectAt(CPaintManagerUI* manager, const std::string& t
   return {x, y, x + 1, y + height};
 }
 
+namespace {
+
+// Where DrawText puts a laid-out text's origin in rc.
+void PlaceText(PangoLayout* layout, const UiRect& rc, uint32_t style, double& x, double& y) {
+  int w = 0, h = 0;
+  pango_layout_get_pixel_size(layout, &w, &h);
+  x = rc.left;
+  if (pango_layout_get_width(layout) < 0) {  // not wrapped: align by hand
+    if ((style & DT_CENTER) != 0)
+      x += (rc.Width() - w) / 2;
+    else if ((style & DT_RIGHT) != 0)
+      x += rc.Width() - w;
+  }
+  y = rc.top;
+  if ((style & DT_VCENTER) != 0)
+    y += (rc.Height() - h) / 2;
+  else if ((style & DT_BOTTOM) != 0)
+    y += rc.Height() - h;
+  x = std::floor(x);
+  y = std::floor(y);
+}
+
+}  // namespace
+
 void CRenderEngine::DrawText(cairo_t* cr, CPaintManagerUI* manager, UiRect& rc,
                              const std::string& text, UiColor color, int font, uint32_t style,
                              bool html) {
@@ -659,26 +698,30 @@ void CRenderEngine::DrawText(cairo_t* cr, CPaintManagerUI* manager, UiRect& rc,
   if (text.empty() || rc.IsEmpty() || cr == nullptr) return;
   PangoLayout* layout =
       TextLayouts().Layout(cr, manager, text, font, style, rc.Width(), rc.Height(), html);
-  int w = 0, h = 0;
-  pango_layout_get_pixel_size(layout, &w, &h);
-  double x = rc.left;
-  if (pango_layout_get_width(layout) < 0) {  // not wrapped: align by hand
-    if ((style & DT_CENTER) != 0)
-      x += (rc.Width() - w) / 2;
-    else if ((style & DT_RIGHT) != 0)
-      x += rc.Width() - w;
-  }
-  double y = rc.top;
-  if ((style & DT_VCENTER) != 0)
-    y += (rc.Height() - h) / 2;
-  else if ((style & DT_BOTTOM) != 0)
-    y += rc.Height() - h;
+  double x = 0, y = 0;
+  PlaceText(layout, rc, style, x, y);
   cairo_save(cr);
   ClipTo(cr, rc);
   SetSourceColor(cr, color == 0 ? 0xFF000000 : color);
-  cairo_move_to(cr, std::floor(x), std::floor(y));
+  cairo_move_to(cr, x, y);
   pango_cairo_show_layout(cr, layout);
   cairo_restore(cr);
+}
+
+UiRect CRenderEngine::TextInkRect(cairo_t* cr, CPaintManagerUI* manager, const UiRect& rc,
+                                  const std::string& text, int font, uint32_t style, bool html) {
+  if (text.empty() || rc.IsEmpty() || cr == nullptr) return {};
+  PangoLayout* layout =
+      TextLayouts().Layout(cr, manager, text, font, style, rc.Width(), rc.Height(), html);
+  double x = 0, y = 0;
+  PlaceText(layout, rc, style, x, y);
+  PangoRectangle ink{};
+  pango_layout_get_pixel_extents(layout, &ink, nullptr);
+  if (ink.width <= 0 || ink.height <= 0) return {};
+  const int left = static_cast<int>(x) + ink.x, top = static_cast<int>(y) + ink.y;
+  // Antialiasing may reach a pixel past the outlines' extents.
+  const UiRect inked{left - 1, top - 1, left + ink.width + 1, top + ink.height + 1};
+  return inked.Intersect(rc);
 }
 
 bool CRenderEngine::DrawImageString(cairo_t* cr, CPaintManagerUI* manager, const UiRect& rcItem,
