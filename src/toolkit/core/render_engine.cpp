@@ -389,9 +389,16 @@ class TextLayoutCache {
     cairo_font_options_destroy(drawOptions_);
   }
 
+  // A kept layout with its pixel size and ink extents (Pango works them out anew at each ask).
+  struct Laid {
+    PangoLayout* layout = nullptr;
+    int width = 0, height = 0;
+    PangoRectangle ink{};
+  };
+
   // The layout of text as CreateTextLayout makes it, ready to draw on cr. The cache owns it.
-  PangoLayout* Layout(cairo_t* cr, CPaintManagerUI* manager, const std::string& text, int font,
-                      uint32_t style, int width, int height, bool html) {
+  const Laid& Layout(cairo_t* cr, CPaintManagerUI* manager, const std::string& text, int font,
+                     uint32_t style, int width, int height, bool html) {
     const PangoFontDescription* face = manager != nullptr ? manager->GetFont(font) : nullptr;
     const bool underline = manager != nullptr && manager->GetFontInfo(font).underline;
     Key key{text,      face != nullptr ? pango_font_description_hash(face) : 0u,
@@ -402,7 +409,7 @@ class TextLayoutCache {
     // Two faces of the same hash take turns in one entry.
     if (found != layouts_.end() && SameFace(found->second.face, face)) {
       BringUpToDate(cr, found->second);
-      return found->second.layout;
+      return found->second.laid;
     }
     if (found != layouts_.end()) {
       Release(found->second);
@@ -410,10 +417,10 @@ class TextLayoutCache {
     }
     if (layouts_.size() >= kMaxLayouts) Clear();
     Entry entry;
-    entry.layout = CreateTextLayout(cr, manager, text, font, style, width, height, html);
+    entry.laid.layout = CreateTextLayout(cr, manager, text, font, style, width, height, html);
     entry.face = face != nullptr ? pango_font_description_copy(face) : nullptr;
     Remember(cr, entry);
-    return layouts_.emplace(std::move(key), entry).first->second.layout;
+    return layouts_.emplace(std::move(key), entry).first->second.laid;
   }
 
  private:
@@ -426,7 +433,7 @@ class TextLayoutCache {
   // What Pango takes from a drawing context to lay a text out: the target's and the
   // context's font options and the matrix without its translation.
   struct Entry {
-    PangoLayout* layout = nullptr;
+    Laid laid;
     PangoFontDescription* face = nullptr;
     cairo_font_options_t* surfaceOptions = nullptr;
     cairo_font_options_t* drawOptions = nullptr;
@@ -448,7 +455,7 @@ class TextLayoutCache {
         cairo_font_options_equal(drawOptions_, entry.drawOptions)) {
       return;
     }
-    pango_cairo_update_layout(cr, entry.layout);
+    pango_cairo_update_layout(cr, entry.laid.layout);
     Remember(cr, entry);
   }
 
@@ -463,6 +470,8 @@ class TextLayoutCache {
     if (entry.drawOptions == nullptr) entry.drawOptions = cairo_font_options_create();
     cairo_surface_get_font_options(cairo_get_target(cr), entry.surfaceOptions);
     cairo_get_font_options(cr, entry.drawOptions);
+    pango_layout_get_pixel_size(entry.laid.layout, &entry.laid.width, &entry.laid.height);
+    pango_layout_get_pixel_extents(entry.laid.layout, &entry.laid.ink, nullptr);
   }
 
   static bool SameFace(const PangoFontDescription* kept, const PangoFontDescription* face) {
@@ -471,7 +480,7 @@ class TextLayoutCache {
   }
 
   static void Release(Entry& entry) {
-    g_object_unref(entry.layout);
+    g_object_unref(entry.laid.layout);
     if (entry.face != nullptr) pango_font_description_free(entry.face);
     cairo_font_options_destroy(entry.surfaceOptions);
     cairo_font_options_destroy(entry.drawOptions);
@@ -665,21 +674,20 @@ UiRect CRenderEngine::CaretRectAt(CPaintManagerUI* manager, const std::string& t
 namespace {
 
 // Where DrawText puts a laid-out text's origin in rc.
-void PlaceText(PangoLayout* layout, const UiRect& rc, uint32_t style, double& x, double& y) {
-  int w = 0, h = 0;
-  pango_layout_get_pixel_size(layout, &w, &h);
+void PlaceText(const TextLayoutCache::Laid& laid, const UiRect& rc, uint32_t style, double& x,
+               double& y) {
   x = rc.left;
-  if (pango_layout_get_width(layout) < 0) {  // not wrapped: align by hand
+  if (pango_layout_get_width(laid.layout) < 0) {  // not wrapped: align by hand
     if ((style & DT_CENTER) != 0)
-      x += (rc.Width() - w) / 2;
+      x += (rc.Width() - laid.width) / 2;
     else if ((style & DT_RIGHT) != 0)
-      x += rc.Width() - w;
+      x += rc.Width() - laid.width;
   }
   y = rc.top;
   if ((style & DT_VCENTER) != 0)
-    y += (rc.Height() - h) / 2;
+    y += (rc.Height() - laid.height) / 2;
   else if ((style & DT_BOTTOM) != 0)
-    y += rc.Height() - h;
+    y += rc.Height() - laid.height;
   x = std::floor(x);
   y = std::floor(y);
 }
@@ -696,27 +704,26 @@ void CRenderEngine::DrawText(cairo_t* cr, CPaintManagerUI* manager, UiRect& rc,
     return;
   }
   if (text.empty() || rc.IsEmpty() || cr == nullptr) return;
-  PangoLayout* layout =
+  const TextLayoutCache::Laid& laid =
       TextLayouts().Layout(cr, manager, text, font, style, rc.Width(), rc.Height(), html);
   double x = 0, y = 0;
-  PlaceText(layout, rc, style, x, y);
+  PlaceText(laid, rc, style, x, y);
   cairo_save(cr);
   ClipTo(cr, rc);
   SetSourceColor(cr, color == 0 ? 0xFF000000 : color);
   cairo_move_to(cr, x, y);
-  pango_cairo_show_layout(cr, layout);
+  pango_cairo_show_layout(cr, laid.layout);
   cairo_restore(cr);
 }
 
 UiRect CRenderEngine::TextInkRect(cairo_t* cr, CPaintManagerUI* manager, const UiRect& rc,
                                   const std::string& text, int font, uint32_t style, bool html) {
   if (text.empty() || rc.IsEmpty() || cr == nullptr) return {};
-  PangoLayout* layout =
+  const TextLayoutCache::Laid& laid =
       TextLayouts().Layout(cr, manager, text, font, style, rc.Width(), rc.Height(), html);
   double x = 0, y = 0;
-  PlaceText(layout, rc, style, x, y);
-  PangoRectangle ink{};
-  pango_layout_get_pixel_extents(layout, &ink, nullptr);
+  PlaceText(laid, rc, style, x, y);
+  const PangoRectangle& ink = laid.ink;
   if (ink.width <= 0 || ink.height <= 0) return {};
   const int left = static_cast<int>(x) + ink.x, top = static_cast<int>(y) + ink.y;
   // Antialiasing may reach a pixel past the outlines' extents.
