@@ -142,18 +142,23 @@ TEST_F(Paint, SelectedKeyIsFramedInItsSelectionColour) {
   }
 }
 
+// The keyboard's live picture as the skin has it: its selection panel and what it holds.
+std::string KeyPicturePanel() {
+  std::ifstream file(platform::SourceTreeDir() + "/skin/XML/DeviceXml/keyboard_key_light.xml");
+  std::string picture((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  const size_t at = picture.find("<SelectPanel");
+  return at != std::string::npos ? picture.substr(at) : std::string();
+}
+
 // The keyboard's live picture as the skin has it (a light under each key cap, on a rounded
 // panel), its lights stepped through colours that come back as an effect's do, a cap changing
 // colour and keys selected on the way: at every step it looks the same drawn with the rounded
 // fills' tiles (made the second time a fill is seen, then reused) as drawn without them, so a
 // tile that no longer matches what it stands for shows.
 TEST_F(Paint, KeyPictureLooksTheSameWithFillTilesAsWithout) {
-  std::ifstream file(platform::SourceTreeDir() + "/skin/XML/DeviceXml/keyboard_key_light.xml");
-  std::string picture((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-  const size_t at = picture.find("<SelectPanel");
-  ASSERT_NE(at, std::string::npos);
-  Open("<VerticalLayout bkcolor=\"#FF000000\">" + picture.substr(at) + "</VerticalLayout>", 720,
-       220);
+  const std::string picture = KeyPicturePanel();
+  ASSERT_FALSE(picture.empty());
+  Open("<VerticalLayout bkcolor=\"#FF000000\">" + picture + "</VerticalLayout>", 720, 220);
   std::vector<CDeviceKeyButtonUI*> lights, caps;
   for (int position = 0; position < 200; ++position) {
     auto* light =
@@ -189,6 +194,51 @@ TEST_F(Paint, KeyPictureLooksTheSameWithFillTilesAsWithout) {
   }
   // The lights' colours and the caps' came back: their fills were drawn through tiles.
   EXPECT_GE(toolkit::CRenderEngine::KeptFillTiles(), tilesBefore + kinds);
+}
+
+// The key caps' legends in several languages and layouts, at 96 and 144 DPI: a cap whose
+// legend keeps off its rounded corners is drawn without the clip to its shape, and the picture
+// is the same pixel for pixel as with every cap clipped.
+TEST_F(Paint, KeyPictureLooksTheSameWithoutNeedlessCapClips) {
+  const std::string picture = KeyPicturePanel();
+  ASSERT_FALSE(picture.empty());
+  const char* legends[] = {"Esc", "F1", "F12",  "`",  "1",     "Q",  "W",         "A",
+                           "Ä",   "Й",  "Entf", "Fn", "Enter", "gy", "Backspace", "Shift",
+                           "中",  "ก",  "é",    "↑",  "Ctrl",  "$",  "Ñ",         "Ö"};
+  for (const int dpi : {96, 144}) {
+    SCOPED_TRACE(::testing::Message() << dpi << " DPI");
+    const int width = 720 * dpi / 96, height = 220 * dpi / 96;
+    Open("<VerticalLayout bkcolor=\"#FF000000\">" + picture + "</VerticalLayout>", width, height,
+         dpi);
+    cairo_surface_t* scratch = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
+    cairo_t* cr = cairo_create(scratch);
+    size_t caps = 0, unclipped = 0;
+    for (int position = 0; position < 200; ++position) {
+      auto* light =
+          Find<CDeviceKeyButtonUI>("light_" + std::to_string(position), kDeviceKeyButtonClass);
+      auto* cap =
+          Find<CDeviceKeyButtonUI>("key_" + std::to_string(position), kDeviceKeyButtonClass);
+      if (light != nullptr) light->SetLightColor(position % 2 == 0 ? 0xFFFF4000 : 0x8000A0FF);
+      if (cap == nullptr) continue;
+      cap->SetText(legends[caps % std::size(legends)]);
+      ++caps;
+      unclipped += cap->LayersClearOfCorners(cr) ? 1 : 0;
+    }
+    cairo_destroy(cr);
+    cairo_surface_destroy(scratch);
+    ASSERT_GT(caps, 100u);
+    EXPECT_GT(unclipped, caps / 2);
+    EXPECT_LT(unclipped, caps) << "long legends reach the corners";
+    toolkit::CControlUI::SkipNeedlessShapeClips(false);
+    Snapshot clipped(&Screen());
+    toolkit::CControlUI::SkipNeedlessShapeClips(true);
+    Snapshot skipped(&Screen());
+    int differing = 0;
+    for (int y = 0; y < height; ++y) {
+      for (int x = 0; x < width; ++x) differing += skipped.At(x, y) != clipped.At(x, y) ? 1 : 0;
+    }
+    EXPECT_EQ(differing, 0);
+  }
 }
 
 // Values 0..255 over a height of 256 rise value / 32 pixels; value 0 draws nothing.

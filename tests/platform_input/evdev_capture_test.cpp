@@ -10,7 +10,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <condition_variable>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -18,6 +17,7 @@
 #include <mutex>
 #include <vector>
 
+#include "collected_input.h"
 #include "platform/input_capture/evdev_capabilities.h"
 #include "platform/input_capture/evdev_capture_backend.h"
 
@@ -25,28 +25,6 @@ namespace velmora::platform {
 namespace {
 
 namespace fs = std::filesystem;
-using namespace std::chrono_literals;
-
-// What a backend reported, from its thread.
-class Collected : public RawInputSink {
- public:
-  void OnRawInput(const RawInput& input) override {
-    std::lock_guard<std::mutex> hold(lock_);
-    inputs_.push_back(input);
-    changed_.notify_all();
-  }
-  void OnFocusLost() override {}
-  std::vector<RawInput> WaitFor(size_t count) {
-    std::unique_lock<std::mutex> hold(lock_);
-    changed_.wait_for(hold, 5s, [&] { return inputs_.size() >= count; });
-    return inputs_;
-  }
-
- private:
-  std::mutex lock_;
-  std::condition_variable changed_;
-  std::vector<RawInput> inputs_;
-};
 
 struct Forwarded {
   std::mutex lock;
@@ -156,7 +134,7 @@ TEST_F(EvdevTree, ReadsKeyboardsAndMiceWithholdsKeyboardsAndPassesTheLockKeysOn)
   AddMouse("event5");
   AddNode("event7", Mask({EV_SYN, EV_KEY}), Mask({KEY_POWER}));  // a power button: not ours
   EvdevCaptureBackend backend(Options());
-  Collected sink;
+  velmora::testing::CollectedInput sink;
   std::string why;
   ASSERT_TRUE(backend.Start(sink, true, why)) << why;
   EXPECT_EQ(backend.OpenDevices(), 2u);
@@ -201,7 +179,7 @@ TEST_F(EvdevTree, OnlyObservingGrabsNothingAndAnUnpluggedDeviceIsDropped) {
   AddKeyboard("event1");
   AddKeyboard("event2");
   EvdevCaptureBackend backend(Options());
-  Collected sink;
+  velmora::testing::CollectedInput sink;
   std::string why;
   ASSERT_TRUE(backend.Start(sink, false, why)) << why;
   EXPECT_TRUE(Grabs().empty());
@@ -225,7 +203,7 @@ TEST_F(EvdevTree, WithoutReadableKeyboardsItSaysWhyAndHowToFixIt) {
   AddMouse("event4");
   AddNode("event9", Mask({EV_SYN, EV_KEY}), Mask({KEY_A, KEY_Z, KEY_SPACE}), false);
   EvdevCaptureBackend backend(Options());
-  Collected sink;
+  velmora::testing::CollectedInput sink;
   std::string why;
   EXPECT_FALSE(backend.Start(sink, true, why));
   EXPECT_NE(why.find("join the input group (sudo usermod -aG input $USER)"), std::string::npos)
@@ -279,7 +257,7 @@ TEST(EvdevRealDevices, AUinputKeyboardIsReadAndGrabbed) {
   ASSERT_EQ(ioctl(uinput, UI_DEV_CREATE), 0);
   usleep(300000);  // udev makes the node
   EvdevCaptureBackend backend{EvdevOptions{}};
-  Collected sink;
+  velmora::testing::CollectedInput sink;
   std::string why;
   ASSERT_TRUE(backend.Start(sink, true, why)) << why;
   EXPECT_GE(backend.GrabbedKeyboards(), 1u);

@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
+#include <vector>
+
 #include "skin_fixture.h"
 #include "snapshot.h"
 #include "test_window.h"
@@ -287,6 +291,74 @@ TEST_F(Render, TheSameTextTakesTheFontItIsDrawnIn) {
   EXPECT_GT(inked(), small);  // the underline
   other->SetFont(0);
   EXPECT_EQ(inked(), small);
+}
+
+// A window's pixels painted on a context of the test's own, with the antialiasing and the
+// scale given: what a toolkit host hands the window differs from paint to paint.
+std::vector<uint32_t> PaintedWith(TestWindow& w, cairo_antialias_t antialias, double scale = 1) {
+  const int width = static_cast<int>(300 * scale), height = static_cast<int>(200 * scale);
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+  cairo_t* cr = cairo_create(surface);
+  cairo_font_options_t* options = cairo_font_options_create();
+  cairo_font_options_set_antialias(options, antialias);
+  cairo_set_font_options(cr, options);
+  cairo_font_options_destroy(options);
+  cairo_scale(cr, scale, scale);
+  static_cast<HostClient&>(w).OnHostPaint(cr, {0, 0, 300, 200});
+  cairo_destroy(cr);
+  cairo_surface_flush(surface);
+  const auto* data = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(surface));
+  std::vector<uint32_t> pixels(data, data + static_cast<size_t>(width) * height);
+  cairo_surface_destroy(surface);
+  return pixels;
+}
+
+// A kept layout is drawn as a fresh one would be on each context: laid out again for other font
+// options or another scale, and the same pixels again when the first context comes back.
+TEST_F(Render, KeptTextsFollowTheContextTheyAreDrawnOn) {
+  TestWindow& w = Open(R"(<Font id="0" name="DejaVu Sans" size="13"/>
+      <VerticalLayout bkcolor="#FFFFFFFF"><Label height="40" text="Wave keyboard 7" font="0"
+      textcolor="#FF000000"/><Control/></VerticalLayout>)");
+  const std::vector<uint32_t> sharp = PaintedWith(w, CAIRO_ANTIALIAS_NONE);
+  const auto grey = [](const std::vector<uint32_t>& pixels) {
+    return std::count_if(pixels.begin(), pixels.end(),
+                         [](uint32_t p) { return p != 0xFFFFFFFF && p != 0xFF000000; });
+  };
+  ASSERT_EQ(grey(sharp), 0);
+  const std::vector<uint32_t> smooth = PaintedWith(w, CAIRO_ANTIALIAS_GRAY);
+  EXPECT_GT(grey(smooth), 20) << "drawn with the first context's options";
+  EXPECT_EQ(PaintedWith(w, CAIRO_ANTIALIAS_NONE), sharp);
+  const std::vector<uint32_t> large = PaintedWith(w, CAIRO_ANTIALIAS_NONE, 2);
+  EXPECT_GT(std::count(large.begin(), large.end(), 0xFF000000),
+            std::count(sharp.begin(), sharp.end(), 0xFF000000) * 3);
+  EXPECT_EQ(PaintedWith(w, CAIRO_ANTIALIAS_NONE), sharp);
+  EXPECT_EQ(PaintedWith(w, CAIRO_ANTIALIAS_GRAY), smooth);
+}
+
+// A key cap whose legend changes (another language, another key layout) shows the new legend
+// exactly as it showed it the first time, and never the one it showed before.
+TEST_F(Render, AChangedLegendIsDrawnAsWhenItWasFirstShown) {
+  TestWindow& w = Open(R"(<Font id="0" name="DejaVu Sans" size="10"/>
+      <VerticalLayout bkcolor="#FF202020"><HorizontalLayout height="28"><Button name="cap"
+      width="28" bkcolor="#E6181B22" borderround="5,5" textcolor="#FFE6E8EE" font="0"
+      align="center"/><Control/></HorizontalLayout><Control/></VerticalLayout>)");
+  const std::string legends[] = {"Q", "A", "Ä", "Й", "Fn", "Entf"};
+  std::map<std::string, std::vector<uint32_t>> first;
+  for (const std::string& legend : legends) {
+    w.Find("cap")->SetText(legend);
+    first[legend] = PaintedWith(w, CAIRO_ANTIALIAS_GRAY);
+  }
+  for (const auto& [legend, pixels] : first) {
+    for (const auto& [other, otherPixels] : first) {
+      if (other != legend) {
+        EXPECT_NE(pixels, otherPixels) << legend << " drawn as " << other;
+      }
+    }
+  }
+  for (auto it = std::rbegin(legends); it != std::rend(legends); ++it) {
+    w.Find("cap")->SetText(*it);
+    EXPECT_EQ(PaintedWith(w, CAIRO_ANTIALIAS_GRAY), first[*it]) << *it;
+  }
 }
 
 TEST_F(Render, ProgressFillsUpToItsValue) {

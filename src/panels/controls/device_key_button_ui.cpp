@@ -96,6 +96,14 @@ bool CDeviceKeyButtonUI::PaintsOverBackground() const {
          (!hideKeySetImage_ && !keySetImage_.empty());
 }
 
+bool CDeviceKeyButtonUI::LayersClearOfCorners(cairo_t* cr) {
+  if (HasImages() || ShowsLightImage() || (!hideKeySetImage_ && !keySetImage_.empty())) {
+    return false;
+  }
+  const toolkit::UiRect inked = LabelTextInkRect(cr, GetText());
+  return inked.IsEmpty() || ClearOfCorners(inked);
+}
+
 void CDeviceKeyButtonUI::PaintBorder(cairo_t* cr) {
   if (keySelected_ && selectedBorderColor_ != 0) {
     DrawBorder(cr, Scale(kSelectedBorderSize), selectedBorderColor_);

@@ -42,6 +42,8 @@ class CDeviceKeyButtonUI : public toolkit::CButtonUI {
   void PaintBorder(cairo_t* cr) override;
   // A light without text or images paints its colour alone (most of a key picture).
   bool PaintsOverBackground() const override;
+  // A cap with no image whose legend keeps off the rounded corners is not clipped to them.
+  bool LayersClearOfCorners(cairo_t* cr) override;
   void SetAttribute(const std::string& name, const std::string& value) override;
 
  private:

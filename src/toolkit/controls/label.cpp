@@ -102,6 +102,11 @@ void CLabelUI::DrawLabelText(cairo_t* cr, const std::string& text, UiColor color
   CRenderEngine::DrawText(cr, m_pManager_, rc, text, color, font_, textStyle_, showHtml_);
 }
 
+UiRect CLabelUI::LabelTextInkRect(cairo_t* cr, const std::string& text) {
+  return CRenderEngine::TextInkRect(cr, m_pManager_, m_rcItem_.Deflate(GetTextPadding()), text,
+                                    font_, textStyle_, showHtml_);
+}
+
 void CLabelUI::PaintText(cairo_t* cr) { DrawLabelText(cr, GetText(), CurrentTextColor()); }
 
 void CLabelUI::SetAttribute(const std::string& name, const std::string& value) {

@@ -35,6 +35,8 @@ class CLabelUI : public CControlUI {
   // The colour the text is drawn in for the current state.
   virtual UiColor CurrentTextColor() const;
   void DrawLabelText(cairo_t* cr, const std::string& text, UiColor color);
+  // The pixels DrawLabelText may paint for text (empty for none).
+  UiRect LabelTextInkRect(cairo_t* cr, const std::string& text);
 
   uint32_t textStyle_;
   UiColor textColor_ = 0, disabledTextColor_ = 0;

@@ -9,6 +9,9 @@
 namespace velmora::toolkit {
 namespace {
 
+// UI thread only; the pictures tests compare turn it off.
+bool skipNeedlessShapeClips = true;
+
 bool IsLanguageKey(const std::string& text) {
   return text.size() > 3 && text.compare(0, 2, "%[") == 0 && text.back() == ']';
 }
@@ -442,7 +445,7 @@ bool CControlUI::DoPaint(cairo_t* cr, const UiRect& rcPaint) {
   // The background colour fills the control's shape itself; only the layers over it are
   // clipped to a rounded shape, since every drawing under such a clip goes through a mask.
   PaintBkColor(cr);
-  ClipToShape(cr);
+  if (!skipNeedlessShapeClips || !LayersClearOfCorners(cr)) ClipToShape(cr);
   PaintBkImage(cr);
   PaintStatusImage(cr);
   PaintForeImage(cr);
@@ -451,6 +454,10 @@ bool CControlUI::DoPaint(cairo_t* cr, const UiRect& rcPaint) {
   PaintBorder(cr);
   return true;
 }
+
+bool CControlUI::LayersClearOfCorners(cairo_t*) { return false; }
+
+void CControlUI::SkipNeedlessShapeClips(bool skip) { skipNeedlessShapeClips = skip; }
 
 void CControlUI::PaintBkColor(cairo_t* cr) { FillBkColor(cr, m_dwBackColor_); }
 

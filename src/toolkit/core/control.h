@@ -192,6 +192,13 @@ class CControlUI {
   // its paint area; what PaintBkColor and its overrides fill the background with. DoPaint
   // paints the background before it clips to the shape.
   void FillBkColor(cairo_t* cr, UiColor color);
+  // True where the control knows that every layer it paints over its background lies where
+  // its shape covers each pixel whole (a short text in the middle of a rounded key cap):
+  // DoPaint then leaves out the clip to the rounded shape, which changes none of those pixels
+  // but makes each drawing under it go through a mask. False by default.
+  virtual bool LayersClearOfCorners(cairo_t* cr);
+  // Off: every control's layers are clipped to its shape (to compare the pictures).
+  static void SkipNeedlessShapeClips(bool skip);
   // Clips to the control's rounded shape; nothing under no border round.
   void ClipToShape(cairo_t* cr);
   // Whether area lies where the shape covers every pixel whole: anywhere in a square control,

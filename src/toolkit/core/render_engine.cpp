@@ -383,41 +383,118 @@ class TextLayoutCache {
   TextLayoutCache() = default;
   TextLayoutCache(const TextLayoutCache&) = delete;
   TextLayoutCache& operator=(const TextLayoutCache&) = delete;
-  ~TextLayoutCache() { Clear(); }
+  ~TextLayoutCache() {
+    Clear();
+    cairo_font_options_destroy(surfaceOptions_);
+    cairo_font_options_destroy(drawOptions_);
+  }
+
+  // A kept layout with its pixel size and ink extents (Pango works them out anew at each ask).
+  struct Laid {
+    PangoLayout* layout = nullptr;
+    int width = 0, height = 0;
+    PangoRectangle ink{};
+  };
 
   // The layout of text as CreateTextLayout makes it, ready to draw on cr. The cache owns it.
-  PangoLayout* Layout(cairo_t* cr, CPaintManagerUI* manager, const std::string& text, int font,
-                      uint32_t style, int width, int height, bool html) {
-    std::string face;
-    bool underline = false;
-    if (manager != nullptr) {
-      char* described = pango_font_description_to_string(manager->GetFont(font));
-      face = described != nullptr ? described : "";
-      g_free(described);
-      underline = manager->GetFontInfo(font).underline;
+  const Laid& Layout(cairo_t* cr, CPaintManagerUI* manager, const std::string& text, int font,
+                     uint32_t style, int width, int height, bool html) {
+    const PangoFontDescription* face = manager != nullptr ? manager->GetFont(font) : nullptr;
+    const bool underline = manager != nullptr && manager->GetFontInfo(font).underline;
+    Key key{text,      face != nullptr ? pango_font_description_hash(face) : 0u,
+            underline, style,
+            width,     height,
+            html};
+    auto found = layouts_.find(key);
+    // Two faces of the same hash take turns in one entry.
+    if (found != layouts_.end() && SameFace(found->second.face, face)) {
+      BringUpToDate(cr, found->second);
+      return found->second.laid;
     }
-    Key key{text, std::move(face), underline, style, width, height, html};
-    if (auto found = layouts_.find(key); found != layouts_.end()) {
-      pango_cairo_update_layout(cr, found->second);
-      return found->second;
+    if (found != layouts_.end()) {
+      Release(found->second);
+      layouts_.erase(found);
     }
     if (layouts_.size() >= kMaxLayouts) Clear();
-    PangoLayout* layout = CreateTextLayout(cr, manager, text, font, style, width, height, html);
-    layouts_.emplace(std::move(key), layout);
-    return layout;
+    Entry entry;
+    entry.laid.layout = CreateTextLayout(cr, manager, text, font, style, width, height, html);
+    entry.face = face != nullptr ? pango_font_description_copy(face) : nullptr;
+    Remember(cr, entry);
+    return layouts_.emplace(std::move(key), entry).first->second.laid;
   }
 
  private:
   // A window shows a few hundred texts; the limit bounds texts that change without end.
   static constexpr size_t kMaxLayouts = 1024;
-  using Key = std::tuple<std::string, std::string, bool, uint32_t, int, int, bool>;
+  // The font is known by its description's hash (making its text at each lookup cost as much
+  // as the rest of a cap's drawing); the entry keeps the description to tell faces apart.
+  using Key = std::tuple<std::string, guint, bool, uint32_t, int, int, bool>;
+
+  // What Pango takes from a drawing context to lay a text out: the target's and the
+  // context's font options and the matrix without its translation.
+  struct Entry {
+    Laid laid;
+    PangoFontDescription* face = nullptr;
+    cairo_font_options_t* surfaceOptions = nullptr;
+    cairo_font_options_t* drawOptions = nullptr;
+    double xx = 1, yx = 0, xy = 0, yy = 1;
+  };
+
+  // Pango's own update marks the layout changed at every call (its context's matrix is set
+  // anew each time), which shapes every text of a repaint again; it is only called when what
+  // it reads from cr differs from what the layout was laid out with.
+  void BringUpToDate(cairo_t* cr, Entry& entry) {
+    cairo_matrix_t matrix;
+    cairo_get_matrix(cr, &matrix);
+    if (surfaceOptions_ == nullptr) surfaceOptions_ = cairo_font_options_create();
+    if (drawOptions_ == nullptr) drawOptions_ = cairo_font_options_create();
+    cairo_surface_get_font_options(cairo_get_target(cr), surfaceOptions_);
+    cairo_get_font_options(cr, drawOptions_);
+    if (matrix.xx == entry.xx && matrix.yx == entry.yx && matrix.xy == entry.xy &&
+        matrix.yy == entry.yy && cairo_font_options_equal(surfaceOptions_, entry.surfaceOptions) &&
+        cairo_font_options_equal(drawOptions_, entry.drawOptions)) {
+      return;
+    }
+    pango_cairo_update_layout(cr, entry.laid.layout);
+    Remember(cr, entry);
+  }
+
+  static void Remember(cairo_t* cr, Entry& entry) {
+    cairo_matrix_t matrix;
+    cairo_get_matrix(cr, &matrix);
+    entry.xx = matrix.xx;
+    entry.yx = matrix.yx;
+    entry.xy = matrix.xy;
+    entry.yy = matrix.yy;
+    if (entry.surfaceOptions == nullptr) entry.surfaceOptions = cairo_font_options_create();
+    if (entry.drawOptions == nullptr) entry.drawOptions = cairo_font_options_create();
+    cairo_surface_get_font_options(cairo_get_target(cr), entry.surfaceOptions);
+    cairo_get_font_options(cr, entry.drawOptions);
+    pango_layout_get_pixel_size(entry.laid.layout, &entry.laid.width, &entry.laid.height);
+    pango_layout_get_pixel_extents(entry.laid.layout, &entry.laid.ink, nullptr);
+  }
+
+  static bool SameFace(const PangoFontDescription* kept, const PangoFontDescription* face) {
+    if (kept == nullptr || face == nullptr) return kept == face;
+    return pango_font_description_equal(kept, face) != FALSE;
+  }
+
+  static void Release(Entry& entry) {
+    g_object_unref(entry.laid.layout);
+    if (entry.face != nullptr) pango_font_description_free(entry.face);
+    cairo_font_options_destroy(entry.surfaceOptions);
+    cairo_font_options_destroy(entry.drawOptions);
+  }
 
   void Clear() {
-    for (auto& [key, layout] : layouts_) g_object_unref(layout);
+    for (auto& [key, entry] : layouts_) Release(entry);
     layouts_.clear();
   }
 
-  std::map<Key, PangoLayout*> layouts_;
+  std::map<Key, Entry> layouts_;
+  // Scratch space for the options of the context being drawn on.
+  cairo_font_options_t* surfaceOptions_ = nullptr;
+  cairo_font_options_t* drawOptions_ = nullptr;
 };
 
 TextLayoutCache& TextLayouts() {
@@ -594,6 +671,29 @@ UiRect CRenderEngine::CaretRectAt(CPaintManagerUI* manager, const std::string& t
   return {x, y, x + 1, y + height};
 }
 
+namespace {
+
+// Where DrawText puts a laid-out text's origin in rc.
+void PlaceText(const TextLayoutCache::Laid& laid, const UiRect& rc, uint32_t style, double& x,
+               double& y) {
+  x = rc.left;
+  if (pango_layout_get_width(laid.layout) < 0) {  // not wrapped: align by hand
+    if ((style & DT_CENTER) != 0)
+      x += (rc.Width() - laid.width) / 2;
+    else if ((style & DT_RIGHT) != 0)
+      x += rc.Width() - laid.width;
+  }
+  y = rc.top;
+  if ((style & DT_VCENTER) != 0)
+    y += (rc.Height() - laid.height) / 2;
+  else if ((style & DT_BOTTOM) != 0)
+    y += rc.Height() - laid.height;
+  x = std::floor(x);
+  y = std::floor(y);
+}
+
+}  // namespace
+
 void CRenderEngine::DrawText(cairo_t* cr, CPaintManagerUI* manager, UiRect& rc,
                              const std::string& text, UiColor color, int font, uint32_t style,
                              bool html) {
@@ -604,28 +704,31 @@ void CRenderEngine::DrawText(cairo_t* cr, CPaintManagerUI* manager, UiRect& rc,
     return;
   }
   if (text.empty() || rc.IsEmpty() || cr == nullptr) return;
-  PangoLayout* layout =
+  const TextLayoutCache::Laid& laid =
       TextLayouts().Layout(cr, manager, text, font, style, rc.Width(), rc.Height(), html);
-  int w = 0, h = 0;
-  pango_layout_get_pixel_size(layout, &w, &h);
-  double x = rc.left;
-  if (pango_layout_get_width(layout) < 0) {  // not wrapped: align by hand
-    if ((style & DT_CENTER) != 0)
-      x += (rc.Width() - w) / 2;
-    else if ((style & DT_RIGHT) != 0)
-      x += rc.Width() - w;
-  }
-  double y = rc.top;
-  if ((style & DT_VCENTER) != 0)
-    y += (rc.Height() - h) / 2;
-  else if ((style & DT_BOTTOM) != 0)
-    y += rc.Height() - h;
+  double x = 0, y = 0;
+  PlaceText(laid, rc, style, x, y);
   cairo_save(cr);
   ClipTo(cr, rc);
   SetSourceColor(cr, color == 0 ? 0xFF000000 : color);
-  cairo_move_to(cr, std::floor(x), std::floor(y));
-  pango_cairo_show_layout(cr, layout);
+  cairo_move_to(cr, x, y);
+  pango_cairo_show_layout(cr, laid.layout);
   cairo_restore(cr);
+}
+
+UiRect CRenderEngine::TextInkRect(cairo_t* cr, CPaintManagerUI* manager, const UiRect& rc,
+                                  const std::string& text, int font, uint32_t style, bool html) {
+  if (text.empty() || rc.IsEmpty() || cr == nullptr) return {};
+  const TextLayoutCache::Laid& laid =
+      TextLayouts().Layout(cr, manager, text, font, style, rc.Width(), rc.Height(), html);
+  double x = 0, y = 0;
+  PlaceText(laid, rc, style, x, y);
+  const PangoRectangle& ink = laid.ink;
+  if (ink.width <= 0 || ink.height <= 0) return {};
+  const int left = static_cast<int>(x) + ink.x, top = static_cast<int>(y) + ink.y;
+  // Antialiasing may reach a pixel past the outlines' extents.
+  const UiRect inked{left - 1, top - 1, left + ink.width + 1, top + ink.height + 1};
+  return inked.Intersect(rc);
 }
 
 bool CRenderEngine::DrawImageString(cairo_t* cr, CPaintManagerUI* manager, const UiRect& rcItem,

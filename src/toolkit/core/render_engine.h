@@ -52,6 +52,10 @@ class CRenderEngine {
   // With DT_CALCRECT nothing is drawn and rc becomes the rectangle the text needs.
   static void DrawText(cairo_t* cr, CPaintManagerUI* manager, UiRect& rc, const std::string& text,
                        UiColor color, int font, uint32_t style, bool html = false);
+  // The pixels DrawText may paint for text in rc on cr (its glyphs' extents with a pixel
+  // around, within rc); empty when it paints none.
+  static UiRect TextInkRect(cairo_t* cr, CPaintManagerUI* manager, const UiRect& rc,
+                            const std::string& text, int font, uint32_t style, bool html = false);
   // The size the text needs; width > 0 wraps (DT_WORDBREAK) at that width.
   static UiSize MeasureText(CPaintManagerUI* manager, const std::string& text, int font,
                             uint32_t style, int width, bool html = false);
