@@ -243,9 +243,10 @@ std::string VoiceChainConfig(int preset, const std::string& sourceTarget) {
          "      ] }\n"
          "      audio.channels = 1 audio.position = [ MONO ]\n"
          "      capture.props = { node.name = "
-      << QuotedName(std::string(kVoiceNode) + ".input") << " node.passive = true";
+      << QuotedName(kVoiceNode) << " node.passive = true";
   if (!sourceTarget.empty()) out << " target.object = " << QuotedName(sourceTarget);
-  out << " }\n      playback.props = { node.name = " << QuotedName(kVoiceNode)
+  out << " }\n      playback.props = { node.name = "
+      << QuotedName(std::string(kVoiceNode) + ".source")
       << " media.class = Audio/Source }\n  } }\n]\n";
   return out.str();
 }

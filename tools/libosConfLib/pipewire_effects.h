@@ -13,7 +13,8 @@
 
 namespace velmora::osconf {
 
-// Node names of the two chains, as pw-dump and the desktop's sound settings show them.
+// Node names of the two chains' control nodes (the equaliser's sink, the voice changer's
+// recording side; its source is kVoiceNode + ".source"), as pw-dump shows them.
 inline constexpr const char* kEqualiserNode = "velmora_headset_equaliser";
 inline constexpr const char* kVoiceNode = "velmora_headset_voice";
 // Centre frequencies of the ten bands, in Hz.
