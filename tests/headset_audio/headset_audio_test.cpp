@@ -220,8 +220,13 @@ TEST_F(HeadsetAudioTest, CustomEqualisersAreSavedByNameAtMostTwentyAndDeletedBac
   EXPECT_EQ(panels_.selected, 0);
   EXPECT_EQ(profile_.GetCustomEQNames(), std::vector<std::string>{"Bass"});
   EXPECT_EQ(profile_.GetCustomEQValues(0)[9], 10);
-  panels_.nameText = "bASS";
-  EXPECT_EQ(audio_.SaveCustomEqualiser(), CustomEqualiserSave::NameTaken);
+  for (const char* unusable : {"bASS", "two\nlines", "tab\there"}) {
+    panels_.nameText = unusable;
+    EXPECT_EQ(audio_.SaveCustomEqualiser(), CustomEqualiserSave::NameUnusable) << unusable;
+  }
+  panels_.nameText = std::string(kMaxCustomNameBytes + 1, 'x');
+  EXPECT_EQ(audio_.SaveCustomEqualiser(), CustomEqualiserSave::NameUnusable);
+  EXPECT_EQ(profile_.GetCustomEQNames(), std::vector<std::string>{"Bass"});
   panels_.nameText = "";
   panels_.bands[0] = -5;
   EXPECT_EQ(audio_.SaveCustomEqualiser(), CustomEqualiserSave::Saved);  // updates slot 0

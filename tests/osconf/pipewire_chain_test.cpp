@@ -1,7 +1,7 @@
 // The equaliser and voice-changer chains on a real PipeWire daemon that the test starts in a
 // private runtime folder with a null sink; pw-dump shows the chains' nodes and controls.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <json/json.h>
 #include <signal.h>
 #include <spawn.h>

@@ -327,9 +327,13 @@ CustomEqualiserSave HeadsetAudio::SaveCustomEqualiser() {
     return CustomEqualiserSave::Saved;
   }
   if (voice_->GetCustomCount() >= kMaxCustomEqualisers) return CustomEqualiserSave::Refused;
+  // A name that would break the list or the document's line is not taken.
+  const bool control = std::any_of(name.begin(), name.end(),
+                                   [](char c) { return static_cast<unsigned char>(c) < 0x20; });
+  if (control || name.size() > kMaxCustomNameBytes) return CustomEqualiserSave::NameUnusable;
   for (int j = 0; j < voice_->GetCustomCount(); ++j) {
     if (SameNameIgnoringCase(voice_->GetCustomNameAt(j), name)) {
-      return CustomEqualiserSave::NameTaken;
+      return CustomEqualiserSave::NameUnusable;
     }
   }
   voice_->AddCustomName(name);

@@ -30,8 +30,13 @@ enum HeadsetSetting : size_t {
 inline constexpr int kCustomEqualiserType = 13;
 inline constexpr int kMaxCustomEqualisers = 20;
 
-// What SaveCustomEqualiser answers.
-enum class CustomEqualiserSave { Saved = 1, NameTaken = 0, Refused = -1 };
+// The longest custom equaliser name kept, in bytes of UTF-8.
+inline constexpr size_t kMaxCustomNameBytes = 64;
+
+// What SaveCustomEqualiser answers. NameUnusable (the user is asked for another name): the
+// name is already in the list (whatever its letter case), holds a line break or another
+// control character, or is longer than kMaxCustomNameBytes.
+enum class CustomEqualiserSave { Saved = 1, NameUnusable = 0, Refused = -1 };
 
 class HeadsetAudio {
  public:
