@@ -161,7 +161,7 @@ int32_t ConfLibrary::Render(Access& access) {
     return kOsConfOk;
   }
   if (name == "FilterChainActive" && !access.write) {
-    access.out = effects_ && effects_->Available() ? "1" : "0";
+    access.out = std::to_string((effects_ && effects_->Available()) ? 1 : 0);
     return kOsConfOk;
   }
   if (name == "Enable_EQ_GFX") {
@@ -169,7 +169,7 @@ int32_t ConfLibrary::Render(Access& access) {
       eqEnabled_ = IntAt(access.in) != 0;
       if (effects_) effects_->ApplyEqualiser(eqEnabled_, bands_);
     }
-    access.out = eqEnabled_ ? "1" : "0";
+    access.out = std::to_string((eqEnabled_) ? 1 : 0);
     return kOsConfOk;
   }
   if (const int n = SliderNumber(name); n != 0) {
@@ -195,7 +195,7 @@ int32_t ConfLibrary::Capture(Access& access) {
     return kOsConfOk;
   }
   if (name == "FilterChainActive" && !access.write) {
-    access.out = effects_ && effects_->Available() ? "1" : "0";
+    access.out = std::to_string((effects_ && effects_->Available()) ? 1 : 0);
     return kOsConfOk;
   }
   if (name.rfind("AA", 0) == 0 || name.rfind("GetAA", 0) == 0) {
@@ -212,7 +212,7 @@ int32_t ConfLibrary::Capture(Access& access) {
       voiceEnabled_ = IntAt(access.in) != 0;
       if (effects_) effects_->ApplyVoice(voiceEnabled_, voicePreset_);
     }
-    access.out = voiceEnabled_ ? "1" : "0";
+    access.out = std::to_string((voiceEnabled_) ? 1 : 0);
     return kOsConfOk;
   }
   if (name == "MagicVoice_Selection") {
@@ -251,7 +251,7 @@ int32_t ConfLibrary::MixerAccess(Access& access, MixerSide side, const std::stri
       return mixer->WriteMuted(side, IntAt(access.in) != 0) ? kOsConfOk : kOsConfDeviceError;
     }
     if (!mixer->ReadMuted(side, &muted)) return kOsConfDeviceError;
-    access.out = muted ? "1" : "0";
+    access.out = std::to_string((muted) ? 1 : 0);
     return kOsConfOk;
   }
   if (property == "VolumeScalarControl") {
