@@ -62,5 +62,32 @@ TEST_F(PipeWireChain, TheVoiceChainShiftsThePitchOfThePreset) {
   EXPECT_TRUE(ShowsParam(kVoiceNode, "pitch:Pitch co-efficient", 0.55));
 }
 
+// Values set while PipeWire is away are kept; once it runs, the next device list starts the
+// chain with them, playing into the headset's sink.
+TEST(PipeWireChainLater, StartsWithTheKeptValuesWhenPipeWireAppears) {
+  setenv(platform::kOsConfFakeVariable, "headset;sink=velmora_test_sink", 1);
+  setenv("XDG_RUNTIME_DIR", "/nonexistent", 1);
+  ConfLibrary library;
+  ASSERT_EQ(library.Init(), kOsConfOk);
+  ASSERT_EQ(library.CreateDeviceList(), kOsConfOk);
+  unsigned char bytes[platform::kOsConfBufferBytes] = {};
+  void* value = bytes;
+  const auto write = [&](const char16_t* name, int32_t data) {
+    std::memcpy(bytes, &data, sizeof data);
+    return library.PropertyControl(OsConfEndpoint{1, 0, 0, 0}, name, &value, nullptr,
+                                   platform::kOsConfWrite);
+  };
+  ASSERT_EQ(write(u"EQ_Slider2", -8), kOsConfOk);
+  ASSERT_EQ(write(u"Enable_EQ_GFX", 1), kOsConfOk);
+
+  testing::PrivatePipeWireDaemon daemon;
+  if (const std::string why = daemon.Start(); !why.empty()) GTEST_SKIP() << why;
+  ASSERT_EQ(library.CreateDeviceList(), kOsConfOk);
+  EXPECT_TRUE(ShowsParam(kEqualiserNode, "band2:Gain", -8));
+  EXPECT_EQ(testing::NodeProperty(std::string(kEqualiserNode) + ".output", "target.object"),
+            "velmora_test_sink");
+  library.UseForTest(EndpointSet{}, nullptr);
+}
+
 }  // namespace
 }  // namespace velmora::osconf

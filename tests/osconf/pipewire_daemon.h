@@ -54,9 +54,8 @@ inline bool OnPath(const char* program) {
   return std::system((std::string("command -v ") + program + " >/dev/null 2>&1").c_str()) == 0;
 }
 
-// The "params" pairs of the node's Props, as name → number; empty while the node is missing.
-inline std::map<std::string, double> NodeParams(const std::string& node) {
-  std::map<std::string, double> params;
+// What pw-dump lists now; null when it lists nothing readable.
+inline Json::Value PipeWireDump() {
   std::string text;
   if (FILE* pipe = popen("pw-dump 2>/dev/null", "r")) {
     char chunk[4096];
@@ -66,7 +65,14 @@ inline std::map<std::string, double> NodeParams(const std::string& node) {
   }
   Json::Value dump;
   std::istringstream in(text);
-  if (!Json::parseFromStream(Json::CharReaderBuilder(), in, &dump, nullptr)) return params;
+  if (!Json::parseFromStream(Json::CharReaderBuilder(), in, &dump, nullptr)) return {};
+  return dump;
+}
+
+// The "params" pairs of the node's Props, as name → number; empty while the node is missing.
+inline std::map<std::string, double> NodeParams(const std::string& node) {
+  std::map<std::string, double> params;
+  const Json::Value dump = PipeWireDump();
   for (const auto& object : dump) {
     const Json::Value& info = object["info"];
     if (!info.isObject() || info["props"]["node.name"].asString() != node) continue;
@@ -91,6 +97,18 @@ inline bool ShowsParam(const std::string& node, const std::string& name, double 
     std::this_thread::sleep_for(50ms);
   }
   return false;
+}
+
+// A text property of the node; empty while the node or the property is missing.
+inline std::string NodeProperty(const std::string& node, const std::string& key) {
+  const Json::Value dump = PipeWireDump();
+  for (const auto& object : dump) {
+    const Json::Value& props = object["info"]["props"];
+    if (props.isObject() && props["node.name"].asString() == node && props[key].isString()) {
+      return props[key].asString();
+    }
+  }
+  return "";
 }
 
 // The daemon: Start() points this process's XDG_RUNTIME_DIR at its folder and waits for its

@@ -79,7 +79,19 @@ int32_t ConfLibrary::CreateDeviceList() {
       set_.sourceTarget = PipeWireNodeOfCard(*card, "Audio/Source");
     }
   }
-  if (effects_ == nullptr) effects_ = MakeSoundEffects(set_.sinkTarget, set_.sourceTarget);
+  // The chains follow the headset: a headset found on other nodes than before, or PipeWire
+  // started or stopped since, gets new chains carrying the values set so far.
+  const bool pipeWire = PipeWireRuns();
+  if (effects_ == nullptr || effectsOnPipeWire_ != pipeWire || effectsSink_ != set_.sinkTarget ||
+      effectsSource_ != set_.sourceTarget) {
+    effects_.reset();  // ends the old chains first
+    effects_ = MakeSoundEffects(set_.sinkTarget, set_.sourceTarget);
+    effectsOnPipeWire_ = pipeWire;
+    effectsSink_ = set_.sinkTarget;
+    effectsSource_ = set_.sourceTarget;
+    if (eqEnabled_) effects_->ApplyEqualiser(eqEnabled_, bands_);
+    if (voiceEnabled_) effects_->ApplyVoice(voiceEnabled_, voicePreset_);
+  }
   return kOsConfOk;
 }
 
@@ -135,6 +147,8 @@ int32_t ConfLibrary::PropertyControl(const OsConfEndpoint& endpoint, const char1
 void ConfLibrary::ResetState() {
   set_ = EndpointSet{};
   effects_.reset();
+  effectsSink_.clear();
+  effectsSource_.clear();
   eqEnabled_ = false;
   bands_ = {};
   voiceEnabled_ = false;

@@ -22,7 +22,8 @@ class ConfLibrary {
   // Reads VELMORA_OSCONF_FAKE; the real card is looked for by CreateDeviceList. A different
   // fake text than the last one starts the state afresh.
   int32_t Init();
-  // Lists the endpoints again: the fake set, else the headset card if one is plugged in.
+  // Lists the endpoints again: the fake set, else the headset card if one is plugged in; the
+  // filter chains are made again when the headset's nodes or PipeWire's presence changed.
   int32_t CreateDeviceList();
   int32_t GetDeviceCount(int32_t flow, int32_t* count);
   int32_t GetDeviceById(int32_t flow, int32_t index, OsConfEndpoint* record);
@@ -55,6 +56,10 @@ class ConfLibrary {
   std::string fakeText_;
   EndpointSet set_;
   std::unique_ptr<SoundEffects> effects_;
+  // What effects_ was made for.
+  bool effectsOnPipeWire_ = false;
+  std::string effectsSink_;
+  std::string effectsSource_;
   bool eqEnabled_ = false;
   EqBands bands_{};
   bool voiceEnabled_ = false;
