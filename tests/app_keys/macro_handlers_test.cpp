@@ -27,8 +27,11 @@
 #include "hook/hook_modes.h"
 #include "platform/clock.h"
 #include "platform/input_capture/input_capture.h"
+#include "profiles/basic_profiledata.h"
 #include "profiles/json_file.h"
 #include "profiles/macro_list_document.h"
+#include "profiles/profile_list.h"
+#include "profiles/profile_store.h"
 #include "sim/simulated_machine.h"
 #include "toolkit/controls/menu_window.h"
 #include "toolkit/core/container.h"
@@ -179,7 +182,8 @@ class MacroHandlersTest : public testing::SkinWindowTest {
 };
 
 // Deleting macro 1 of three that keys use: refusing either question changes nothing; after
-// both, the key on macro 2 plays macro 1, the key on macro 1 has its default, and the device
+// both, the key on macro 2 plays macro 1, the key on macro 1 has its default (in the running
+// profile and in the other profile that has the same keys), and the device
 // holds the one macro still used as block 0 of its image, with its key pointing at block 0.
 TEST_F(MacroHandlersTest, DeletingAMacroKeysUseMovesTheKeysAndRewritesTheDevice) {
   ASSERT_NO_FATAL_FAILURE(StartWith(ProductKind::Keyboard));
@@ -188,6 +192,9 @@ TEST_F(MacroHandlersTest, DeletingAMacroKeysUseMovesTheKeysAndRewritesTheDevice)
   Assign(kOnTwo, 0x70, 2, 0);
   Assign(kOnOne, 0x71, 1, 4);
   const KeyAssignment factory = device_->AssignedKeys()[kOnOne].factory;
+  // A second profile with the same keys, not the running one: its document follows too.
+  profiles::ProfileStore store(device_->UserDataFolder(), device_->DefaultProfilePath(), 1);
+  ASSERT_EQ(store.Copy(store.Load().selected).change, profiles::ProfileChange::Done);
   struct Case {
     const char* what;
     std::vector<bool> answers;
@@ -222,6 +229,17 @@ TEST_F(MacroHandlersTest, DeletingAMacroKeysUseMovesTheKeysAndRewritesTheDevice)
   EXPECT_EQ(Current(kOnTwo), (KeyAssignment{Current(kOnTwo).position, 0x70, 1, 0}));
   EXPECT_EQ(Current(kOnOne).type, factory.type);
   EXPECT_EQ(Current(kOnOne).second, factory.second);
+  const std::vector<std::string> others =
+      profiles::OtherProfileDocumentPaths(device_->UserDataFolder(), device_->DefaultProfilePath());
+  ASSERT_EQ(others.size(), 1u);
+  profiles::CBasicProfiledata other;
+  ASSERT_FALSE(other.ReadOtherEntry(others[0]).isNull());
+  const std::vector<profiles::KeyAssignEntry> otherKeys = other.GetOtherKeyList();
+  ASSERT_GT(otherKeys.size(), static_cast<size_t>(kOnOne));
+  EXPECT_EQ(otherKeys[kOnTwo].current.type, 0x70);
+  EXPECT_EQ(otherKeys[kOnTwo].current.first, 1);
+  EXPECT_EQ(otherKeys[kOnOne].current.type, factory.type);
+  EXPECT_EQ(otherKeys[kOnOne].current.second, factory.second);
   // The image built by hand: one macro (the old macro 2, two actions) at offset 18.
   const std::vector<uint8_t> image = {0xAA, 0x55, 30,   0,    1,    0, 0,    0,    0,    0,
                                       0,    0,    0,    0,    0,    0, 18,   0,    2,    0,
