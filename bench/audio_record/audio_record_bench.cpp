@@ -1,13 +1,12 @@
 // What the music lighting's capture program costs: the spectrum of one block measured
 // in-process (median of 2000 blocks of a music-like sound at 48 kHz), and the CPU time of
-// velmora-audio-record as a share of one core, over 10 s of sending 40 blocks a second from a
-// WAV file to a stand-in main window on a private session bus, and over 5 s of waiting for the
-// start message.
+// velmora-audio-record as a share of one core, start-up left out: over 8 s of sending 40 blocks
+// a second from a WAV file to a stand-in main window on a private session bus, and over 5 s of
+// waiting for the start message.
 
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -21,6 +20,7 @@
 #include <fstream>
 #include <numbers>
 #include <random>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -95,24 +95,38 @@ std::string ReadLine(int fd) {
   return line;
 }
 
-// Percent of one core the program used between its start and its end (stopped by SIGTERM after
-// `stopAfter` when it has not ended by then).
-double CpuShare(std::vector<std::string> args, std::chrono::seconds stopAfter) {
+// CPU seconds the process has used so far (user and system, from /proc).
+double CpuSeconds(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string text((std::istreambuf_iterator<char>(stat)), {});
+  const size_t close = text.rfind(')');
+  if (close == std::string::npos) return -1;
+  std::istringstream fields(text.substr(close + 2));
+  std::string field;
+  double ticks = 0;
+  for (int i = 3; i <= 15 && fields >> field; ++i)
+    if (i == 14 || i == 15) ticks += std::stod(field);  // utime, stime
+  return ticks / static_cast<double>(::sysconf(_SC_CLK_TCK));
+}
+
+// Percent of one core the program uses from `from` to `to` after its start (its start-up left
+// out), then ends it with SIGTERM.
+double CpuShare(std::vector<std::string> args, std::chrono::milliseconds from,
+                std::chrono::milliseconds to) {
   int out = -1;
   const auto start = Clock::now();
   const pid_t pid = Spawn(std::move(args), &out);
   if (pid <= 0) return -1;
-  int status = 0;
-  rusage usage{};
-  while (::wait4(pid, &status, WNOHANG, &usage) == 0) {
-    if (Clock::now() - start > stopAfter) ::kill(pid, SIGTERM);
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
-  const double wall = std::chrono::duration<double>(Clock::now() - start).count();
+  std::this_thread::sleep_until(start + from);
+  const double before = CpuSeconds(pid);
+  const auto measured = Clock::now();
+  std::this_thread::sleep_until(start + to);
+  const double after = CpuSeconds(pid);
+  const double wall = std::chrono::duration<double>(Clock::now() - measured).count();
+  ::kill(pid, SIGTERM);
+  ::waitpid(pid, nullptr, 0);
   ::close(out);
-  const double cpu = usage.ru_utime.tv_sec + usage.ru_utime.tv_usec / 1e6 +
-                     usage.ru_stime.tv_sec + usage.ru_stime.tv_usec / 1e6;
-  return 100 * cpu / wall;
+  return 100 * (after - before) / wall;
 }
 
 }  // namespace
@@ -161,13 +175,15 @@ int main() {
     std::fprintf(stderr, "cannot start the bus or the window\n");
     return 1;
   }
-  const double sending =
-      CpuShare({VELMORA_AUDIO_RECORD, "--wav", folder + "/music.wav"}, std::chrono::seconds(20));
-  std::printf("velmora-audio-record sending 10 s of music from a WAV file: %.2f %% of a core"
-              " (%d blocks received)\n",
+  using std::chrono::milliseconds;
+  const double sending = CpuShare({VELMORA_AUDIO_RECORD, "--wav", folder + "/music.wav"},
+                                  milliseconds(1500), milliseconds(9500));
+  std::printf("velmora-audio-record sending music from a WAV file, seconds 1.5 to 9.5: %.2f %% of"
+              " a core (%d blocks received)\n",
               sending, blocks.load());
-  const double waiting = CpuShare({VELMORA_AUDIO_RECORD}, std::chrono::seconds(5));
-  std::printf("velmora-audio-record waiting to be started, 5 s: %.2f %% of a core\n", waiting);
+  const double waiting = CpuShare({VELMORA_AUDIO_RECORD}, milliseconds(1000), milliseconds(6000));
+  std::printf("velmora-audio-record waiting to be started, seconds 1 to 6: %.2f %% of a core\n",
+              waiting);
 
   window.reset();
   ::kill(bus, SIGTERM);

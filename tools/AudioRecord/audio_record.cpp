@@ -202,6 +202,7 @@ int RunLoop(const RecordArguments& arguments, SampleFeed& feed, Controls& contro
   Clock::time_point deadline = started;
   bool wasRunning = false;
   std::optional<CaptureState> stateSent;
+  bool windowTakes = false;  // the main window answered the last block sent with a wait
   while (true) {
     const Controls::Snapshot now = controls.WaitUntil(deadline);
     if (now.quit) return kExitDone;
@@ -225,7 +226,12 @@ int RunLoop(const RecordArguments& arguments, SampleFeed& feed, Controls& contro
       stateSent = state;
     }
     if (!now.running) {
-      deadline = Clock::now() + std::chrono::seconds(1);  // only to look at the name watch
+      // Stopped, it sleeps until told something; only while the main program has not shown
+      // up yet does it wake to give up on it in time.
+      deadline = bus != nullptr && !now.mainSeen
+                     ? started + std::chrono::seconds(kMainProgramWaitSeconds) +
+                           std::chrono::milliseconds(1)
+                     : Clock::now() + std::chrono::hours(24);
       continue;
     }
     if (Clock::now() < deadline) continue;  // woken early by a control change
@@ -236,9 +242,16 @@ int RunLoop(const RecordArguments& arguments, SampleFeed& feed, Controls& contro
     if (arguments.print) {
       PrintBands(out, condenser.Condense(block));
     } else if (bus != nullptr) {
-      std::ignore = bus->PostTo(
-          app::kBusName, app::kMainWindowObjectPath,
-          {kCopyDataName, 0, 0, kSpectrumBlockKind, BytesOf(block.data(), block.size())});
+      // Waiting for the window's answer to every block would cost more than the spectrum
+      // itself: one block a second is sent with a wait, the others go out without one while
+      // that last answer came back, so a window that stopped taking them is not flooded.
+      const platform::BusMessage message{kCopyDataName, 0, 0, kSpectrumBlockKind,
+                                         BytesOf(block.data(), block.size())};
+      if (blockNumber % kBlocksPerSecond == 1) {
+        windowTakes = bus->PostTo(app::kBusName, app::kMainWindowObjectPath, message);
+      } else if (windowTakes) {
+        std::ignore = bus->PostWithoutWaiting(app::kBusName, app::kMainWindowObjectPath, message);
+      }
     }
     // The next deadline follows this one by the period; after a stall (a slow main window,
     // a suspended machine) the loop starts again from now instead of catching up.
