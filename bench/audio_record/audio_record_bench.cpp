@@ -66,8 +66,8 @@ void WriteWav(const std::string& path, const std::vector<float>& samples) {
   };
   std::ofstream(path, std::ios::binary)
       << "RIFF" << le(36 + data.size(), 4) << "WAVEfmt " << le(16, 4) << le(1, 2) << le(1, 2)
-      << le(kRate, 4) << le(kRate * 2, 4) << le(2, 2) << le(16, 2) << "data"
-      << le(data.size(), 4) << data;
+      << le(kRate, 4) << le(kRate * 2, 4) << le(2, 2) << le(16, 2) << "data" << le(data.size(), 4)
+      << data;
 }
 
 pid_t Spawn(std::vector<std::string> args, int* outFd) {
@@ -148,10 +148,11 @@ int main() {
       if (at + 2 * hop > music.size()) at = 0;
     }
     std::sort(micros.begin(), micros.end());
-    std::printf("spectrum of one block (48 kHz, two FFTs): median %.1f us, 90th %.1f us"
-                " (%.2f %% of a core at 40 blocks/s) [%d]\n",
-                micros[micros.size() / 2], micros[micros.size() * 9 / 10],
-                micros[micros.size() / 2] * 40 / 1e4, sink > 0 ? 1 : 0);
+    std::printf(
+        "spectrum of one block (48 kHz, two FFTs): median %.1f us, 90th %.1f us"
+        " (%.2f %% of a core at 40 blocks/s) [%d]\n",
+        micros[micros.size() / 2], micros[micros.size() * 9 / 10],
+        micros[micros.size() / 2] * 40 / 1e4, sink > 0 ? 1 : 0);
   }
 
   char pattern[] = "/tmp/velmora-bench-audio.XXXXXX";
@@ -178,9 +179,10 @@ int main() {
   using std::chrono::milliseconds;
   const double sending = CpuShare({VELMORA_AUDIO_RECORD, "--wav", folder + "/music.wav"},
                                   milliseconds(1500), milliseconds(9500));
-  std::printf("velmora-audio-record sending music from a WAV file, seconds 1.5 to 9.5: %.2f %% of"
-              " a core (%d blocks received)\n",
-              sending, blocks.load());
+  std::printf(
+      "velmora-audio-record sending music from a WAV file, seconds 1.5 to 9.5: %.2f %% of"
+      " a core (%d blocks received)\n",
+      sending, blocks.load());
   const double waiting = CpuShare({VELMORA_AUDIO_RECORD}, milliseconds(1000), milliseconds(6000));
   std::printf("velmora-audio-record waiting to be started, seconds 1 to 6: %.2f %% of a core\n",
               waiting);

@@ -285,8 +285,8 @@ GVariant* PostParameters(const BusMessage& message) {
 
 }  // namespace
 
-bool MessageBus::PostWithoutWaiting(const std::string& wellKnownName,
-                                    const std::string& objectPath, const BusMessage& message) {
+bool MessageBus::PostWithoutWaiting(const std::string& wellKnownName, const std::string& objectPath,
+                                    const BusMessage& message) {
   if (!CanPost(wellKnownName, objectPath, message)) return false;
   // Without a callback GDBus marks the call as expecting no reply.
   g_dbus_connection_call(state_->bus.Connection(), wellKnownName.c_str(), objectPath.c_str(),
