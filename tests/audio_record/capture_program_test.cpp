@@ -252,7 +252,7 @@ class PulseDaemon {
   pid_t pid_ = -1;
 };
 
-TEST_F(CaptureProgramTest, ATonePlayedOnTheDefaultOutputLightsItsBand) {
+TEST_F(CaptureProgramTest, ATonePlayedOnTheDefaultOutputLightsItsBandAlsoAfterASwitch) {
   PulseDaemon pulse(folder_);
   if (!pulse.Running()) GTEST_SKIP() << "no PulseAudio daemon could be started on this machine";
   CaptureProcess capture(folder_, {}, Environment({{"PULSE_SERVER", pulse.Server()}}));
@@ -268,6 +268,25 @@ TEST_F(CaptureProgramTest, ATonePlayedOnTheDefaultOutputLightsItsBand) {
   EXPECT_TRUE(window_.WaitFor(
       kSpectrumBlockKind, [](const Received& r) { return r.Values()[94] > 800; }, 6000ms))
       << capture.ErrorOutput();
+
+  // The user switches to another output: the capture follows it there.
+  const std::string server = "PULSE_SERVER=" + pulse.Server();
+  ASSERT_EQ(std::system((server +
+                         " pactl load-module module-null-sink sink_name=velmora_other"
+                         " >/dev/null && " +
+                         server + " pactl set-default-sink velmora_other")
+                            .c_str()),
+            0);
+  const std::string playOther = server + " paplay --latency-msec=20 --device=velmora_other " +
+                                Tone("other.wav", 10000, 1.5) + " &";
+  ASSERT_EQ(std::system(playOther.c_str()), 0);
+  // 10 kHz: band 23 (values 115 to 119).
+  EXPECT_TRUE(window_.WaitFor(
+      kSpectrumBlockKind, [](const Received& r) { return r.Values()[119] > 800; }, 6000ms))
+      << capture.ErrorOutput();
+  EXPECT_NE(capture.ErrorOutput().find("capturing the new default output velmora_other"),
+            std::string::npos);
+
   for (int wParam : {2, 4, 5}) ASSERT_TRUE(window_.Tell(wParam));
   EXPECT_EQ(capture.Wait(3000ms), 0) << capture.ErrorOutput();
 }
