@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <numeric>
 
 #include "spectrum_analyser.h"
 #include "spectrum_layout.h"
@@ -14,18 +17,45 @@ namespace {
 
 using testing::Tone;
 
-// The condensed bands after feeding the sound block by block, as the program does.
-BandLevels CondensedAfter(const std::vector<float>& sound, int rate) {
+// The condensed bands of every block, feeding the sound block by block as the program does.
+std::vector<BandLevels> CondensedBlocks(const std::vector<float>& sound, int rate) {
   SpectrumAnalyser analyser(rate);
   BandCondenser condenser;
-  BandLevels levels{};
+  std::vector<BandLevels> blocks;
   const size_t hop = static_cast<size_t>(rate / 40);
-  uint64_t block = 0;
   for (size_t at = 0; at + hop <= sound.size(); at += hop) {
     analyser.Push(std::span<const float>(sound).subspan(at, hop));
-    levels = condenser.Condense(LayOutBlock(analyser.Measure(), block++));
+    blocks.push_back(condenser.Condense(LayOutBlock(analyser.Measure(), blocks.size())));
   }
-  return levels;
+  return blocks;
+}
+
+BandLevels CondensedAfter(const std::vector<float>& sound, int rate) {
+  return CondensedBlocks(sound, rate).back();
+}
+
+int SumOf(const BandLevels& levels, int first, int last) {
+  return std::accumulate(levels.begin() + first, levels.begin() + last + 1, 0);
+}
+
+// A voice: harmonics of 140 Hz shaped by formants near 500, 1500 and 2500 Hz, six syllables a
+// second with short pauses between them.
+std::vector<float> SpeechLike(int rate) {
+  std::vector<float> samples(rate);
+  for (size_t i = 0; i < samples.size(); ++i) {
+    const double t = static_cast<double>(i) / rate;
+    const double syllable = std::pow(std::max(0.0, std::sin(2 * std::numbers::pi * 3 * t)), 2);
+    double s = 0;
+    for (int h = 1; h < 30; ++h) {
+      const double hz = 140.0 * h;
+      double gain = 0.05;
+      for (double formant : {500.0, 1500.0, 2500.0})
+        gain += std::exp(-std::pow((hz - formant) / 150, 2));
+      s += gain * std::sin(2 * std::numbers::pi * hz * t);
+    }
+    samples[i] = static_cast<float>(0.03 * syllable * s);
+  }
+  return samples;
 }
 
 int LoudestBand(const BandLevels& levels) {
@@ -62,6 +92,32 @@ TEST(BandMappingTest, SilenceAndSoundBelowTheScaleLightNothing) {
   EXPECT_EQ(CondensedAfter(std::vector<float>(24000, 0.0f), 48000), BandLevels{});
   // -90 dBFS: below the bottom of the scale.
   EXPECT_EQ(CondensedAfter(Tone(1000, 0.5, 48000, 3e-5), 48000), BandLevels{});
+}
+
+TEST(BandMappingTest, SpeechFlickersInTheMiddleBandsWithItsSyllables) {
+  const std::vector<BandLevels> blocks = CondensedBlocks(SpeechLike(48000), 48000);
+  int loudest = 0, quietest = 1 << 30;
+  for (size_t b = 8; b < blocks.size(); ++b) {
+    EXPECT_EQ(SumOf(blocks[b], 0, 4), 0) << "no bass in a voice, block " << b;
+    EXPECT_EQ(SumOf(blocks[b], 21, 24), 0) << "nor cymbals, block " << b;
+    loudest = std::max(loudest, SumOf(blocks[b], 9, 19));
+    quietest = std::min(quietest, SumOf(blocks[b], 9, 19));
+  }
+  EXPECT_GT(loudest, 5000) << "syllables light the middle";
+  EXPECT_LT(quietest, loudest / 20) << "and the pauses between them are dark";
+}
+
+TEST(BandMappingTest, ABassBeatPulsesInTheLowBands) {
+  // A 60 Hz kick of 100 ms twice a second over a steady 2 kHz tone.
+  std::vector<float> sound = Tone(2000, 1.0, 48000, 0.05);
+  const std::vector<float> kick = Tone(60, 0.1, 48000, 0.5);
+  for (size_t start : {0u, 24000u})
+    for (size_t i = 0; i < kick.size(); ++i) sound[start + i] += kick[i];
+  const std::vector<BandLevels> blocks = CondensedBlocks(sound, 48000);
+  // Blocks 4 and 24 fall within the kicks, 16 and 36 between them.
+  for (size_t b : {4u, 24u}) EXPECT_GT(SumOf(blocks[b], 0, 4), 1000) << b;
+  for (size_t b : {16u, 36u}) EXPECT_EQ(SumOf(blocks[b], 0, 4), 0) << b;
+  for (size_t b : {4u, 16u, 24u, 36u}) EXPECT_GT(blocks[b][16], 800) << "the tone stays, " << b;
 }
 
 TEST(BandMappingTest, ALouderToneLightsItsBandMore) {
