@@ -21,6 +21,12 @@ inline constexpr const char* kBusName = kDesktopId;
 inline constexpr const char* kMainWindowObjectPath = "/io/github/velmora/Q7Pro/MainWnd";
 inline constexpr const char* kWorkToolBusName = "io.github.velmora.Q7Pro.WorkTool";
 inline constexpr const char* kWorkToolObjectPath = "/io/github/velmora/Q7Pro/WorkTool";
+// The capture program velmora-audio-record: its bus name and window object stand for its window
+// class and title, its lock ("<runtime folder>/VELMORA Q7 PROAudioRecord.lock", held while it
+// runs) for its running mark.
+inline constexpr const char* kAudioRecordBusName = "io.github.velmora.Q7Pro.AudioRecord";
+inline constexpr const char* kAudioRecordObjectPath = "/io/github/velmora/Q7Pro/AudioRecord";
+inline constexpr const char* kAudioRecordLockName = "VELMORA Q7 PROAudioRecord";
 
 // Registered message names.
 inline constexpr const char* kShowInstanceMessage = "VELMORA Q7 PRO";

@@ -267,21 +267,41 @@ MessageBus::~MessageBus() = default;
 
 BusNameResult MessageBus::NameState() const { return state_->nameState; }
 
+namespace {
+
+bool CanPost(const std::string& wellKnownName, const std::string& objectPath,
+             const BusMessage& message) {
+  return RefusalOf(message.name, message.data.size()) == nullptr &&
+         g_dbus_is_name(wellKnownName.c_str()) && g_variant_is_object_path(objectPath.c_str());
+}
+
+GVariant* PostParameters(const BusMessage& message) {
+  return IsCopyData(message)
+             ? g_variant_new("(sxu@ay)", message.name.c_str(), static_cast<gint64>(message.wParam),
+                             message.dataKind, NewDataBlock(message.data))
+             : g_variant_new("(sxx)", message.name.c_str(), static_cast<gint64>(message.wParam),
+                             static_cast<gint64>(message.lParam));
+}
+
+}  // namespace
+
+bool MessageBus::PostWithoutWaiting(const std::string& wellKnownName, const std::string& objectPath,
+                                    const BusMessage& message) {
+  if (!CanPost(wellKnownName, objectPath, message)) return false;
+  // Without a callback GDBus marks the call as expecting no reply.
+  g_dbus_connection_call(state_->bus.Connection(), wellKnownName.c_str(), objectPath.c_str(),
+                         kWindowInterface, IsCopyData(message) ? "CopyData" : "Post",
+                         PostParameters(message), nullptr, G_DBUS_CALL_FLAGS_NO_AUTO_START,
+                         kCallTimeoutMs, nullptr, nullptr, nullptr);
+  return true;
+}
+
 bool MessageBus::PostTo(const std::string& wellKnownName, const std::string& objectPath,
                         const BusMessage& message) {
-  if (RefusalOf(message.name, message.data.size()) != nullptr) return false;
-  if (!g_dbus_is_name(wellKnownName.c_str()) || !g_variant_is_object_path(objectPath.c_str())) {
-    return false;
-  }
-  GVariant* parameters =
-      IsCopyData(message)
-          ? g_variant_new("(sxu@ay)", message.name.c_str(), static_cast<gint64>(message.wParam),
-                          message.dataKind, NewDataBlock(message.data))
-          : g_variant_new("(sxx)", message.name.c_str(), static_cast<gint64>(message.wParam),
-                          static_cast<gint64>(message.lParam));
+  if (!CanPost(wellKnownName, objectPath, message)) return false;
   GVariant* reply = g_dbus_connection_call_sync(
       state_->bus.Connection(), wellKnownName.c_str(), objectPath.c_str(), kWindowInterface,
-      IsCopyData(message) ? "CopyData" : "Post", parameters, G_VARIANT_TYPE_UNIT,
+      IsCopyData(message) ? "CopyData" : "Post", PostParameters(message), G_VARIANT_TYPE_UNIT,
       G_DBUS_CALL_FLAGS_NO_AUTO_START, kCallTimeoutMs, nullptr, nullptr);
   if (reply == nullptr) return false;
   g_variant_unref(reply);

@@ -76,6 +76,14 @@ class MessageBus {
   [[nodiscard]] bool PostTo(const std::string& wellKnownName, const std::string& objectPath,
                             const BusMessage& message);
 
+  // Hands the message to a window of another process as PostTo does, without waiting: the
+  // call goes out marked as needing no answer, so a window that is gone or refuses it goes
+  // unnoticed. For a steady stream of messages, where waiting for each answer would cost
+  // more than the message; false only when the message is outside the limits or the names
+  // are not valid.
+  [[nodiscard]] bool PostWithoutWaiting(const std::string& wellKnownName,
+                                        const std::string& objectPath, const BusMessage& message);
+
   // Waits until some connection owns wellKnownName, at most timeoutMs; true once it does
   // (also when it did already). The calling thread runs a context of its own meanwhile.
   [[nodiscard]] bool WaitForOwner(const std::string& wellKnownName, int timeoutMs);

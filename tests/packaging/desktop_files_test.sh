@@ -35,7 +35,7 @@ env -u MAKEFLAGS -u MFLAGS -u MAKELEVEL \
   >/dev/null
 for file in share/applications/$id.desktop share/metainfo/$id.metainfo.xml \
             share/icons/hicolor/scalable/apps/$id.svg lib/udev/rules.d/70-velmora-q7-pro.rules \
-            bin/velmora-q7-pro bin/velmora-updater \
+            bin/velmora-q7-pro bin/velmora-updater bin/velmora-audio-record \
             share/velmora-q7-pro/DefaultData/keyboard.Json \
             share/velmora-q7-pro/skin/XML/DeviceXml/keyboarddevice.xml; do
   [ -f "$stage/$file" ] || fail "not installed: $file"

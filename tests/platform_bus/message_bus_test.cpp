@@ -94,6 +94,14 @@ TEST(MessageBus, PostsAndCopyDataArriveWithEveryField) {
     EXPECT_TRUE(sender->PostTo(kProgramBusName, kMainWnd, message)) << message.name;
   }
   EXPECT_EQ(inbox.Messages(), sent);
+
+  // Without waiting, the same messages arrive the same way, in order.
+  for (const BusMessage& message : sent) {
+    EXPECT_TRUE(sender->PostWithoutWaiting(kProgramBusName, kMainWnd, message)) << message.name;
+  }
+  ASSERT_TRUE(inbox.WaitFor(2 * sent.size()));
+  const std::vector<BusMessage> all = inbox.Messages();
+  EXPECT_EQ(std::vector<BusMessage>(all.begin() + sent.size(), all.end()), sent);
 }
 
 TEST(MessageBus, BroadcastReachesEveryOtherConnectionButNotItsSender) {
@@ -218,6 +226,13 @@ TEST(MessageBus, WhatCannotCrossIsNotSent) {
   };
   for (const Case& c : posts) {
     EXPECT_FALSE(sender->PostTo(c.busName, c.path, c.message)) << c.what;
+  }
+  // Without waiting nothing is noticed at the other end, but what cannot cross is not sent.
+  for (const Case& c : posts) {
+    const std::string what = c.what;
+    if (what != "nobody owns the name" && what != "no window at the path") {
+      EXPECT_FALSE(sender->PostWithoutWaiting(c.busName, c.path, c.message)) << c.what;
+    }
   }
   EXPECT_FALSE(sender->Broadcast({.name = std::string(65, 'b')}));
   EXPECT_FALSE(sender->Broadcast({.name = "WM_COPYDATA", .dataKind = 1, .data = {1, 2}}));
