@@ -36,12 +36,14 @@ env -u MAKEFLAGS -u MFLAGS -u MAKELEVEL \
 for file in share/applications/$id.desktop share/metainfo/$id.metainfo.xml \
             share/icons/hicolor/scalable/apps/$id.svg lib/udev/rules.d/70-velmora-q7-pro.rules \
             bin/velmora-q7-pro bin/velmora-updater bin/velmora-audio-record \
+            bin/SDK/linux/libosConfLib.so \
             share/velmora-q7-pro/DefaultData/keyboard.Json \
             share/velmora-q7-pro/skin/XML/DeviceXml/keyboarddevice.xml; do
   [ -f "$stage/$file" ] || fail "not installed: $file"
 done
-# The programs are installed without their debugging information and symbol table.
-programs=("$stage"/bin/*)
+# The programs and the audio library beside them are installed without their debugging
+# information and symbol table.
+mapfile -t programs < <(find "$stage/bin" -type f | sort)
 [ -e "${programs[0]}" ] || fail "no program installed in bin"
 for program in "${programs[@]}"; do
   sections=$(readelf -S -W "$program") || fail "$program is no ELF file"
