@@ -172,6 +172,9 @@ class MacroHandlersTest : public testing::SkinWindowTest {
     EXPECT_TRUE(macros_.OnHookMessage(hookMessage, message, reinterpret_cast<int64_t>(&record)));
   }
 
+  // A recording's clock. It outlives the test body: the device's light thread may still read
+  // the clock until TearDown has closed the device.
+  platform::ManualClock clock_{1000};
   KeyAssignHandlers keys_;
   MacroHandlers macros_;
   std::vector<bool> answers_;
@@ -388,8 +391,7 @@ TEST_F(MacroHandlersTest, MenuCommandsInsertButtonsAndStartRecordings) {
 // stop button unlocks, saves and writes the macro to the device for the key that plays it.
 TEST_F(MacroHandlersTest, ARecordingFromTheHookIsSavedAndWrittenToTheDevice) {
   ASSERT_NO_FATAL_FAILURE(StartWith(ProductKind::Keyboard));
-  platform::ManualClock clock(1000);
-  platform::ScopedClockOverride useClock(clock);
+  platform::ScopedClockOverride useClock(clock_);
   Click("macro_btn_name_add");
   constexpr int kKey = 22;
   Assign(kKey, 0x70, 0, 0);
@@ -400,10 +402,10 @@ TEST_F(MacroHandlersTest, ARecordingFromTheHookIsSavedAndWrittenToTheDevice) {
   const char* keys = hook::KeyboardHookMessage(hook::kHookModeMacroAppend);
   const char* buttons = hook::MouseHookMessage(hook::kHookModeMacroAppend);
   HookKey(keys, kKeyDown, 30);  // A
-  clock.Advance(300);
+  clock_.Advance(300);
   HookKey(keys, kKeyDown, 30);  // auto-repeat of the held key
   HookKey(keys, kKeyUp, 30);
-  clock.Advance(40);
+  clock_.Advance(40);
   platform::LowLevelMouseRecord mouse;
   mouse.x = -5000;  // far from the stop button
   EXPECT_TRUE(macros_.OnHookMessage(buttons, 0x204, reinterpret_cast<int64_t>(&mouse)));
