@@ -48,6 +48,17 @@ GVariant* Ctl::Call(const std::string& path, const char* interface, const char* 
   return nullptr;
 }
 
+bool Ctl::CallText(const std::string& path, const char* interface, const char* method,
+                   GVariant* parameters, std::string& text) {
+  GVariant* reply = Call(path, interface, method, parameters);
+  if (reply == nullptr) return false;
+  const gchar* value = nullptr;
+  g_variant_get(reply, "(&s)", &value);
+  text = value != nullptr ? value : "";
+  g_variant_unref(reply);
+  return true;
+}
+
 int Ctl::CallDone(const std::string& path, const char* interface, const char* method,
                   GVariant* parameters) {
   GVariant* reply = Call(path, interface, method, parameters);

@@ -80,6 +80,9 @@ class Ctl {
   // the usual time a call may take.
   GVariant* Call(const std::string& path, const char* interface, const char* method,
                  GVariant* parameters, int timeoutMs = 0);
+  // A call whose reply is one string: true with it in text, or false with the exit code set.
+  bool CallText(const std::string& path, const char* interface, const char* method,
+                GVariant* parameters, std::string& text);
   // A call whose reply carries nothing: the exit code, and {"done": true} printed with --json.
   int CallDone(const std::string& path, const char* interface, const char* method,
                GVariant* parameters);

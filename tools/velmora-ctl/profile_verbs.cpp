@@ -26,16 +26,10 @@ bool ProfileArgs(const Args& args) {
   return false;
 }
 
-// The string a method answers with; false with the exit code set when the call failed.
+// The string a method of the interface answers with; false with the exit code set.
 bool CallText(Ctl& ctl, const Device& device, const char* method, GVariant* parameters,
               std::string& text) {
-  GVariant* reply = ctl.Call(device.path, kProfilesInterface, method, parameters);
-  if (reply == nullptr) return false;
-  const gchar* value = nullptr;
-  g_variant_get(reply, "(&s)", &value);
-  text = value != nullptr ? value : "";
-  g_variant_unref(reply);
-  return true;
+  return ctl.CallText(device.path, kProfilesInterface, method, parameters, text);
 }
 
 int List(Ctl& ctl, const Device& device) {

@@ -70,6 +70,10 @@ std::optional<uint32_t> RgbOf(const platform::BusValue& value);
 // or "headset".
 std::string_view DeviceFamilyName(const devices::COrvaneUSBDevice& device);
 
+// The save-keys flow of the key panel's "key_butt_prosave" for a call: the macros the keys use
+// and the key map written to the device; an error reply says what was not written.
+platform::BusReply WriteKeysReply(devices::COrvaneUSBDevice& device);
+
 // Every interface of the device API, in the order the description lists them.
 std::span<const ApiFeature* const> ApiFeatures();
 

@@ -126,10 +126,17 @@ BusReply Assign(const ApiCall& api) {
   return {};
 }
 
-// WriteKeyMap(): the save-keys flow of the panel's "key_butt_prosave".
-BusReply WriteKeyMap(const ApiCall& api) {
+BusReply KeysCall(const ApiCall& api) {
+  if (api.call.method == "Assign") return Assign(api);
+  if (api.call.method == "WriteKeyMap") return WriteKeysReply(*api.device);
+  return Invalid("no such method: " + api.call.method);
+}
+
+}  // namespace
+
+BusReply WriteKeysReply(devices::COrvaneUSBDevice& device) {
   bool written = false;
-  const int result = WriteKeysToDevice(*api.device, written);
+  const int result = WriteKeysToDevice(device, written);
   if (result > 0)
     return Invalid("the macros are " + std::to_string(result) +
                    " actions too many for the device's memory; nothing was written");
@@ -137,14 +144,6 @@ BusReply WriteKeyMap(const ApiCall& api) {
     return BusReply::Error(kDeviceUnreachableError, "the device did not take the key map");
   return {};
 }
-
-BusReply KeysCall(const ApiCall& api) {
-  if (api.call.method == "Assign") return Assign(api);
-  if (api.call.method == "WriteKeyMap") return WriteKeyMap(api);
-  return Invalid("no such method: " + api.call.method);
-}
-
-}  // namespace
 
 extern const ApiFeature kKeysFeature;
 const ApiFeature kKeysFeature = {.interface = "io.github.velmora.Q7Pro.Keys",

@@ -191,16 +191,7 @@ BusReply Delete(const ApiCall& api) {
 }
 
 // Upload(): the macros the keys use and the key map, as "key_butt_prosave" writes them.
-BusReply Upload(const ApiCall& api) {
-  bool written = false;
-  const int result = WriteKeysToDevice(*api.device, written);
-  if (result > 0)
-    return Invalid("the macros are " + std::to_string(result) +
-                   " actions too many for the device's memory; nothing was written");
-  if (!written)
-    return BusReply::Error(kDeviceUnreachableError, "the device did not take the key map");
-  return {};
-}
+BusReply Upload(const ApiCall& api) { return WriteKeysReply(*api.device); }
 
 // Import(s path, s name) -> s name: the editor's checks; a refused file changes nothing. An
 // empty name: the file's name, as the editor's import button gives.
