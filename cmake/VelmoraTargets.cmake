@@ -10,11 +10,12 @@ function(velmora_add_subdirectories dir)
   endforeach()
 endfunction()
 
-# velmora_add_test(NAME SOURCES a.cpp b.cpp LIBS x y [THREAD] [LABELS l...])
+# velmora_add_test(NAME SOURCES a.cpp b.cpp LIBS x y [THREAD] [LABELS l...] [LOCK resource])
 # A GoogleTest executable registered with CTest. THREAD marks tests that exercise threads:
-# they also run in the ThreadSanitizer build (label "thread").
+# they also run in the ThreadSanitizer build (label "thread"). LOCK: the executable's tests
+# never run at the same time as other tests holding the same resource.
 function(velmora_add_test name)
-  cmake_parse_arguments(T "THREAD" "" "SOURCES;LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(T "THREAD" "LOCK" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gmock GTest::gtest_main Threads::Threads)
   set(labels ${T_LABELS})
@@ -23,7 +24,12 @@ function(velmora_add_test name)
     set_property(GLOBAL APPEND PROPERTY VELMORA_THREAD_TESTS ${name})
   endif()
   set_property(GLOBAL APPEND PROPERTY VELMORA_ALL_TESTS ${name})
-  gtest_discover_tests(${name} PROPERTIES LABELS "${labels}" DISCOVERY_TIMEOUT 60)
+  if(T_LOCK)
+    gtest_discover_tests(${name} PROPERTIES LABELS "${labels}" RESOURCE_LOCK ${T_LOCK}
+                         DISCOVERY_TIMEOUT 60)
+  else()
+    gtest_discover_tests(${name} PROPERTIES LABELS "${labels}" DISCOVERY_TIMEOUT 60)
+  endif()
 endfunction()
 
 function(velmora_finish_thread_tests)
