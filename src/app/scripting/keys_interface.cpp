@@ -80,12 +80,12 @@ BusProperties KeysProperties(devices::COrvaneUSBDevice& device) {
     std::string function =
         devices::AssignmentLabel(devices::TheKeyVocabulary(), device.GetLanguageTexts(),
                                  keys[i].current, device.MacroNameList());
-    if (function.empty()) function = "-";
+    // An empty text gets its dash with push_back: GCC 12 at -O3 takes the assignment of a short
+    // literal to a string for an overlapping copy (a false -Wrestrict) and fails the build.
+    if (function.empty()) function.push_back('-');
     std::string name = device.KeyDisplayName(static_cast<int>(i));
     if (name.ends_with(kRemappedMark)) name.erase(name.size() - kRemappedMark.size());
-    if (name.empty()) name = "-";
-    // Appended piece by piece: GCC 12's -O3 takes a chain of string sums with a conditional
-    // literal for an overlapping copy (a false -Wrestrict) and fails the release build.
+    if (name.empty()) name.push_back('-');
     lines += std::to_string(i);
     lines += '\t';
     lines += name;

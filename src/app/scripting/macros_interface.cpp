@@ -245,11 +245,13 @@ std::optional<panels::RecordTimeMode> TimeModeOf(const std::string& text) {
 // key map, as after the editor's stop button. Returns at once; the recording ends by itself.
 BusReply Record(const ApiCall& api) {
   const std::string* name = TextArgument(api.call, 0);
-  const std::optional<uint32_t> ms =
-      api.call.args.size() > 1 ? WholeNumberOf(api.call.args[1]) : std::nullopt;
+  // Each optional is filled by assignment: GCC 12 at -O2 takes an optional made by a
+  // conditional expression for uninitialised (a false -Wmaybe-uninitialized).
+  std::optional<uint32_t> ms;
+  if (api.call.args.size() > 1) ms = WholeNumberOf(api.call.args[1]);
   const std::string* time = TextArgument(api.call, 2);
-  const std::optional<uint32_t> fixed =
-      api.call.args.size() > 3 ? WholeNumberOf(api.call.args[3]) : std::nullopt;
+  std::optional<uint32_t> fixed;
+  if (api.call.args.size() > 3) fixed = WholeNumberOf(api.call.args[3]);
   if (name == nullptr) return Invalid("name: not empty");
   if (!ms || *ms == 0 || *ms > kMaxRecordingMs)
     return Invalid("time: 1 to " + std::to_string(kMaxRecordingMs) + " ms");
