@@ -19,15 +19,9 @@
 namespace velmora::profiles {
 namespace {
 
+using testing::ReadText;
 using testing::ScratchFolder;
 using testing::WriteText;
-
-std::string ReadText(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 // Every file of folder with its content.
 std::map<std::string, std::string> FolderContent(const std::string& folder) {

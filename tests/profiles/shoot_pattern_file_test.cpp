@@ -17,15 +17,9 @@
 namespace velmora::profiles {
 namespace {
 
+using testing::ReadText;
 using testing::ScratchFolder;
 using testing::WriteText;
-
-std::string ReadText(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 // "Action/Button/Delay/Type" of an event.
 std::string Row(const Json::Value& event) {
