@@ -31,8 +31,8 @@ struct Session {
       owner->SetCapturing(false);
     }
     defaultSink = sink;
-    const pa_sample_spec spec = {PA_SAMPLE_FLOAT32LE, kCaptureRate, 1};
-    stream = pa_stream_new(context, "spectrum", &spec, nullptr);
+    const pa_sample_spec sampleFormat = {PA_SAMPLE_FLOAT32LE, kCaptureRate, 1};
+    stream = pa_stream_new(context, "spectrum", &sampleFormat, nullptr);
     if (stream == nullptr) return;
     pa_stream_set_state_callback(stream, &Session::OnStreamState, this);
     pa_stream_set_read_callback(stream, &Session::OnRead, this);
