@@ -20,3 +20,14 @@ if(VELMORA_FUZZ)
                       -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=fuzzer-no-link,address,undefined)
 endif()
+# Sanitizer and fuzz builds keep line tables only: their reports need files and lines, not
+# variables, and full debugging information makes every object and test executable several
+# times larger and its compile and link slower.
+if(VELMORA_FUZZ OR NOT VELMORA_SANITIZE STREQUAL "")
+  add_compile_options(-g1)
+endif()
+# lld links the many test executables in a fraction of the time the default linker takes.
+find_program(VELMORA_LLD ld.lld)
+if(VELMORA_LLD)
+  add_link_options(-fuse-ld=lld)
+endif()

@@ -10,6 +10,25 @@ function(velmora_add_subdirectories dir)
   endforeach()
 endfunction()
 
+# The headers nearly every test includes (GoogleTest and the common parts of the standard
+# library), precompiled once and reused by every test executable: parsing them again costs
+# about two seconds of a sanitizer build's compile per test source. The precompiled header is
+# built by an executable of its own so that its code-generation flags (PIE, sanitizers) are
+# those of the tests that reuse it.
+function(velmora_use_test_headers target)
+  if(NOT TARGET velmora_test_headers)
+    add_executable(velmora_test_headers EXCLUDE_FROM_ALL
+                   ${PROJECT_SOURCE_DIR}/cmake/test_headers_main.cpp)
+    target_link_libraries(velmora_test_headers PRIVATE GTest::gmock GTest::gtest_main
+                                                       Threads::Threads)
+    target_precompile_headers(
+      velmora_test_headers PRIVATE <gtest/gtest.h> <algorithm> <array> <atomic> <chrono>
+      <condition_variable> <cstdint> <cstdlib> <cstring> <filesystem> <fstream> <functional>
+      <map> <memory> <mutex> <optional> <set> <span> <sstream> <string> <thread> <tuple> <vector>)
+  endif()
+  target_precompile_headers(${target} REUSE_FROM velmora_test_headers)
+endfunction()
+
 # velmora_add_test(NAME SOURCES a.cpp b.cpp LIBS x y [THREAD] [LABELS l...] [LOCK resource])
 # A GoogleTest executable registered with CTest. THREAD marks tests that exercise threads:
 # they also run in the ThreadSanitizer build (label "thread"). LOCK: the executable's tests
@@ -18,6 +37,7 @@ function(velmora_add_test name)
   cmake_parse_arguments(T "THREAD" "LOCK" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gmock GTest::gtest_main Threads::Threads)
+  velmora_use_test_headers(${name})
   set(labels ${T_LABELS})
   if(T_THREAD)
     list(APPEND labels thread)

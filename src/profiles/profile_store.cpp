@@ -275,7 +275,10 @@ ProfileStore::ImportOutcome ProfileStore::Import(const std::string& path) {
   ProfileList list = Load();
   std::string name = CutProfileName(BaseName(path));
   if (IsBlank(name)) name = "profile1";
-  for (int n = 1; HasProfileName(list.entries, name); ++n) name += "(" + std::to_string(n) + ")";
+  // Appended piece by piece: GCC 12 at -O3 takes `name += "(" + ... + ")"` for an overlapping
+  // copy (a false -Wrestrict).
+  for (int n = 1; HasProfileName(list.entries, name); ++n)
+    name.append("(").append(std::to_string(n)).append(")");
   ProfileEntry entry{std::move(name), NewUuid(list)};
   if (AppendEntry(list, std::move(entry), document) != ProfileChange::Done)
     return {ProfileImportProblem::NotWritten};
