@@ -36,6 +36,7 @@ class SettingsStore;
 namespace velmora::app {
 
 class GameLighting;
+class MusicLighting;
 class DeviceLightingAccess;
 class SyncLighting;
 class DeviceEntryObserver;
@@ -136,6 +137,8 @@ struct MainWindowServices {
   // The desktop's key and button capture of the input hook; null: none (the device API's
   // key capture then fails).
   platform::InputCapture* inputCapture = nullptr;
+  // The music lighting: the capture program, its blocks and the audio styles; null: none.
+  MusicLighting* music = nullptr;
 };
 
 class CMainWnd : public toolkit::WindowImplBase,
@@ -196,7 +199,7 @@ class CMainWnd : public toolkit::WindowImplBase,
   void StartProfileSwitchTimer() override;
   void PostWindowMessage(uint32_t message, toolkit::UiWParam wParam,
                          toolkit::UiLParam lParam) override;
-  [[nodiscard]] bool IsAudioDaemonKnown() const override { return false; }
+  [[nodiscard]] bool IsAudioDaemonKnown() const override;
   [[nodiscard]] bool SendAudioDaemonMessage(toolkit::UiWParam wParam,
                                             toolkit::UiLParam lParam) override;
   void LaunchDesktopSettings(DesktopSettings which) override;
@@ -304,6 +307,7 @@ class CMainWnd : public toolkit::WindowImplBase,
   bool started_ = false;
   int languageIndex_ = -1;
   bool updateRunning_ = false;
+  bool audioDaemonStopped_ = false;
   std::mutex copyLock_;
   std::deque<std::pair<uint32_t, std::vector<uint8_t>>> copyData_;
 };
