@@ -34,7 +34,9 @@ int NumberAfter(const std::string& name, const char* prefix) {
 std::string TranslatedDefault(int style) {
   const std::string text =
       toolkit::CResourceManager::GetInstance().GetText(kMusicStyleNameKeys[style]);
-  return text.empty() ? std::string(kDefaultStyleNames[style]) : text;
+  // A language without the text answers the key itself.
+  if (text.empty() || text == kMusicStyleNameKeys[style]) return kDefaultStyleNames[style];
+  return text;
 }
 
 }  // namespace
