@@ -128,6 +128,11 @@ void AudioDaemon::NoteBlock(uint32_t kind, std::span<const uint8_t> data) {
   }
 }
 
+pid_t AudioDaemon::LaunchedProcess() {
+  std::lock_guard lock(childLock_);
+  return child_;
+}
+
 bool AudioDaemon::ChildRuns() {
   std::lock_guard lock(childLock_);
   if (child_ <= 0) return false;
@@ -137,7 +142,7 @@ bool AudioDaemon::ChildRuns() {
 }
 
 bool AudioDaemon::LooksHung() const {
-  if (reportedState_ != kCaptureStateCapturing) return false;
+  if (reportedState_ == kCaptureStateStopped) return false;
   const auto silent = std::chrono::steady_clock::duration(Now() - lastBlock_.load());
   return silent > kCaptureHangTime;
 }

@@ -37,10 +37,11 @@ inline constexpr int64_t kDaemonQuit = 5;
 // The block of the style levels: three 32-bit levels and 28 zero bytes.
 inline constexpr uint32_t kStyleLevelsBlockKind = 10;
 inline constexpr size_t kStyleLevelsBlockSize = 40;
-// The capture program's state in its parameter block (value 3): capturing.
-inline constexpr uint32_t kCaptureStateCapturing = 1;
-// How long a capture program that says it captures may go without a block before it is taken
-// for hung and started again.
+// The capture program's state in its parameter block (value 3): stopped; any other state
+// (capturing, waiting for a sound server, reading a file) sends 40 blocks a second.
+inline constexpr uint32_t kCaptureStateStopped = 0;
+// How long a capture program that says it runs may go without a block before it is taken for
+// hung and started again.
 inline constexpr std::chrono::milliseconds kCaptureHangTime{4000};
 // The watch's step, and its wait between a launch and the search for the new program.
 inline constexpr uint32_t kWatchStepMs = 1000;
@@ -95,8 +96,10 @@ class AudioDaemon {
 
   // A block of the capture program arrived (any thread): the watch's sign of life.
   void NoteBlock(uint32_t kind, std::span<const uint8_t> data);
-  // Launches so far (the watch's restarts included).
+  // Launches so far (the watch's restarts included), and the process of the last one (-1 once
+  // it ended and was reaped).
   int Launches() const { return launches_.load(); }
+  pid_t LaunchedProcess();
 
   // The running mark of velmora-audio-record: whether its lock file is held.
   static bool IsCaptureProgramRunning();
