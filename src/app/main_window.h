@@ -256,6 +256,8 @@ class CMainWnd : public toolkit::WindowImplBase,
   const std::vector<LanguageEntry>& Languages() const { return languages_; }
   devices::MainWindowDevices& Devices();
   platform::InputCapture* GetInputCapture() const { return services_.inputCapture; }
+  // The music lighting; null in a window without it.
+  MusicLighting* GetMusic() const { return services_.music; }
   // The feature panels' handlers the window routes to.
   const PanelRoutes& GetPanelRoutes() const { return services_.panels; }
   // The macro editor's handlers the dispatch routes to; null in a window without them.

@@ -86,7 +86,8 @@ class CaptureWatchTest : public ::testing::Test {
                            },
                        .programPath = VELMORA_AUDIO_RECORD,
                        .launchFailed = [this](platform::Event&) { ++launchFailures_; },
-                       .isRunning = {}}};
+                       .isRunning = {},
+                       .onStep = {}}};
   std::unique_ptr<platform::MessageBus> window_;
   platform::Event exit_{platform::Event::ResetMode::Manual};
   std::thread watch_;
@@ -142,7 +143,8 @@ TEST_F(CaptureWatchTest, AProgramThatCannotBeStartedIsReportedAndTriedAgain) {
   AudioDaemon missing({.send = {},
                        .programPath = folder_ + "/no-such-program",
                        .launchFailed = [this](platform::Event&) { ++launchFailures_; },
-                       .isRunning = {}});
+                       .isRunning = {},
+                       .onStep = {}});
   std::thread watch([&] { missing.Watch(exit_); });
   EXPECT_TRUE(WaitUntil([&] { return launchFailures_.load() >= 2; }, 5s));
   exit_.Set();

@@ -95,7 +95,12 @@ void AudioDaemon::Find() {
   known_ = Send(hello);
   if (!known_) return;
   lastBlock_ = Now();
-  std::ignore = SendSequence({kDaemonReset, kDaemonStart}, 0);
+  if (SendSequence({kDaemonReset, kDaemonStart}, 0)) toldCapturing_ = 1;
+}
+
+void AudioDaemon::SetCapturing(bool capturing) {
+  if (!known_ || toldCapturing_.load() == int{capturing}) return;
+  if (SendMessage(capturing ? kDaemonStart : kDaemonStop, 0)) toldCapturing_ = int{capturing};
 }
 
 void AudioDaemon::Stop() {
@@ -161,6 +166,7 @@ void AudioDaemon::EndHungChild() {
 void AudioDaemon::Watch(platform::Event& exit) {
   // The step sleeps on the exit event, so the watch ends as soon as it is told to.
   while (!exit.Wait(kWatchStepMs)) {
+    if (services_.onStep) services_.onStep();
     if (ChildRuns() && LooksHung()) EndHungChild();
     // A program of ours that still runs holds its mark; only otherwise is the mark asked,
     // since asking takes the lock for a moment.

@@ -66,6 +66,8 @@ class AudioDaemon {
     std::function<void(platform::Event& exit)> launchFailed;
     // Whether the capture program's running mark is held; empty: its lock file is asked.
     std::function<bool()> isRunning;
+    // Called on the watch thread at each step (about once a second); may be empty.
+    std::function<void()> onStep;
   };
 
   explicit AudioDaemon(Services services);
@@ -91,6 +93,9 @@ class AudioDaemon {
   // The audio daemon message (wParam, lParam) to the capture window; false while none is known
   // or it did not take it.
   bool SendMessage(int64_t wParam, int64_t lParam);
+  // Tells a known capture program to capture (start message) or to rest (stop message) when
+  // it was last told the other; nothing while none is known.
+  void SetCapturing(bool capturing);
   // The block of kind 10 with the levels of the record's style; nothing while none is known.
   bool SendStyleLevels(const profiles::AudioStyleRecord& record);
 
@@ -120,6 +125,8 @@ class AudioDaemon {
   pid_t child_ = -1;  // guarded by childLock_
   std::atomic<std::chrono::steady_clock::rep> lastBlock_{0};
   std::atomic<uint32_t> reportedState_{0};
+  // What the capture program was last told: 1 capture, 0 rest, -1 nothing yet.
+  std::atomic<int> toldCapturing_{-1};
 };
 
 }  // namespace velmora::app

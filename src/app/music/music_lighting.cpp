@@ -14,11 +14,13 @@
 namespace velmora::app {
 namespace {
 
+constexpr char kMusicEffectName[] = "light_mode_music";
+
 // The first keyboard of the keyboard list, as the block handling's sink; nothing is handed on
 // without one.
-class FirstKeyboard : public AudioLightSink {
+class KeyboardSink : public AudioLightSink {
  public:
-  explicit FirstKeyboard(devices::COrvaneUSBDevice* keyboard) : keyboard_(keyboard) {}
+  explicit KeyboardSink(devices::COrvaneUSBDevice* keyboard) : keyboard_(keyboard) {}
   void FeedAudioSpectrum(const int32_t* values, size_t count) override {
     if (keyboard_ != nullptr) keyboard_->FeedAudioSpectrum(values, count);
   }
@@ -51,7 +53,8 @@ MusicLighting::MusicLighting(Paths paths)
       daemon_({.send = [this](const platform::BusMessage& m) { return SendToCapture(m); },
                .programPath = paths.program,
                .launchFailed = [this](platform::Event& exit) { ShowLaunchFailure(exit); },
-               .isRunning = {}}),
+               .isRunning = {},
+               .onStep = [this] { PostToWindow([this](CMainWnd&) { FollowMusicMode(); }); }}),
       document_(paths.userFile, paths.defaultFile) {}
 
 MusicLighting::~MusicLighting() { SetWindow(nullptr); }
@@ -88,6 +91,48 @@ void MusicLighting::ShowLaunchFailure(platform::Event& exit) {
   std::ignore = platform::Event::WaitAny({&exit, dismissed.get()}, platform::kInfinite);
 }
 
+void MusicLighting::PostToWindow(std::function<void(CMainWnd&)> work) {
+  toolkit::Host* host = nullptr;
+  {
+    std::lock_guard guard(window_->lock);
+    if (window_->window != nullptr) host = window_->window->GetHost();
+  }
+  if (host == nullptr) return;
+  host->Loop().Post([link = window_, work = std::move(work)] {
+    CMainWnd* window = nullptr;
+    {
+      std::lock_guard guard(link->lock);
+      window = link->window;
+    }
+    if (window != nullptr) work(*window);
+  });
+}
+
+std::optional<uint8_t> MusicLighting::MusicEffect(const devices::COrvaneUSBDevice& device) {
+  const auto ranges = device.GetLightRanges();
+  for (size_t i = 0; i < ranges.modes.size(); ++i) {
+    if (ranges.modes[i].name == kMusicEffectName) return static_cast<uint8_t>(i);
+  }
+  return std::nullopt;
+}
+
+bool MusicLighting::RunsMusic(const devices::COrvaneUSBDevice& device) {
+  const std::optional<uint8_t> music = MusicEffect(device);
+  return music && device.ReadLightRecord().selectItem == *music;
+}
+
+devices::COrvaneUSBDevice* MusicLighting::FirstKeyboard() {
+  std::lock_guard guard(window_->lock);
+  if (window_->window == nullptr) return nullptr;
+  const auto keyboards = window_->window->Devices().Devices(devices::DeviceList::Keyboards);
+  return keyboards.empty() ? nullptr : keyboards.front();
+}
+
+void MusicLighting::FollowMusicMode() {
+  devices::COrvaneUSBDevice* keyboard = FirstKeyboard();
+  daemon_.SetCapturing(keyboard != nullptr && RunsMusic(*keyboard));
+}
+
 void MusicLighting::Start(devices::MainWindowDevices& devices) {
   devices.StartWorker(kWorkerSlot, [this](platform::Event& exit) { daemon_.Watch(exit); });
   platform::Event never(platform::Event::ResetMode::Manual);
@@ -99,21 +144,15 @@ void MusicLighting::Start(devices::MainWindowDevices& devices) {
 
 void MusicLighting::FindAudioDaemon() {
   daemon_.Find();
-  if (daemon_.IsKnown()) std::ignore = daemon_.SendStyleLevels(current_);
+  if (!daemon_.IsKnown()) return;
+  std::ignore = daemon_.SendStyleLevels(current_);
+  FollowMusicMode();
 }
 
 void MusicLighting::StopAudioDaemon() { daemon_.Stop(); }
 
 void MusicLighting::OnAudioData(uint32_t kind, std::span<const uint8_t> data) {
-  devices::COrvaneUSBDevice* keyboard = nullptr;
-  {
-    std::lock_guard guard(window_->lock);
-    if (window_->window != nullptr) {
-      const auto keyboards = window_->window->Devices().Devices(devices::DeviceList::Keyboards);
-      if (!keyboards.empty()) keyboard = keyboards.front();
-    }
-  }
-  FirstKeyboard sink(keyboard);
+  KeyboardSink sink(FirstKeyboard());
   std::ignore = spectrum_.TakeBlock(kind, data, sink);
 }
 

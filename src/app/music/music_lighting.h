@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -62,6 +63,14 @@ class MusicLighting : public AudioLightingRoutes {
   bool SendAudioDaemonMessage(int64_t wParam, int64_t lParam) {
     return daemon_.SendMessage(wParam, lParam);
   }
+  // UI thread: the capture program captures only while the first keyboard runs its music
+  // effect, and rests (measuring nothing) otherwise. The watch asks for it once a second.
+  void FollowMusicMode();
+  // Whether the device runs its music effect (the effect named "light_mode_music"), and that
+  // effect's index among its effects (nullopt while it has read none).
+  static bool RunsMusic(const devices::COrvaneUSBDevice& device);
+  static std::optional<uint8_t> MusicEffect(const devices::COrvaneUSBDevice& device);
+
   // A block arrived on the bus thread: only the watch's sign of life is noted there.
   void NoteBlock(uint32_t kind, std::span<const uint8_t> data) { daemon_.NoteBlock(kind, data); }
   // A block on the UI thread: condensed and handed to the first keyboard.
@@ -79,6 +88,10 @@ class MusicLighting : public AudioLightingRoutes {
   const profiles::AudioStyleRecord& CurrentRecord() const { return current_; }
   bool CommitStyleRecord(const profiles::AudioStyleRecord& record);
 
+  // The keyboard's effect before the bus API switched it to music, to go back to.
+  void SetEffectBeforeMusic(uint8_t effect) { effectBeforeMusic_ = effect; }
+  uint8_t EffectBeforeMusic() const { return effectBeforeMusic_; }
+
   AudioDaemon& Daemon() { return daemon_; }
   const AudioSpectrum& Spectrum() const { return spectrum_; }
 
@@ -86,6 +99,9 @@ class MusicLighting : public AudioLightingRoutes {
   struct WindowLink;
   bool SendToCapture(const platform::BusMessage& message);
   void ShowLaunchFailure(platform::Event& exit);
+  // Runs work on the UI thread with the window, when there is one; from any thread.
+  void PostToWindow(std::function<void(CMainWnd&)> work);
+  devices::COrvaneUSBDevice* FirstKeyboard();
   profiles::AudioStyleRecord ReadAudioStyle();
 
   platform::MessageBus* bus_ = nullptr;
@@ -95,6 +111,7 @@ class MusicLighting : public AudioLightingRoutes {
   profiles::AudioStyleDocument document_;
   profiles::AudioStyleRecord current_;
   bool styleWindowOpen_ = false;
+  uint8_t effectBeforeMusic_ = 0;
 };
 
 }  // namespace velmora::app
