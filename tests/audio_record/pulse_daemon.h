@@ -32,7 +32,8 @@ class PulseDaemon {
   ~PulseDaemon() {
     if (pid_ > 0) {
       ::kill(pid_, SIGTERM);
-      for (int i = 0; i < 100 && ::kill(pid_, 0) == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      for (int i = 0; i < 100 && ::kill(pid_, 0) == 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
   }
   bool Running() const { return pid_ > 0 && ::access(socket_.c_str(), F_OK) == 0; }
