@@ -141,7 +141,7 @@ TEST_F(CaptureProgramTest, AFileReachesTheMainWindowAsSpectrumBlocksAtTheBlockRa
   const std::vector<Received> blocks = window_.OfKind(kSpectrumBlockKind);
   ASSERT_GE(blocks.size(), 38u);
   EXPECT_LE(blocks.size(), 41u);
-  for (const Received& block : blocks) ASSERT_EQ(block.message.data.size(), 2000u);
+  for (const Received& block : blocks) ASSERT_EQ(block.message.data.size(), 500u);
   // 40 blocks a second, each on its deadline.
   const double seconds =
       std::chrono::duration<double>(blocks.back().at - blocks.front().at).count();
@@ -215,7 +215,7 @@ TEST_F(CaptureProgramTest, WithoutASoundServerItSaysSoOnceAndKeepsTrying) {
   EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
   const std::vector<Received> blocks = window_.OfKind(kSpectrumBlockKind);
   EXPECT_GT(blocks.size(), 100u);
-  EXPECT_EQ(blocks.back().Values(), std::vector<int32_t>(500, 0));
+  EXPECT_EQ(blocks.back().Values(), std::vector<int32_t>(125, 0));
   capture.Signal(SIGTERM);
   EXPECT_EQ(capture.Wait(3000ms), 0);
 }

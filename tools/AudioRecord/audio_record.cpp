@@ -246,7 +246,7 @@ int RunLoop(const RecordArguments& arguments, SampleFeed& feed, Controls& contro
       // itself: one block a second is sent with a wait, the others go out without one while
       // that last answer came back, so a window that stopped taking them is not flooded.
       const platform::BusMessage message{kCopyDataName, 0, 0, kSpectrumBlockKind,
-                                         BytesOf(block.data(), block.size())};
+                                         BytesOf(block.data(), kSentSpectrumValues)};
       if (blockNumber % kBlocksPerSecond == 1) {
         windowTakes = bus->PostTo(app::kBusName, app::kMainWindowObjectPath, message);
       } else if (windowTakes) {
