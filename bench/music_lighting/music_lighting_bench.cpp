@@ -31,7 +31,8 @@ int Ctl(const Bench& bench, std::vector<std::string> args) {
 
 // The capture program the program started: its child named velmora-audio-record.
 pid_t CaptureProgram(pid_t program) {
-  const std::string children = RunOutput("pgrep -P " + std::to_string(program) + " -x velmora-audio-r");
+  const std::string children =
+      RunOutput("pgrep -P " + std::to_string(program) + " -x velmora-audio-r");
   return children.empty() ? -1 : static_cast<pid_t>(std::stol(children));
 }
 
@@ -79,8 +80,8 @@ std::string Burst(double seconds) {
   std::string pcm;
   const size_t count = static_cast<size_t>(seconds * kRate);
   for (size_t i = 0; i < count; ++i) {
-    const auto v = static_cast<int16_t>(
-        std::lround(16000 * std::sin(2 * std::numbers::pi * 1000.0 * static_cast<double>(i) / kRate)));
+    const auto v = static_cast<int16_t>(std::lround(
+        16000 * std::sin(2 * std::numbers::pi * 1000.0 * static_cast<double>(i) / kRate)));
     pcm += static_cast<char>(v & 0xFF);
     pcm += static_cast<char>((v >> 8) & 0xFF);
   }
@@ -100,11 +101,12 @@ int main() {
   if (!bench.Start()) return 1;
   const std::string socket = (bench.Root() / "pulse-native").string();
   const std::string server = "PULSE_SERVER=unix:" + socket;
-  const std::string pulse =
-      "HOME=" + bench.Root().string() + " PULSE_RUNTIME_PATH=" + bench.Root().string() +
-      " pulseaudio -n --daemonize=no --exit-idle-time=-1 --use-pid-file=no"
-      " -L 'module-null-sink sink_name=velmora_bench'"
-      " -L 'module-native-protocol-unix auth-anonymous=1 socket=" + socket + "' >/dev/null 2>&1 & echo $!";
+  const std::string pulse = "HOME=" + bench.Root().string() +
+                            " PULSE_RUNTIME_PATH=" + bench.Root().string() +
+                            " pulseaudio -n --daemonize=no --exit-idle-time=-1 --use-pid-file=no"
+                            " -L 'module-null-sink sink_name=velmora_bench'"
+                            " -L 'module-native-protocol-unix auth-anonymous=1 socket=" +
+                            socket + "' >/dev/null 2>&1 & echo $!";
   const pid_t pulsePid = static_cast<pid_t>(std::stol(RunOutput(pulse)));
   for (int i = 0; i < 100 && access(socket.c_str(), F_OK) != 0; ++i) SleepMs(50);
   const std::string traffic = (bench.Root() / "traffic").string();

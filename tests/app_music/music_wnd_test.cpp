@@ -162,6 +162,11 @@ TEST_F(MusicWndTest, TakesTheSupportedDpisAndFallsBackTo96) {
     EXPECT_EQ(window_.GetDpi(), c.taken) << c.asked;
     EXPECT_EQ(Manager().GetDPI(), c.taken) << c.asked;
   }
+  // The desktop's DPI change: the window takes it and moves to the suggested place.
+  const toolkit::UiRect suggested{100, 50, 100 + 554, 50 + 414};
+  window_.SendMessage(toolkit::WM_DPICHANGED, 144, reinterpret_cast<toolkit::UiLParam>(&suggested));
+  EXPECT_EQ(window_.GetDpi(), 144);
+  EXPECT_EQ(window_.GetWindowRect(), suggested);
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // The answer to the tool query: a 1024-byte block of kind 5 that reaches a stand-in "WorkTool"
 // on a private session bus and names the four selector rows; nothing goes out without one.
 
+#include "app/music/tool_query.h"
+
 #include <gtest/gtest.h>
 
 #include <condition_variable>
@@ -9,7 +11,6 @@
 
 #include "app/app_identity.h"
 #include "app/music/music_lighting.h"
-#include "app/music/tool_query.h"
 #include "platform/message_bus.h"
 
 namespace velmora::app {
@@ -25,12 +26,12 @@ TEST(ToolQueryTest, TheReplyNamesTheSelectorRowsAndReachesWorkTool) {
   std::mutex mutex;
   std::condition_variable arrived;
   std::vector<platform::BusMessage> received;
-  auto workTool = platform::MessageBus::Connect(
-      kWorkToolBusName, kWorkToolObjectPath, [&](const platform::BusMessage& message) {
-        std::lock_guard lock(mutex);
-        received.push_back(message);
-        arrived.notify_all();
-      });
+  auto workTool = platform::MessageBus::Connect(kWorkToolBusName, kWorkToolObjectPath,
+                                                [&](const platform::BusMessage& message) {
+                                                  std::lock_guard lock(mutex);
+                                                  received.push_back(message);
+                                                  arrived.notify_all();
+                                                });
   ASSERT_NE(workTool, nullptr);
   auto window = platform::MessageBus::Connect(kBusName, kMainWindowObjectPath, nullptr);
   ASSERT_NE(window, nullptr);
@@ -49,7 +50,8 @@ TEST(ToolQueryTest, TheReplyNamesTheSelectorRowsAndReachesWorkTool) {
   const struct {
     size_t index;
     uint32_t value;
-  } expected[] = {{0, 2}, {1, 3}, {2, 0}, {3, 2}, {4, 4}, {8, 0x320F}, {9, 0x505B}, {10, 1}, {16, 7}};
+  } expected[] = {{0, 2},      {1, 3},      {2, 0},  {3, 2}, {4, 4},
+                  {8, 0x320F}, {9, 0x505B}, {10, 1}, {16, 7}};
   for (const auto& e : expected) EXPECT_EQ(ValueAt(reply.data, e.index), e.value) << e.index;
   for (size_t r = 0; r < 4; ++r) EXPECT_NE(ValueAt(reply.data, 5 + 3 * r), 0u) << "row " << r;
   for (size_t i = 17; i < kToolReplySize / 4; ++i) ASSERT_EQ(ValueAt(reply.data, i), 0u) << i;

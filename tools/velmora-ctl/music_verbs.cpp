@@ -35,7 +35,8 @@ bool MusicArgs(const Args& args) {
   guint32 levels[3] = {};
   if (args.empty() || args[0] != "style" || !WholeNumber(args[1], style) || style >= kStyleCount)
     return false;
-  return args.size() == 2 || (args.size() == 4 && args[2] == "--levels" && ReadLevels(args[3], levels));
+  return args.size() == 2 ||
+         (args.size() == 4 && args[2] == "--levels" && ReadLevels(args[3], levels));
 }
 
 int Status(Ctl& ctl) {

@@ -94,6 +94,7 @@ void AudioDaemon::Find() {
       .name = kAudioDaemonMessage, .wParam = kDaemonHello, .lParam = kMainWindowHandle};
   known_ = Send(hello);
   if (!known_) return;
+  ++finds_;
   lastBlock_ = Now();
   if (SendSequence({kDaemonReset, kDaemonStart}, 0)) toldCapturing_ = 1;
 }

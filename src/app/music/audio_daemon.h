@@ -88,8 +88,10 @@ class AudioDaemon {
   // gone (and ends and starts again a hung one), then finds it. Ends with the exit event.
   void Watch(platform::Event& exit);
 
-  // Whether a capture window was found (and not lost since).
+  // Whether a capture window was found (and not lost since), and how many times one was found
+  // (a restarted program counts anew).
   bool IsKnown() const { return known_.load(); }
+  int Finds() const { return finds_.load(); }
   // The audio daemon message (wParam, lParam) to the capture window; false while none is known
   // or it did not take it.
   bool SendMessage(int64_t wParam, int64_t lParam);
@@ -121,6 +123,7 @@ class AudioDaemon {
   Services services_;
   std::atomic<bool> known_{false};
   std::atomic<int> launches_{0};
+  std::atomic<int> finds_{0};
   std::mutex childLock_;
   pid_t child_ = -1;  // guarded by childLock_
   std::atomic<std::chrono::steady_clock::rep> lastBlock_{0};

@@ -54,7 +54,7 @@ MusicLighting::MusicLighting(Paths paths)
                .programPath = paths.program,
                .launchFailed = [this](platform::Event& exit) { ShowLaunchFailure(exit); },
                .isRunning = {},
-               .onStep = [this] { PostToWindow([this](CMainWnd&) { FollowMusicMode(); }); }}),
+               .onStep = [this] { PostToWindow([this](CMainWnd&) { SyncCaptureProgram(); }); }}),
       document_(paths.userFile, paths.defaultFile) {}
 
 MusicLighting::~MusicLighting() { SetWindow(nullptr); }
@@ -128,7 +128,12 @@ devices::COrvaneUSBDevice* MusicLighting::FirstKeyboard() {
   return keyboards.empty() ? nullptr : keyboards.front();
 }
 
-void MusicLighting::FollowMusicMode() {
+void MusicLighting::SyncCaptureProgram() {
+  if (!daemon_.IsKnown()) return;
+  if (const int finds = daemon_.Finds(); finds != levelsSentForFind_) {
+    levelsSentForFind_ = finds;
+    std::ignore = daemon_.SendStyleLevels(current_);
+  }
   devices::COrvaneUSBDevice* keyboard = FirstKeyboard();
   daemon_.SetCapturing(keyboard != nullptr && RunsMusic(*keyboard));
 }
@@ -144,9 +149,7 @@ void MusicLighting::Start(devices::MainWindowDevices& devices) {
 
 void MusicLighting::FindAudioDaemon() {
   daemon_.Find();
-  if (!daemon_.IsKnown()) return;
-  std::ignore = daemon_.SendStyleLevels(current_);
-  FollowMusicMode();
+  SyncCaptureProgram();
 }
 
 void MusicLighting::StopAudioDaemon() { daemon_.Stop(); }

@@ -63,9 +63,10 @@ class MusicLighting : public AudioLightingRoutes {
   bool SendAudioDaemonMessage(int64_t wParam, int64_t lParam) {
     return daemon_.SendMessage(wParam, lParam);
   }
-  // UI thread: the capture program captures only while the first keyboard runs its music
-  // effect, and rests (measuring nothing) otherwise. The watch asks for it once a second.
-  void FollowMusicMode();
+  // UI thread: a capture program found since the last call gets the current style's levels,
+  // and the capture program captures only while the first keyboard runs its music effect and
+  // rests (measuring nothing) otherwise. The watch asks for it once a second.
+  void SyncCaptureProgram();
   // Whether the device runs its music effect (the effect named "light_mode_music"), and that
   // effect's index among its effects (nullopt while it has read none).
   static bool RunsMusic(const devices::COrvaneUSBDevice& device);
@@ -112,6 +113,7 @@ class MusicLighting : public AudioLightingRoutes {
   profiles::AudioStyleRecord current_;
   bool styleWindowOpen_ = false;
   uint8_t effectBeforeMusic_ = 0;
+  int levelsSentForFind_ = 0;  // the find whose capture program got the levels
 };
 
 }  // namespace velmora::app

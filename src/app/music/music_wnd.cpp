@@ -170,14 +170,7 @@ toolkit::UiLResult MusicWnd::OnSysCommand(toolkit::UiWParam wParam, toolkit::UiL
 toolkit::UiLResult MusicWnd::HandleCustomMessage(uint32_t msg, toolkit::UiWParam wParam,
                                                  toolkit::UiLParam lParam, bool& handled) {
   handled = false;
-  if (msg == toolkit::WM_DPICHANGED) {
-    m_pm_.SetDPI(toolkit::LowWord(static_cast<toolkit::UiLParam>(wParam)));
-    dpi_ = m_pm_.GetDPI();
-    m_pm_.ResetDPIAssets();
-    if (const auto* suggested = reinterpret_cast<const toolkit::UiRect*>(lParam))
-      MoveWindow(*suggested);
-    m_pm_.UpdateLayout();
-  }
+  if (msg == toolkit::WM_DPICHANGED) dpi_ = ApplyDpiChange(*this, wParam, lParam);
   return 0;
 }
 

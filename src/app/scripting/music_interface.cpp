@@ -44,7 +44,7 @@ BusReply SetMusicMode(const ApiCall& api, MusicLighting& music, bool on) {
     panel->ShowLightInfo(record.Word1(), record.Word2(), record.Word3());
   if (!transport::Succeeded(sent))
     return BusReply::Error(kDeviceUnreachableError, "the keyboard did not take the lighting");
-  music.FollowMusicMode();  // the capture program starts or rests at once
+  music.SyncCaptureProgram();  // the capture program starts or rests at once
   return {};
 }
 
@@ -88,8 +88,8 @@ platform::BusProperties MusicProperties(CMainWnd& window) {
     style = record.style;
     for (int s = 0; s < profiles::kAudioStyleCount; ++s) {
       const profiles::AudioStyleLevels& l = record.levels[s];
-      styles += std::to_string(s) + "\t" + record.names[s] + "\t" + std::to_string(l.red) +
-                "\t" + std::to_string(l.green) + "\t" + std::to_string(l.blue) + "\n";
+      styles += std::to_string(s) + "\t" + record.names[s] + "\t" + std::to_string(l.red) + "\t" +
+                std::to_string(l.green) + "\t" + std::to_string(l.blue) + "\n";
     }
   }
   return {{"MusicMode", keyboard != nullptr && MusicLighting::RunsMusic(*keyboard)},
