@@ -17,9 +17,8 @@ extern const Feature kMusicVerbs;
 
 std::span<const Feature* const> Features() {
   static const Feature* const features[] = {
-      &kDeviceVerbs, &kLightingVerbs, &kMouseVerbs,   &kKeyVerbs,    &kMacroVerbs,
-      &kShootVerbs,  &kProfileVerbs,  &kManagerVerbs, &kUpdateVerbs, &kInputVerbs,
-      &kMusicVerbs,
+      &kDeviceVerbs,  &kLightingVerbs, &kMouseVerbs,  &kKeyVerbs,   &kMacroVerbs, &kShootVerbs,
+      &kProfileVerbs, &kManagerVerbs,  &kUpdateVerbs, &kInputVerbs, &kMusicVerbs,
   };
   return features;
 }
