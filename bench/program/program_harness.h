@@ -238,6 +238,8 @@ class Bench {
     bool userEnvironment = false;
     // Entries put before the rest, such as one of the program's settings.
     std::vector<std::string> extra;
+    // Arguments after "--simulate", such as "--demo-traffic FILE".
+    std::vector<std::string> arguments;
   };
 
   // Starts the program; the seconds from exec to its first paint, or nullopt.
@@ -251,6 +253,7 @@ class Bench {
     std::vector<std::string> argv{program != nullptr && *program != '\0' ? program
                                                                          : VELMORA_PROGRAM};
     if (options.simulate) argv.emplace_back("--simulate");
+    argv.insert(argv.end(), options.arguments.begin(), options.arguments.end());
     std::vector<std::string> environment = options.extra;
     const auto& base = options.userEnvironment ? userEnvironment_ : environment_;
     environment.insert(environment.end(), base.begin(), base.end());
@@ -277,6 +280,8 @@ class Bench {
     program_ = -1;
   }
   pid_t Program() const { return program_; }
+  // The bench's private folder (data, config and runtime folders of the program).
+  const fs::path& Root() const { return root_; }
   // The environment the program runs in: its screen, bus and private folders.
   const std::vector<std::string>& Environment() const { return environment_; }
 

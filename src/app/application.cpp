@@ -257,6 +257,11 @@ int RunProgram(toolkit::Host& host, const ProgramOptions& options) {
   windowMessages.SetMacros(&macroHandlers);
   macroHandlers.SetInputHook(&inputHook);
   services.routes = &windowMessages;
+  // The music lighting: the capture program beside the executable, the audio style document.
+  MusicLighting music(MusicLighting::ProgramPaths(programData));
+  windowMessages.SetMusic(&music);
+  services.music = &music;
+  services.panels.audioLighting = &music;
   services.inputCapture = &inputCapture;
   services.syncLighting = &syncLighting;
   // The device API on the session bus; it outlives the window whose devices it shows.
@@ -284,6 +289,7 @@ int RunProgram(toolkit::Host& host, const ProgramOptions& options) {
       },
       deviceApi.Objects());
   busLink = bus.get();
+  music.SetBus(bus.get());
   platform::PowerEvents power([&created](bool sleeping) {
     if (CMainWnd* target = created.load(std::memory_order_acquire)) target->OnSleep(sleeping);
   });
@@ -295,6 +301,7 @@ int RunProgram(toolkit::Host& host, const ProgramOptions& options) {
     return kExitBadSkin;
   }
   created.store(window.get(), std::memory_order_release);
+  music.SetWindow(window.get());
   inputHook.SetWindow(window.get(), keyAssign);
   deviceApi.SetWindow(window.get(), &syncLighting);
   keyAssignHandlers.SetWindow(window.get());
@@ -338,6 +345,8 @@ int RunProgram(toolkit::Host& host, const ProgramOptions& options) {
   inputCapture.ReleaseButtons();
   signals.reset();
   power.Stop();
+  music.SetWindow(nullptr);
+  music.SetBus(nullptr);
   bus.reset();
   busLink = nullptr;
   deviceApi.SetWindow(nullptr, nullptr);

@@ -11,6 +11,7 @@
 #include "app/lighting/game_lighting.h"
 #include "app/lighting/sync_lighting.h"
 #include "app/main_window_device_stack.h"
+#include "app/music/music_lighting.h"
 #include "app/selector/device_option_ui.h"
 #include "app/selector/device_selection.h"
 #include "app/windows/window_dpi.h"
@@ -135,6 +136,8 @@ void CMainWnd::RunWindowInit() {
     stack_->devices.StartWorker(SyncLighting::kWorkerSlot,
                                 [sync](platform::Event& exit) { sync->Run(exit); });
   }
+  // The capture program: its watch, its start, then (timer 1011) its search.
+  if (services_.music != nullptr) services_.music->Start(stack_->devices);
   SetTimer(kTimerScreenLayout, kScreenLayoutDelayMs);
   started_ = true;
 }
@@ -402,6 +405,12 @@ void CMainWnd::StopMacroRecording() {
 
 void CMainWnd::StopWorkers() {
   if (stack_ != nullptr) stack_->Shutdown();
+  // Once every worker (the capture program's watch among them) has ended, the capture
+  // program is told to stop and end.
+  if (services_.music != nullptr && started_ && !audioDaemonStopped_) {
+    audioDaemonStopped_ = true;
+    services_.music->StopAudioDaemon();
+  }
 }
 
 }  // namespace velmora::app

@@ -36,6 +36,7 @@ class SettingsStore;
 namespace velmora::app {
 
 class GameLighting;
+class MusicLighting;
 class DeviceLightingAccess;
 class SyncLighting;
 class DeviceEntryObserver;
@@ -136,6 +137,8 @@ struct MainWindowServices {
   // The desktop's key and button capture of the input hook; null: none (the device API's
   // key capture then fails).
   platform::InputCapture* inputCapture = nullptr;
+  // The music lighting: the capture program, its blocks and the audio styles; null: none.
+  MusicLighting* music = nullptr;
 };
 
 class CMainWnd : public toolkit::WindowImplBase,
@@ -196,7 +199,7 @@ class CMainWnd : public toolkit::WindowImplBase,
   void StartProfileSwitchTimer() override;
   void PostWindowMessage(uint32_t message, toolkit::UiWParam wParam,
                          toolkit::UiLParam lParam) override;
-  [[nodiscard]] bool IsAudioDaemonKnown() const override { return false; }
+  [[nodiscard]] bool IsAudioDaemonKnown() const override;
   [[nodiscard]] bool SendAudioDaemonMessage(toolkit::UiWParam wParam,
                                             toolkit::UiLParam lParam) override;
   void LaunchDesktopSettings(DesktopSettings which) override;
@@ -253,6 +256,8 @@ class CMainWnd : public toolkit::WindowImplBase,
   const std::vector<LanguageEntry>& Languages() const { return languages_; }
   devices::MainWindowDevices& Devices();
   platform::InputCapture* GetInputCapture() const { return services_.inputCapture; }
+  // The music lighting; null in a window without it.
+  MusicLighting* GetMusic() const { return services_.music; }
   // The feature panels' handlers the window routes to.
   const PanelRoutes& GetPanelRoutes() const { return services_.panels; }
   // The macro editor's handlers the dispatch routes to; null in a window without them.
@@ -304,6 +309,7 @@ class CMainWnd : public toolkit::WindowImplBase,
   bool started_ = false;
   int languageIndex_ = -1;
   bool updateRunning_ = false;
+  bool audioDaemonStopped_ = false;
   std::mutex copyLock_;
   std::deque<std::pair<uint32_t, std::vector<uint8_t>>> copyData_;
 };

@@ -4,6 +4,7 @@
 #include "app/language_keys.h"
 #include "app/main_window.h"
 #include "app/main_window_device_stack.h"
+#include "app/music/music_lighting.h"
 #include "app/selector/device_option_ui.h"
 #include "app/selector/device_selection.h"
 #include "app/windows/about_wnd.h"
@@ -167,9 +168,14 @@ void CMainWnd::PostWindowMessage(uint32_t message, toolkit::UiWParam wParam,
   PostMessage(message, wParam, lParam);
 }
 
-bool CMainWnd::SendAudioDaemonMessage(toolkit::UiWParam, toolkit::UiLParam) {
-  // The capture program is not found yet (IsAudioDaemonKnown), so nothing reaches it.
-  return false;
+bool CMainWnd::IsAudioDaemonKnown() const {
+  return services_.music != nullptr && services_.music->IsAudioDaemonKnown();
+}
+
+bool CMainWnd::SendAudioDaemonMessage(toolkit::UiWParam wParam, toolkit::UiLParam lParam) {
+  return services_.music != nullptr &&
+         services_.music->SendAudioDaemonMessage(static_cast<int64_t>(wParam),
+                                                 static_cast<int64_t>(lParam));
 }
 
 void CMainWnd::LaunchDesktopSettings(DesktopSettings which) {

@@ -7,6 +7,7 @@
 #include "app/lighting/game_lighting.h"
 #include "app/main_window.h"
 #include "app/main_window_device_stack.h"
+#include "app/music/music_lighting.h"
 #include "app/selector/device_selection.h"
 #include "devices/discovery/device_attachment.h"
 #include "devices/discovery/device_messages.h"
@@ -50,8 +51,10 @@ void CMainWnd::PostBusMessage(const std::string& name, int64_t wParam, int64_t l
 }
 
 void CMainWnd::PostCopyData(uint32_t kind, std::vector<uint8_t> data) {
-  // Only the capture program's two data kinds are taken, and never an empty block.
-  if ((kind != 1 && kind != 2) || data.empty()) return;
+  // Only the capture program's two data kinds are taken, never an empty block nor one longer
+  // than its buffer.
+  if (!IsAcceptedAudioBlock(kind, data.size())) return;
+  if (services_.music != nullptr) services_.music->NoteBlock(kind, data);
   {
     std::lock_guard<std::mutex> lock(copyLock_);
     if (copyData_.size() >= kMaxQueuedCopyData) {
@@ -167,6 +170,10 @@ bool CMainWnd::OnRegisteredMessage(uint32_t msg, toolkit::UiWParam wParam,
 
 // Hook and game messages, dropped while the machine sleeps.
 void CMainWnd::OnRoutedMessage(uint32_t msg, toolkit::UiWParam wParam, toolkit::UiLParam lParam) {
+  if (msg == Registered(kToolQueryMessage)) {
+    if (services_.music != nullptr) services_.music->AnswerToolQuery();
+    return;
+  }
   if (IsOneOf(msg, kGameMessages)) {
     std::ignore = gameLighting_->OnGameMessage(static_cast<int64_t>(wParam),
                                                static_cast<int64_t>(lParam));  // range checked
@@ -253,6 +260,7 @@ void CMainWnd::OnTimer(uint32_t id) {
     case kTimerScreenLayout:
       ApplyDpiLayout();
       m_pm_.Invalidate();
+      if (services_.music != nullptr) services_.music->FindAudioDaemon();
       break;
     case kTimerTrayMenu:
       ShowTrayMenu();

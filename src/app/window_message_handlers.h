@@ -1,13 +1,13 @@
 // The program's handling of the window messages that belong to feature parts
 // (WindowMessageRoutes): the input hook's messages and switch go to the input hook's routes;
 // the macro editor's action menu and hook messages go to its handlers, the profile switch to the
-// profile handlers; the capture program's audio data has no handler yet, and a feature that
-// adds one gives this class a member for it.
+// profile handlers; the capture program's audio data to the music lighting.
 #pragma once
 
 #include "app/input_hook/input_hook_routes.h"
 #include "app/macros/macro_handlers.h"
 #include "app/main_window.h"
+#include "app/music/music_lighting.h"
 #include "app/profile/profile_handlers.h"
 
 namespace velmora::app {
@@ -27,8 +27,11 @@ class WindowMessageHandlers : public WindowMessageRoutes {
   void SetProfileHandlers(ProfileHandlers* profiles) { profiles_ = profiles; }
   // The macro editor's action menu.
   void OnMenuCommand(const std::string& name, const std::string& userData) override;
-  // No feature takes the capture program's data yet; its blocks are dropped.
-  void OnAudioData(uint32_t, const std::vector<uint8_t>&) override {}
+  // The capture program's blocks go to the music lighting (dropped without one).
+  void SetMusic(MusicLighting* music) { music_ = music; }
+  void OnAudioData(uint32_t kind, const std::vector<uint8_t>& data) override {
+    if (music_ != nullptr) music_->OnAudioData(kind, data);
+  }
   void OnWindowActivated(bool active) override;
   bool OnWindowInput(const toolkit::HostInputEvent& event) override;
 
@@ -36,6 +39,7 @@ class WindowMessageHandlers : public WindowMessageRoutes {
   InputHookRoutes& inputHook_;
   ProfileHandlers* profiles_ = nullptr;
   MacroHandlers* macros_ = nullptr;
+  MusicLighting* music_ = nullptr;
 };
 
 }  // namespace velmora::app

@@ -18,6 +18,7 @@
 #include "capture_process.h"
 #include "daemon_command.h"
 #include "platform/message_bus.h"
+#include "pulse_daemon.h"
 #include "test_sound.h"
 
 namespace velmora::audio_record {
@@ -140,7 +141,7 @@ TEST_F(CaptureProgramTest, AFileReachesTheMainWindowAsSpectrumBlocksAtTheBlockRa
   const std::vector<Received> blocks = window_.OfKind(kSpectrumBlockKind);
   ASSERT_GE(blocks.size(), 38u);
   EXPECT_LE(blocks.size(), 41u);
-  for (const Received& block : blocks) ASSERT_EQ(block.message.data.size(), 2000u);
+  for (const Received& block : blocks) ASSERT_EQ(block.message.data.size(), 500u);
   // 40 blocks a second, each on its deadline.
   const double seconds =
       std::chrono::duration<double>(blocks.back().at - blocks.front().at).count();
@@ -214,46 +215,13 @@ TEST_F(CaptureProgramTest, WithoutASoundServerItSaysSoOnceAndKeepsTrying) {
   EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
   const std::vector<Received> blocks = window_.OfKind(kSpectrumBlockKind);
   EXPECT_GT(blocks.size(), 100u);
-  EXPECT_EQ(blocks.back().Values(), std::vector<int32_t>(500, 0));
+  EXPECT_EQ(blocks.back().Values(), std::vector<int32_t>(125, 0));
   capture.Signal(SIGTERM);
   EXPECT_EQ(capture.Wait(3000ms), 0);
 }
 
-// A PulseAudio daemon of the test's own with a null output; a tone played into it with paplay
-// reaches the main window through the capture program.
-class PulseDaemon {
- public:
-  explicit PulseDaemon(const std::string& folder) : folder_(folder) {
-    socket_ = folder + "/pulse-native";
-    if (::access("/usr/bin/pulseaudio", X_OK) != 0) return;
-    const std::string command =
-        "HOME=" + folder + " PULSE_RUNTIME_PATH=" + folder +
-        " pulseaudio -n --daemonize=no --exit-idle-time=-1 --use-pid-file=no"
-        " -L 'module-null-sink sink_name=velmora_test'"
-        " -L 'module-native-protocol-unix auth-anonymous=1 socket=" +
-        socket_ + "' >" + folder + "/pulse.log 2>&1 & echo $! > " + folder + "/pulse.pid";
-    if (std::system(command.c_str()) != 0) return;
-    for (int i = 0; i < 100 && ::access(socket_.c_str(), F_OK) != 0; ++i)
-      std::this_thread::sleep_for(50ms);
-    std::ifstream(folder + "/pulse.pid") >> pid_;
-  }
-  ~PulseDaemon() {
-    if (pid_ > 0) {
-      ::kill(pid_, SIGTERM);
-      for (int i = 0; i < 100 && ::kill(pid_, 0) == 0; ++i) std::this_thread::sleep_for(20ms);
-    }
-  }
-  bool Running() const { return pid_ > 0 && ::access(socket_.c_str(), F_OK) == 0; }
-  std::string Server() const { return "unix:" + socket_; }
-
- private:
-  std::string folder_;
-  std::string socket_;
-  pid_t pid_ = -1;
-};
-
 TEST_F(CaptureProgramTest, ATonePlayedOnTheDefaultOutputLightsItsBandAlsoAfterASwitch) {
-  PulseDaemon pulse(folder_);
+  testing::PulseDaemon pulse(folder_);
   if (!pulse.Running()) GTEST_SKIP() << "no PulseAudio daemon could be started on this machine";
   CaptureProcess capture(folder_, {}, Environment({{"PULSE_SERVER", pulse.Server()}}));
   ASSERT_TRUE(window_.WaitForCaptureProgram()) << capture.ErrorOutput();

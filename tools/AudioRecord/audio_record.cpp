@@ -29,6 +29,8 @@ using Clock = std::chrono::steady_clock;
 constexpr auto kBlockPeriod = std::chrono::microseconds(1'000'000 / kBlocksPerSecond);
 // The name the blocks carry; the main window tells copy-data blocks apart by their kind.
 constexpr char kCopyDataName[] = "WM_COPYDATA";
+// While stopped, how soon parameters the main window did not take go again.
+constexpr auto kParameterRetry = std::chrono::milliseconds(500);
 // Blocks in a row without captured samples after which the sound counts as silent.
 constexpr int kStarvedBlocks = 4;
 
@@ -203,6 +205,9 @@ int RunLoop(const RecordArguments& arguments, SampleFeed& feed, Controls& contro
   bool wasRunning = false;
   std::optional<CaptureState> stateSent;
   bool windowTakes = false;  // the main window answered the last block sent with a wait
+  // The main window did not take the last parameters (busy past the call's time-out): they go
+  // again, at the next block or, while stopped, after kParameterRetry.
+  bool parametersPending = false;
   while (true) {
     const Controls::Snapshot now = controls.WaitUntil(deadline);
     if (now.quit) return kExitDone;
@@ -215,12 +220,13 @@ int RunLoop(const RecordArguments& arguments, SampleFeed& feed, Controls& contro
     wasRunning = now.running;
     if (now.reset) analyser.Clear();
     const CaptureState state = feed.State(now.running);
-    if (bus != nullptr && (now.parametersDue || stateSent != state)) {
+    if (bus != nullptr && (now.parametersDue || parametersPending || stateSent != state)) {
       const int32_t parameters[kParameterCount] = {now.levels[0],    now.levels[1],
                                                    now.levels[2],    static_cast<int32_t>(state),
                                                    kBlocksPerSecond, kBandCount};
-      // A main window that is gone or busy misses the parameters; the next change sends them.
-      std::ignore = bus->PostTo(
+      // A state change the main window missed would leave it believing the old state for
+      // good: parameters it did not take are sent again until it does.
+      parametersPending = !bus->PostTo(
           app::kBusName, app::kMainWindowObjectPath,
           {kCopyDataName, 0, 0, kParameterBlockKind, BytesOf(parameters, kParameterCount)});
       stateSent = state;
@@ -232,6 +238,7 @@ int RunLoop(const RecordArguments& arguments, SampleFeed& feed, Controls& contro
                      ? started + std::chrono::seconds(kMainProgramWaitSeconds) +
                            std::chrono::milliseconds(1)
                      : Clock::now() + std::chrono::hours(24);
+      if (parametersPending) deadline = std::min(deadline, Clock::now() + kParameterRetry);
       continue;
     }
     if (Clock::now() < deadline) continue;  // woken early by a control change
@@ -246,7 +253,7 @@ int RunLoop(const RecordArguments& arguments, SampleFeed& feed, Controls& contro
       // itself: one block a second is sent with a wait, the others go out without one while
       // that last answer came back, so a window that stopped taking them is not flooded.
       const platform::BusMessage message{kCopyDataName, 0, 0, kSpectrumBlockKind,
-                                         BytesOf(block.data(), block.size())};
+                                         BytesOf(block.data(), kSentSpectrumValues)};
       if (blockNumber % kBlocksPerSecond == 1) {
         windowTakes = bus->PostTo(app::kBusName, app::kMainWindowObjectPath, message);
       } else if (windowTakes) {

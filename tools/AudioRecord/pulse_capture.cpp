@@ -11,8 +11,8 @@ namespace {
 constexpr char kClientName[] = "velmora-audio-record";
 constexpr char kDefaultMonitor[] = "@DEFAULT_MONITOR@";
 constexpr size_t kMaxPendingSamples = kCaptureRate;
-// The server hands samples over about every 10 ms.
-constexpr uint32_t kFragmentBytes = kCaptureRate / 100 * sizeof(float);
+// The server hands samples over about every 20 ms.
+constexpr uint32_t kFragmentBytes = kCaptureRate / 50 * sizeof(float);
 
 // One connection to the sound server, alive for one iteration of the capture thread.
 struct Session {

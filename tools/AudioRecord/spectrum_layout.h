@@ -18,6 +18,10 @@ namespace velmora::audio_record {
 
 inline constexpr int kSpectrumValues = 500;
 inline constexpr int kBandCount = 25;
+// The values the main window condenses (five a band); the rest of the block is always zero and
+// is not sent: a shorter block leaves the rest of the main window's buffer as it was. Fewer bytes
+// to build, copy and serialise 40 times a second.
+inline constexpr int kSentSpectrumValues = 5 * kBandCount;
 // The band edges run logarithmically from kLowestHz to kHighestHz: each band is
 // (kHighestHz / kLowestHz)^(1/25) ≈ 1.29 times (0.36 octave) as wide as the one below.
 inline constexpr double kLowestHz = 30.0;

@@ -10,7 +10,7 @@ _velmora_ctl() {
     [[ ${COMP_WORDS[i]} != -* ]] && { verb=${COMP_WORDS[i]}; break; }
   done
   if [[ -z $verb ]]; then
-    COMPREPLY=($(compgen -W "list show status lighting dpi rate keys assign keymap macro shoot profile sync light-control game updates key-capture --json --help" -- "$cur"))
+    COMPREPLY=($(compgen -W "list show status lighting dpi rate keys assign keymap macro shoot profile sync light-control game updates key-capture music --json --help" -- "$cur"))
     return
   fi
   case $prev in
@@ -88,6 +88,16 @@ _velmora_ctl() {
     updates) COMPREPLY=($(compgen -W "--json --help" -- "$cur")) ;;
     key-capture) COMPREPLY=($(compgen -W "--timeout --json --help" -- "$cur")) ;;
     game) ((COMP_CWORD == i + 1)) && COMPREPLY=($(compgen -W "start end kill death" -- "$cur")) ;;
+    music)
+      if ((COMP_CWORD == i + 1)); then
+        COMPREPLY=($(compgen -W "status on off style" -- "$cur"))
+      elif [[ ${COMP_WORDS[i+1]} == style ]] && ((COMP_CWORD == i + 2)); then
+        COMPREPLY=($(compgen -W "0 1 2 3" -- "$cur"))
+      elif [[ ${COMP_WORDS[i+1]} == style ]] && ((COMP_CWORD == i + 3)); then
+        COMPREPLY=($(compgen -W "--levels --json --help" -- "$cur"))
+      else
+        COMPREPLY=($(compgen -W "--json --help" -- "$cur"))
+      fi ;;
   esac
 }
 complete -F _velmora_ctl velmora-ctl

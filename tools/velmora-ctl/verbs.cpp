@@ -13,11 +13,12 @@ extern const Feature kProfileVerbs;
 extern const Feature kMacroVerbs;
 extern const Feature kUpdateVerbs;
 extern const Feature kInputVerbs;
+extern const Feature kMusicVerbs;
 
 std::span<const Feature* const> Features() {
   static const Feature* const features[] = {
-      &kDeviceVerbs, &kLightingVerbs, &kMouseVerbs,   &kKeyVerbs,    &kMacroVerbs,
-      &kShootVerbs,  &kProfileVerbs,  &kManagerVerbs, &kUpdateVerbs, &kInputVerbs,
+      &kDeviceVerbs,  &kLightingVerbs, &kMouseVerbs,  &kKeyVerbs,   &kMacroVerbs, &kShootVerbs,
+      &kProfileVerbs, &kManagerVerbs,  &kUpdateVerbs, &kInputVerbs, &kMusicVerbs,
   };
   return features;
 }

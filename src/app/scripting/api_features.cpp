@@ -16,6 +16,7 @@ extern const ApiFeature kMacrosFeature;
 extern const ApiFeature kKeysFeature;
 extern const ApiFeature kUpdatesFeature;
 extern const ApiFeature kInputFeature;
+extern const ApiFeature kMusicFeature;
 
 std::optional<uint32_t> WholeNumberOf(const platform::BusValue& value) {
   if (const auto* u = std::get_if<uint32_t>(&value)) return *u;
@@ -38,8 +39,9 @@ std::optional<uint32_t> RgbOf(const platform::BusValue& value) {
 
 std::span<const ApiFeature* const> ApiFeatures() {
   static const ApiFeature* const features[] = {
-      &kManagerFeature, &kDeviceFeature,   &kLightingFeature, &kMouseFeature,   &kKeysFeature,
-      &kMacrosFeature,  &kProfilesFeature, &kShootingFeature, &kUpdatesFeature, &kInputFeature,
+      &kManagerFeature, &kDeviceFeature, &kLightingFeature, &kMouseFeature,
+      &kKeysFeature,    &kMacrosFeature, &kProfilesFeature, &kShootingFeature,
+      &kUpdatesFeature, &kInputFeature,  &kMusicFeature,
   };
   return features;
 }

@@ -437,12 +437,7 @@ toolkit::UiLResult CSetWnd::HandleCustomMessage(uint32_t msg, toolkit::UiWParam 
     if (toolkit::CControlUI* root = m_pm_.GetRoot()) root->NeedUpdate();
     m_pm_.UpdateLayout();
   } else if (msg == toolkit::WM_DPICHANGED) {
-    m_pm_.SetDPI(toolkit::LowWord(static_cast<toolkit::UiLParam>(wParam)));
-    dpi_ = m_pm_.GetDPI();
-    m_pm_.ResetDPIAssets();
-    if (const auto* suggested = reinterpret_cast<const toolkit::UiRect*>(lParam))
-      MoveWindow(*suggested);
-    m_pm_.UpdateLayout();
+    dpi_ = ApplyDpiChange(*this, wParam, lParam);
   }
   return 0;
 }

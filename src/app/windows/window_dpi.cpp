@@ -16,6 +16,17 @@ bool IsSupportedDpi(int dpi) {
   return std::find(kSupportedDpis.begin(), kSupportedDpis.end(), dpi) != kSupportedDpis.end();
 }
 
+int ApplyDpiChange(toolkit::WindowImplBase& window, toolkit::UiWParam wParam,
+                   toolkit::UiLParam lParam) {
+  toolkit::CPaintManagerUI& manager = window.GetPaintManager();
+  manager.SetDPI(toolkit::LowWord(static_cast<toolkit::UiLParam>(wParam)));
+  manager.ResetDPIAssets();
+  if (const auto* suggested = reinterpret_cast<const toolkit::UiRect*>(lParam))
+    window.MoveWindow(*suggested);
+  manager.UpdateLayout();
+  return manager.GetDPI();
+}
+
 int SupportedDpiOr96(int dpi, std::string_view errorLog) {
   if (IsSupportedDpi(dpi)) return dpi;
   platform::DebugOutput(errorLog);
