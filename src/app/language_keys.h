@@ -7,6 +7,8 @@
 #include <array>
 #include <string_view>
 
+#include "panels/headset/headset_audio_availability.h"
+
 namespace velmora::app {
 
 // Message box texts.
@@ -115,6 +117,11 @@ inline constexpr std::string_view kProfileImportNotJson = "profile_import_not_js
 inline constexpr std::string_view kProfileImportNotProfile = "profile_import_not_profile_text";
 inline constexpr std::string_view kProfileImportOtherFamily = "profile_import_other_family_text";
 
+// Headset page: why a sound control cannot work (its tool tip and the panel's notice line).
+inline constexpr std::string_view kHeadsetNoLibrary = panels::kHeadsetNoLibraryText;
+inline constexpr std::string_view kHeadsetNoCard = panels::kHeadsetNoCardText;
+inline constexpr std::string_view kHeadsetNeedsPipeWire = panels::kHeadsetNeedsPipeWireText;
+
 inline constexpr std::array kLanguageKeys = {
     kMessageMacroInUse,
     kMessageDeleteMacro,
@@ -190,6 +197,9 @@ inline constexpr std::array kLanguageKeys = {
     kMacroNotSaved,
     kMacroImportTitle,
     kMacroExportTitle,
+    kHeadsetNoLibrary,
+    kHeadsetNoCard,
+    kHeadsetNeedsPipeWire,
 };
 
 }  // namespace velmora::app
