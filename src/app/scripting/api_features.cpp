@@ -39,9 +39,9 @@ std::optional<uint32_t> RgbOf(const platform::BusValue& value) {
 
 std::span<const ApiFeature* const> ApiFeatures() {
   static const ApiFeature* const features[] = {
-      &kManagerFeature, &kDeviceFeature,   &kLightingFeature, &kMouseFeature,   &kKeysFeature,
-      &kMacrosFeature,  &kProfilesFeature, &kShootingFeature, &kHeadsetFeature,
-      &kUpdatesFeature, &kInputFeature,
+      &kManagerFeature, &kDeviceFeature,  &kLightingFeature, &kMouseFeature,
+      &kKeysFeature,    &kMacrosFeature,  &kProfilesFeature, &kShootingFeature,
+      &kHeadsetFeature, &kUpdatesFeature, &kInputFeature,
   };
   return features;
 }
