@@ -9,6 +9,7 @@
 
 #include "app/app_identity.h"
 #include "app/control_catalogue.h"
+#include "app/headset/headset_handlers.h"
 #include "app/input_hook/input_hook_routes.h"
 #include "app/key_assign/key_assign_handlers.h"
 #include "app/lighting/device_lighting.h"
@@ -242,6 +243,8 @@ int RunProgram(toolkit::Host& host, const ProgramOptions& options) {
   services.panels.mouseSettings = &mouseSettings;
   ShootingHandlers shootingHandlers;
   services.panels.shooting = &shootingHandlers;
+  HeadsetHandlers headsetHandlers;
+  services.panels.headset = &headsetHandlers;
   ProfileHandlers profileHandlers;
   services.panels.profiles = &profileHandlers;
   MacroHandlers macroHandlers;

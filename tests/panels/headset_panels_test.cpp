@@ -228,7 +228,9 @@ TEST_F(HeadsetPanelsTest, ControlsThatCannotWorkAreDisabledWithTheReason) {
     const std::string tip =
         c.reason.empty() ? std::string()
                          : toolkit::CResourceManager::GetInstance().GetText(std::string(c.reason));
-    ASSERT_NE(tip, std::string(c.reason)) << "no English text for " << c.reason;
+    if (!c.reason.empty()) {
+      ASSERT_NE(tip, std::string(c.reason)) << "no English text for " << c.reason;
+    }
     for (const char* name : {"7720_MicIn_option", "7720_MicIn_slider", "7720_MicMoniter_option",
                              "7720_MicMoniter_slider"}) {
       toolkit::CControlUI* control = window_->Find(name);
@@ -246,7 +248,9 @@ TEST_F(HeadsetPanelsTest, ControlsThatCannotWorkAreDisabledWithTheReason) {
     EXPECT_EQ(window_->Find("magic_option_4")->IsEnabled(), c.enabled) << c.what;
     for (const char* notice : {"voice_audio_notice", "magic_audio_notice"}) {
       EXPECT_EQ(window_->Find(notice)->IsVisible(), !tip.empty()) << c.what << ": " << notice;
-      if (!tip.empty()) EXPECT_EQ(window_->Find(notice)->GetText(), tip) << c.what;
+      if (!tip.empty()) {
+        EXPECT_EQ(window_->Find(notice)->GetText(), tip) << c.what;
+      }
     }
   }
   // Back to all well: the custom controls follow the custom mode again.
@@ -295,8 +299,9 @@ TEST(HeadsetPanelLayoutsTest, ShippedLayoutsHoldEveryControl) {
     for (const auto& [name, interface] : c.controls) {
       toolkit::CControlUI* control = window.Find(name);
       ASSERT_NE(control, nullptr) << c.file << ": " << name;
-      if (interface != nullptr)
+      if (interface != nullptr) {
         EXPECT_NE(control->GetInterface(interface), nullptr) << c.file << ": " << name;
+      }
     }
   }
 }

@@ -49,6 +49,16 @@ bool HeadsetAudio::LibraryUsable() const {
   return endpoints_.library.Loaded() && endpoints_.library.MissingEntries().empty();
 }
 
+bool HeadsetAudio::SoundCardFound() const {
+  return endpoints_.render.endpoint.kind > 0 || endpoints_.capture.endpoint.kind > 0;
+}
+
+bool HeadsetAudio::EffectsHeard() {
+  if (!LibraryUsable() || endpoints_.render.endpoint.kind <= 0) return false;
+  const ReadResult read = Read(endpoints_.render, u"FilterChainActive", nullptr);
+  return read.ok && read.text == "1";
+}
+
 void HeadsetAudio::TakeProfileValues() {
   settings_ = profile_.GetSystemSetStages();
   bands_ = settings_[kEqType] == kCustomEqualiserType
