@@ -11,6 +11,7 @@
 #include <cstring>
 #include <functional>
 
+#include "devices/headset/equaliser_band_text.h"
 #include "profile_fixture.h"
 
 namespace velmora::devices {
@@ -420,6 +421,33 @@ TEST_P(HeadsetAudioValuesTest, TheTwentyFirstEqualiserIsRefusedAndDeletingTheLas
 }
 
 INSTANTIATE_TEST_SUITE_P(PanelsBoundOrNot, HeadsetAudioValuesTest, ::testing::Bool());
+
+}  // namespace
+}  // namespace velmora::devices
+
+namespace velmora::devices {
+namespace {
+
+TEST(EqualiserBandText, TakesTenCommaSeparatedWholeNumbersOnly) {
+  struct Row {
+    const char* text;
+    bool parses;
+  } rows[] = {{"1,2,3,4,5,6,7,8,9,10", true},
+              {"-20,0,0,0,0,0,0,0,0,99", true},
+              {"1,2,3,4,5,6,7,8,9", false},
+              {"1,2,3,4,5,6,7,8,9,10,", false},
+              {"1,2,3,4,5,6,7,8,9,10,11", false},
+              {"1,2,3,4,5,6,7,8,9, 10", false},
+              {"1,2,3,4,5,,7,8,9,10", false},
+              {"1,2,3,4,5,6,7,8,9,x", false},
+              {"1,2,3,4,5,6,7,8,9,99999999999", false},
+              {"", false}};
+  for (const Row& row : rows) {
+    const std::optional<EqualiserBands> bands = ParseEqualiserBands(row.text);
+    EXPECT_EQ(bands.has_value(), row.parses) << row.text;
+    if (bands) EXPECT_EQ(EqualiserBandsText(*bands), row.text);
+  }
+}
 
 }  // namespace
 }  // namespace velmora::devices
