@@ -1,11 +1,11 @@
 // io.github.velmora.Q7Pro.Headset: a headset's microphone, monitoring, equaliser and voice
 // changer, read and set through the same operations as the voice and voice-changer panels
 // (they follow on the page when it is shown).
-#include <charconv>
 #include <string>
 #include <vector>
 
 #include "app/scripting/api_feature.h"
+#include "devices/headset/equaliser_band_text.h"
 #include "devices/headset/headset_device.h"
 
 namespace velmora::app {
@@ -24,12 +24,6 @@ BusReply Invalid(const std::string& message) {
   return BusReply::Error(kInvalidArgumentError, message);
 }
 
-std::string BandsText(const std::vector<int32_t>& bands) {
-  std::string text;
-  for (int32_t level : bands) text += (text.empty() ? "" : ",") + std::to_string(level);
-  return text;
-}
-
 BusProperties HeadsetProperties(devices::COrvaneUSBDevice& device) {
   auto& audio = static_cast<COrvaneHD7720Device&>(device).Audio();
   const profiles::SystemSetValues& s = audio.Settings();
@@ -45,7 +39,7 @@ BusProperties HeadsetProperties(devices::COrvaneUSBDevice& device) {
           {"MonitorLevel", s[devices::kMicMonitorValue]},
           {"MonitorMuted", s[devices::kMicMonitorSelect] == 0},
           {"EqualiserPreset", s[devices::kEqType]},
-          {"EqualiserBands", BandsText(audio.Bands())},
+          {"EqualiserBands", devices::EqualiserBandsText(audio.Bands())},
           {"CustomEqualisers", names},
           {"CustomEqualiser", named ? audio.CustomNames()[static_cast<size_t>(selected)] : ""},
           {"VoiceChanger", s[devices::kMagicEnable] != 0},
@@ -87,23 +81,6 @@ std::optional<bool> FlagArgument(const platform::BusCall& call) {
 std::string TextArgument(const platform::BusCall& call) {
   const std::string* text = call.args.empty() ? nullptr : std::get_if<std::string>(&call.args[0]);
   return text ? *text : std::string();
-}
-
-// "B1,...,B10" as ten levels; nullopt for anything else (the range is the operation's check).
-std::optional<std::vector<int32_t>> BandsOf(const std::string& text) {
-  std::vector<int32_t> bands;
-  const char* at = text.data();
-  const char* end = at + text.size();
-  while (at < end) {
-    int32_t level = 0;
-    const auto [next, error] = std::from_chars(at, end, level);
-    if (error != std::errc() || (next != end && *next != ',')) return std::nullopt;
-    bands.push_back(level);
-    at = next == end ? end : next + 1;
-    if (next != end && at == end) return std::nullopt;  // a trailing comma
-  }
-  if (bands.size() != static_cast<size_t>(devices::kEqualiserBands)) return std::nullopt;
-  return bands;
 }
 
 const std::string kLevelRange = "level: 0 to 100";
@@ -151,7 +128,8 @@ BusReply HeadsetCall(const ApiCall& api) {
     const std::string range = "bands: ten levels from " + std::to_string(devices::kMinBandLevel) +
                               " to " + std::to_string(devices::kMaxBandLevel) +
                               " separated by commas";
-    const std::optional<std::vector<int32_t>> bands = BandsOf(TextArgument(call));
+    const std::optional<devices::EqualiserBands> bands =
+        devices::ParseEqualiserBands(TextArgument(call));
     if (!bands) return Invalid(range);
     return ReplyOf(audio.SetEqualiserBands(*bands), range);
   }
