@@ -50,7 +50,10 @@ bool HeadsetAudio::LibraryUsable() const {
 }
 
 bool HeadsetAudio::SoundCardFound() const {
-  return endpoints_.render.endpoint.kind > 0 || endpoints_.capture.endpoint.kind > 0;
+  // The library's list of the last start, not the records: those keep the last card chosen.
+  int32_t count = 0;
+  return endpoints_.library.GetDeviceCount(platform::kOsConfRenderFlow, &count) == kOsConfOk &&
+         count > 0;
 }
 
 bool HeadsetAudio::EffectsHeard() {

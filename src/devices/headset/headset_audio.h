@@ -118,7 +118,7 @@ class HeadsetAudio {
   int32_t MonitorMuted() const { return monitorMuted_; }
   // True when the library did not load or lacks an entry point (the panels say why).
   bool LibraryUsable() const;
-  // True when the library found the headset's sound card (an endpoint was chosen).
+  // True when the library found the headset's sound card when it was last started.
   bool SoundCardFound() const;
   // True when the equaliser and the voice changer are heard: the library says its PipeWire
   // filter chains run ("FilterChainActive"). False when it cannot say.
