@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "devices/headset/equaliser_presets.h"
 #include "panels/headset/magic_control_ui.h"
 #include "panels/headset/voice7720_control_ui.h"
 #include "panels_fixture.h"
@@ -30,7 +31,7 @@ std::string FullLayout() {
   for (int n = 1; n <= kEqualiserOptionCount; ++n)
     body += R"(<Option name=")" + Indexed(kEqualiserOptionPrefix, n) + R"(" group="eq"/>)";
   for (int i = 0; i < kEqualiserSliderCount; ++i)
-    body += R"(<Slider name=")" + Indexed(kEqualiserSliderPrefix, i) + R"(" min="-24" max="24"/>)";
+    body += R"(<Slider name=")" + Indexed(kEqualiserSliderPrefix, i) + R"(" min="-20" max="20"/>)";
   body += R"(<VerticalLayout name="custom_eq_option_layout">
         <Combo name="custom_eq_name_combo"/><Edit name="custom_eq_name_edit"/>
         <Button name="hs_EQ_btn_save"/></VerticalLayout>
@@ -301,6 +302,12 @@ TEST(HeadsetPanelLayoutsTest, ShippedLayoutsHoldEveryControl) {
       ASSERT_NE(control, nullptr) << c.file << ": " << name;
       if (interface != nullptr) {
         EXPECT_NE(control->GetInterface(interface), nullptr) << c.file << ": " << name;
+      }
+      // Levels are 0-100, bands the headset's range.
+      if (auto* slider = static_cast<toolkit::CSliderUI*>(control->GetInterface("Slider"))) {
+        const bool band = name.starts_with(kEqualiserSliderPrefix);
+        EXPECT_EQ(slider->GetMinValue(), band ? devices::kMinBandLevel : 0) << name;
+        EXPECT_EQ(slider->GetMaxValue(), band ? devices::kMaxBandLevel : 100) << name;
       }
     }
   }
