@@ -333,18 +333,18 @@ TEST_P(HeadsetAudioValuesTest, ValuesReachTheLibraryTheProfileAndThePanelsThatAr
        false, -1, "0.37"},
       {"mic 101", [&] { return audio_.SetMicrophoneLevelTo(101); }, R::BadValue,
        u"VolumeScalarControl", false, -1, "0.37"},
-      {"mic -1", [&] { return audio_.SetMicrophoneLevelTo(-1); }, R::BadValue, nullptr},
+      {"mic -1", [&] { return audio_.SetMicrophoneLevelTo(-1); }, R::BadValue, nullptr, false, -2, ""},
       {"mute mic", [&] { return audio_.SetMicrophoneMuted(true); }, R::Done, u"MuteControl", false,
        -2, "1"},
-      {"monitor refused", [&] { return audio_.SetMonitorLevelTo(20); }, R::LibraryFailed, nullptr},
+      {"monitor refused", [&] { return audio_.SetMonitorLevelTo(20); }, R::LibraryFailed, nullptr, false, -2, ""},
       {"monitor on", [&] { return audio_.SetMonitorMuted(false); }, R::Done, u"AAMuteControl",
        false, -2, "0"},
-      {"preset 0", [&] { return audio_.SelectEqualiserPreset(0); }, R::BadValue, nullptr},
-      {"preset 13", [&] { return audio_.SelectEqualiserPreset(13); }, R::BadValue, nullptr},
+      {"preset 0", [&] { return audio_.SelectEqualiserPreset(0); }, R::BadValue, nullptr, false, -2, ""},
+      {"preset 13", [&] { return audio_.SelectEqualiserPreset(13); }, R::BadValue, nullptr, false, -2, ""},
       {"preset 12", [&] { return audio_.SelectEqualiserPreset(12); }, R::Done, u"EQ_Slider9", true,
        -2, "18"},
       {"nine bands", [&] { return audio_.SetEqualiserBands(std::vector<int32_t>(9, 1)); },
-       R::BadValue, nullptr},
+       R::BadValue, nullptr, false, -2, ""},
       {"band 21",
        [&] {
          return audio_.SetEqualiserBands(std::vector<int32_t>{0, 0, 0, 0, 21, 0, 0, 0, 0, 0});
@@ -355,23 +355,23 @@ TEST_P(HeadsetAudioValuesTest, ValuesReachTheLibraryTheProfileAndThePanelsThatAr
          return audio_.SetEqualiserBands(std::vector<int32_t>{-20, 1, 2, 3, 4, 5, 6, 7, 8, 20});
        },
        R::Done, u"EQ_Slider10", true, -2, "20"},
-      {"save Night", [&] { return audio_.SaveCustomEqualiserAs("Night"); }, R::Done, nullptr},
+      {"save Night", [&] { return audio_.SaveCustomEqualiserAs("Night"); }, R::Done, nullptr, false, -2, ""},
       {"save NIGHT", [&] { return audio_.SaveCustomEqualiserAs("NIGHT"); }, R::NameUnusable,
-       nullptr},
-      {"save empty", [&] { return audio_.SaveCustomEqualiserAs(""); }, R::NameUnusable, nullptr},
+       nullptr, false, -2, ""},
+      {"save empty", [&] { return audio_.SaveCustomEqualiserAs(""); }, R::NameUnusable, nullptr, false, -2, ""},
       {"save a\\nb", [&] { return audio_.SaveCustomEqualiserAs("a\nb"); }, R::NameUnusable,
-       nullptr},
+       nullptr, false, -2, ""},
       {"preset 1", [&] { return audio_.SelectEqualiserPreset(1); }, R::Done, u"EQ_Slider10", true,
        -2, "5"},
       {"apply night", [&] { return audio_.ApplyCustomEqualiserNamed("night"); }, R::Done,
        u"EQ_Slider1", true, -2, "-20"},
       {"apply Day", [&] { return audio_.ApplyCustomEqualiserNamed("Day"); }, R::NoSuchEqualiser,
-       nullptr},
+       nullptr, false, -2, ""},
       {"delete Day", [&] { return audio_.DeleteCustomEqualiserNamed("Day"); }, R::NoSuchEqualiser,
-       nullptr},
+       nullptr, false, -2, ""},
       {"voice on", [&] { return audio_.SetVoiceChanger(true); }, R::Done, u"Enable_MAGICVOICE",
        false, -2, "1"},
-      {"voice 5", [&] { return audio_.SelectVoiceChangerPreset(5); }, R::BadValue, nullptr},
+      {"voice 5", [&] { return audio_.SelectVoiceChangerPreset(5); }, R::BadValue, nullptr, false, -2, ""},
       {"voice 4", [&] { return audio_.SelectVoiceChangerPreset(4); }, R::Done,
        u"MagicVoice_Selection", false, -2, "3"},
   };
@@ -445,7 +445,9 @@ TEST(EqualiserBandText, TakesTenCommaSeparatedWholeNumbersOnly) {
   for (const Row& row : rows) {
     const std::optional<EqualiserBands> bands = ParseEqualiserBands(row.text);
     EXPECT_EQ(bands.has_value(), row.parses) << row.text;
-    if (bands) EXPECT_EQ(EqualiserBandsText(*bands), row.text);
+    if (bands) {
+      EXPECT_EQ(EqualiserBandsText(*bands), row.text);
+    }
   }
 }
 

@@ -77,11 +77,10 @@ bool LevelArgs(const Args& args) {
     if (i + 1 >= args.size()) return false;
     guint32 level = 0;
     bool on = false;
-    if (args[i] == "--level"  ? !NumberUpTo(args[i + 1], 0, kMaxLevel, level)
-        : args[i] == "--mute" ? !OnOff(args[i + 1], on)
-                              : true) {
-      return false;
-    }
+    const bool valid = args[i] == "--level"  ? NumberUpTo(args[i + 1], 0, kMaxLevel, level)
+                       : args[i] == "--mute" ? OnOff(args[i + 1], on)
+                                             : false;
+    if (!valid) return false;
   }
   return true;
 }
@@ -103,15 +102,20 @@ int LevelVerb(Ctl& ctl, const Args& args, const char* levelName, const char* mut
     return kExitDone;
   }
   for (size_t i = 1; i < args.size(); i += 2) {
-    guint32 level = 0;
-    bool on = false;
-    const bool done =
-        args[i] == "--level"
-            ? (std::ignore = WholeNumber(args[i + 1], level),
-               CallOne(ctl, *headset, setLevel, g_variant_new("(u)", level), exitCode))
-            : (std::ignore = OnOff(args[i + 1], on),
-               CallOne(ctl, *headset, setMuted, g_variant_new("(b)", on ? TRUE : FALSE), exitCode));
-    if (!done) return exitCode;
+    GVariant* argument = nullptr;
+    const char* method = nullptr;
+    if (args[i] == "--level") {
+      guint32 level = 0;
+      std::ignore = WholeNumber(args[i + 1], level);  // checked with the arguments
+      method = setLevel;
+      argument = g_variant_new("(u)", level);
+    } else {
+      bool on = false;
+      std::ignore = OnOff(args[i + 1], on);
+      method = setMuted;
+      argument = g_variant_new("(b)", on ? TRUE : FALSE);
+    }
+    if (!CallOne(ctl, *headset, method, argument, exitCode)) return exitCode;
   }
   return Done(ctl);
 }

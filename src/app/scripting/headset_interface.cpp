@@ -83,7 +83,7 @@ std::string TextArgument(const platform::BusCall& call) {
   return text ? *text : std::string();
 }
 
-const std::string kLevelRange = "level: 0 to 100";
+constexpr char kLevelRange[] = "level: 0 to 100";
 
 BusReply Level(const platform::BusCall& call, HeadsetAudioResult (devices::HeadsetAudio::*set)(int),
                devices::HeadsetAudio& audio) {

@@ -245,6 +245,17 @@ void HeadsetAudio::ReadAudioState() {
   }
 }
 
+void HeadsetAudio::WriteBands() {
+  for (int i = 0; i < kEqualiserBands; ++i) {
+    std::ignore = WriteInt(endpoints_.render, kSliderNames[i], bands_[i], nullptr);
+  }
+}
+
+void HeadsetAudio::ShowBands() {
+  if (voice_ == nullptr) return;
+  for (int i = 0; i < kEqualiserBands; ++i) voice_->SetBandValue(i, bands_[i]);
+}
+
 // ----- The panels' operations -----
 
 void HeadsetAudio::SetMicrophoneLevel() {

@@ -1,5 +1,6 @@
 #include "devices/headset/headset_device.h"
 
+#include <algorithm>
 #include <memory>
 #include <span>
 #include <tuple>
