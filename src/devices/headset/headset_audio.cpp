@@ -407,17 +407,6 @@ HeadsetAudioResult HeadsetAudio::SelectEqualiserPreset(int preset) {
   return HeadsetAudioResult::Done;
 }
 
-void HeadsetAudio::WriteBands() {
-  for (int i = 0; i < kEqualiserBands; ++i) {
-    std::ignore = WriteInt(endpoints_.render, kSliderNames[i], bands_[i], nullptr);
-  }
-}
-
-void HeadsetAudio::ShowBands() {
-  if (voice_ == nullptr) return;
-  for (int i = 0; i < kEqualiserBands; ++i) voice_->SetBandValue(i, bands_[i]);
-}
-
 void HeadsetAudio::EnterCustomBands() {
   if (settings_[kEqType] == kCustomEqualiserType) return;
   settings_[kEqType] = kCustomEqualiserType;
