@@ -122,6 +122,12 @@ inline constexpr std::string_view kHeadsetNoLibrary = panels::kHeadsetNoLibraryT
 inline constexpr std::string_view kHeadsetNoCard = panels::kHeadsetNoCardText;
 inline constexpr std::string_view kHeadsetNeedsPipeWire = panels::kHeadsetNeedsPipeWireText;
 
+// Power indicator: the phone lying on a mouse pad's charger (tool tips).
+inline constexpr std::string_view kPhoneIphone = "Phone_type_iphone";
+inline constexpr std::string_view kPhoneSamsung = "Phone_type_samsung";
+inline constexpr std::string_view kPhoneOther = "Phone_type_other";
+inline constexpr std::string_view kPhoneNone = "Phone_type_no_device";
+
 inline constexpr std::array kLanguageKeys = {
     kMessageMacroInUse,
     kMessageDeleteMacro,
@@ -200,6 +206,10 @@ inline constexpr std::array kLanguageKeys = {
     kHeadsetNoLibrary,
     kHeadsetNoCard,
     kHeadsetNeedsPipeWire,
+    kPhoneIphone,
+    kPhoneSamsung,
+    kPhoneOther,
+    kPhoneNone,
 };
 
 }  // namespace velmora::app
