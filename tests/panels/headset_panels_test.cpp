@@ -245,8 +245,11 @@ TEST_F(HeadsetPanelsTest, ControlsThatCannotWorkAreDisabledWithTheReason) {
       EXPECT_EQ(control->IsEnabled(), c.enabled) << c.what << ": " << name;
       EXPECT_EQ(control->GetToolTip(), tip) << c.what << ": " << name;
     }
-    EXPECT_EQ(window_->Find("hs_EQ_btn_save")->IsEnabled(), c.enabled) << c.what;
-    EXPECT_EQ(window_->Find("magic_option_4")->IsEnabled(), c.enabled) << c.what;
+    // Inside the groups too, where the pointer rests.
+    for (const char* name : {"hs_EQ_btn_save", "custom_eq_name_combo", "magic_option_4"}) {
+      EXPECT_EQ(window_->Find(name)->IsEnabled(), c.enabled) << c.what << ": " << name;
+      EXPECT_EQ(window_->Find(name)->GetToolTip(), tip) << c.what << ": " << name;
+    }
     for (const char* notice : {"voice_audio_notice", "magic_audio_notice"}) {
       EXPECT_EQ(window_->Find(notice)->IsVisible(), !tip.empty()) << c.what << ": " << notice;
       if (!tip.empty()) {

@@ -70,8 +70,7 @@ void CMagicControlUI::SetOptionsEnabled(bool enabled) {
   optionsEnabled_ = enabled;
   const AudioControlState state = EffectControlState(availability_);
   if (toolkit::CControlUI* layout = OptionLayout()) {
-    SetGroupEnabled(*layout, enabled && state.enabled);
-    layout->SetToolTip(ReasonText(state.reason));
+    SetGroupState(*layout, enabled && state.enabled, ReasonText(state.reason));
   }
 }
 

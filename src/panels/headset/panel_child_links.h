@@ -28,13 +28,15 @@ T* KeptChild(toolkit::CControlUI& panel, T*& link, const char* name, const char*
 }
 
 // Enables or disables a group and every control inside it, so that the whole group also looks
-// the way it answers.
-inline void SetGroupEnabled(toolkit::CControlUI& group, bool enabled) {
+// the way it answers, and gives each of them the tool tip (empty for none), which the pointer
+// finds on whichever control of the group it rests.
+inline void SetGroupState(toolkit::CControlUI& group, bool enabled, const std::string& tip) {
   group.SetEnabled(enabled);
+  group.SetToolTip(tip);
   auto* container = static_cast<toolkit::CContainerUI*>(group.GetInterface("Container"));
   if (container == nullptr) return;
   for (int i = 0; i < container->GetCount(); ++i) {
-    if (toolkit::CControlUI* child = container->GetItemAt(i)) SetGroupEnabled(*child, enabled);
+    if (toolkit::CControlUI* child = container->GetItemAt(i)) SetGroupState(*child, enabled, tip);
   }
 }
 

@@ -127,8 +127,7 @@ void CVoice7720ControlUI::SetCustomMode(bool on) {
   customMode_ = on;
   const AudioControlState effects = EffectControlState(availability_);
   if (toolkit::CControlUI* layout = CustomLayout()) {
-    SetGroupEnabled(*layout, on && effects.enabled);
-    layout->SetToolTip(ReasonText(effects.reason));
+    SetGroupState(*layout, on && effects.enabled, ReasonText(effects.reason));
   }
 }
 
