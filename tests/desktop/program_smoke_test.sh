@@ -2,7 +2,8 @@
 # Desktop smoke test of the program itself: velmora-q7-pro --simulate on a private Xvfb server
 # with a private session bus and private XDG folders, once on a 1280x1024 screen (96 DPI, a
 # 1000x640 window) and once on a 1920x1080 screen (144 DPI, 1500x960). Each run clicks the
-# keyboard, the mouse and the mouse pad entries of the device selector and photographs each page
+# keyboard, the mouse, the mouse pad and the headset entries of the device selector and
+# photographs each page
 # (the keyboard's after its profile panel added a profile, renamed one and switched to another,
 # and with its macro editor, where a macro is recorded by typing, edited, given to a key and
 # written to the keyboard; the mouse's with its battery beside the selector, then its DPI page,
@@ -210,12 +211,12 @@ run_at() {
   wait_app 20 has_size "$win_width" "$win_height" ||
     fail "the window is not ${win_width}x${win_height}: $(xdotool getwindowgeometry "$window")"
 
-  # The selector row lies under the 52-pixel caption; its entries (96x80 with 8 between) are
+  # The selector row lies under the 52-pixel caption; its entries (120 wide with 8 between) are
   # centred in the space between the previous and next buttons: the keyboard's entry first
-  # (centre x 257), then the mouse's on its receiver (385), then the mouse pad's (513). A click
-  # on an entry's icon selects it.
+  # (centre x 193), then the mouse's on its receiver (321), the mouse pad's (449) and the
+  # headset's (577). A click on an entry's icon selects it.
   sleep 1
-  click_at 257 88
+  click_at 193 88
   photograph "keyboard_$tag"
   # The program draws with cairo alone: no GL library or driver (nor Mesa's LLVM) is loaded.
   local gl
@@ -341,7 +342,7 @@ run_at() {
   photograph "keyboard_profile_switched_$tag"
   local pages
   pages=$(page_switches)
-  click_at 385 88
+  click_at 321 88
   # The page changes with the entry (the pictures alone cannot show it: the lighting moves).
   wait_app 10 page_switched "$pages" || fail "a click on the mouse entry kept the page"
   # The simulated mouse runs on its battery behind its receiver: beside the selector its power
@@ -364,9 +365,13 @@ run_at() {
   click_at 543 177
   photograph "mouse_pointer_$tag"
   pages=$(page_switches)
-  click_at 513 88
+  click_at 449 88
   wait_app 10 page_switched "$pages" || fail "a click on the mouse pad entry kept the page"
   photograph "mousepad_$tag"
+  pages=$(page_switches)
+  click_at 577 88
+  wait_app 10 page_switched "$pages" || fail "a click on the headset entry kept the page"
+  photograph "headset_$tag"
 
   # The gear button (centre 849,26) opens the settings window; its check lists the keyboard
   # (entry 0, V0102) and the program. Its close button (606,24) ends it.

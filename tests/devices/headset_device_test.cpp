@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <numeric>
+#include <thread>
 
 #include "devices/device_family_registry.h"
 #include "devices/headset/headset_light_reports.h"
@@ -174,6 +176,33 @@ TEST_F(HeadsetDeviceTest, ALightFrameReachesTheHeadsetAsTwelveOutputReports) {
   const sim::HeadsetLightState& state = machine_.Product(sim::ProductKind::Headset).HeadsetLight();
   EXPECT_EQ(state.Led(0x44, 12), (sim::HeadsetLightState::Rgb{106, 60, 121}));
   EXPECT_EQ(state.MalformedReports(), 0u);
+}
+
+// The light thread paints while the UI thread changes the light and sends frames.
+TEST_F(HeadsetDeviceTest, TheLightThreadRunsWhileTheUiChangesTheLightAndSendsFrames) {
+  OpenCable();
+  pad_.SetLightControl(true);
+  pad_.SetLightThreadEnabled(true);
+  pad_.Initialise();  // starts the light thread
+  profiles::LightInfoRecord record;
+  record.selectItem = 3;  // static
+  record.light = 4;
+  record.speed = 4;
+  record.red = 10, record.green = 20, record.blue = 30;
+  bool lit = false;
+  // Bounded, so a fault fails instead of hanging.
+  for (int i = 0; i < 10000 && !lit; ++i) {
+    pad_.SetLightSettings(record.Word1(), record.Word2(), record.Word3(), record.Half4());
+    pad_.SendLightFrame();
+    lit = LedColor::Unpack(pad_.GetLedColor(12)) == LedColor{10, 20, 30, BrightnessForLevel(4)};
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  EXPECT_TRUE(lit);
+  pad_.SendLightFrame();
+  const uint8_t level = BrightnessForLevel(4);
+  EXPECT_EQ(machine_.Product(sim::ProductKind::Headset).HeadsetLight().Led(0x22, 12),
+            (sim::HeadsetLightState::Rgb{ScaleByBrightness(10, level), ScaleByBrightness(20, level),
+                                         ScaleByBrightness(30, level)}));
 }
 
 TEST_F(HeadsetDeviceTest, WithoutLightControlNoFrameGoesOut) {
