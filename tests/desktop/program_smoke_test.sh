@@ -425,7 +425,7 @@ run_at() {
   stop "$xvfb_pid"
   stop "$server_pid"
   bus_pid='' xvfb_pid='' server_pid=''
-  echo "ok ($tag): $out/keyboard_$tag.png $out/mouse_$tag.png $out/mousepad_$tag.png"
+  echo "ok ($tag): $out/keyboard_$tag.png $out/mouse_$tag.png $out/mousepad_$tag.png $out/headset_$tag.png"
 }
 not_mapped() { ! mapped; }
 
