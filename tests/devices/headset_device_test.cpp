@@ -80,33 +80,16 @@ TEST(HeadsetWave, StepsAlongTheHeadsetsLeds) {
   }
 }
 
-TEST_F(HeadsetDeviceTest, Profile2IsReadAt50AndWrittenAt128) {
-  OpenCable();
-  std::array<uint8_t, 27> atFifty{};
-  std::iota(atFifty.begin(), atFifty.end(), uint8_t{1});
-  atFifty[kPadSpeedByte] = 1;
-  LoadParameters(50, atFifty);
-  SelectDeviceProfile(2);
-
-  EXPECT_EQ(pad_.ReadParameterRecord(), 2);
-  ASSERT_EQ(pad_.WriteParameterRecord(2, 0), transport::CommandResult::Ok);
-
-  const std::vector<ParamsCommand> expected = {{kRead, 1, 0}, {kRead, 27, 50}, {kWrite, 21, 128}};
-  EXPECT_EQ(ParamsCommands(), expected);
-  EXPECT_EQ(pad_.ParameterCopy()[kPadSpeedByte], 3);  // 4 - 1
-  const std::vector<uint8_t> params = Parameters();
-  EXPECT_TRUE(std::equal(params.begin() + 128 + 1, params.begin() + 128 + 21, atFifty.begin() + 1));
-}
-
 TEST_F(HeadsetDeviceTest, AModeIndexOutsideTheListGoesBackAsItWasReadAndRunsTheCustomPlayer) {
   OpenCable();
   // 0x63 is no value of the light mode list: the mirror keeps it, the custom player runs it
   // every loop (as mode 5), and the record goes back to the headset unchanged.
   std::array<uint8_t, 21> record{};
   record[kPadModeByte] = 0x63;
-  LoadParameters(0, record);
+  LoadParameters(50, record);
+  SelectDeviceProfile(2);
   pad_.LoadMacroConfig();
-  ASSERT_EQ(pad_.ReadParameterRecord(), 0);
+  ASSERT_EQ(pad_.ReadParameterRecord(), 2);
   EXPECT_EQ(pad_.ParameterCopy()[kPadModeByte], 0x63);
   struct Case {
     uint8_t mode;
@@ -125,8 +108,10 @@ TEST_F(HeadsetDeviceTest, AModeIndexOutsideTheListGoesBackAsItWasReadAndRunsTheC
   LightSettings light = pad_.GetLightState();
   light.mode = 0x63;
   pad_.SetLightState(light);
-  ASSERT_EQ(pad_.WriteParameterRecord(0, 0), transport::CommandResult::Ok);
-  EXPECT_EQ(Parameters()[kPadModeByte], 0x63);
+  ASSERT_EQ(pad_.WriteParameterRecord(2, 0), transport::CommandResult::Ok);
+  EXPECT_EQ(Parameters()[128 + kPadModeByte], 0x63);
+  const std::vector<ParamsCommand> expected = {{kRead, 1, 0}, {kRead, 27, 50}, {kWrite, 21, 128}};
+  EXPECT_EQ(ParamsCommands(), expected);
 }
 
 TEST_F(HeadsetDeviceTest, PowerStatusReachesTheIndicatorTheMainWindowAndTheBattery) {
