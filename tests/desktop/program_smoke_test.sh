@@ -2,7 +2,8 @@
 # Desktop smoke test of the program itself: velmora-q7-pro --simulate on a private Xvfb server
 # with a private session bus and private XDG folders, once on a 1280x1024 screen (96 DPI, a
 # 1000x640 window) and once on a 1920x1080 screen (144 DPI, 1500x960). Each run clicks the
-# keyboard, the mouse and the mouse pad entries of the device selector and photographs each page
+# keyboard, the mouse, the mouse pad and the headset entries of the device selector and
+# photographs each page
 # (the keyboard's after its profile panel added a profile, renamed one and switched to another,
 # and with its macro editor, where a macro is recorded by typing, edited, given to a key and
 # written to the keyboard; the mouse's with its battery beside the selector, then its DPI page,
@@ -11,9 +12,9 @@
 # game event over the bus, starts a second instance (which must hand over to the first and end)
 # opens the settings window with the gear button (its update check asks a local update server
 # that offers the keyboard newer firmware) and photographs it, and ends the program with SIGTERM,
-# which must end it cleanly without a sanitizer report. The second run shows German. Last the
-# headset's entry: its sound page, where a click on the microphone's level track sets the level
-# that the headset then reports over the bus (velmora-ctl mic).
+# which must end it cleanly without a sanitizer report. The second run shows German. On the
+# headset's page the sound tab's microphone level track is clicked, and the level the headset
+# then reports over the bus (velmora-ctl mic) must be where the click put it.
 #   program_smoke_test.sh PROGRAM OUTPUT_DIR [UPDATE_SERVER [CTL]]
 # Works on a bare machine as root: no desktop session, no window manager, no system bus.
 set -u
@@ -213,7 +214,7 @@ run_at() {
   wait_app 20 has_size "$win_width" "$win_height" ||
     fail "the window is not ${win_width}x${win_height}: $(xdotool getwindowgeometry "$window")"
 
-  # The selector row lies under the 52-pixel caption; its entries (one every 128 pixels) are
+  # The selector row lies under the 52-pixel caption; its entries (120 wide with 8 between) are
   # centred in the space between the previous and next buttons: the keyboard's entry first
   # (centre x 193), then the mouse's on its receiver (321), the mouse pad's (449) and the
   # headset's (577). A click on an entry's icon selects it.
@@ -372,7 +373,6 @@ run_at() {
   photograph "mousepad_$tag"
   headset_page
 
-
   # The gear button (centre 849,26) opens the settings window; its check lists the keyboard
   # (entry 0, V0102) and the program. Its close button (606,24) ends it.
   click_at 849 26
@@ -425,7 +425,7 @@ run_at() {
   stop "$xvfb_pid"
   stop "$server_pid"
   bus_pid='' xvfb_pid='' server_pid=''
-  echo "ok ($tag): $out/keyboard_$tag.png $out/mouse_$tag.png $out/mousepad_$tag.png"
+  echo "ok ($tag): $out/keyboard_$tag.png $out/mouse_$tag.png $out/mousepad_$tag.png $out/headset_$tag.png"
 }
 not_mapped() { ! mapped; }
 

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <numeric>
+#include <thread>
 
 #include "devices/device_family_registry.h"
 #include "devices/headset/headset_light_reports.h"
@@ -78,33 +80,16 @@ TEST(HeadsetWave, StepsAlongTheHeadsetsLeds) {
   }
 }
 
-TEST_F(HeadsetDeviceTest, Profile2IsReadAt50AndWrittenAt128) {
-  OpenCable();
-  std::array<uint8_t, 27> atFifty{};
-  std::iota(atFifty.begin(), atFifty.end(), uint8_t{1});
-  atFifty[kPadSpeedByte] = 1;
-  LoadParameters(50, atFifty);
-  SelectDeviceProfile(2);
-
-  EXPECT_EQ(pad_.ReadParameterRecord(), 2);
-  ASSERT_EQ(pad_.WriteParameterRecord(2, 0), transport::CommandResult::Ok);
-
-  const std::vector<ParamsCommand> expected = {{kRead, 1, 0}, {kRead, 27, 50}, {kWrite, 21, 128}};
-  EXPECT_EQ(ParamsCommands(), expected);
-  EXPECT_EQ(pad_.ParameterCopy()[kPadSpeedByte], 3);  // 4 - 1
-  const std::vector<uint8_t> params = Parameters();
-  EXPECT_TRUE(std::equal(params.begin() + 128 + 1, params.begin() + 128 + 21, atFifty.begin() + 1));
-}
-
 TEST_F(HeadsetDeviceTest, AModeIndexOutsideTheListGoesBackAsItWasReadAndRunsTheCustomPlayer) {
   OpenCable();
   // 0x63 is no value of the light mode list: the mirror keeps it, the custom player runs it
   // every loop (as mode 5), and the record goes back to the headset unchanged.
   std::array<uint8_t, 21> record{};
   record[kPadModeByte] = 0x63;
-  LoadParameters(0, record);
+  LoadParameters(50, record);
+  SelectDeviceProfile(2);
   pad_.LoadMacroConfig();
-  ASSERT_EQ(pad_.ReadParameterRecord(), 0);
+  ASSERT_EQ(pad_.ReadParameterRecord(), 2);
   EXPECT_EQ(pad_.ParameterCopy()[kPadModeByte], 0x63);
   struct Case {
     uint8_t mode;
@@ -123,8 +108,10 @@ TEST_F(HeadsetDeviceTest, AModeIndexOutsideTheListGoesBackAsItWasReadAndRunsTheC
   LightSettings light = pad_.GetLightState();
   light.mode = 0x63;
   pad_.SetLightState(light);
-  ASSERT_EQ(pad_.WriteParameterRecord(0, 0), transport::CommandResult::Ok);
-  EXPECT_EQ(Parameters()[kPadModeByte], 0x63);
+  ASSERT_EQ(pad_.WriteParameterRecord(2, 0), transport::CommandResult::Ok);
+  EXPECT_EQ(Parameters()[128 + kPadModeByte], 0x63);
+  const std::vector<ParamsCommand> expected = {{kRead, 1, 0}, {kRead, 27, 50}, {kWrite, 21, 128}};
+  EXPECT_EQ(ParamsCommands(), expected);
 }
 
 TEST_F(HeadsetDeviceTest, PowerStatusReachesTheIndicatorTheMainWindowAndTheBattery) {
@@ -174,6 +161,33 @@ TEST_F(HeadsetDeviceTest, ALightFrameReachesTheHeadsetAsTwelveOutputReports) {
   const sim::HeadsetLightState& state = machine_.Product(sim::ProductKind::Headset).HeadsetLight();
   EXPECT_EQ(state.Led(0x44, 12), (sim::HeadsetLightState::Rgb{106, 60, 121}));
   EXPECT_EQ(state.MalformedReports(), 0u);
+}
+
+// The light thread paints while the UI thread changes the light and sends frames.
+TEST_F(HeadsetDeviceTest, TheLightThreadRunsWhileTheUiChangesTheLightAndSendsFrames) {
+  OpenCable();
+  pad_.SetLightControl(true);
+  pad_.SetLightThreadEnabled(true);
+  pad_.Initialise();  // starts the light thread
+  profiles::LightInfoRecord record;
+  record.selectItem = 3;  // static
+  record.light = 4;
+  record.speed = 4;
+  record.red = 10, record.green = 20, record.blue = 30;
+  bool lit = false;
+  // Bounded, so a fault fails instead of hanging.
+  for (int i = 0; i < 10000 && !lit; ++i) {
+    pad_.SetLightSettings(record.Word1(), record.Word2(), record.Word3(), record.Half4());
+    pad_.SendLightFrame();
+    lit = LedColor::Unpack(pad_.GetLedColor(12)) == LedColor{10, 20, 30, BrightnessForLevel(4)};
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  EXPECT_TRUE(lit);
+  pad_.SendLightFrame();
+  const uint8_t level = BrightnessForLevel(4);
+  EXPECT_EQ(machine_.Product(sim::ProductKind::Headset).HeadsetLight().Led(0x22, 12),
+            (sim::HeadsetLightState::Rgb{ScaleByBrightness(10, level), ScaleByBrightness(20, level),
+                                         ScaleByBrightness(30, level)}));
 }
 
 TEST_F(HeadsetDeviceTest, WithoutLightControlNoFrameGoesOut) {

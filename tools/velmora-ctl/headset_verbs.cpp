@@ -93,7 +93,7 @@ int LevelVerb(Ctl& ctl, const Args& args, const char* levelName, const char* mut
   if (headset == nullptr) return exitCode;
   if (args.size() == 1) {
     const std::string level = headset->Property(kHeadsetInterface, levelName);
-    const bool muted = headset->Property(kHeadsetInterface, mutedName) == "true";
+    const bool muted = headset->Property(kHeadsetInterface, mutedName) == "on";
     if (ctl.Json()) {
       std::printf("{\"level\": %s, \"muted\": %s}\n", level.c_str(), muted ? "true" : "false");
     } else {
@@ -213,7 +213,7 @@ int Voice(Ctl& ctl, const Args& args) {
   const Device* headset = ReadHeadset(ctl, args[0], devices, exitCode);
   if (headset == nullptr) return exitCode;
   if (args.size() == 1) {
-    const bool on = headset->Property(kHeadsetInterface, "VoiceChanger") == "true";
+    const bool on = headset->Property(kHeadsetInterface, "VoiceChanger") == "on";
     const std::string preset = headset->Property(kHeadsetInterface, "VoiceChangerPreset");
     if (ctl.Json()) {
       std::printf("{\"on\": %s, \"preset\": %s}\n", on ? "true" : "false", preset.c_str());

@@ -340,51 +340,76 @@ void HeadsetAudio::SelectVoiceChanger(int preset) {
 
 // ----- The operations given their values -----
 
-HeadsetAudioResult HeadsetAudio::SetMicrophoneLevelTo(int level) {
+// The microphone and monitoring controls: the level and its read-back, the mute switch, where
+// they are kept and how the panel shows them.
+struct HeadsetAudio::VoiceControl {
+  const char16_t* level;
+  const int32_t* levelChannel;
+  const char16_t* levelReadBack;
+  const int32_t* readBackChannel;
+  const char16_t* mute;
+  HeadsetSetting levelSetting;
+  HeadsetSetting onSetting;
+  int32_t HeadsetAudio::*muted;
+  void (HeadsetVoicePanel::*showLevel)(int);
+  void (HeadsetVoicePanel::*showOn)(bool);
+};
+
+const HeadsetAudio::VoiceControl HeadsetAudio::kMicrophone{u"VolumeScalarControl",
+                                                           &kAllChannels,
+                                                           u"VolumeControl",
+                                                           &kAllChannels,
+                                                           u"MuteControl",
+                                                           kMicInValue,
+                                                           kMicInSelect,
+                                                           &HeadsetAudio::micMuted_,
+                                                           &HeadsetVoicePanel::SetMicrophoneSlider,
+                                                           &HeadsetVoicePanel::ShowMicrophoneOn};
+const HeadsetAudio::VoiceControl HeadsetAudio::kMonitor{u"AAVolumeScalarControl",
+                                                        &kChannel0,
+                                                        u"AAVolumeControl",
+                                                        &kChannel1,
+                                                        u"AAMuteControl",
+                                                        kMicMonitorValue,
+                                                        kMicMonitorSelect,
+                                                        &HeadsetAudio::monitorMuted_,
+                                                        &HeadsetVoicePanel::SetMonitorSlider,
+                                                        &HeadsetVoicePanel::ShowMonitorOn};
+
+HeadsetAudioResult HeadsetAudio::SetLevel(const VoiceControl& control, int level) {
   if (level < 0 || level > kMaxAudioLevel) return HeadsetAudioResult::BadValue;
-  if (!WriteFloat(endpoints_.capture, u"VolumeScalarControl", level / 100.0f, &kAllChannels)) {
+  if (!WriteFloat(endpoints_.capture, control.level, level / 100.0f, control.levelChannel)) {
     return HeadsetAudioResult::LibraryFailed;
   }
-  std::ignore = Read(endpoints_.capture, u"VolumeControl", &kAllChannels);
-  settings_[kMicInValue] = level;
-  if (voice_) voice_->SetMicrophoneSlider(level);
+  std::ignore = Read(endpoints_.capture, control.levelReadBack, control.readBackChannel);
+  settings_[control.levelSetting] = level;
+  if (voice_) (voice_->*control.showLevel)(level);
   Store();
   return HeadsetAudioResult::Done;
 }
 
-HeadsetAudioResult HeadsetAudio::SetMonitorLevelTo(int level) {
-  if (level < 0 || level > kMaxAudioLevel) return HeadsetAudioResult::BadValue;
-  if (!WriteFloat(endpoints_.capture, u"AAVolumeScalarControl", level / 100.0f, &kChannel0)) {
+HeadsetAudioResult HeadsetAudio::SetMuted(const VoiceControl& control, bool muted) {
+  this->*control.muted = muted ? 1 : 0;
+  if (voice_) (voice_->*control.showOn)(!muted);
+  if (!WriteInt(endpoints_.capture, control.mute, this->*control.muted, nullptr)) {
     return HeadsetAudioResult::LibraryFailed;
   }
-  std::ignore = Read(endpoints_.capture, u"AAVolumeControl", &kChannel1);
-  settings_[kMicMonitorValue] = level;
-  if (voice_) voice_->SetMonitorSlider(level);
+  settings_[control.onSetting] = muted ? 0 : 1;
   Store();
   return HeadsetAudioResult::Done;
 }
+
+HeadsetAudioResult HeadsetAudio::SetMicrophoneLevelTo(int level) {
+  return SetLevel(kMicrophone, level);
+}
+
+HeadsetAudioResult HeadsetAudio::SetMonitorLevelTo(int level) { return SetLevel(kMonitor, level); }
 
 HeadsetAudioResult HeadsetAudio::SetMicrophoneMuted(bool muted) {
-  micMuted_ = muted ? 1 : 0;
-  if (voice_) voice_->ShowMicrophoneOn(!muted);
-  if (!WriteInt(endpoints_.capture, u"MuteControl", micMuted_, nullptr)) {
-    return HeadsetAudioResult::LibraryFailed;
-  }
-  settings_[kMicInSelect] = muted ? 0 : 1;
-  Store();
-  return HeadsetAudioResult::Done;
+  return SetMuted(kMicrophone, muted);
 }
 
-HeadsetAudioResult HeadsetAudio::SetMonitorMuted(bool muted) {
-  monitorMuted_ = muted ? 1 : 0;
-  if (voice_) voice_->ShowMonitorOn(!muted);
-  if (!WriteInt(endpoints_.capture, u"AAMuteControl", monitorMuted_, nullptr)) {
-    return HeadsetAudioResult::LibraryFailed;
-  }
-  settings_[kMicMonitorSelect] = muted ? 0 : 1;
-  Store();
-  return HeadsetAudioResult::Done;
-}
+HeadsetAudioResult HeadsetAudio::SetMonitorMuted(bool muted) { return SetMuted(kMonitor, muted); }
 
 HeadsetAudioResult HeadsetAudio::SelectEqualiserPreset(int preset) {
   if (preset <= 0 || preset > kPresetEqualiserCount) return HeadsetAudioResult::BadValue;

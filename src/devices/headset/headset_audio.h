@@ -137,6 +137,11 @@ class HeadsetAudio {
                                 float value, const int32_t* channel);
   [[nodiscard]] bool Write(const AudioEndpointRecord& record, const char16_t* name,
                            const void* bytes, size_t size, const int32_t* channel);
+  struct VoiceControl;
+  static const VoiceControl kMicrophone;
+  static const VoiceControl kMonitor;
+  [[nodiscard]] HeadsetAudioResult SetLevel(const VoiceControl& control, int level);
+  [[nodiscard]] HeadsetAudioResult SetMuted(const VoiceControl& control, bool muted);
   void Store();
   void WriteBands();
   void ShowBands();
