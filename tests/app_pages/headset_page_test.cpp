@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,7 @@ using sim::ProductKind;
 class HeadsetPageTest : public testing::SkinWindowTest {
  protected:
   void SetUp() override {
+    if (const char* runtime = getenv("XDG_RUNTIME_DIR")) runtime_ = runtime;
     setenv(platform::kOsConfFakeVariable, "headset", 1);
     setenv("XDG_RUNTIME_DIR", "/nonexistent", 1);  // no PipeWire: the effects are only kept
     machine_.Plug(ProductKind::Headset);
@@ -57,6 +59,16 @@ class HeadsetPageTest : public testing::SkinWindowTest {
     magic_ = VoiceChangerPanelOf(*headset_);
     ASSERT_NE(voice_, nullptr);
     ASSERT_NE(magic_, nullptr);
+  }
+
+  void TearDown() override {
+    testing::SkinWindowTest::TearDown();
+    unsetenv(platform::kOsConfFakeVariable);
+    if (runtime_) {
+      setenv("XDG_RUNTIME_DIR", runtime_->c_str(), 1);
+    } else {
+      unsetenv("XDG_RUNTIME_DIR");
+    }
   }
 
   bool MakeCurrent(devices::COrvaneUSBDevice* device) {
@@ -111,6 +123,7 @@ class HeadsetPageTest : public testing::SkinWindowTest {
   int Setting(size_t index) { return headset_->Audio().Settings()[index]; }
   int Stored(size_t index) { return headset_->HeadsetProfile().GetSystemSetStages()[index]; }
 
+  std::optional<std::string> runtime_;
   HeadsetHandlers handlers_;
   COrvaneHD7720Device* headset_ = nullptr;
   panels::CVoice7720ControlUI* voice_ = nullptr;
