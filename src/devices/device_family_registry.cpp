@@ -30,8 +30,7 @@ const std::array<DeviceFamilyEntry, kFamilyIdentities.size()> kFamilies = {{
     {kMouseIdentity, MakeDevice<COrvaneMouseDevice>, MakeProfile<profiles::CMouseProfiledata>},
     {kMousePadIdentity, MakeDevice<COrvaneMousePadDevice>,
      MakeProfile<profiles::CBasicProfiledata>},
-    {kHeadsetIdentity, MakeDevice<COrvaneHD7720Device>,
-     MakeProfile<profiles::CHd7720Profiledata>},
+    {kHeadsetIdentity, MakeDevice<COrvaneHD7720Device>, MakeProfile<profiles::CHd7720Profiledata>},
 }};
 
 }  // namespace
