@@ -54,7 +54,8 @@ constexpr ProductIdentity kCatalogue[] = {
                    .memoryOf = ProductKind::MousePad, .factoryMemory = MousePadFactoryMemory}),
     WithTableRows({.kind = ProductKind::Headset, .family = Family::Headset, .version = 0x0200,
                    .name = "headset", .command = kHeadsetInterface, .lightOutputReports = true,
-                   .memoryOf = ProductKind::Headset, .factoryMemory = HeadsetFactoryMemory}),
+                   .memoryOf = ProductKind::Headset, .factoryMemory = HeadsetFactoryMemory,
+                   .battery = true}),
 };
 // clang-format on
 

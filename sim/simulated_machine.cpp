@@ -15,10 +15,14 @@ SimulatedMachine::SimulatedMachine()
     if (id.memoryOf == kind) {
       auto firmware = std::make_shared<DeviceFirmware>(id.factoryMemory());
       if (id.battery) {
-        // The battery starts at the level the factory status block gives.
+        // The battery starts at the level the factory status block gives, charging unless
+        // that block says the product runs on it (charge state 2).
         const std::vector<uint8_t> status = firmware->Snapshot(MemoryArea::Status);
-        firmware->AttachBattery(std::make_shared<SimulatedBattery>(
-            status.empty() ? 100 : status[0], [] { return platform::TickCountMs(); }));
+        auto battery = std::make_shared<SimulatedBattery>(status.empty() ? 100 : status[0],
+                                                          [] { return platform::TickCountMs(); });
+        constexpr uint8_t kOnBattery = 2;
+        battery->SetCharging(status.size() > 1 && status[1] != kOnBattery);
+        firmware->AttachBattery(std::move(battery));
       }
       firmware_[IndexOf(kind)] = firmware;
     }

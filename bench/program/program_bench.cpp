@@ -8,7 +8,7 @@
 //   - idle CPU over 20 s with nothing attached (no simulated devices), window shown and then
 //     in the tray;
 //   - idle CPU over 20 s with the window closed to the tray and every device (keyboard, mouse
-//     pad, mouse on its receiver) on static lighting, with each thread's share.
+//     pad, mouse on its receiver, headset) on static lighting, with each thread's share.
 // A stand-in status-icon host owns the tray watcher's bus name, so closing the window hides it
 // as on a desktop with a tray. The program's data, settings and runtime folders are private.
 #include "program_harness.h"
@@ -25,10 +25,12 @@ constexpr double kNothingAttachedTargetPercent = 0.05;
 constexpr int kRssAfterS = 10;
 constexpr int kIdleSettleS = 3;
 constexpr int kIdleMeasureS = 20;
-// Static lighting: the keyboard's fixed colour mode and the pad's and the mouse's static mode.
+// Static lighting: the keyboard's fixed colour mode and the pad's, the mouse's and the
+// headset's static mode.
 constexpr int kKeyboardStaticMode = 17;
 constexpr int kPadStaticMode = 3;
 constexpr int kMouseStaticMode = 3;
+constexpr int kHeadsetStaticMode = 3;
 
 void ReportIdle(const char* what, const CpuShare& share, double target) {
   std::printf("idle CPU, %s, %d s: %.3f %% of one core (target <= %.2f %%: %s)\n", what,
@@ -95,7 +97,9 @@ int main() {
       SetLightValue(bench.DataFolder() / "keyboard", "SelectItem", kKeyboardStaticMode);
   const int padDocs = SetLightValue(bench.DataFolder() / "MousePad", "SelectItem", kPadStaticMode);
   const int mouseDocs = SetLightValue(bench.DataFolder() / "mouse", "SelectItem", kMouseStaticMode);
-  if (keyboardDocs == 0 || padDocs == 0 || mouseDocs == 0) {
+  const int headsetDocs =
+      SetLightValue(bench.DataFolder() / "HD", "SelectItem", kHeadsetStaticMode);
+  if (keyboardDocs == 0 || padDocs == 0 || mouseDocs == 0 || headsetDocs == 0) {
     std::fprintf(stderr, "the devices' settings documents were not found under %s\n",
                  bench.DataFolder().c_str());
     return 1;

@@ -1,5 +1,7 @@
 #include "app/application.h"
 
+#include <stdlib.h>
+
 #include <atomic>
 #include <cstdio>
 #include <cstring>
@@ -7,6 +9,7 @@
 
 #include "app/app_identity.h"
 #include "app/control_catalogue.h"
+#include "app/headset/headset_handlers.h"
 #include "app/input_hook/input_hook_routes.h"
 #include "app/key_assign/key_assign_handlers.h"
 #include "app/lighting/device_lighting.h"
@@ -22,6 +25,7 @@
 #include "app/scripting/device_api.h"
 #include "app/shooting/shooting_handlers.h"
 #include "app/window_message_handlers.h"
+#include "platform/audio_config_abi.h"
 #include "platform/debug_output.h"
 #include "platform/desktop_notification.h"
 #include "platform/desktop_pointer_settings.h"
@@ -49,7 +53,8 @@ namespace {
 constexpr const char* kUsage =
     "usage: velmora-q7-pro [--simulate [--demo-script FILE] [--demo-traffic FILE]]\n"
     "  --simulate             run over simulated devices (a keyboard on its cable and its\n"
-    "                         receiver, a mouse on its receiver, a mouse pad) instead of the\n"
+    "                         receiver, a mouse on its receiver, a mouse pad, a headset with\n"
+    "                         the audio library's fake sound controls) instead of the\n"
     "                         machine's own\n"
     "  --demo-script FILE     plug and unplug simulated devices as the file says once the\n"
     "                         window is up, one step a line: \"MS ACTION PRODUCT\" (\"2000 plug\n"
@@ -58,6 +63,9 @@ constexpr const char* kUsage =
     "                         LEVEL\" with a percent: \"9000 battery 15 mouse\")\n"
     "  --demo-traffic FILE    append every report the simulated devices receive to the file,\n"
     "                         one line each in hexadecimal\n";
+
+// The demo headset's sound endpoints: one headphone output and one microphone.
+constexpr const char* kDemoAudioEndpoints = "headset";
 
 // The products of the demo mode, with its script and traffic copy when the options ask.
 struct DemoMachine {
@@ -69,6 +77,10 @@ struct DemoMachine {
     machine.Plug(sim::ProductKind::KeyboardReceiver);
     std::ignore = machine.SetReceiverLinked(sim::ProductKind::KeyboardReceiver, true);  // has one
     machine.Plug(sim::ProductKind::MousePad);
+    // The headset's sound controls come from the audio library's fake endpoint set, unless
+    // the caller chose a set of its own.
+    setenv(platform::kOsConfFakeVariable, kDemoAudioEndpoints, 0);
+    machine.Plug(sim::ProductKind::Headset);
     // The mouse runs on its battery behind its receiver: its level drains slowly.
     machine.Plug(sim::ProductKind::MouseReceiver);
     std::ignore = machine.SetReceiverLinked(sim::ProductKind::MouseReceiver, true);  // has one
@@ -231,6 +243,8 @@ int RunProgram(toolkit::Host& host, const ProgramOptions& options) {
   services.panels.mouseSettings = &mouseSettings;
   ShootingHandlers shootingHandlers;
   services.panels.shooting = &shootingHandlers;
+  HeadsetHandlers headsetHandlers;
+  services.panels.headset = &headsetHandlers;
   ProfileHandlers profileHandlers;
   services.panels.profiles = &profileHandlers;
   MacroHandlers macroHandlers;
@@ -244,7 +258,7 @@ int RunProgram(toolkit::Host& host, const ProgramOptions& options) {
         if (!platform::SendDesktopNotice(notice, std::string(kApplicationName)))
           platform::DebugOutput("the battery notification could not be sent");
       });
-  services.powerStatusRead = MouseBatteryWatch(batteryNotifier);
+  services.powerStatusRead = DeviceBatteryWatch(batteryNotifier);
   // The input hook: key capture and macro recording read the desktop through input capture,
   // whose events reach the UI thread through the loop.
   platform::InWindowCaptureBackend* inWindowCapture = nullptr;

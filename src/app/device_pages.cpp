@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "app/headset/headset_handlers.h"
 #include "app/key_button_binding.h"
 #include "app/selector/device_icon_table.h"
 #include "app/selector/device_option_ui.h"
@@ -174,6 +175,8 @@ bool DevicePages::BuildDevicePage(devices::COrvaneUSBDevice& device,
     powerIndicator->SetIndicatorFamily(devices::FamilyCode(family.identity.cableFamily), 0);
   device.SetPowerIndicator(built->indicator->Root(), powerIndicator);
   device.BindPageControls();
+  // A headset's sound panels say which of their controls can work on this machine.
+  ShowHeadsetAudioAvailability(device);
   BindDeviceButtons(device);
   // The lighting panel lays itself out for the family and is filled by the device.
   if (toolkit::CControlUI* item = page->FindSubControl(kLightingPanelName)) {
@@ -324,7 +327,9 @@ bool DevicePages::IsDeviceHovered(const devices::COrvaneUSBDevice& device) const
   return device.IsHovered();
 }
 
-void DevicePages::DeviceInitialised(devices::COrvaneUSBDevice&) {
+void DevicePages::DeviceInitialised(devices::COrvaneUSBDevice& device) {
+  // The headset's card may have come or gone since the page was built.
+  ShowHeadsetAudioAvailability(device);
   if (observer_ != nullptr) observer_->DevicesMayHaveChanged();
 }
 

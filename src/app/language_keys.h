@@ -7,6 +7,8 @@
 #include <array>
 #include <string_view>
 
+#include "panels/headset/headset_audio_availability.h"
+
 namespace velmora::app {
 
 // Message box texts.
@@ -115,6 +117,17 @@ inline constexpr std::string_view kProfileImportNotJson = "profile_import_not_js
 inline constexpr std::string_view kProfileImportNotProfile = "profile_import_not_profile_text";
 inline constexpr std::string_view kProfileImportOtherFamily = "profile_import_other_family_text";
 
+// Headset page: why a sound control cannot work (its tool tip and the panel's notice line).
+inline constexpr std::string_view kHeadsetNoLibrary = panels::kHeadsetNoLibraryText;
+inline constexpr std::string_view kHeadsetNoCard = panels::kHeadsetNoCardText;
+inline constexpr std::string_view kHeadsetNeedsPipeWire = panels::kHeadsetNeedsPipeWireText;
+
+// Power indicator: the phone lying on a mouse pad's charger (tool tips).
+inline constexpr std::string_view kPhoneIphone = "Phone_type_iphone";
+inline constexpr std::string_view kPhoneSamsung = "Phone_type_samsung";
+inline constexpr std::string_view kPhoneOther = "Phone_type_other";
+inline constexpr std::string_view kPhoneNone = "Phone_type_no_device";
+
 inline constexpr std::array kLanguageKeys = {
     kMessageMacroInUse,
     kMessageDeleteMacro,
@@ -190,6 +203,13 @@ inline constexpr std::array kLanguageKeys = {
     kMacroNotSaved,
     kMacroImportTitle,
     kMacroExportTitle,
+    kHeadsetNoLibrary,
+    kHeadsetNoCard,
+    kHeadsetNeedsPipeWire,
+    kPhoneIphone,
+    kPhoneSamsung,
+    kPhoneOther,
+    kPhoneNone,
 };
 
 }  // namespace velmora::app

@@ -1,5 +1,6 @@
 #include "app/toolkit_page.h"
 
+#include "devices/headset/headset_audio_panels.h"
 #include "panels/controls/device_key_button_ui.h"
 #include "toolkit/controls/label.h"
 #include "toolkit/controls/list.h"
@@ -49,6 +50,12 @@ class ToolkitPage::Control : public devices::PageControl {
   }
   void SetValue(int value) override {
     if (auto* progress = As<toolkit::CProgressUI>("Progress")) progress->SetValue(value);
+  }
+  devices::HeadsetVoicePanel* AsHeadsetVoicePanel() const override {
+    return dynamic_cast<devices::HeadsetVoicePanel*>(control_);
+  }
+  devices::HeadsetVoiceChangerPanel* AsHeadsetVoiceChangerPanel() const override {
+    return dynamic_cast<devices::HeadsetVoiceChangerPanel*>(control_);
   }
   bool SelectTabPage(int index) override {
     auto* tabs = As<toolkit::CTabLayoutUI>("TabLayout");

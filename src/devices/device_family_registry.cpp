@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 
+#include "devices/headset/headset_device.h"
 #include "devices/keyboard/keyboard_device.h"
 #include "devices/mouse/mouse_device.h"
 #include "devices/mousepad/mousepad_device.h"
@@ -29,7 +30,7 @@ const std::array<DeviceFamilyEntry, kFamilyIdentities.size()> kFamilies = {{
     {kMouseIdentity, MakeDevice<COrvaneMouseDevice>, MakeProfile<profiles::CMouseProfiledata>},
     {kMousePadIdentity, MakeDevice<COrvaneMousePadDevice>,
      MakeProfile<profiles::CBasicProfiledata>},
-    {kHeadsetIdentity, nullptr, MakeProfile<profiles::CHd7720Profiledata>},
+    {kHeadsetIdentity, MakeDevice<COrvaneHD7720Device>, MakeProfile<profiles::CHd7720Profiledata>},
 }};
 
 }  // namespace

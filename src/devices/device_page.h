@@ -9,6 +9,9 @@
 
 namespace velmora::devices {
 
+class HeadsetVoicePanel;
+class HeadsetVoiceChangerPanel;
+
 // The handful of things device logic needs from a control of its page. The toolkit binds its
 // controls to this interface with a thin adapter; tests use an in-memory tree.
 class PageControl {
@@ -58,6 +61,10 @@ class PageControl {
   // Lists: replaces the rows, each given as its cells from the first column on (a list with a
   // header shows cell i under header column i).
   virtual void SetListRows(const std::vector<std::vector<std::string>>& rows) { (void)rows; }
+  // The headset's panels: the control as the interface the device drives it through, or
+  // nullptr for a control that is no such panel.
+  virtual HeadsetVoicePanel* AsHeadsetVoicePanel() const { return nullptr; }
+  virtual HeadsetVoiceChangerPanel* AsHeadsetVoiceChangerPanel() const { return nullptr; }
 };
 
 // Depth-first search below root (root itself excluded); nullptr when absent. Control names

@@ -187,10 +187,14 @@ void COrvaneUSBDevice::StreamFrame(const std::vector<uint8_t>& frame) {
   const bool changed = frame != lastFrame_;
   NoteFrameStreamed(changed);
   if (changed) lastFrame_ = frame;
-  if (!Succeeded(commandChannel_.StreamLightFrame(frame))) {
+  if (!TransmitLightFrame(frame)) {
     lastFrame_.clear();  // the device may not show it: the next frame counts as a change
     platform::SleepMs(kFailedFramePauseMs);
   }
+}
+
+bool COrvaneUSBDevice::TransmitLightFrame(const std::vector<uint8_t>& frame) {
+  return Succeeded(commandChannel_.StreamLightFrame(frame));
 }
 
 void COrvaneUSBDevice::NoteFrameStreamed(bool changed) {

@@ -193,11 +193,12 @@ class COrvaneUSBDevice {
   }
   bool IsSynchronised() const { return synchronised_.load(); }
 
-  // The battery as the device last reported it: level 0-100 (-1 while it reports none) and
-  // whether it is charging.
+  // The battery as the device last reported it: level 0-100 (-1 while it reports none),
+  // whether it is charging and whether it runs on outside power (cable or charger).
   struct BatteryReport {
     int level = -1;
     bool charging = false;
+    bool externalPower = false;
   };
   virtual BatteryReport GetBatteryReport() const { return {}; }
 
@@ -456,8 +457,12 @@ class COrvaneUSBDevice {
   virtual bool BuildLightFrame(std::vector<uint8_t>& frame);
   // The frame bytes: red, green and blue of each LED, each scaled by its brightness.
   static void ScaleIntoFrame(const LedColor& led, uint8_t* out);
-  // Sends a frame with StreamLightFrame and notes whether it differs from the one sent before;
-  // sleeps 200 ms when it is not accepted.
+  // Sends one built frame to the device; true when it took it. The base streams it with
+  // StreamLightFrame; a family whose frames go another way (the headset's output reports)
+  // sends them its own way. Frame thread or UI thread.
+  [[nodiscard]] virtual bool TransmitLightFrame(const std::vector<uint8_t>& frame);
+  // Sends a frame with TransmitLightFrame and notes whether it differs from the one sent
+  // before; sleeps 200 ms when it is not accepted.
   void StreamFrame(const std::vector<uint8_t>& frame);
   // Notes for the frame tick that this tick streamed a frame, and whether it was a new one.
   void NoteFrameStreamed(bool changed);

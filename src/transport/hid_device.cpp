@@ -139,6 +139,12 @@ std::shared_ptr<HidConnection> CHidDevice::Connection() const {
   return connection_;
 }
 
+HidResult CHidDevice::SetOutputReport(std::span<const uint8_t> report) {
+  const std::shared_ptr<HidConnection> connection = Connection();
+  if (connection == nullptr) return HidResult::Failed;
+  return connection->SetOutputReport(report) ? HidResult::Done : HidResult::Failed;
+}
+
 std::shared_ptr<HidConnection> CHidDevice::BeginTransfer(std::atomic<bool>& pending) {
   std::lock_guard lock(transferMutex_);
   if (connection_) pending = true;

@@ -61,6 +61,11 @@ class CHidDevice {
   HidResult ReadReport(std::span<uint8_t> buffer, size_t* transferred, uint32_t timeoutMs);
   HidResult WriteReport(std::span<const uint8_t> report, size_t* transferred, uint32_t timeoutMs);
 
+  // Sends one output report through the control pipe (HIDIOCSOUTPUT on hidraw), outside the
+  // transfers and their pending flags: Done when the device took it, Failed otherwise or when
+  // closed.
+  HidResult SetOutputReport(std::span<const uint8_t> report);
+
   // Reads one input report (timeoutMs, as ReadReport) and unpacks it into the input items,
   // all within one transfer: a Close on another thread either ends the read or waits until the
   // unpack is done before it frees the items and the descriptor data they are unpacked with.

@@ -138,19 +138,22 @@ TEST_F(DeviceDiscoveryTest, EveryProductPlugsMovesAndUnplugsOnItsOwnPage) {
   attachment_.CreateInitialDevices();
   COrvaneUSBDevice* keyboard = First(DeviceList::Keyboards);
   COrvaneUSBDevice* mouse = First(DeviceList::Mice);
-  machine_.PlugAll();  // the headset has no device class yet: claimed only
+  machine_.PlugAll();
   Pass();
   COrvaneUSBDevice* pad = First(DeviceList::MousePads);
+  COrvaneUSBDevice* headset = First(DeviceList::Headsets);
   ASSERT_NE(mouse, nullptr);
   ASSERT_NE(pad, nullptr);
-  EXPECT_EQ(devices_.Devices(DeviceList::All).size(), 3u);
-  EXPECT_EQ(devices_.PowerIndicators().size(), 3u);  // one per device, in the power tab
+  ASSERT_NE(headset, nullptr);
+  EXPECT_EQ(devices_.Devices(DeviceList::All).size(), 4u);
+  EXPECT_EQ(devices_.PowerIndicators().size(), 4u);  // one per device, in the power tab
   for (size_t slot = 0; slot < devices_.Slots().Size(); ++slot) {
     EXPECT_TRUE(devices_.Slots().Get(slot).present) << "slot " << slot;
   }
   EXPECT_TRUE(EntryVisible(keyboard));
   EXPECT_TRUE(EntryVisible(mouse));
   EXPECT_TRUE(EntryVisible(pad));
+  EXPECT_TRUE(EntryVisible(headset));
   EXPECT_FALSE(keyboard->Channel().IsWireless());  // the cable before the receiver
   EXPECT_FALSE(mouse->Channel().IsWireless());
   EXPECT_EQ(selection_.CurrentDevice(), keyboard);
@@ -179,12 +182,15 @@ TEST_F(DeviceDiscoveryTest, EveryProductPlugsMovesAndUnplugsOnItsOwnPage) {
   machine_.Unplug(ProductKind::Mouse);
   Pass();
   EXPECT_FALSE(EntryVisible(mouse));
+  machine_.Unplug(ProductKind::Headset);
+  Pass();
+  EXPECT_FALSE(EntryVisible(headset));
   EXPECT_EQ(selection_.CurrentDevice(), pad);
   EXPECT_FALSE(NoDeviceNoticeShown());
   machine_.Unplug(ProductKind::MousePad);
   Pass();
   EXPECT_TRUE(NoDeviceNoticeShown());
-  EXPECT_EQ(devices_.Devices(DeviceList::All).size(), 3u);  // pages stay for the run
+  EXPECT_EQ(devices_.Devices(DeviceList::All).size(), 4u);  // pages stay for the run
 
   // Back again: the same objects are attached again.
   machine_.Plug(ProductKind::MousePad);

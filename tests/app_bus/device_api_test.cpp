@@ -203,8 +203,9 @@ TEST_F(DeviceApiTest, WhatADeviceReadsAsItStartsIsAnnounced) {
 }
 
 // Every gdbus line the documentation gives for the device API runs as shown against the
-// keyboard of the window.
+// keyboard and the headset of the window.
 TEST_F(DeviceApiTest, TheDocumentedGdbusLinesWork) {
+  machine_.Plug(sim::ProductKind::Headset);
   Start();
   std::ifstream docs(platform::SourceTreeDir() + "/docs/dbus.md");
   ASSERT_TRUE(docs) << "docs/dbus.md";

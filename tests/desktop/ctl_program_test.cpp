@@ -107,6 +107,8 @@ size_t CompleteLines(const std::string& traffic) {
 // all the time and changes nothing stored: the streamed light frames, and the power status reads
 // and link queries of a device on its receiver.
 std::vector<Report> CommandsFrom(const std::string& traffic, size_t from) {
+  constexpr size_t kHeadsetLightReportSize = 17;
+  constexpr uint8_t kHeadsetLightReportId = 0xFF;
   constexpr uint8_t kStreamLightFrame = 0x12;
   constexpr uint8_t kReadStatus = 0x1A;
   constexpr uint8_t kQueryLink = 0xAA;
@@ -122,6 +124,9 @@ std::vector<Report> CommandsFrom(const std::string& traffic, size_t from) {
     if (report.bytes.size() == 64 && report.bytes[0] == 4 &&
         (report.bytes[3] == kStreamLightFrame || report.bytes[3] == kReadStatus ||
          report.bytes[3] == kQueryLink))
+      continue;
+    // The headset's light frames are streamed as 17-byte output reports.
+    if (report.bytes.size() == kHeadsetLightReportSize && report.bytes[0] == kHeadsetLightReportId)
       continue;
     reports.push_back(std::move(report));
   }
@@ -161,6 +166,7 @@ class CtlProgramTest : public ::testing::Test {
     ASSERT_TRUE(signals_->WaitForReady("pad_1", kProgramStart));
     // The mouse behind its receiver appears once its link is confirmed.
     ASSERT_TRUE(signals_->WaitForReady("mouse_1", kProgramStart));
+    ASSERT_TRUE(signals_->WaitForReady("headset_1", kProgramStart));
   }
 
   static void TearDownTestSuite() {
@@ -255,18 +261,20 @@ class CtlHotplugTest : public CtlProgramTest {
 TEST_F(CtlHotplugTest, ListShowsTheDemosDevicesAndFollowsAnUnplugAndAPlug) {
   const ProgramRun started = Ctl("list");
   EXPECT_EQ(started.exitCode, 0);
-  EXPECT_EQ(Families(started.output), (std::vector<std::string>{"keyboard", "mouse", "pad"}))
+  EXPECT_EQ(Families(started.output),
+            (std::vector<std::string>{"headset", "keyboard", "mouse", "pad"}))
       << started.output;
   ASSERT_TRUE(signals_->WaitFor("InterfacesRemoved", "pad_1", kScriptDone))
       << "the script's unplug did not show";
   const ProgramRun unplugged = Ctl("list");
   EXPECT_EQ(unplugged.exitCode, 0);
-  EXPECT_EQ(Families(unplugged.output), (std::vector<std::string>{"keyboard", "mouse"}))
+  EXPECT_EQ(Families(unplugged.output), (std::vector<std::string>{"headset", "keyboard", "mouse"}))
       << unplugged.output;
   ASSERT_TRUE(signals_->WaitForReady("pad_2", kScriptDone)) << "the script's plug did not show";
   const ProgramRun plugged = Ctl("list");
   EXPECT_EQ(plugged.exitCode, 0);
-  EXPECT_EQ(Families(plugged.output), (std::vector<std::string>{"keyboard", "mouse", "pad"}))
+  EXPECT_EQ(Families(plugged.output),
+            (std::vector<std::string>{"headset", "keyboard", "mouse", "pad"}))
       << plugged.output;
   for (const char* path : {"keyboard_1", "pad_2"})
     EXPECT_NE(plugged.output.find(std::string(kDevices) + path), std::string::npos)
@@ -378,7 +386,7 @@ TEST_F(CtlProgramTest, EveryRefusedArgumentChangesNothing) {
       "lighting keyboard --colour-cycle maybe",
       "lighting keyboard --flavour 1",
       "lighting keyboard --brightness",
-      "lighting headset --brightness 1",
+      "lighting headset --brightness 9",
       "lighting 9 --brightness 1",
       "lighting /io/github/velmora/Q7Pro/devices/pad_9 --brightness 1",
       "show nothing",
@@ -390,6 +398,28 @@ TEST_F(CtlProgramTest, EveryRefusedArgumentChangesNothing) {
       "status now",
       "keys keyboard extra",
       "keys headset",
+      "mic headset --level 101",
+      "mic headset --level -1",
+      "mic headset --mute maybe",
+      "mic headset --level",
+      "mic keyboard",
+      "monitor headset --level 50 --mute",
+      "monitor pad --level 5",
+      "eq headset --preset 0",
+      "eq headset --preset 13",
+      "eq headset --bands 1,2,3",
+      "eq headset --bands 1,2,3,4,5,6,7,8,9,21",
+      "eq headset --bands 1,2,3,4,5,6,7,8,9,x",
+      "eq headset --preset 2 --bands 1,2,3,4,5,6,7,8,9,10",
+      "eq headset --custom no-such-equaliser",
+      "eq headset --delete no-such-equaliser",
+      "eq headset --save ''",
+      "eq headset --save \"$(printf 'two\\nlines')\"",
+      "eq headset --save " + std::string(65, 'x'),
+      "voice headset --preset 5",
+      "voice headset --preset 0",
+      "voice headset maybe",
+      "voice mouse on",
       "assign keyboard CapsLock key NoSuchKey",
       "assign keyboard NoSuchKey key A",
       "assign keyboard CapsLock teleport",
@@ -482,12 +512,97 @@ TEST_F(CtlProgramTest, ShootingPatternsRoundTripAndReachTheMouse) {
   EXPECT_EQ(chunks.back()[4], 8);
 }
 
+// The headset's profile document: the one the program wrote last in the headset's folder.
+Json::Value HeadsetDocument(const fs::path& root) {
+  fs::path latest;
+  fs::file_time_type latestTime{};
+  std::error_code error;
+  for (const auto& entry : fs::directory_iterator(root / "data" / "VELMORA Q7 PRO" / "HD", error)) {
+    if (entry.path().extension() != ".Json") continue;
+    if (latest.empty() || entry.last_write_time() > latestTime) {
+      latest = entry.path();
+      latestTime = entry.last_write_time();
+    }
+  }
+  Json::Value document;
+  if (latest.empty() || !Json::Reader().parse(ReadFile(latest), document)) return {};
+  return document;
+}
+
+// The headset's sound through velmora-ctl: each value reads back, reaches the profile document,
+// and the custom equalisers stop at twenty.
+TEST_F(CtlProgramTest, TheHeadsetsSoundRoundTripsThroughTheProfile) {
+  const auto json = [](const std::string& line) {
+    const ProgramRun run = Ctl(line + " --json");
+    Json::Value parsed;
+    EXPECT_EQ(run.exitCode, 0) << line;
+    EXPECT_TRUE(Json::Reader().parse(run.output, parsed)) << line << "\n" << run.output;
+    return parsed;
+  };
+  struct Step {
+    std::string line;
+    int exitCode;
+  };
+  const std::vector<Step> steps = {
+      {"mic headset --level 40 --mute on", 0},
+      {"monitor headset --level 15 --mute off", 0},
+      {"voice headset on --preset 2", 0},
+      {"eq headset --bands -3,-2,-1,0,1,2,3,4,5,20", 0},
+      {"eq headset --save Evening", 0},
+      {"eq headset --save EVENING", 2},
+      {"eq headset --preset 7", 0},
+      {"eq headset --custom evening", 0},
+  };
+  for (const Step& step : steps) {
+    const ProgramRun run = Ctl(step.line + " 2>&1");
+    EXPECT_EQ(run.exitCode, step.exitCode) << step.line << "\n" << run.output;
+  }
+  const Json::Value mic = json("mic headset");
+  EXPECT_EQ(mic["level"].asInt(), 40);
+  EXPECT_TRUE(mic["muted"].asBool());
+  const Json::Value monitor = json("monitor headset");
+  EXPECT_EQ(monitor["level"].asInt(), 15);
+  EXPECT_FALSE(monitor["muted"].asBool());
+  const Json::Value voice = json("voice headset");
+  EXPECT_TRUE(voice["on"].asBool());
+  EXPECT_EQ(voice["preset"].asInt(), 2);
+  const Json::Value eq = json("eq headset");
+  EXPECT_EQ(eq["preset"].asInt(), 13);
+  EXPECT_EQ(eq["custom"].asString(), "Evening");
+  EXPECT_EQ(eq["bands"][9].asInt(), 20);
+  EXPECT_EQ(eq["customs"].size(), 1u);
+
+  const Json::Value document = HeadsetDocument(root_);
+  const Json::Value& stages = document["Device"][0]["SystemSetStages"];
+  EXPECT_EQ(stages["MicInValue"].asInt(), 40) << document;
+  EXPECT_EQ(stages["MicInSelect"].asInt(), 0);
+  EXPECT_EQ(stages["MicMoniterValue"].asInt(), 15);
+  EXPECT_EQ(stages["MagicEnable"].asInt(), 1);
+  EXPECT_EQ(stages["MagicType"].asInt(), 2);
+  EXPECT_EQ(stages["EqType"].asInt(), 13);
+
+  // Twenty custom equalisers at most: the twenty-first is refused with a message.
+  for (int i = 1; i < 20; ++i) {
+    ASSERT_EQ(Ctl("eq headset --save eq" + std::to_string(i)).exitCode, 0) << i;
+  }
+  const ProgramRun full = Ctl("eq headset --save one-too-many 2>&1");
+  EXPECT_EQ(full.exitCode, 2);
+  EXPECT_NE(full.output.find("20 custom equalisers already"), std::string::npos) << full.output;
+  for (int i = 1; i < 20; ++i) {
+    ASSERT_EQ(Ctl("eq headset --delete EQ" + std::to_string(i)).exitCode, 0) << i;
+  }
+  EXPECT_EQ(Ctl("eq headset --delete Evening").exitCode, 0);
+  EXPECT_EQ(json("eq headset")["preset"].asInt(), 1) << "no custom equaliser left: preset 1";
+}
+
 // --json on every verb prints one document that parses.
 TEST_F(CtlProgramTest, JsonOutputParses) {
   for (const std::string line :
        {"list", "show keyboard", "show 2", "lighting keyboard", "lighting pad --brightness 1",
         "status", "sync off", "light-control on", "game end 4", "shoot list mouse",
-        "shoot show mouse 2", "shoot show mouse", "keys keyboard", "keymap keyboard --write"}) {
+        "shoot show mouse 2", "shoot show mouse", "keys keyboard", "keymap keyboard --write",
+        "mic headset", "monitor headset", "eq headset", "voice headset",
+        "mic headset --level 55"}) {
     const ProgramRun run = Ctl(line + " --json");
     EXPECT_EQ(run.exitCode, 0) << line;
     Json::Value parsed;

@@ -2,7 +2,8 @@
 # Desktop smoke test of the program itself: velmora-q7-pro --simulate on a private Xvfb server
 # with a private session bus and private XDG folders, once on a 1280x1024 screen (96 DPI, a
 # 1000x640 window) and once on a 1920x1080 screen (144 DPI, 1500x960). Each run clicks the
-# keyboard, the mouse and the mouse pad entries of the device selector and photographs each page
+# keyboard, the mouse, the mouse pad and the headset entries of the device selector and
+# photographs each page
 # (the keyboard's after its profile panel added a profile, renamed one and switched to another,
 # and with its macro editor, where a macro is recorded by typing, edited, given to a key and
 # written to the keyboard; the mouse's with its battery beside the selector, then its DPI page,
@@ -11,8 +12,10 @@
 # game event over the bus, starts a second instance (which must hand over to the first and end)
 # opens the settings window with the gear button (its update check asks a local update server
 # that offers the keyboard newer firmware) and photographs it, and ends the program with SIGTERM,
-# which must end it cleanly without a sanitizer report. The second run shows German.
-#   program_smoke_test.sh PROGRAM OUTPUT_DIR [UPDATE_SERVER]
+# which must end it cleanly without a sanitizer report. The second run shows German. On the
+# headset's page the sound tab's microphone level track is clicked, and the level the headset
+# then reports over the bus (velmora-ctl mic) must be where the click put it.
+#   program_smoke_test.sh PROGRAM OUTPUT_DIR [UPDATE_SERVER [CTL]]
 # Works on a bare machine as root: no desktop session, no window manager, no system bus.
 set -u
 # shellcheck source=smoke_helpers.sh
@@ -21,6 +24,7 @@ source "$(dirname "$0")/smoke_helpers.sh" || exit 1
 program=$1
 out=$2
 update_server=${3:-}
+ctl=${4:-}
 shots=/tmp/velmora-shots
 mkdir -p "$out" "$shots"
 
@@ -210,12 +214,12 @@ run_at() {
   wait_app 20 has_size "$win_width" "$win_height" ||
     fail "the window is not ${win_width}x${win_height}: $(xdotool getwindowgeometry "$window")"
 
-  # The selector row lies under the 52-pixel caption; its entries (96x80 with 8 between) are
+  # The selector row lies under the 52-pixel caption; its entries (120 wide with 8 between) are
   # centred in the space between the previous and next buttons: the keyboard's entry first
-  # (centre x 257), then the mouse's on its receiver (385), then the mouse pad's (513). A click
-  # on an entry's icon selects it.
+  # (centre x 193), then the mouse's on its receiver (321), the mouse pad's (449) and the
+  # headset's (577). A click on an entry's icon selects it.
   sleep 1
-  click_at 257 88
+  click_at 193 88
   photograph "keyboard_$tag"
   # The program draws with cairo alone: no GL library or driver (nor Mesa's LLVM) is loaded.
   local gl
@@ -341,7 +345,7 @@ run_at() {
   photograph "keyboard_profile_switched_$tag"
   local pages
   pages=$(page_switches)
-  click_at 385 88
+  click_at 321 88
   # The page changes with the entry (the pictures alone cannot show it: the lighting moves).
   wait_app 10 page_switched "$pages" || fail "a click on the mouse entry kept the page"
   # The simulated mouse runs on its battery behind its receiver: beside the selector its power
@@ -364,9 +368,10 @@ run_at() {
   click_at 543 177
   photograph "mouse_pointer_$tag"
   pages=$(page_switches)
-  click_at 513 88
+  click_at 449 88
   wait_app 10 page_switched "$pages" || fail "a click on the mouse pad entry kept the page"
   photograph "mousepad_$tag"
+  headset_page
 
   # The gear button (centre 849,26) opens the settings window; its check lists the keyboard
   # (entry 0, V0102) and the program. Its close button (606,24) ends it.
@@ -420,9 +425,39 @@ run_at() {
   stop "$xvfb_pid"
   stop "$server_pid"
   bus_pid='' xvfb_pid='' server_pid=''
-  echo "ok ($tag): $out/keyboard_$tag.png $out/mouse_$tag.png $out/mousepad_$tag.png"
+  echo "ok ($tag): $out/keyboard_$tag.png $out/mouse_$tag.png $out/mousepad_$tag.png $out/headset_$tag.png"
 }
 not_mapped() { ! mapped; }
+
+# The headset's microphone level as velmora-ctl reads it over the bus; empty without an answer.
+mic_level() {
+  "$ctl" mic headset --json 2>/dev/null | sed -n 's/.*"level": *\([0-9][0-9]*\).*/\1/p'
+}
+# mic_level_near LEVEL: the reported level lies within 5 of LEVEL.
+mic_level_near() {
+  local level
+  level=$(mic_level)
+  [ -n "$level" ] && [ "$level" -ge $(($1 - 5)) ] && [ "$level" -le $(($1 + 5)) ]
+}
+
+# The headset's entry (577,88) and its sound tab (190,177). The microphone's level slider spans
+# x 162 to 322 at y 389 with a 14-pixel thumb: a click on its track a quarter along (x 205)
+# moves the level there, and the headset reports it over the bus.
+headset_page() {
+  local pages
+  pages=$(page_switches)
+  click_at 577 88
+  wait_app 10 page_switched "$pages" || fail "a click on the headset entry kept the page"
+  photograph "headset_$tag"
+  click_at 190 177
+  photograph "headset_sound_$tag"
+  [ -n "$ctl" ] || { echo "no velmora-ctl given: the headset's level is not checked"; return 0; }
+  mic_level_near 25 && fail "the headset's microphone level is a quarter before the click"
+  click_at 205 389
+  wait_app 10 mic_level_near 25 ||
+    fail "the microphone slider did not reach the headset: level $(mic_level)"
+  photograph "headset_mic_$tag"
+}
 
 run_at 1280 1024 96 1000 640
 run_at 1920 1080 144 1500 960

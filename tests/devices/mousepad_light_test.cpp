@@ -6,7 +6,7 @@
 
 #include "devices/light_tables.h"
 #include "devices/mousepad/mousepad_device.h"
-#include "devices/mousepad/mousepad_light_effects.h"
+#include "devices/pad_light_effects.h"
 #include "platform/clock.h"
 
 namespace velmora::devices {

@@ -1,5 +1,6 @@
-// A mouse pad device on the simulated machine, with its own data folder, and recorders of what
-// it hands to its page's panels, its selector entry and the main window.
+// An LED-row device (a mouse pad or a headset) on the simulated machine, with its own data
+// folder, and recorders of what it hands to its page's panels, its selector entry and the main
+// window.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "../command_result_print.h"
+#include "devices/headset/headset_device.h"
 #include "devices/mousepad/mousepad_device.h"
 #include "platform/hid_backend.h"
 #include "sim/command_packet.h"
@@ -72,10 +74,11 @@ struct ParamsCommand {
   bool operator==(const ParamsCommand&) const = default;
 };
 
-// A mouse pad object wired to the simulated pad and to a recorder, with its own data folder.
-class MousePadRig : public ::testing::Test {
+// A device object wired to its simulated product and to a recorder, with its own data folder.
+template <typename Device, sim::ProductKind kKind>
+class PadLightRig : public ::testing::Test {
  protected:
-  MousePadRig() {
+  PadLightRig() {
     dataHome_ = std::filesystem::path(::testing::TempDir()) /
                 ("mousepad_rig_" +
                  std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
@@ -89,34 +92,31 @@ class MousePadRig : public ::testing::Test {
     pad_.SetPowerIndicator(nullptr, &recorder_);
     pad_.SetLightingPanel(&recorder_);
     pad_.SetUiThread(&recorder_);
-    machine_.Plug(sim::ProductKind::MousePad);
+    machine_.Plug(kKind);
   }
 
   // Every command the pad sent carried a valid checksum.
   void TearDown() override { EXPECT_EQ(machine_.Log().BadChecksumCount(), 0u); }
 
   void OpenCable() {
-    ASSERT_EQ(
-        pad_.Channel().OpenInterface(transport::kConnectionCable,
-                                     machine_.Product(sim::ProductKind::MousePad).CommandPath()),
-        transport::HidResult::Done);
+    ASSERT_EQ(pad_.Channel().OpenInterface(transport::kConnectionCable,
+                                           machine_.Product(kKind).CommandPath()),
+              transport::HidResult::Done);
     pad_.SetReceiverFlag(false);
   }
 
-  sim::DeviceFirmware& Firmware() { return machine_.Firmware(sim::ProductKind::MousePad); }
+  sim::DeviceFirmware& Firmware() { return machine_.Firmware(kKind); }
   std::vector<uint8_t> Parameters() { return Firmware().Snapshot(sim::MemoryArea::Parameters); }
   void LoadParameters(size_t offset, std::span<const uint8_t> bytes) {
     ASSERT_TRUE(Firmware().Load(sim::MemoryArea::Parameters, offset, bytes));
   }
   void SelectDeviceProfile(uint8_t profile) { LoadParameters(0, std::span(&profile, 1)); }
 
-  std::vector<uint8_t> CommandsSent() {
-    return machine_.Log().Commands(sim::ProductKind::MousePad);
-  }
+  std::vector<uint8_t> CommandsSent() { return machine_.Log().Commands(kKind); }
   // The parameter reads and writes the pad was sent, in order.
   std::vector<ParamsCommand> ParamsCommands() {
     std::vector<ParamsCommand> out;
-    for (const auto& bytes : machine_.Log().CommandPackets(sim::ProductKind::MousePad)) {
+    for (const auto& bytes : machine_.Log().CommandPackets(kKind)) {
       const sim::Packet packet = sim::ToPacket(bytes);
       const uint8_t command = sim::CommandOf(packet);
       if (command != sim::kCommandReadParams && command != sim::kCommandWriteParams) continue;
@@ -131,7 +131,10 @@ class MousePadRig : public ::testing::Test {
   sim::SimulatedMachine machine_;
   platform::ScopedHidBackend backend_{machine_.Bus()};
   PadRecorder recorder_;
-  COrvaneMousePadDevice pad_;
+  Device pad_;
 };
+
+using MousePadRig = PadLightRig<COrvaneMousePadDevice, sim::ProductKind::MousePad>;
+using HeadsetRig = PadLightRig<COrvaneHD7720Device, sim::ProductKind::Headset>;
 
 }  // namespace velmora::devices::testing

@@ -9,7 +9,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 
+#include "devices/headset/equaliser_band_text.h"
 #include "profile_fixture.h"
 
 namespace velmora::devices {
@@ -298,6 +300,162 @@ TEST_F(HeadsetAudioTest, WithoutTheLibraryThePanelsStillWorkOnTheProfilesValues)
   audio_.SelectEqualiser(2);  // equaliser choices are stored whatever the library says
   EXPECT_EQ(Stored(kEqType), 2);
   EXPECT_TRUE(notices_.empty());
+}
+
+}  // namespace
+}  // namespace velmora::devices
+
+namespace velmora::devices {
+namespace {
+
+// The operations given their values, as the bus drives them: with no panel bound, then with
+// the panels bound (they follow).
+class HeadsetAudioValuesTest : public HeadsetAudioTest,
+                               public ::testing::WithParamInterface<bool> {};
+
+TEST_P(HeadsetAudioValuesTest, ValuesReachTheLibraryTheProfileAndThePanelsThatAreBound) {
+  Start("headset;fail=AAVolumeScalarControl");
+  const int32_t monitorBefore = Stored(kMicMonitorValue);
+  const bool bound = GetParam();
+  if (!bound) audio_.SetPanels(nullptr, nullptr);
+  using R = HeadsetAudioResult;
+  struct Row {
+    const char* what;
+    std::function<R()> run;
+    R result;
+    const char16_t* property;  // its value in the library afterwards ("" when not checked)
+    bool render;
+    int32_t channel;
+    const char* value;
+  };
+  const std::vector<Row> rows = {
+      {"mic 37", [&] { return audio_.SetMicrophoneLevelTo(37); }, R::Done, u"VolumeScalarControl",
+       false, -1, "0.37"},
+      {"mic 101", [&] { return audio_.SetMicrophoneLevelTo(101); }, R::BadValue,
+       u"VolumeScalarControl", false, -1, "0.37"},
+      {"mic -1", [&] { return audio_.SetMicrophoneLevelTo(-1); }, R::BadValue, nullptr, false, -2,
+       ""},
+      {"mute mic", [&] { return audio_.SetMicrophoneMuted(true); }, R::Done, u"MuteControl", false,
+       -2, "1"},
+      {"monitor refused", [&] { return audio_.SetMonitorLevelTo(20); }, R::LibraryFailed, nullptr,
+       false, -2, ""},
+      {"monitor on", [&] { return audio_.SetMonitorMuted(false); }, R::Done, u"AAMuteControl",
+       false, -2, "0"},
+      {"preset 0", [&] { return audio_.SelectEqualiserPreset(0); }, R::BadValue, nullptr, false, -2,
+       ""},
+      {"preset 13", [&] { return audio_.SelectEqualiserPreset(13); }, R::BadValue, nullptr, false,
+       -2, ""},
+      {"preset 12", [&] { return audio_.SelectEqualiserPreset(12); }, R::Done, u"EQ_Slider9", true,
+       -2, "18"},
+      {"nine bands", [&] { return audio_.SetEqualiserBands(std::vector<int32_t>(9, 1)); },
+       R::BadValue, nullptr, false, -2, ""},
+      {"band 21",
+       [&] {
+         return audio_.SetEqualiserBands(std::vector<int32_t>{0, 0, 0, 0, 21, 0, 0, 0, 0, 0});
+       },
+       R::BadValue, u"EQ_Slider5", true, -2, "-8"},
+      {"bands",
+       [&] {
+         return audio_.SetEqualiserBands(std::vector<int32_t>{-20, 1, 2, 3, 4, 5, 6, 7, 8, 20});
+       },
+       R::Done, u"EQ_Slider10", true, -2, "20"},
+      {"save Night", [&] { return audio_.SaveCustomEqualiserAs("Night"); }, R::Done, nullptr, false,
+       -2, ""},
+      {"save NIGHT", [&] { return audio_.SaveCustomEqualiserAs("NIGHT"); }, R::NameUnusable,
+       nullptr, false, -2, ""},
+      {"save empty", [&] { return audio_.SaveCustomEqualiserAs(""); }, R::NameUnusable, nullptr,
+       false, -2, ""},
+      {"save a\\nb", [&] { return audio_.SaveCustomEqualiserAs("a\nb"); }, R::NameUnusable, nullptr,
+       false, -2, ""},
+      {"preset 1", [&] { return audio_.SelectEqualiserPreset(1); }, R::Done, u"EQ_Slider10", true,
+       -2, "5"},
+      {"apply night", [&] { return audio_.ApplyCustomEqualiserNamed("night"); }, R::Done,
+       u"EQ_Slider1", true, -2, "-20"},
+      {"apply Day", [&] { return audio_.ApplyCustomEqualiserNamed("Day"); }, R::NoSuchEqualiser,
+       nullptr, false, -2, ""},
+      {"delete Day", [&] { return audio_.DeleteCustomEqualiserNamed("Day"); }, R::NoSuchEqualiser,
+       nullptr, false, -2, ""},
+      {"voice on", [&] { return audio_.SetVoiceChanger(true); }, R::Done, u"Enable_MAGICVOICE",
+       false, -2, "1"},
+      {"voice 5", [&] { return audio_.SelectVoiceChangerPreset(5); }, R::BadValue, nullptr, false,
+       -2, ""},
+      {"voice 4", [&] { return audio_.SelectVoiceChangerPreset(4); }, R::Done,
+       u"MagicVoice_Selection", false, -2, "3"},
+  };
+  for (const Row& row : rows) {
+    EXPECT_EQ(row.run(), row.result) << row.what;
+    if (row.property != nullptr) {
+      EXPECT_EQ(LibraryValue(row.render, row.property, row.channel), row.value) << row.what;
+    }
+  }
+  const auto& s = profile_.GetSystemSetStages();
+  EXPECT_EQ(s[kMicInValue], 37);
+  EXPECT_EQ(s[kMicInSelect], 0);
+  EXPECT_EQ(s[kMicMonitorSelect], 1);
+  EXPECT_EQ(s[kMicMonitorValue], monitorBefore) << "the refused level is not stored";
+  EXPECT_EQ(s[kEqType], kCustomEqualiserType);
+  EXPECT_EQ(s[kCustomEqSelectIndex], 0);
+  EXPECT_EQ(s[kMagicEnable], 1);
+  EXPECT_EQ(s[kMagicType], 4);
+  EXPECT_EQ(profile_.GetCustomEQNames(), std::vector<std::string>{"Night"});
+  EXPECT_EQ(profile_.GetCustomEQValues(0), (std::vector<int32_t>{-20, 1, 2, 3, 4, 5, 6, 7, 8, 20}));
+  if (bound) {
+    EXPECT_EQ(panels_.micSlider, 37);
+    EXPECT_FALSE(panels_.micOn);
+    EXPECT_TRUE(panels_.monitorOn);
+    EXPECT_EQ(panels_.names, std::vector<std::string>{"Night"});
+    EXPECT_EQ(panels_.selected, 0);
+    EXPECT_EQ(panels_.eqType, kCustomEqualiserType);
+    EXPECT_EQ(panels_.bands[9], 20);
+    EXPECT_TRUE(panels_.changerOn);
+    EXPECT_EQ(panels_.changerType, 4);
+  }
+}
+
+TEST_P(HeadsetAudioValuesTest, TheTwentyFirstEqualiserIsRefusedAndDeletingTheLastReturnsToPreset1) {
+  Start("headset");
+  if (!GetParam()) audio_.SetPanels(nullptr, nullptr);
+  for (int i = 0; i < kMaxCustomEqualisers; ++i) {
+    ASSERT_EQ(audio_.SaveCustomEqualiserAs("eq" + std::to_string(i)), HeadsetAudioResult::Done);
+  }
+  EXPECT_EQ(audio_.SaveCustomEqualiserAs("eq20"), HeadsetAudioResult::ListFull);
+  for (int i = kMaxCustomEqualisers - 1; i >= 0; --i) {
+    ASSERT_EQ(audio_.DeleteCustomEqualiserNamed("EQ" + std::to_string(i)),
+              HeadsetAudioResult::Done);
+  }
+  EXPECT_TRUE(profile_.GetCustomEQNames().empty());
+  EXPECT_EQ(Stored(kEqType), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(PanelsBoundOrNot, HeadsetAudioValuesTest, ::testing::Bool());
+
+}  // namespace
+}  // namespace velmora::devices
+
+namespace velmora::devices {
+namespace {
+
+TEST(EqualiserBandText, TakesTenCommaSeparatedWholeNumbersOnly) {
+  struct Row {
+    const char* text;
+    bool parses;
+  } rows[] = {{"1,2,3,4,5,6,7,8,9,10", true},
+              {"-20,0,0,0,0,0,0,0,0,99", true},
+              {"1,2,3,4,5,6,7,8,9", false},
+              {"1,2,3,4,5,6,7,8,9,10,", false},
+              {"1,2,3,4,5,6,7,8,9,10,11", false},
+              {"1,2,3,4,5,6,7,8,9, 10", false},
+              {"1,2,3,4,5,,7,8,9,10", false},
+              {"1,2,3,4,5,6,7,8,9,x", false},
+              {"1,2,3,4,5,6,7,8,9,99999999999", false},
+              {"", false}};
+  for (const Row& row : rows) {
+    const std::optional<EqualiserBands> bands = ParseEqualiserBands(row.text);
+    EXPECT_EQ(bands.has_value(), row.parses) << row.text;
+    if (bands) {
+      EXPECT_EQ(EqualiserBandsText(*bands), row.text);
+    }
+  }
 }
 
 }  // namespace

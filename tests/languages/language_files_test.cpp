@@ -56,13 +56,16 @@ struct SharedWords {
   const char* language;
   std::set<std::string> texts;
 };
-// The words printed on keyboards everywhere (modifier caps, DPI) are not translations left out.
+// The words printed on keyboards everywhere (modifier caps, DPI) and the music styles of the
+// headset's preset equalisers are not translations left out.
 const std::set<std::string> kSharedEverywhere = {
-    "VELMORA Q7 PRO", "OK", "Ctrl", "Shift", "Alt", "Win", "DPI"};
+    "VELMORA Q7 PRO", "OK",   "Ctrl",    "Shift", "Alt", "Win", "DPI", "Pop",
+    "Rock",           "Jazz", "Hip-hop", "Dance"};
 const SharedWords kSharedWords[] = {
-    {.language = "German", .texts = {"Headset", "Horizontal", "Logo", "Status"}},
+    {.language = "German", .texts = {"Bass", "Headset", "Horizontal", "Logo", "Monster", "Status"}},
     {.language = "French",
-     .texts = {"Direction", "Horizontal", "Images", "Logo", "Macro", "Macros", "Vertical"}},
+     .texts = {"Direction", "Horizontal", "Images", "Logo", "Macro", "Macros", "Microphone",
+               "Vertical"}},
     {.language = "Spanish", .texts = {"Horizontal", "Macro", "Macros", "Vertical"}},
     {.language = "Portuguese (Brazil)",
      .texts = {"Horizontal", "Macro", "Macros", "Mouse", "Vertical"}},
@@ -71,7 +74,7 @@ const SharedWords kSharedWords[] = {
     {.language = "Turkish", .texts = {"Logo"}},
     {.language = "Vietnamese", .texts = {"Logo", "Macro"}},
     {.language = "Indonesian",
-     .texts = {"Headset", "Horizontal", "Interval", "Logo", "Mouse", "Status"}},
+     .texts = {"Bass", "Headset", "Horizontal", "Interval", "Logo", "Monster", "Mouse", "Status"}},
 };
 // Key-cap legends ("keyboard_key_" texts): most keyboards sold for every language print the
 // same Latin legends (letters, F1, Esc, Home, ...), so an English legend is the key's own name.

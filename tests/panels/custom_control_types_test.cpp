@@ -45,6 +45,8 @@ TEST(CustomControlTypes, EveryTypeIsMadeByItsNameInAnyCaseAndByItsClassName) {
       {"ShootControl", "CShootControlUI"},
       {"ShootPatternView", "CShootPatternViewUI"},
       {"KeySetControl", "CKeySetControlUI"},
+      {"Voice7720Control", "CVoice7720ControlUI"},
+      {"MagicControl", "CMagicControlUI"},
   };
   ASSERT_EQ(CustomControlTypes().size(), std::size(expected));
   RegisterCustomControlClasses();

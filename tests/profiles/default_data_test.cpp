@@ -4,6 +4,7 @@
 
 #include <set>
 
+#include "devices/headset/equaliser_presets.h"
 #include "devices/keyboard/keyboard_layout.h"
 #include "platform/paths.h"
 #include "profiles/hd7720_profiledata.h"
@@ -71,6 +72,12 @@ TEST(DefaultDataTest, EveryFamilyProfileLoadsWithItsSections) {
   const Json::Value before = headset.CurrentEntry();
   for (uint32_t type = 1; type <= 12; ++type) EXPECT_EQ(headset.GetEQValues(type).size(), 10u);
   EXPECT_EQ(headset.CurrentEntry(), before) << "every preset is present";
+  // A new profile shows each preset with the bands the headset gives it when it is chosen.
+  for (uint32_t type = 1; type <= 12; ++type) {
+    const devices::EqualiserBands& preset = devices::kPresetEqualisers[type - 1];
+    EXPECT_EQ(headset.GetEQValues(type), std::vector<int32_t>(preset.begin(), preset.end()))
+        << "preset " << type;
+  }
 }
 
 TEST(DefaultDataTest, LightNameListsCoverAllFourFamilies) {

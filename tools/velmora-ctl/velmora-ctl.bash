@@ -10,7 +10,7 @@ _velmora_ctl() {
     [[ ${COMP_WORDS[i]} != -* ]] && { verb=${COMP_WORDS[i]}; break; }
   done
   if [[ -z $verb ]]; then
-    COMPREPLY=($(compgen -W "list show status lighting dpi rate keys assign keymap macro shoot profile sync light-control game updates key-capture music --json --help" -- "$cur"))
+    COMPREPLY=($(compgen -W "list show status lighting dpi rate keys assign keymap macro shoot mic monitor eq voice profile sync light-control game updates key-capture music --json --help" -- "$cur"))
     return
   fi
   case $prev in
@@ -20,6 +20,7 @@ _velmora_ctl() {
     --direction) COMPREPLY=($(compgen -W "left right" -- "$cur")); return ;;
     --colour-cycle|--enable) COMPREPLY=($(compgen -W "on off" -- "$cur")); return ;;
     --stage) COMPREPLY=($(compgen -W "0 1 2 3 4" -- "$cur")); return ;;
+    --mute) COMPREPLY=($(compgen -W "on off" -- "$cur")); return ;;
   esac
   case $verb in
     show|lighting)
@@ -35,6 +36,16 @@ _velmora_ctl() {
         COMPREPLY=($(compgen -W "--stage --dpi --enable --colour --activate --json --help" -- "$cur"))
       else
         COMPREPLY=($(compgen -W "0 1 2 3 4 --json --help" -- "$cur"))
+      fi ;;
+    mic|monitor|eq|voice)
+      if ((COMP_CWORD == i + 1)); then
+        COMPREPLY=($(compgen -W "$(velmora-ctl complete devices 2>/dev/null)" -- "$cur"))
+      elif [[ $verb == eq ]]; then
+        COMPREPLY=($(compgen -W "--preset --bands --custom --save --delete --json --help" -- "$cur"))
+      elif [[ $verb == voice ]]; then
+        COMPREPLY=($(compgen -W "on off --preset --json --help" -- "$cur"))
+      else
+        COMPREPLY=($(compgen -W "--level --mute --json --help" -- "$cur"))
       fi ;;
     shoot)
       if ((COMP_CWORD == i + 1)); then

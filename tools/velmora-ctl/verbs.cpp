@@ -9,6 +9,7 @@ extern const Feature kLightingVerbs;
 extern const Feature kManagerVerbs;
 extern const Feature kMouseVerbs;
 extern const Feature kShootVerbs;
+extern const Feature kHeadsetVerbs;
 extern const Feature kProfileVerbs;
 extern const Feature kMacroVerbs;
 extern const Feature kUpdateVerbs;
@@ -17,8 +18,8 @@ extern const Feature kMusicVerbs;
 
 std::span<const Feature* const> Features() {
   static const Feature* const features[] = {
-      &kDeviceVerbs,  &kLightingVerbs, &kMouseVerbs,  &kKeyVerbs,   &kMacroVerbs, &kShootVerbs,
-      &kProfileVerbs, &kManagerVerbs,  &kUpdateVerbs, &kInputVerbs, &kMusicVerbs,
+      &kDeviceVerbs,  &kLightingVerbs, &kMouseVerbs,   &kKeyVerbs,    &kMacroVerbs, &kShootVerbs,
+      &kHeadsetVerbs, &kProfileVerbs,  &kManagerVerbs, &kUpdateVerbs, &kInputVerbs, &kMusicVerbs,
   };
   return features;
 }

@@ -3,12 +3,6 @@
 #include "devices/mouse/mouse_device.h"
 
 namespace velmora::app {
-namespace {
-
-constexpr int kOnBattery = 2;  // the power status's charge state: neither cable nor charger
-
-}  // namespace
-
 SystemWordsStore MouseSystemWordsStore() {
   return {.read = [](devices::COrvaneUSBDevice& device) -> std::optional<profiles::StageWords> {
             auto* mouse = dynamic_cast<devices::COrvaneMouseDevice*>(&device);
@@ -24,14 +18,11 @@ SystemWordsStore MouseSystemWordsStore() {
               }};
 }
 
-std::function<void(devices::COrvaneUSBDevice&)> MouseBatteryWatch(BatteryNotifier& notifier) {
+std::function<void(devices::COrvaneUSBDevice&)> DeviceBatteryWatch(BatteryNotifier& notifier) {
   return [&notifier](devices::COrvaneUSBDevice& device) {
-    auto* mouse = dynamic_cast<devices::COrvaneMouseDevice*>(&device);
-    if (mouse == nullptr) return;
-    const devices::MouseBattery battery = mouse->GetBattery();
-    if (!battery.known) return;
-    notifier.OnReading(mouse->GetDeviceFolderName(), battery.percent,
-                       battery.chargeState != kOnBattery);
+    const devices::COrvaneUSBDevice::BatteryReport battery = device.GetBatteryReport();
+    if (battery.level < 0) return;
+    notifier.OnReading(device.GetDeviceFolderName(), battery.level, battery.externalPower);
   };
 }
 

@@ -16,8 +16,9 @@ namespace velmora::app {
 // profile; nothing for any other device.
 SystemWordsStore MouseSystemWordsStore();
 
-// Feeds each power status a mouse has read into notifier (the charger counts as charging);
-// other devices and statuses not yet read are left out.
-std::function<void(devices::COrvaneUSBDevice&)> MouseBatteryWatch(BatteryNotifier& notifier);
+// Feeds each power status a device on a battery (the mouse, the headset) has read into
+// notifier (the cable or the charger counts as charging); devices without a battery and
+// statuses not yet read are left out.
+std::function<void(devices::COrvaneUSBDevice&)> DeviceBatteryWatch(BatteryNotifier& notifier);
 
 }  // namespace velmora::app

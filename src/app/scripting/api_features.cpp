@@ -11,6 +11,7 @@ extern const ApiFeature kDeviceFeature;
 extern const ApiFeature kLightingFeature;
 extern const ApiFeature kMouseFeature;
 extern const ApiFeature kShootingFeature;
+extern const ApiFeature kHeadsetFeature;
 extern const ApiFeature kProfilesFeature;
 extern const ApiFeature kMacrosFeature;
 extern const ApiFeature kKeysFeature;
@@ -39,9 +40,9 @@ std::optional<uint32_t> RgbOf(const platform::BusValue& value) {
 
 std::span<const ApiFeature* const> ApiFeatures() {
   static const ApiFeature* const features[] = {
-      &kManagerFeature, &kDeviceFeature, &kLightingFeature, &kMouseFeature,
-      &kKeysFeature,    &kMacrosFeature, &kProfilesFeature, &kShootingFeature,
-      &kUpdatesFeature, &kInputFeature,  &kMusicFeature,
+      &kManagerFeature, &kDeviceFeature,  &kLightingFeature, &kMouseFeature,
+      &kKeysFeature,    &kMacrosFeature,  &kProfilesFeature, &kShootingFeature,
+      &kHeadsetFeature, &kUpdatesFeature, &kInputFeature,    &kMusicFeature,
   };
   return features;
 }

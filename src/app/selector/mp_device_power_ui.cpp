@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <string>
 
+#include "app/language_keys.h"
 #include "toolkit/controls/progress.h"
 #include "toolkit/core/paint_manager.h"
 #include "toolkit/core/ui_notify.h"
+#include "toolkit/core/ui_string.h"
 
 namespace velmora::app {
 namespace {
@@ -20,17 +23,16 @@ struct PhonePicture {
   const char* image;
 };
 constexpr PhonePicture kPhonePictures[] = {
-    {1, "Phone_type_iphone", "file='power/Phone_type_iphone.png'"},
-    {2, "Phone_type_samsung", "file='power/Phone_type_samsung.png'"},
-    {3, "Phone_type_other", "file='power/Phone_type_other.png'"},
+    {1, kPhoneIphone.data(), "file='power/Phone_type_iphone.png'"},
+    {2, kPhoneSamsung.data(), "file='power/Phone_type_samsung.png'"},
+    {3, kPhoneOther.data(), "file='power/Phone_type_other.png'"},
 };
-constexpr PhonePicture kNoPhone = {0, "Phone_type_no_device",
-                                   "file='power/Phone_type_no_device.png'"};
+constexpr PhonePicture kNoPhone = {0, kPhoneNone.data(), "file='power/Phone_type_no_device.png'"};
 
 }  // namespace
 
 void* CMpDevicePowerUI::GetInterface(std::string_view name) {
-  if (name == kPowerIndicatorClass) return this;
+  if (toolkit::EqualsNoCase(name, kPowerIndicatorClass)) return this;
   return CHorizontalLayoutUI::GetInterface(name);
 }
 
@@ -97,7 +99,8 @@ void CMpDevicePowerUI::ShowPowerStatus(const uint8_t* block, size_t length) {
   for (const PhonePicture& candidate : kPhonePictures) {
     if (candidate.kind == status[5]) shown = &candidate;
   }
-  phone->SetToolTip(shown->name);
+  // The name is a language key: the tip shows the phone in the user's language.
+  phone->SetToolTip("%[" + std::string(shown->name) + "]");
   phone->SetBkImage(shown->image);
 }
 

@@ -9,6 +9,9 @@ namespace velmora::devices {
 inline constexpr int kPresetEqualiserCount = 12;
 inline constexpr int kEqualiserBands = 10;
 using EqualiserBands = std::array<int32_t, kEqualiserBands>;
+// The levels a band takes (the presets stay within them).
+inline constexpr int32_t kMinBandLevel = -20;
+inline constexpr int32_t kMaxBandLevel = 20;
 
 inline constexpr EqualiserBands kPresetEqualisers[kPresetEqualiserCount] = {
     {7, 11, 2, -3, -1, 4, 9, 12, 9, 5},   {7, 11, 6, -3, -11, -1, 6, 13, 6, 13},

@@ -13,6 +13,8 @@ namespace {
 using platform::kOsConfOk;
 
 constexpr int32_t kAllChannels = -1;
+constexpr int kMaxAudioLevel = 100;
+constexpr int kVoiceChangerPresets = 4;
 constexpr int32_t kChannel0 = 0;
 constexpr int32_t kChannel1 = 1;
 constexpr int32_t kSurroundRecord[3] = {4, -1, 0};
@@ -47,6 +49,19 @@ bool HeadsetAudio::LibraryUsable() const {
   return endpoints_.library.Loaded() && endpoints_.library.MissingEntries().empty();
 }
 
+bool HeadsetAudio::SoundCardFound() const {
+  // The library's list of the last start, not the records: those keep the last card chosen.
+  int32_t count = 0;
+  return endpoints_.library.GetDeviceCount(platform::kOsConfRenderFlow, &count) == kOsConfOk &&
+         count > 0;
+}
+
+bool HeadsetAudio::EffectsHeard() {
+  if (!LibraryUsable() || endpoints_.render.endpoint.kind <= 0) return false;
+  const ReadResult read = Read(endpoints_.render, u"FilterChainActive", nullptr);
+  return read.ok && read.text == "1";
+}
+
 void HeadsetAudio::TakeProfileValues() {
   settings_ = profile_.GetSystemSetStages();
   bands_ = settings_[kEqType] == kCustomEqualiserType
@@ -54,6 +69,28 @@ void HeadsetAudio::TakeProfileValues() {
                : profile_.GetEQValues(static_cast<uint32_t>(settings_[kEqType]));
   bands_.resize(kEqualiserBands, 0);
   customNames_ = profile_.GetCustomEQNames();
+}
+
+void HeadsetAudio::ShowValues() {
+  if (changer_) {
+    changer_->ShowVoiceChangerOn(settings_[kMagicEnable] != 0);
+    changer_->ShowVoiceChangerType(settings_[kMagicType]);
+  }
+  if (voice_ == nullptr) return;
+  voice_->ShowMicrophoneOn(settings_[kMicInSelect] != 0);
+  voice_->SetMicrophoneSlider(settings_[kMicInValue]);
+  voice_->ShowMonitorOn(settings_[kMicMonitorSelect] != 0);
+  voice_->SetMonitorSlider(settings_[kMicMonitorValue]);
+  voice_->ShowEqualiserType(settings_[kEqType]);
+  ShowCustomNames();
+  voice_->SelectCustom(settings_[kCustomEqSelectIndex]);
+  voice_->SetCustomMode(settings_[kEqType] == kCustomEqualiserType);
+  ShowBands();
+}
+
+void HeadsetAudio::ShowCustomNames() {
+  voice_->ClearCustomNames();
+  for (const std::string& name : customNames_) voice_->AddCustomName(name);
 }
 
 HeadsetAudio::ReadResult HeadsetAudio::Read(const AudioEndpointRecord& record, const char16_t* name,
@@ -208,44 +245,6 @@ void HeadsetAudio::ReadAudioState() {
   }
 }
 
-void HeadsetAudio::SetMicrophoneLevel() {
-  const int position = voice_ ? voice_->GetMicrophoneSlider() : settings_[kMicInValue];
-  if (!WriteFloat(endpoints_.capture, u"VolumeScalarControl", position / 100.0f, &kAllChannels)) {
-    return;
-  }
-  std::ignore = Read(endpoints_.capture, u"VolumeControl", &kAllChannels);
-  settings_[kMicInValue] = position;
-  Store();
-}
-
-void HeadsetAudio::SetMonitorLevel() {
-  const int position = voice_ ? voice_->GetMonitorSlider() : settings_[kMicMonitorValue];
-  if (!WriteFloat(endpoints_.capture, u"AAVolumeScalarControl", position / 100.0f, &kChannel0)) {
-    return;
-  }
-  std::ignore = Read(endpoints_.capture, u"AAVolumeControl", &kChannel1);
-  settings_[kMicMonitorValue] = position;
-  Store();
-}
-
-void HeadsetAudio::ToggleMicrophone() {
-  const int32_t old = micMuted_;
-  micMuted_ = old == 0 ? 1 : 0;
-  if (voice_) voice_->ShowMicrophoneOn(old != 0);
-  if (!WriteInt(endpoints_.capture, u"MuteControl", micMuted_, nullptr)) return;
-  settings_[kMicInSelect] = micMuted_ == 0 ? 1 : 0;
-  Store();
-}
-
-void HeadsetAudio::ToggleMonitor() {
-  const int32_t old = monitorMuted_;
-  monitorMuted_ = old == 0 ? 1 : 0;
-  if (voice_) voice_->ShowMonitorOn(old != 0);
-  if (!WriteInt(endpoints_.capture, u"AAMuteControl", monitorMuted_, nullptr)) return;
-  settings_[kMicMonitorSelect] = monitorMuted_ == 0 ? 1 : 0;
-  Store();
-}
-
 void HeadsetAudio::WriteBands() {
   for (int i = 0; i < kEqualiserBands; ++i) {
     std::ignore = WriteInt(endpoints_.render, kSliderNames[i], bands_[i], nullptr);
@@ -257,8 +256,23 @@ void HeadsetAudio::ShowBands() {
   for (int i = 0; i < kEqualiserBands; ++i) voice_->SetBandValue(i, bands_[i]);
 }
 
+// ----- The panels' operations -----
+
+void HeadsetAudio::SetMicrophoneLevel() {
+  std::ignore =
+      SetMicrophoneLevelTo(voice_ ? voice_->GetMicrophoneSlider() : settings_[kMicInValue]);
+}
+
+void HeadsetAudio::SetMonitorLevel() {
+  std::ignore =
+      SetMonitorLevelTo(voice_ ? voice_->GetMonitorSlider() : settings_[kMicMonitorValue]);
+}
+
+void HeadsetAudio::ToggleMicrophone() { std::ignore = SetMicrophoneMuted(micMuted_ == 0); }
+
+void HeadsetAudio::ToggleMonitor() { std::ignore = SetMonitorMuted(monitorMuted_ == 0); }
+
 void HeadsetAudio::SelectEqualiser(int preset) {
-  if (preset <= 0 || preset > kCustomEqualiserType) return;
   if (preset == kCustomEqualiserType) {
     settings_[kEqType] = kCustomEqualiserType;
     if (voice_) {
@@ -269,6 +283,136 @@ void HeadsetAudio::SelectEqualiser(int preset) {
     if (save_) save_();
     return;
   }
+  std::ignore = SelectEqualiserPreset(preset);
+}
+
+void HeadsetAudio::SetEqualiserBand(int band) {
+  if (band < 0 || band >= kEqualiserBands) return;
+  EnterCustomBands();
+  const int value = voice_ ? voice_->GetBandValue(band) : bands_[band];
+  std::ignore = WriteInt(endpoints_.render, kSliderNames[band], value, nullptr);
+}
+
+void HeadsetAudio::ApplyCustomEqualiser() {
+  ApplyCustomSlot(voice_ ? voice_->GetSelectedCustom() : settings_[kCustomEqSelectIndex]);
+}
+
+CustomEqualiserSave HeadsetAudio::SaveCustomEqualiser() {
+  if (voice_ == nullptr) return CustomEqualiserSave::Refused;
+  const std::string name = voice_->GetCustomNameText();
+  if (name.empty()) {
+    const int slot = voice_->GetSelectedCustom();
+    if (slot < 0) return CustomEqualiserSave::Refused;
+    for (int i = 0; i < kEqualiserBands; ++i) bands_[i] = voice_->GetBandValue(i);
+    settings_[kCustomEqSelectIndex] = slot;
+    profile_.SetSystemSetStages(settings_);
+    profile_.SetCustomEQValues(static_cast<uint32_t>(slot), bands_);
+    if (save_) save_();
+    return CustomEqualiserSave::Saved;
+  }
+  if (static_cast<int>(customNames_.size()) >= kMaxCustomEqualisers) {
+    return CustomEqualiserSave::Refused;
+  }
+  if (!NameUsable(name)) return CustomEqualiserSave::NameUnusable;
+  for (int i = 0; i < kEqualiserBands; ++i) bands_[i] = voice_->GetBandValue(i);
+  return SaveCustomEqualiserAs(name) == HeadsetAudioResult::Done
+             ? CustomEqualiserSave::Saved
+             : CustomEqualiserSave::NameUnusable;
+}
+
+void HeadsetAudio::DeleteCustomEqualiser() {
+  if (voice_ == nullptr) return;
+  DeleteCustomSlot(voice_->GetSelectedCustom());
+}
+
+void HeadsetAudio::ToggleVoiceChanger() {
+  std::ignore =
+      SetVoiceChanger(changer_ ? changer_->IsVoiceChangerChecked() : settings_[kMagicEnable] == 0);
+}
+
+void HeadsetAudio::SelectVoiceChanger(int preset) {
+  if (preset == 0) return;
+  std::ignore = WriteInt(endpoints_.capture, u"MagicVoice_Selection", preset - 1, nullptr);
+  settings_[kMagicType] = preset;
+  if (changer_) changer_->ShowVoiceChangerType(preset);
+  Store();
+}
+
+// ----- The operations given their values -----
+
+// The microphone and monitoring controls: the level and its read-back, the mute switch, where
+// they are kept and how the panel shows them.
+struct HeadsetAudio::VoiceControl {
+  const char16_t* level;
+  const int32_t* levelChannel;
+  const char16_t* levelReadBack;
+  const int32_t* readBackChannel;
+  const char16_t* mute;
+  HeadsetSetting levelSetting;
+  HeadsetSetting onSetting;
+  int32_t HeadsetAudio::*muted;
+  void (HeadsetVoicePanel::*showLevel)(int);
+  void (HeadsetVoicePanel::*showOn)(bool);
+};
+
+const HeadsetAudio::VoiceControl HeadsetAudio::kMicrophone{u"VolumeScalarControl",
+                                                           &kAllChannels,
+                                                           u"VolumeControl",
+                                                           &kAllChannels,
+                                                           u"MuteControl",
+                                                           kMicInValue,
+                                                           kMicInSelect,
+                                                           &HeadsetAudio::micMuted_,
+                                                           &HeadsetVoicePanel::SetMicrophoneSlider,
+                                                           &HeadsetVoicePanel::ShowMicrophoneOn};
+const HeadsetAudio::VoiceControl HeadsetAudio::kMonitor{u"AAVolumeScalarControl",
+                                                        &kChannel0,
+                                                        u"AAVolumeControl",
+                                                        &kChannel1,
+                                                        u"AAMuteControl",
+                                                        kMicMonitorValue,
+                                                        kMicMonitorSelect,
+                                                        &HeadsetAudio::monitorMuted_,
+                                                        &HeadsetVoicePanel::SetMonitorSlider,
+                                                        &HeadsetVoicePanel::ShowMonitorOn};
+
+HeadsetAudioResult HeadsetAudio::SetLevel(const VoiceControl& control, int level) {
+  if (level < 0 || level > kMaxAudioLevel) return HeadsetAudioResult::BadValue;
+  if (!WriteFloat(endpoints_.capture, control.level, level / 100.0f, control.levelChannel)) {
+    return HeadsetAudioResult::LibraryFailed;
+  }
+  std::ignore = Read(endpoints_.capture, control.levelReadBack, control.readBackChannel);
+  settings_[control.levelSetting] = level;
+  if (voice_) (voice_->*control.showLevel)(level);
+  Store();
+  return HeadsetAudioResult::Done;
+}
+
+HeadsetAudioResult HeadsetAudio::SetMuted(const VoiceControl& control, bool muted) {
+  this->*control.muted = muted ? 1 : 0;
+  if (voice_) (voice_->*control.showOn)(!muted);
+  if (!WriteInt(endpoints_.capture, control.mute, this->*control.muted, nullptr)) {
+    return HeadsetAudioResult::LibraryFailed;
+  }
+  settings_[control.onSetting] = muted ? 0 : 1;
+  Store();
+  return HeadsetAudioResult::Done;
+}
+
+HeadsetAudioResult HeadsetAudio::SetMicrophoneLevelTo(int level) {
+  return SetLevel(kMicrophone, level);
+}
+
+HeadsetAudioResult HeadsetAudio::SetMonitorLevelTo(int level) { return SetLevel(kMonitor, level); }
+
+HeadsetAudioResult HeadsetAudio::SetMicrophoneMuted(bool muted) {
+  return SetMuted(kMicrophone, muted);
+}
+
+HeadsetAudioResult HeadsetAudio::SetMonitorMuted(bool muted) { return SetMuted(kMonitor, muted); }
+
+HeadsetAudioResult HeadsetAudio::SelectEqualiserPreset(int preset) {
+  if (preset <= 0 || preset > kPresetEqualiserCount) return HeadsetAudioResult::BadValue;
   // The library's answers are not examined: the choice is stored whatever it says.
   std::ignore = WriteInt(endpoints_.render, u"Enable_EQ_GFX", 1, nullptr);
   const EqualiserBands& values = kPresetEqualisers[preset - 1];
@@ -285,24 +429,54 @@ void HeadsetAudio::SelectEqualiser(int preset) {
   profile_.SetSystemSetStages(settings_);
   profile_.SetEQValues(static_cast<uint32_t>(preset), bands_);
   if (save_) save_();
+  return HeadsetAudioResult::Done;
 }
 
-void HeadsetAudio::SetEqualiserBand(int band) {
-  if (band < 0 || band >= kEqualiserBands) return;
-  if (settings_[kEqType] != kCustomEqualiserType) {
-    settings_[kEqType] = kCustomEqualiserType;
-    if (voice_) {
-      voice_->ShowEqualiserType(kCustomEqualiserType);
-      voice_->SelectCustom(-1);
-      voice_->SetCustomMode(true);
-    }
+void HeadsetAudio::EnterCustomBands() {
+  if (settings_[kEqType] == kCustomEqualiserType) return;
+  settings_[kEqType] = kCustomEqualiserType;
+  if (voice_) {
+    voice_->ShowEqualiserType(kCustomEqualiserType);
+    voice_->SelectCustom(-1);
+    voice_->SetCustomMode(true);
   }
-  const int value = voice_ ? voice_->GetBandValue(band) : bands_[band];
-  std::ignore = WriteInt(endpoints_.render, kSliderNames[band], value, nullptr);
 }
 
-void HeadsetAudio::ApplyCustomEqualiser() {
-  const int slot = voice_ ? voice_->GetSelectedCustom() : settings_[kCustomEqSelectIndex];
+HeadsetAudioResult HeadsetAudio::SetEqualiserBands(std::span<const int32_t> bands) {
+  const bool fits = bands.size() == static_cast<size_t>(kEqualiserBands) &&
+                    std::all_of(bands.begin(), bands.end(), [](int32_t level) {
+                      return level >= kMinBandLevel && level <= kMaxBandLevel;
+                    });
+  if (!fits) return HeadsetAudioResult::BadValue;
+  EnterCustomBands();
+  bands_.assign(bands.begin(), bands.end());
+  std::ignore = WriteInt(endpoints_.render, u"Enable_EQ_GFX", 1, nullptr);
+  ShowBands();
+  WriteBands();
+  return HeadsetAudioResult::Done;
+}
+
+int HeadsetAudio::FindCustomEqualiser(const std::string& name) const {
+  for (size_t j = 0; j < customNames_.size(); ++j) {
+    if (SameNameIgnoringCase(customNames_[j], name)) return static_cast<int>(j);
+  }
+  return -1;
+}
+
+HeadsetAudioResult HeadsetAudio::ApplyCustomEqualiserNamed(const std::string& name) {
+  const int slot = FindCustomEqualiser(name);
+  if (slot < 0) return HeadsetAudioResult::NoSuchEqualiser;
+  settings_[kEqType] = kCustomEqualiserType;
+  if (voice_) {
+    voice_->ShowEqualiserType(kCustomEqualiserType);
+    voice_->SetCustomMode(true);
+    voice_->SelectCustom(slot);
+  }
+  ApplyCustomSlot(slot);
+  return HeadsetAudioResult::Done;
+}
+
+void HeadsetAudio::ApplyCustomSlot(int slot) {
   if (slot < 0) return;
   bands_ = profile_.GetCustomEQValues(static_cast<uint32_t>(slot));
   bands_.resize(kEqualiserBands, 0);
@@ -313,88 +487,81 @@ void HeadsetAudio::ApplyCustomEqualiser() {
   Store();
 }
 
-CustomEqualiserSave HeadsetAudio::SaveCustomEqualiser() {
-  if (voice_ == nullptr) return CustomEqualiserSave::Refused;
-  const std::string name = voice_->GetCustomNameText();
-  if (name.empty()) {
-    const int slot = voice_->GetSelectedCustom();
-    if (slot < 0) return CustomEqualiserSave::Refused;
-    for (int i = 0; i < kEqualiserBands; ++i) bands_[i] = voice_->GetBandValue(i);
-    settings_[kCustomEqSelectIndex] = slot;
-    profile_.SetSystemSetStages(settings_);
-    profile_.SetCustomEQValues(static_cast<uint32_t>(slot), bands_);
-    if (save_) save_();
-    return CustomEqualiserSave::Saved;
-  }
-  if (voice_->GetCustomCount() >= kMaxCustomEqualisers) return CustomEqualiserSave::Refused;
-  // A name that would break the list or the document's line is not taken.
+// A name that would break the list or the document's line is not taken, nor one the list has.
+bool HeadsetAudio::NameUsable(const std::string& name) const {
   const bool control = std::any_of(name.begin(), name.end(),
                                    [](char c) { return static_cast<unsigned char>(c) < 0x20; });
-  if (control || name.size() > kMaxCustomNameBytes) return CustomEqualiserSave::NameUnusable;
-  for (int j = 0; j < voice_->GetCustomCount(); ++j) {
-    if (SameNameIgnoringCase(voice_->GetCustomNameAt(j), name)) {
-      return CustomEqualiserSave::NameUnusable;
-    }
+  return !name.empty() && !control && name.size() <= kMaxCustomNameBytes &&
+         FindCustomEqualiser(name) < 0;
+}
+
+HeadsetAudioResult HeadsetAudio::SaveCustomEqualiserAs(const std::string& name) {
+  if (static_cast<int>(customNames_.size()) >= kMaxCustomEqualisers) {
+    return HeadsetAudioResult::ListFull;
   }
-  voice_->AddCustomName(name);
+  if (!NameUsable(name)) return HeadsetAudioResult::NameUnusable;
   customNames_.push_back(name);
-  for (int i = 0; i < kEqualiserBands; ++i) bands_[i] = voice_->GetBandValue(i);
-  const int slot = voice_->GetCustomCount() - 1;
+  const int slot = static_cast<int>(customNames_.size()) - 1;
   settings_[kCustomEqSelectIndex] = slot;
-  voice_->SelectCustom(slot);
+  if (voice_) {
+    voice_->AddCustomName(name);
+    voice_->SelectCustom(slot);
+  }
   profile_.SetSystemSetStages(settings_);
   profile_.SetCustomEQValues(static_cast<uint32_t>(slot), bands_);
   profile_.SetCustomEQNames(customNames_);
   if (save_) save_();
-  return CustomEqualiserSave::Saved;
+  return HeadsetAudioResult::Done;
 }
 
-void HeadsetAudio::DeleteCustomEqualiser() {
-  if (voice_ == nullptr) return;
-  const int slot = voice_->GetSelectedCustom();
-  if (slot < 0) return;
-  voice_->RemoveCustom(slot);
-  const int count = voice_->GetCustomCount();
-  if (count == 0) {
-    voice_->ShowEqualiserType(1);
+HeadsetAudioResult HeadsetAudio::DeleteCustomEqualiserNamed(const std::string& name) {
+  const int slot = FindCustomEqualiser(name);
+  if (slot < 0) return HeadsetAudioResult::NoSuchEqualiser;
+  DeleteCustomSlot(slot);
+  return HeadsetAudioResult::Done;
+}
+
+void HeadsetAudio::DeleteCustomSlot(int slot) {
+  if (slot < 0 || slot >= static_cast<int>(customNames_.size())) return;
+  customNames_.erase(customNames_.begin() + slot);
+  if (voice_) voice_->RemoveCustom(slot);
+  if (customNames_.empty()) {
+    if (voice_) voice_->ShowEqualiserType(1);
     settings_[kEqType] = 1;
     profile_.SetSystemSetStages(settings_);
     bands_ = profile_.GetEQValues(1);
     bands_.resize(kEqualiserBands, 0);
     ShowBands();
-    voice_->SetCustomMode(false);
-    customNames_.clear();
-    profile_.SetCustomEQNames(customNames_);
+    if (voice_) voice_->SetCustomMode(false);
   } else {
-    customNames_.clear();
-    for (int j = 0; j < count; ++j) customNames_.push_back(voice_->GetCustomNameAt(j));
     settings_[kCustomEqSelectIndex] = 0;
-    voice_->SelectCustom(0);
+    if (voice_) voice_->SelectCustom(0);
     profile_.SetSystemSetStages(settings_);
     bands_ = profile_.GetCustomEQValues(0);
     bands_.resize(kEqualiserBands, 0);
     ShowBands();
-    profile_.SetCustomEQNames(customNames_);
   }
+  profile_.SetCustomEQNames(customNames_);
   if (save_) save_();
 }
 
-void HeadsetAudio::ToggleVoiceChanger() {
-  const bool on = changer_ ? changer_->IsVoiceChangerChecked() : settings_[kMagicEnable] == 0;
-  if (changer_) changer_->SetOptionsEnabled(on);
+HeadsetAudioResult HeadsetAudio::SetVoiceChanger(bool on) {
+  if (changer_) {
+    changer_->ShowVoiceChangerOn(on);
+    changer_->SetOptionsEnabled(on);
+  }
   // The library's answers are not examined: the switch is stored whatever it says.
   std::ignore = WriteInt(endpoints_.capture, u"Enable_MAGICVOICE", on ? 1 : 0, nullptr);
   if (on) std::ignore = WriteInt(endpoints_.capture, u"Enable_MICECHO", 0, nullptr);
   settings_[kMagicEnable] = on ? 1 : 0;
   Store();
+  return HeadsetAudioResult::Done;
 }
 
-void HeadsetAudio::SelectVoiceChanger(int preset) {
-  if (preset == 0) return;
-  std::ignore = WriteInt(endpoints_.capture, u"MagicVoice_Selection", preset - 1, nullptr);
-  settings_[kMagicType] = preset;
-  if (changer_) changer_->ShowVoiceChangerType(preset);
-  Store();
+HeadsetAudioResult HeadsetAudio::SelectVoiceChangerPreset(int preset) {
+  if (preset < 1 || preset > kVoiceChangerPresets) return HeadsetAudioResult::BadValue;
+  SelectVoiceChanger(preset);
+  return HeadsetAudioResult::Done;
 }
 
 }  // namespace velmora::devices

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,16 @@ inline constexpr size_t kMaxCustomNameBytes = 64;
 // control character, or is longer than kMaxCustomNameBytes.
 enum class CustomEqualiserSave { Saved = 1, NameUnusable = 0, Refused = -1 };
 
+// What an operation given its values (from the bus or a panel) answers.
+enum class HeadsetAudioResult {
+  Done,
+  BadValue,         // a level, preset or band outside its range, or a wrong band count
+  LibraryFailed,    // the library refused the write: nothing was stored
+  NoSuchEqualiser,  // no custom equaliser has the name
+  NameUnusable,     // the name is taken (whatever its letter case), too long or has a control
+  ListFull,         // there are kMaxCustomEqualisers custom equalisers already
+};
+
 class HeadsetAudio {
  public:
   // profile: the headset's document; save: stores it (the device's SaveProfile).
@@ -53,7 +64,13 @@ class HeadsetAudio {
   void ReadAudioState();
   // Takes the profile's values: settings, band list and custom names.
   void TakeProfileValues();
+  // Shows the values on the panels that are bound: the voice changer's switch and preset, the
+  // microphone's and monitoring's switches and levels, the equaliser type, the custom names
+  // with the selected one, and the bands.
+  void ShowValues();
 
+  // The panels' operations: each takes its value from the panel (the profile's without one)
+  // and goes on as the operation given that value below.
   void SetMicrophoneLevel();
   void SetMonitorLevel();
   void ToggleMicrophone();
@@ -66,6 +83,33 @@ class HeadsetAudio {
   void ToggleVoiceChanger();
   void SelectVoiceChanger(int preset);
 
+  // The operations given their values (the bus's, and the panels' through the above): each
+  // writes the library, stores the values, saves the profile and shows them on the panels
+  // that are bound.
+  // level 0-100.
+  [[nodiscard]] HeadsetAudioResult SetMicrophoneLevelTo(int level);
+  [[nodiscard]] HeadsetAudioResult SetMonitorLevelTo(int level);
+  // The switch is kept in memory and shown even when the library refuses it; it is stored only
+  // when the library took it.
+  [[nodiscard]] HeadsetAudioResult SetMicrophoneMuted(bool muted);
+  [[nodiscard]] HeadsetAudioResult SetMonitorMuted(bool muted);
+  // preset 1-12.
+  [[nodiscard]] HeadsetAudioResult SelectEqualiserPreset(int preset);
+  // Ten levels within kMinBandLevel-kMaxBandLevel: the equaliser becomes custom with no custom
+  // equaliser selected (as moving the panel's bands does); the bands are kept and stored as
+  // the running ones, a custom equaliser keeps them once saved.
+  [[nodiscard]] HeadsetAudioResult SetEqualiserBands(std::span<const int32_t> bands);
+  // The custom equaliser of that name (any letter case) becomes the running one.
+  [[nodiscard]] HeadsetAudioResult ApplyCustomEqualiserNamed(const std::string& name);
+  // The running bands become a new custom equaliser of that name, selected.
+  [[nodiscard]] HeadsetAudioResult SaveCustomEqualiserAs(const std::string& name);
+  [[nodiscard]] HeadsetAudioResult DeleteCustomEqualiserNamed(const std::string& name);
+  // The voice changer on or off, and its preset 1-4.
+  [[nodiscard]] HeadsetAudioResult SetVoiceChanger(bool on);
+  [[nodiscard]] HeadsetAudioResult SelectVoiceChangerPreset(int preset);
+  // The slot of the custom equaliser of that name (any letter case), -1 for none.
+  int FindCustomEqualiser(const std::string& name) const;
+
   const profiles::SystemSetValues& Settings() const { return settings_; }
   profiles::SystemSetValues& Settings() { return settings_; }
   const std::vector<int32_t>& Bands() const { return bands_; }
@@ -74,6 +118,11 @@ class HeadsetAudio {
   int32_t MonitorMuted() const { return monitorMuted_; }
   // True when the library did not load or lacks an entry point (the panels say why).
   bool LibraryUsable() const;
+  // True when the library found the headset's sound card when it was last started.
+  bool SoundCardFound() const;
+  // True when the equaliser and the voice changer are heard: the library says its PipeWire
+  // filter chains run ("FilterChainActive"). False when it cannot say.
+  [[nodiscard]] bool EffectsHeard();
 
  private:
   struct ReadResult {
@@ -88,9 +137,20 @@ class HeadsetAudio {
                                 float value, const int32_t* channel);
   [[nodiscard]] bool Write(const AudioEndpointRecord& record, const char16_t* name,
                            const void* bytes, size_t size, const int32_t* channel);
+  struct VoiceControl;
+  static const VoiceControl kMicrophone;
+  static const VoiceControl kMonitor;
+  [[nodiscard]] HeadsetAudioResult SetLevel(const VoiceControl& control, int level);
+  [[nodiscard]] HeadsetAudioResult SetMuted(const VoiceControl& control, bool muted);
   void Store();
   void WriteBands();
   void ShowBands();
+  void ShowCustomNames();
+  void ApplyCustomSlot(int slot);
+  // The equaliser becomes custom with no custom equaliser selected, the panel following.
+  void EnterCustomBands();
+  [[nodiscard]] bool NameUsable(const std::string& name) const;
+  void DeleteCustomSlot(int slot);
 
   AudioEndpoints& endpoints_;
   profiles::CHd7720Profiledata& profile_;

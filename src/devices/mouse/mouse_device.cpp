@@ -220,7 +220,9 @@ MouseBattery COrvaneMouseDevice::GetBattery() const {
 COrvaneUSBDevice::BatteryReport COrvaneMouseDevice::GetBatteryReport() const {
   const MouseBattery battery = GetBattery();
   if (!battery.known) return {};
-  return {.level = battery.percent, .charging = battery.chargeState == 1};
+  return {.level = battery.percent,
+          .charging = battery.chargeState == 1,
+          .externalPower = battery.chargeState != 2};
 }
 
 void COrvaneMouseDevice::OnNotificationCode(uint32_t code) {

@@ -13,6 +13,8 @@
 #include "panels/controls/redio_macro_button_ui.h"
 #include "panels/controls/select_panel_ui.h"
 #include "panels/controls/wnd_ui.h"
+#include "panels/headset/magic_control_ui.h"
+#include "panels/headset/voice7720_control_ui.h"
 #include "panels/keyset/key_set_control_ui.h"
 #include "panels/lighting/light_control_ui.h"
 #include "panels/macro/macro_control_ui.h"
@@ -30,7 +32,7 @@ toolkit::CControlUI* Make() {
   return new T();
 }
 
-constexpr std::array<CustomControlType, 17> kTypes{{
+constexpr std::array<CustomControlType, 19> kTypes{{
     {.typeName = kCircleProgressClass,
      .className = "CCircleProgressUI",
      .create = &Make<CCircleProgressUI>},
@@ -74,6 +76,12 @@ constexpr std::array<CustomControlType, 17> kTypes{{
     {.typeName = kKeySetControlClass,
      .className = "CKeySetControlUI",
      .create = &Make<CKeySetControlUI>},
+    {.typeName = kVoice7720ControlClass,
+     .className = "CVoice7720ControlUI",
+     .create = &Make<CVoice7720ControlUI>},
+    {.typeName = kMagicControlClass,
+     .className = "CMagicControlUI",
+     .create = &Make<CMagicControlUI>},
 }};
 
 }  // namespace

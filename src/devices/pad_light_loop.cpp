@@ -1,7 +1,7 @@
-// The mouse pad's light modes and the loop of its light thread that paces them.
+// The light modes of the LED-row devices and the loop of their light thread that paces them.
 #include <array>
 
-#include "devices/mousepad/mousepad_device.h"
+#include "devices/pad_light_device.h"
 #include "platform/clock.h"
 
 namespace velmora::devices {
@@ -10,7 +10,7 @@ namespace {
 // One light mode of the pad and the operation that takes its step.
 struct PadLightMode {
   uint8_t mode;
-  void (COrvaneMousePadDevice::*step)();
+  void (CPadLightDevice::*step)();
   // The step paints the LEDs from the light settings alone: once it ran, more steps change
   // nothing until the settings or an LED change.
   bool fromSettingsOnly = false;
@@ -18,14 +18,14 @@ struct PadLightMode {
 
 // Modes 5 and above 8 have no step of their own: they run the custom effect player.
 constexpr std::array<PadLightMode, 8> kPadLightModes = {{
-    {.mode = 0, .step = &COrvaneMousePadDevice::EffectWave},
-    {.mode = 1, .step = &COrvaneMousePadDevice::EffectSpectrum},
-    {.mode = 2, .step = &COrvaneMousePadDevice::EffectBreathing},
-    {.mode = 3, .step = &COrvaneMousePadDevice::EffectStatic, .fromSettingsOnly = true},
-    {.mode = 4, .step = &COrvaneMousePadDevice::EffectFlash},
-    {.mode = 6, .step = &COrvaneMousePadDevice::EffectLedMarquee},
-    {.mode = 7, .step = &COrvaneMousePadDevice::EffectPairMarquee},
-    {.mode = 8, .step = &COrvaneMousePadDevice::EffectOff, .fromSettingsOnly = true},
+    {.mode = 0, .step = &CPadLightDevice::EffectWave},
+    {.mode = 1, .step = &CPadLightDevice::EffectSpectrum},
+    {.mode = 2, .step = &CPadLightDevice::EffectBreathing},
+    {.mode = 3, .step = &CPadLightDevice::EffectStatic, .fromSettingsOnly = true},
+    {.mode = 4, .step = &CPadLightDevice::EffectFlash},
+    {.mode = 6, .step = &CPadLightDevice::EffectLedMarquee},
+    {.mode = 7, .step = &CPadLightDevice::EffectPairMarquee},
+    {.mode = 8, .step = &CPadLightDevice::EffectOff, .fromSettingsOnly = true},
 }};
 
 const PadLightMode* FindPadLightMode(uint8_t mode) {
@@ -40,12 +40,12 @@ constexpr uint32_t kPadLoopMs = 2;
 
 }  // namespace
 
-void COrvaneMousePadDevice::StartLightPacing() {
+void CPadLightDevice::StartLightPacing() {
   platform::CriticalSectionLock lock(frameLock_);
   ticks_ = 0;
 }
 
-bool COrvaneMousePadDevice::RunLightLoop() {
+bool CPadLightDevice::RunLightLoop() {
   platform::CriticalSectionLock lock(frameLock_);
   bool stepped = false;
   ++ticks_;
@@ -65,7 +65,7 @@ bool COrvaneMousePadDevice::RunLightLoop() {
   return stepped;
 }
 
-uint32_t COrvaneMousePadDevice::LightLoopIdleMs() {
+uint32_t CPadLightDevice::LightLoopIdleMs() {
   platform::CriticalSectionLock lock(frameLock_);
   if (PerLedLayerAnimates() || FindPadLightMode(lightSettings_.mode) == nullptr) return 0;
   if (IsLightSettled()) return UINT32_MAX;
@@ -74,7 +74,7 @@ uint32_t COrvaneMousePadDevice::LightLoopIdleMs() {
   return loops * kPadLoopMs - 1;
 }
 
-void COrvaneMousePadDevice::CatchUpLightLoops(uint32_t lastLoopMs, uint32_t nowMs) {
+void CPadLightDevice::CatchUpLightLoops(uint32_t lastLoopMs, uint32_t nowMs) {
   platform::CriticalSectionLock lock(frameLock_);
   const uint32_t loops = (nowMs - lastLoopMs) / kPadLoopMs;
   if (loops > 1) ticks_ += loops - 1;

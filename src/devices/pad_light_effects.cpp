@@ -1,4 +1,4 @@
-#include "devices/mousepad/mousepad_light_effects.h"
+#include "devices/pad_light_effects.h"
 
 #include <algorithm>
 
@@ -8,7 +8,6 @@
 namespace velmora::devices {
 namespace {
 
-constexpr uint32_t kWaveSpacing = 7;
 constexpr uint32_t kMarqueeColourSpacing = 12;
 constexpr size_t kPairRingSize = 8;
 constexpr size_t kPairCount = 7;
@@ -61,7 +60,8 @@ bool FitsMarquee(const MarqueeFrame& frame, size_t led) {
 
 }  // namespace
 
-void StepPadWave(BaseEffectState& state, const LightSettings& light, std::span<LedColor> leds) {
+void StepPadWave(BaseEffectState& state, const LightSettings& light, std::span<LedColor> leds,
+                 const WaveShape& shape) {
   const bool direction = light.direction != 0;
   if (light.multiColour) {
     state.phase = StepPhase(direction, kColourWheelSize, state.phase, 1);
@@ -69,16 +69,16 @@ void StepPadWave(BaseEffectState& state, const LightSettings& light, std::span<L
     uint32_t entry = (state.phase + 1u) % kColourWheelSize;
     for (LedColor& led : leds) {
       Show(led, ColourWheelAt(entry), brightness);
-      entry = (entry + kWaveSpacing) % kColourWheelSize;
+      entry = (entry + shape.wheelSpacing) % kColourWheelSize;
     }
     return;
   }
-  state.phase = StepPhase(direction, kPulseCurveSize, state.phase, 1);
-  uint32_t entry = (state.phase + 1u) % kPulseCurveSize;
+  state.phase = StepPhase(direction, kPulseCurveSize, state.phase, shape.pulseStep);
+  uint32_t entry = (state.phase + shape.pulseOffset) % kPulseCurveSize;
   for (LedColor& led : leds) {
     Show(led, UserColour(light),
          static_cast<uint8_t>(BrightnessForLevel(light.brightness) * kPulseCurve[entry] / 256));
-    entry = (entry + kWaveSpacing) % kPulseCurveSize;
+    entry = (entry + shape.pulseSpacing) % kPulseCurveSize;
   }
 }
 

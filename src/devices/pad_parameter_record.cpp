@@ -1,4 +1,4 @@
-#include "devices/mousepad/mousepad_parameter_record.h"
+#include "devices/pad_parameter_record.h"
 
 #include <algorithm>
 

@@ -1,10 +1,10 @@
-// The mouse pad's settings document, its name lists and its page.
+// The settings document, the name lists and the page of an LED-row device.
 #include <string>
 #include <string_view>
 #include <tuple>
 
 #include "devices/light_info_conversion.h"
-#include "devices/mousepad/mousepad_device.h"
+#include "devices/pad_light_device.h"
 #include "platform/paths.h"
 #include "profiles/json_file.h"
 
@@ -12,33 +12,32 @@ namespace velmora::devices {
 namespace {
 
 constexpr int kMaxSpeedLevel = 4;
-// The pad keeps its macro names in a list of its own name.
+// The LED-row devices keep their macro names in a list of its own name.
 constexpr const char* kMacroConfigName = "kivra_macro.config";
-constexpr const char* kKeyPictureName = "mousepad_device_key_light";
 
 }  // namespace
 
 // ----- Page -----
 
-COrvaneUSBDevice::LightRanges COrvaneMousePadDevice::GetLightRanges() const {
+COrvaneUSBDevice::LightRanges CPadLightDevice::GetLightRanges() const {
   return {.modes = lightModes_,
-          .maxBrightness = MaxBrightnessLevel(DeviceKind::MousePad),
+          .maxBrightness = MaxBrightnessLevel(family_.kind),
           .maxSpeed = kMaxSpeedLevel};
 }
 
-void COrvaneMousePadDevice::BindPageControls() { BuildPage(); }
+void CPadLightDevice::BindPageControls() { BuildPage(); }
 
-void COrvaneMousePadDevice::BuildPage() {
+void CPadLightDevice::BuildPage() {
   if (layoutPath_.empty() || page_ == nullptr) {
     // Without a layout the base empties the buttons and the counts.
     COrvaneUSBDevice::BindPageControls();
     return;
   }
-  if (PageControl* picture = FindChildByName(*page_, kKeyPictureName)) BindKeyButtons(*picture);
+  if (PageControl* picture = FindChildByName(*page_, family_.keyPicture)) BindKeyButtons(*picture);
 }
 
 // The document's lighting becomes the running one; the page's light buttons show the LEDs.
-void COrvaneMousePadDevice::RefreshPage() {
+void CPadLightDevice::RefreshPage() {
   TakeLightFromDocument();
   SetLightList(profile_.GetLightList());
   SetLightEffects(profile_.GetLightEffects());
@@ -47,7 +46,7 @@ void COrvaneMousePadDevice::RefreshPage() {
   PaintLightButtons();
 }
 
-void COrvaneMousePadDevice::ShowProfile() {
+void CPadLightDevice::ShowProfile() {
   LoadMacroConfig();
   if (lightingPanel_ == nullptr) return;
   const PackedLightSettings packed = GetLightSettings();
@@ -57,25 +56,25 @@ void COrvaneMousePadDevice::ShowProfile() {
 
 // ----- Documents -----
 
-void COrvaneMousePadDevice::OpenProfileFiles() { OpenDocuments(profile_, false); }
+void CPadLightDevice::OpenProfileFiles() { OpenDocuments(profile_, false); }
 
-std::string COrvaneMousePadDevice::GetProfileName() { return settingsName_; }
+std::string CPadLightDevice::GetProfileName() { return settingsName_; }
 
-void COrvaneMousePadDevice::SaveProfile() {
+void CPadLightDevice::SaveProfile() {
   if (profile_.GetProfilePath().empty()) return;
   // A failed save leaves the previous file whole (the writer is atomic); the entry stays in
   // memory and the next save writes it.
   std::ignore = profile_.SaveCurrentEntry();
 }
 
-void COrvaneMousePadDevice::TakeLightFromDocument() {
+void CPadLightDevice::TakeLightFromDocument() {
   const profiles::LightInfoRecord record = profile_.GetLightInfo();
   COrvaneUSBDevice::SetLightSettings(record.Word1(), record.Word2(), record.Word3(),
                                      record.Half4());
   ApplyLight(LightSettingsOf(record));
 }
 
-bool COrvaneMousePadDevice::ReloadProfile() {
+bool CPadLightDevice::ReloadProfile() {
   OpenProfileFiles();
   profile_.ReadEntry(profile_.GetProfilePath());
   profile_.LoadLightConfig(profile_.GetConfigPath());
@@ -84,7 +83,7 @@ bool COrvaneMousePadDevice::ReloadProfile() {
 }
 
 // The factory settings, kept in the user's document at once.
-void COrvaneMousePadDevice::LoadProfile() {
+void CPadLightDevice::LoadProfile() {
   OpenProfileFiles();
   profile_.ReadEntry(DefaultProfilePath());
   RefreshPage();
@@ -92,15 +91,15 @@ void COrvaneMousePadDevice::LoadProfile() {
   ShowProfile();
 }
 
-void COrvaneMousePadDevice::LoadMacroConfig() {
+void CPadLightDevice::LoadMacroConfig() {
   macroNames_ =
       profiles::ReadMacroNames(profiles::ReadJsonFile(UserDataFolder() + kMacroConfigName));
   const Json::Value names =
       profiles::ReadJsonFile(DefaultDataFolder() + profiles::kDefaultLightFileName);
-  lightModes_ = profiles::ReadDefaultLightNames(names, profiles::kLightKindMousePad);
+  lightModes_ = profiles::ReadDefaultLightNames(names, family_.lightKind);
   lightModeValues_ = profiles::LightModeValues(lightModes_);
-  areaLightNames_ = profiles::ReadAreaLightNames(names, profiles::kLightKindMousePad);
-  ShowLightModes(lightModes_, MaxBrightnessLevel(DeviceKind::MousePad), kMaxSpeedLevel);
+  areaLightNames_ = profiles::ReadAreaLightNames(names, family_.lightKind);
+  ShowLightModes(lightModes_, MaxBrightnessLevel(family_.kind), kMaxSpeedLevel);
 }
 
 }  // namespace velmora::devices
