@@ -111,8 +111,9 @@ TEST_F(CaptureWatchTest, ACrashedOrHungCaptureProgramIsStartedAgainOnceAndNeverT
   } faults[] = {
       // Killed: started again with the watch's next step (about a second).
       {"crash", SIGKILL, 0ms, 2500ms},
-      // Stopped: blocks stop while it says it runs; after the hang time it is ended.
-      {"hang", SIGSTOP, kCaptureHangTime, kCaptureHangTime + 3000ms},
+      // Stopped: blocks stop while it says it runs; after the hang time it is ended. The
+      // time counts from the last block, which came up to a block period before the stop.
+      {"hang", SIGSTOP, kCaptureHangTime - 100ms, kCaptureHangTime + 3000ms},
   };
   int launches = 1;
   for (const auto& fault : faults) {
@@ -126,7 +127,9 @@ TEST_F(CaptureWatchTest, ACrashedOrHungCaptureProgramIsStartedAgainOnceAndNeverT
     const auto restarted = Clock::now() - at;
     EXPECT_GE(restarted, fault.atLeast);
     EXPECT_LE(restarted, fault.atMost);
-    ASSERT_TRUE(WaitForBlocksOfLaunch(launches, 10s));
+    ASSERT_TRUE(WaitForBlocksOfLaunch(launches, 10s))
+        << "launches " << daemon_.Launches() << ", known " << daemon_.IsKnown() << ", blocks "
+        << blocks_.load();
     EXPECT_NE(daemon_.LaunchedProcess(), old);
     EXPECT_NE(::kill(old, 0), 0) << "the old capture program still runs";
   }
