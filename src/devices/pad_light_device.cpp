@@ -36,7 +36,8 @@ CPadLightDevice::CPadLightDevice(const PadLightFamily& family,
   profile_.SetProfileIndex(0);
 }
 
-// The threads run this device's own light loop: they stop before its members go.
+// The family's own class stops the threads as its destructor begins (they call virtual
+// operations, which must not meet a half-destroyed object); stopping again here does nothing.
 CPadLightDevice::~CPadLightDevice() { StopWorkerThreads(); }
 
 // ----- Reading the pad -----

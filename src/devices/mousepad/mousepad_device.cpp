@@ -18,4 +18,6 @@ constexpr PadLightFamily kMousePadFamily{.identity = kMousePadIdentity,
 COrvaneMousePadDevice::COrvaneMousePadDevice()
     : CPadLightDevice(kMousePadFamily, std::make_unique<profiles::CBasicProfiledata>()) {}
 
+COrvaneMousePadDevice::~COrvaneMousePadDevice() { StopWorkerThreads(); }
+
 }  // namespace velmora::devices

@@ -12,6 +12,9 @@ namespace velmora::devices {
 class COrvaneMousePadDevice : public CPadLightDevice {
  public:
   COrvaneMousePadDevice();
+  // The light thread calls this object's virtual operations: it stops before any part of the
+  // object is taken down.
+  ~COrvaneMousePadDevice() override;
 
   std::string GetClass() const override { return "OrvaneMousePadDevice"; }
 };
