@@ -64,11 +64,12 @@ int main() {
     Bench::LaunchOptions options;
   } memoryRuns[] = {
       {"bench environment", {}},
-      {"user's environment", {.simulate = true, .userEnvironment = true, .extra = {}}},
+      {"user's environment",
+       {.simulate = true, .userEnvironment = true, .extra = {}, .arguments = {}}},
       // GDK_GL set (empty) is the user's own choice, which the program keeps: GTK probes
       // OpenGL at start-up, as it did before the program kept GL off.
       {"user's environment, GL probed (GDK_GL set empty)",
-       {.simulate = true, .userEnvironment = true, .extra = {"GDK_GL="}}},
+       {.simulate = true, .userEnvironment = true, .extra = {"GDK_GL="}, .arguments = {}}},
   };
   for (const auto& run : memoryRuns) {
     if (!bench.Launch(run.options)) return 1;
@@ -80,7 +81,8 @@ int main() {
   }
 
   // Nothing attached: the program without its simulated devices, on a machine without any.
-  if (!bench.Launch({.simulate = false, .userEnvironment = false, .extra = {}})) return 1;
+  if (!bench.Launch({.simulate = false, .userEnvironment = false, .extra = {}, .arguments = {}}))
+    return 1;
   SleepMs(kIdleSettleS * 1000);
   ReportIdle("nothing attached, window shown", MeasureCpu(bench.Program(), kIdleMeasureS),
              kNothingAttachedTargetPercent);
