@@ -127,6 +127,14 @@ class CaptureProgramTest : public ::testing::Test {
     return more;
   }
 
+  // Gives the main window's start sequence and waits until the program says it captures.
+  void StartCapturing(CaptureProcess& capture) {
+    ASSERT_TRUE(window_.WaitForCaptureProgram()) << capture.ErrorOutput();
+    for (int wParam : {0, 3, 1}) ASSERT_TRUE(window_.Tell(wParam));
+    ASSERT_TRUE(window_.WaitFor(kParameterBlockKind, Parameters({0, 0, 0, 1, 40, 25})))
+        << capture.ErrorOutput();
+  }
+
   std::string folder_;
   MainWindowStandIn window_;
 };
@@ -224,10 +232,7 @@ TEST_F(CaptureProgramTest, ATonePlayedOnTheDefaultOutputLightsItsBandAlsoAfterAS
   testing::PulseDaemon pulse(folder_);
   if (!pulse.Running()) GTEST_SKIP() << "no PulseAudio daemon could be started on this machine";
   CaptureProcess capture(folder_, {}, Environment({{"PULSE_SERVER", pulse.Server()}}));
-  ASSERT_TRUE(window_.WaitForCaptureProgram()) << capture.ErrorOutput();
-  for (int wParam : {0, 3, 1}) ASSERT_TRUE(window_.Tell(wParam));
-  ASSERT_TRUE(window_.WaitFor(kParameterBlockKind, Parameters({0, 0, 0, 1, 40, 25})))
-      << capture.ErrorOutput();
+  ASSERT_NO_FATAL_FAILURE(StartCapturing(capture));
   // A short output latency, as a sound card has, so the null output hands on its sound at once.
   const std::string play = "PULSE_SERVER=" + pulse.Server() + " paplay --latency-msec=20 " +
                            Tone("play.wav", 3000, 1.5) + " &";
@@ -254,6 +259,35 @@ TEST_F(CaptureProgramTest, ATonePlayedOnTheDefaultOutputLightsItsBandAlsoAfterAS
       << capture.ErrorOutput();
   EXPECT_NE(capture.ErrorOutput().find("capturing the new default output velmora_other"),
             std::string::npos);
+
+  for (int wParam : {2, 4, 5}) ASSERT_TRUE(window_.Tell(wParam));
+  EXPECT_EQ(capture.Wait(3000ms), 0) << capture.ErrorOutput();
+}
+
+TEST_F(CaptureProgramTest, CapturedSoundIsMeasuredAsItArrivesAtTheBlockRate) {
+  testing::PulseDaemon pulse(folder_);
+  if (!pulse.Running()) GTEST_SKIP() << "no PulseAudio daemon could be started on this machine";
+  CaptureProcess capture(folder_, {}, Environment({{"PULSE_SERVER", pulse.Server()}}));
+  ASSERT_NO_FATAL_FAILURE(StartCapturing(capture));
+  const std::string play = "PULSE_SERVER=" + pulse.Server() + " paplay --latency-msec=20 " +
+                           Tone("play.wav", 1000, 3.0) + " &";
+  ASSERT_EQ(std::system(play.c_str()), 0);
+  const auto lit = [](const Received& r) { return std::max(r.Values()[69], r.Values()[74]) > 800; };
+  ASSERT_TRUE(window_.WaitFor(kSpectrumBlockKind, lit, 6000ms)) << capture.ErrorOutput();
+  std::this_thread::sleep_for(1500ms);
+
+  // The blocks follow the sound's own clock: a block's worth of samples (25 ms) each, neither
+  // one per hand-over of the server nor fewer when hand-overs fall short of a block.
+  std::vector<Received> blocks = window_.OfKind(kSpectrumBlockKind);
+  const auto first = std::find_if(blocks.begin(), blocks.end(), lit);
+  ASSERT_NE(first, blocks.end());
+  const Clock::time_point from = first->at;
+  const auto inSecond = std::count_if(
+      first, blocks.end(), [&](const Received& r) { return r.at >= from && r.at < from + 1s; });
+  EXPECT_GE(inSecond, 36);
+  EXPECT_LE(inSecond, 44);
+  // The tone lights its band in every block while it plays.
+  EXPECT_TRUE(std::all_of(first, first + inSecond, lit));
 
   for (int wParam : {2, 4, 5}) ASSERT_TRUE(window_.Tell(wParam));
   EXPECT_EQ(capture.Wait(3000ms), 0) << capture.ErrorOutput();

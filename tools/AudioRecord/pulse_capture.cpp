@@ -4,24 +4,25 @@
 
 #include <chrono>
 #include <cstring>
+#include <vector>
+
+#include "platform/thread_name.h"
 
 namespace velmora::audio_record {
 namespace {
 
 constexpr char kClientName[] = "velmora-audio-record";
 constexpr char kDefaultMonitor[] = "@DEFAULT_MONITOR@";
-constexpr size_t kMaxPendingSamples = kCaptureRate;
-// The server hands samples over about every 20 ms.
-constexpr uint32_t kFragmentBytes = kCaptureRate / 50 * sizeof(float);
 
 // One connection to the sound server, alive for one iteration of the capture thread.
 struct Session {
   PulseCapture* owner = nullptr;
   pa_context* context = nullptr;
   pa_stream* stream = nullptr;
-  std::string defaultSink;  // whose monitor the stream records
-  bool ready = false;       // the context reached the ready state
-  bool ended = false;       // the context failed or ended
+  std::string defaultSink;      // whose monitor the stream records
+  bool ready = false;           // the context reached the ready state
+  bool ended = false;           // the context failed or ended
+  std::vector<float> delivery;  // the samples of one hand-over, gathered from its pieces
 
   void ConnectStream(const std::string& sink) {
     if (stream != nullptr) {
@@ -38,7 +39,8 @@ struct Session {
     pa_stream_set_read_callback(stream, &Session::OnRead, this);
     pa_buffer_attr attributes;
     std::memset(&attributes, 0xFF, sizeof attributes);  // the server's defaults …
-    attributes.fragsize = kFragmentBytes;               // … but short fragments
+    attributes.fragsize =                               // … but short fragments
+        static_cast<uint32_t>(owner->FragmentSamples() * sizeof(float));
     pa_stream_connect_record(stream, kDefaultMonitor, &attributes, PA_STREAM_ADJUST_LATENCY);
   }
 
@@ -74,7 +76,7 @@ struct Session {
         info != nullptr && info->default_sink_name != nullptr ? info->default_sink_name : "";
     if (session->stream != nullptr && sink == session->defaultSink) return;
     if (session->stream != nullptr)
-      session->owner->Notice("capturing the new default output " + sink);
+      session->owner->Tell("capturing the new default output " + sink);
     session->ConnectStream(sink);
   }
 
@@ -98,20 +100,26 @@ struct Session {
     auto* session = static_cast<Session*>(self);
     const void* data = nullptr;
     size_t bytes = 0;
+    session->delivery.clear();
     while (pa_stream_readable_size(stream) > 0 && pa_stream_peek(stream, &data, &bytes) == 0) {
       if (bytes == 0) break;  // nothing buffered
       // A hole in the stream (data null) is dropped.
-      if (data != nullptr)
-        session->owner->Append(static_cast<const float*>(data), bytes / sizeof(float));
+      if (data != nullptr) {
+        const auto* samples = static_cast<const float*>(data);
+        session->delivery.insert(session->delivery.end(), samples, samples + bytes / sizeof(float));
+      }
       pa_stream_drop(stream);
     }
+    if (!session->delivery.empty()) session->owner->Deliver(session->delivery);
   }
 };
 
 }  // namespace
 
-PulseCapture::PulseCapture(std::function<void(const std::string&)> notice)
-    : notice_(std::move(notice)) {}
+PulseCapture::PulseCapture(size_t fragmentSamples, Notice notice, Delivery delivered)
+    : fragmentSamples_(fragmentSamples),
+      notice_(std::move(notice)),
+      delivered_(std::move(delivered)) {}
 
 PulseCapture::~PulseCapture() { Stop(); }
 
@@ -134,27 +142,12 @@ void PulseCapture::Stop() {
   }
   thread_.join();
   std::lock_guard lock(mutex_);
-  pending_.clear();
   capturing_ = false;
-}
-
-std::vector<float> PulseCapture::Take() {
-  std::lock_guard lock(mutex_);
-  std::vector<float> taken;
-  taken.swap(pending_);
-  return taken;
 }
 
 bool PulseCapture::Capturing() const {
   std::lock_guard lock(mutex_);
   return capturing_;
-}
-
-void PulseCapture::Append(const float* samples, size_t count) {
-  std::lock_guard lock(mutex_);
-  pending_.insert(pending_.end(), samples, samples + count);
-  if (pending_.size() > kMaxPendingSamples)
-    pending_.erase(pending_.begin(), pending_.end() - kMaxPendingSamples);
 }
 
 void PulseCapture::SetCapturing(bool capturing) {
@@ -169,6 +162,7 @@ bool PulseCapture::WaitBeforeRetry() {
 }
 
 void PulseCapture::Run() {
+  platform::NameCurrentThread("vq-capture");
   bool toldNoServer = false;
   while (true) {
     pa_mainloop* loop = pa_mainloop_new();
