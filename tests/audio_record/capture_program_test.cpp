@@ -264,7 +264,7 @@ TEST_F(CaptureProgramTest, ATonePlayedOnTheDefaultOutputLightsItsBandAlsoAfterAS
   EXPECT_EQ(capture.Wait(3000ms), 0) << capture.ErrorOutput();
 }
 
-TEST_F(CaptureProgramTest, CapturedSoundIsMeasuredAsItArrivesAtTheBlockRate) {
+TEST_F(CaptureProgramTest, CapturedSoundComesAtTheBlockRateWithTheToneInEveryBlock) {
   testing::PulseDaemon pulse(folder_);
   if (!pulse.Running()) GTEST_SKIP() << "no PulseAudio daemon could be started on this machine";
   CaptureProcess capture(folder_, {}, Environment({{"PULSE_SERVER", pulse.Server()}}));
@@ -276,8 +276,8 @@ TEST_F(CaptureProgramTest, CapturedSoundIsMeasuredAsItArrivesAtTheBlockRate) {
   ASSERT_TRUE(window_.WaitFor(kSpectrumBlockKind, lit, 6000ms)) << capture.ErrorOutput();
   std::this_thread::sleep_for(1500ms);
 
-  // The blocks follow the sound's own clock: a block's worth of samples (25 ms) each, neither
-  // one per hand-over of the server nor fewer when hand-overs fall short of a block.
+  // The capture thread takes what the server sent once a block period: the blocks come at
+  // the block rate however often the server hands sound over, none is left out or doubled.
   std::vector<Received> blocks = window_.OfKind(kSpectrumBlockKind);
   const auto first = std::find_if(blocks.begin(), blocks.end(), lit);
   ASSERT_NE(first, blocks.end());

@@ -147,10 +147,10 @@ void PrintBands(std::ostream& out, const BandLevels& bands) {
 }
 
 // Measures the spectrum blocks and hands them on: to the main window over the bus, or printed
-// (print set). Captured sound is measured on the capture thread the moment a block's worth has
-// arrived, so that a block costs one wake-up and no hand-over of samples to another thread;
-// the loop makes the blocks of a file, and silent ones while the sound card delivers nothing.
-// The mutex keeps the two threads apart.
+// (print set). Captured sound is measured on the capture thread, which wakes once a block
+// period for it, so that a block costs one wake-up and no hand-over of samples to another
+// thread; the loop makes the blocks of a file, and silent ones while the sound card delivers
+// nothing. The mutex keeps the two threads apart.
 class BlockOutlet {
  public:
   BlockOutlet(int rate, platform::MessageBus* bus, std::ostream* print)
@@ -163,15 +163,10 @@ class BlockOutlet {
 
   size_t BlockSamples() const { return silence_.size(); }
 
-  // Capture thread: the samples the sound server handed over. A block goes out each time the
-  // captured samples pass the next multiple of a block's worth; a hand-over that passes two
-  // still makes one block, of the newest sound.
+  // Capture thread: the samples captured over the last block period, a block of their own.
   void Captured(std::span<const float> samples) {
     std::lock_guard lock(mutex_);
     analyser_.Push(samples);
-    sinceBlock_ += samples.size();
-    if (sinceBlock_ < silence_.size()) return;
-    sinceBlock_ %= silence_.size();
     lastCaptured_ = Clock::now();
     MakeLocked();
   }
@@ -194,7 +189,6 @@ class BlockOutlet {
   void Clear() {
     std::lock_guard lock(mutex_);
     analyser_.Clear();
-    sinceBlock_ = 0;
   }
 
  private:
@@ -222,7 +216,6 @@ class BlockOutlet {
   platform::MessageBus* const bus_;
   std::ostream* const print_;
   const std::vector<float> silence_;  // a block's worth
-  size_t sinceBlock_ = 0;             // captured samples since the last block's multiple
   uint64_t blockNumber_ = 0;
   bool windowTakes_ = false;  // the main window answered the last block sent with a wait
   Clock::time_point lastCaptured_{};

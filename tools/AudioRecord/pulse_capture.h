@@ -1,10 +1,11 @@
 // Captures what the computer plays: the monitor of the default output, through the PulseAudio
 // client library (which PipeWire desktops serve too with pipewire-pulse), as one channel of
-// float samples at kCaptureRate, handed to a callback on the capture thread as they arrive.
+// float samples at kCaptureRate, handed to a callback on the capture thread once a period.
 // When the default output changes, the capture moves to the new one's monitor. Without a sound
 // server it says so once and tries again every kRetrySeconds, sleeping in between.
 #pragma once
 
+#include <chrono>
 #include <condition_variable>
 #include <functional>
 #include <mutex>
@@ -23,9 +24,9 @@ class PulseCapture {
   using Delivery = std::function<void(std::span<const float>)>;
 
   // notice: one line for the user (no sound server, the server went away, capture moved).
-  // delivered: the samples of each hand-over of the sound server, which hands them over about
-  // every fragmentSamples. Both run on the capture thread.
-  PulseCapture(size_t fragmentSamples, Notice notice, Delivery delivered);
+  // delivered: the samples captured over the last period of periodSamples, once a period while
+  // sound streams (nothing while none arrives). Both run on the capture thread.
+  PulseCapture(size_t periodSamples, Notice notice, Delivery delivered);
   ~PulseCapture();  // Stop()
   PulseCapture(const PulseCapture&) = delete;
   PulseCapture& operator=(const PulseCapture&) = delete;
@@ -39,16 +40,18 @@ class PulseCapture {
   bool Capturing() const;
 
   // Called from the sound server's callbacks (capture thread).
-  void Deliver(std::span<const float> samples) { delivered_(samples); }
   void SetCapturing(bool capturing);
   void Tell(const std::string& text) { notice_(text); }
-  size_t FragmentSamples() const { return fragmentSamples_; }
+  size_t PeriodSamples() const { return periodSamples_; }
 
  private:
+  using Clock = std::chrono::steady_clock;
+
   void Run();
   bool WaitBeforeRetry();
+  bool WaitUntil(Clock::time_point due);  // false once told to stop
 
-  const size_t fragmentSamples_;
+  const size_t periodSamples_;
   Notice notice_;
   Delivery delivered_;
   mutable std::mutex mutex_;
