@@ -15,6 +15,7 @@
 #include <sstream>
 
 #include "app/app_identity.h"
+#include "block_sender.h"
 #include "capture_process.h"
 #include "daemon_command.h"
 #include "platform/message_bus.h"
@@ -161,6 +162,48 @@ TEST_F(CaptureProgramTest, AFileReachesTheMainWindowAsSpectrumBlocksAtTheBlockRa
     if (j < 11 || j > 16) {
       EXPECT_EQ(last[5 * j + 4], 0) << "band " << j;
     }
+}
+
+// The blocks' own connection: blocks sent without waiting arrive whole and in order, the
+// once-a-second wait is answered, and what the bus would refuse is not sent.
+TEST_F(CaptureProgramTest, TheBlocksOwnConnectionKeepsTheirOrderAndRefusesWhatCannotCross) {
+  const std::unique_ptr<BlockSender> sender = BlockSender::Connect();
+  ASSERT_NE(sender, nullptr);
+  constexpr int kBlocks = 200;
+  for (int i = 0; i < kBlocks; ++i) {
+    const platform::BusMessage block{"WM_COPYDATA", i, 0, kSpectrumBlockKind,
+                                     std::vector<uint8_t>(500, static_cast<uint8_t>(i))};
+    ASSERT_TRUE(sender->Send(app::kBusName, app::kMainWindowObjectPath, block, i == kBlocks - 1));
+  }
+  const std::vector<Received> blocks = window_.OfKind(kSpectrumBlockKind);
+  ASSERT_EQ(blocks.size(), static_cast<size_t>(kBlocks));
+  for (int i = 0; i < kBlocks; ++i) {
+    ASSERT_EQ(blocks[i].message.wParam, i);
+    ASSERT_EQ(blocks[i].message.data, std::vector<uint8_t>(500, static_cast<uint8_t>(i)));
+  }
+
+  const platform::BusMessage block{"WM_COPYDATA", 0, 0, kSpectrumBlockKind, {1, 2, 3, 4}};
+  const struct {
+    const char* what;
+    std::string name, path;
+    platform::BusMessage message;
+    bool wait;
+  } refused[] = {
+      {"not copy-data", app::kBusName, app::kMainWindowObjectPath, {"WM_USER", 1, 2}, true},
+      {"block too long",
+       app::kBusName,
+       app::kMainWindowObjectPath,
+       {"WM_COPYDATA", 0, 0, 1, std::vector<uint8_t>(platform::kMaxCopyDataSize + 1)},
+       false},
+      {"bad message name", app::kBusName, app::kMainWindowObjectPath, {"", 0, 0, 1, {1}}, false},
+      {"bad bus name", "no name", app::kMainWindowObjectPath, block, false},
+      {"bad path", app::kBusName, "no/path", block, false},
+      {"nobody answers", "io.github.velmora.Q7Pro.Nobody", app::kMainWindowObjectPath, block, true},
+  };
+  for (const auto& c : refused) {
+    EXPECT_FALSE(sender->Send(c.name, c.path, c.message, c.wait)) << c.what;
+  }
+  EXPECT_EQ(window_.OfKind(kSpectrumBlockKind).size(), static_cast<size_t>(kBlocks));
 }
 
 TEST_F(CaptureProgramTest, PrintShowsTheCondensedBandsWithoutABus) {

@@ -11,6 +11,7 @@
 #include <tuple>
 
 #include "app/app_identity.h"
+#include "block_sender.h"
 #include "daemon_command.h"
 #include "platform/bus_name_watch.h"
 #include "platform/message_bus.h"
@@ -153,9 +154,10 @@ void PrintBands(std::ostream& out, const BandLevels& bands) {
 // nothing. The mutex keeps the two threads apart.
 class BlockOutlet {
  public:
-  BlockOutlet(int rate, platform::MessageBus* bus, std::ostream* print)
+  BlockOutlet(int rate, platform::MessageBus* bus, BlockSender* sender, std::ostream* print)
       : analyser_(rate),
         bus_(bus),
+        sender_(sender),
         print_(print),
         silence_(static_cast<size_t>(rate / kBlocksPerSecond), 0.0f),
         message_{kCopyDataName, 0, 0, kSpectrumBlockKind,
@@ -203,9 +205,15 @@ class BlockOutlet {
     // Waiting for the window's answer to every block would cost more than the spectrum
     // itself: one block a second is sent with a wait, the others go out without one while
     // that last answer came back, so a window that stopped taking them is not flooded.
-    if (blockNumber_ % kBlocksPerSecond == 1) {
+    const bool wait = blockNumber_ % kBlocksPerSecond == 1;
+    if (blockNumber_ % 10 == 0)
+      if (!wait && !windowTakes_) return;
+    if (sender_ != nullptr) {
+      const bool sent = sender_->Send(busName_, objectPath_, message_, wait);
+      if (wait) windowTakes_ = sent;
+    } else if (wait) {
       windowTakes_ = bus_->PostTo(busName_, objectPath_, message_);
-    } else if (windowTakes_) {
+    } else {
       std::ignore = bus_->PostWithoutWaiting(busName_, objectPath_, message_);
     }
   }
@@ -214,6 +222,7 @@ class BlockOutlet {
   SpectrumAnalyser analyser_;
   BandCondenser condenser_;
   platform::MessageBus* const bus_;
+  BlockSender* const sender_;  // the blocks' own connection; without one they go through bus_
   std::ostream* const print_;
   const std::vector<float> silence_;  // a block's worth
   uint64_t blockNumber_ = 0;
@@ -413,13 +422,18 @@ int RunAudioRecord(const std::vector<std::string>& args, std::ostream& out, std:
     }
   }
   const int rate = wav ? wav->sampleRate : kCaptureRate;
-  BlockOutlet outlet(rate, bus.get(), arguments.print ? &out : nullptr);
+  // The blocks go on a connection of their own, written on the thread that makes them; without
+  // it they take the program's GDBus connection.
+  std::unique_ptr<BlockSender> sender;
+  if (bus) sender = BlockSender::Connect();
+  BlockOutlet outlet(rate, bus.get(), sender.get(), arguments.print ? &out : nullptr);
   SampleFeed feed(std::move(wav), outlet, err);
   const int result = RunLoop(feed, outlet, controls, bus.get());
   // The capture thread, which sends blocks, ends before the bus goes; the watch and the bus go
   // before the controls they call.
   feed.Run(false);
   watch.reset();
+  sender.reset();
   bus.reset();
   return result;
 }
