@@ -4,7 +4,9 @@
 //   (pacat, 10 ms latency) to the first mode-29 frame in the simulated keyboard's traffic that
 //   carries a lit LED; 15 bursts 1.5 s apart (the keys go dark in between);
 // - the capture program's CPU as a share of one core while music plays (the keyboard in its
-//   music effect) and while the keyboard runs another effect, and the program's own meanwhile.
+//   music effect), also with a player of 10 ms latency (the sound server then hands sound over
+//   hundreds of times a second), and while the keyboard runs another effect, and the program's
+//   own meanwhile.
 #include <sys/wait.h>
 
 #include <cmath>
@@ -155,9 +157,9 @@ int main() {
   // CPU while music plays: a chord over a bass beat, looped for the measurement.
   const std::string music = (bench.Root() / "music.wav").string();
   std::ignore = RunOutput("sox -n -r 48000 -c 2 " + music +
-                          " synth 14 sine 55 sine 220 sine 330 sine 1760 sine 5000 tremolo 2 90"
+                          " synth 24 sine 55 sine 220 sine 330 sine 1760 sine 5000 tremolo 2 90"
                           " gain -6 2>/dev/null");
-  const pid_t playing = Spawn({"paplay", music}, {server}, "/dev/null");
+  pid_t playing = Spawn({"paplay", music}, {server}, "/dev/null");
   SleepMs(1500);
   const CpuShare musicShare = MeasureCpu(capture, 8);
   const CpuShare programShare = MeasureCpu(bench.Program(), 3);
@@ -167,6 +169,15 @@ int main() {
       musicShare.percent, kCpuTarget, Verdict(musicShare.percent <= kCpuTarget));
   PrintThreads(musicShare);
   std::printf("velmora-q7-pro meanwhile, 3 s: %.2f %% of a core\n", programShare.percent);
+  Stop(playing);
+  playing = Spawn({"paplay", "--latency-msec=10", music}, {server}, "/dev/null");
+  SleepMs(1500);
+  const CpuShare lowLatencyShare = MeasureCpu(capture, 8);
+  std::printf(
+      "velmora-audio-record while a player of 10 ms latency plays (music effect on), 8 s: "
+      "%.2f %% of a core (target <= %.0f %%: %s)\n",
+      lowLatencyShare.percent, kCpuTarget, Verdict(lowLatencyShare.percent <= kCpuTarget));
+  PrintThreads(lowLatencyShare);
   if (Ctl(bench, {"music", "off"}) != 0) return 1;
   SleepMs(2000);  // the watch tells the capture program to rest within a second
   const CpuShare restShare = MeasureCpu(capture, 5);

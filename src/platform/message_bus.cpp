@@ -32,17 +32,6 @@ bool IsValidMessageName(std::string_view name) {
   return true;
 }
 
-// Why a message may not cross, or null when it may.
-const char* RefusalOf(std::string_view name, size_t dataSize) {
-  if (!IsValidMessageName(name)) return "message names are printable ASCII of 1 to 64 bytes";
-  if (dataSize > kMaxCopyDataSize) return "copy-data blocks are at most 65536 bytes";
-  return nullptr;
-}
-
-bool IsCopyData(const BusMessage& message) {
-  return message.dataKind != 0 || !message.data.empty();
-}
-
 GVariant* NewDataBlock(const std::vector<uint8_t>& data) {
   return g_variant_new_fixed_array(G_VARIANT_TYPE_BYTE, data.data(), data.size(), 1);
 }
@@ -63,6 +52,16 @@ gboolean OnOwnerWaitTimeout(gpointer wait) {
 }
 
 }  // namespace
+
+const char* RefusalOf(std::string_view name, size_t dataSize) {
+  if (!IsValidMessageName(name)) return "message names are printable ASCII of 1 to 64 bytes";
+  if (dataSize > kMaxCopyDataSize) return "copy-data blocks are at most 65536 bytes";
+  return nullptr;
+}
+
+bool IsCopyData(const BusMessage& message) {
+  return message.dataKind != 0 || !message.data.empty();
+}
 
 std::string WindowObjectPath(std::string_view windowClass) {
   return kObjectPathPrefix + std::string(windowClass);

@@ -39,6 +39,13 @@ struct BusMessage {
   bool operator==(const BusMessage&) const = default;
 };
 
+// Why a message may not cross (its name or block is outside the limits above), or null when
+// it may.
+const char* RefusalOf(std::string_view name, size_t dataSize);
+// Whether a message carries a copy-data block (a block or a kind): such messages go as the
+// window interface's "CopyData" call, the others as its "Post".
+bool IsCopyData(const BusMessage& message);
+
 enum class BusNameResult {
   Owned,         // this connection owns the well-known name
   OwnedByOther,  // another connection owned it already (another instance runs)

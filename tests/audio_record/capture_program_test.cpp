@@ -15,6 +15,7 @@
 #include <sstream>
 
 #include "app/app_identity.h"
+#include "block_sender.h"
 #include "capture_process.h"
 #include "daemon_command.h"
 #include "platform/message_bus.h"
@@ -127,6 +128,14 @@ class CaptureProgramTest : public ::testing::Test {
     return more;
   }
 
+  // Gives the main window's start sequence and waits until the program says it captures.
+  void StartCapturing(CaptureProcess& capture) {
+    ASSERT_TRUE(window_.WaitForCaptureProgram()) << capture.ErrorOutput();
+    for (int wParam : {0, 3, 1}) ASSERT_TRUE(window_.Tell(wParam));
+    ASSERT_TRUE(window_.WaitFor(kParameterBlockKind, Parameters({0, 0, 0, 1, 40, 25})))
+        << capture.ErrorOutput();
+  }
+
   std::string folder_;
   MainWindowStandIn window_;
 };
@@ -153,6 +162,48 @@ TEST_F(CaptureProgramTest, AFileReachesTheMainWindowAsSpectrumBlocksAtTheBlockRa
     if (j < 11 || j > 16) {
       EXPECT_EQ(last[5 * j + 4], 0) << "band " << j;
     }
+}
+
+// The blocks' own connection: blocks sent without waiting arrive whole and in order, the
+// once-a-second wait is answered, and what the bus would refuse is not sent.
+TEST_F(CaptureProgramTest, TheBlocksOwnConnectionKeepsTheirOrderAndRefusesWhatCannotCross) {
+  const std::unique_ptr<BlockSender> sender = BlockSender::Connect();
+  ASSERT_NE(sender, nullptr);
+  constexpr int kBlocks = 200;
+  for (int i = 0; i < kBlocks; ++i) {
+    const platform::BusMessage block{"WM_COPYDATA", i, 0, kSpectrumBlockKind,
+                                     std::vector<uint8_t>(500, static_cast<uint8_t>(i))};
+    ASSERT_TRUE(sender->Send(app::kBusName, app::kMainWindowObjectPath, block, i == kBlocks - 1));
+  }
+  const std::vector<Received> blocks = window_.OfKind(kSpectrumBlockKind);
+  ASSERT_EQ(blocks.size(), static_cast<size_t>(kBlocks));
+  for (int i = 0; i < kBlocks; ++i) {
+    ASSERT_EQ(blocks[i].message.wParam, i);
+    ASSERT_EQ(blocks[i].message.data, std::vector<uint8_t>(500, static_cast<uint8_t>(i)));
+  }
+
+  const platform::BusMessage block{"WM_COPYDATA", 0, 0, kSpectrumBlockKind, {1, 2, 3, 4}};
+  const struct {
+    const char* what;
+    std::string name, path;
+    platform::BusMessage message;
+    bool wait;
+  } refused[] = {
+      {"not copy-data", app::kBusName, app::kMainWindowObjectPath, {"WM_USER", 1, 2}, true},
+      {"block too long",
+       app::kBusName,
+       app::kMainWindowObjectPath,
+       {"WM_COPYDATA", 0, 0, 1, std::vector<uint8_t>(platform::kMaxCopyDataSize + 1)},
+       false},
+      {"bad message name", app::kBusName, app::kMainWindowObjectPath, {"", 0, 0, 1, {1}}, false},
+      {"bad bus name", "no name", app::kMainWindowObjectPath, block, false},
+      {"bad path", app::kBusName, "no/path", block, false},
+      {"nobody answers", "io.github.velmora.Q7Pro.Nobody", app::kMainWindowObjectPath, block, true},
+  };
+  for (const auto& c : refused) {
+    EXPECT_FALSE(sender->Send(c.name, c.path, c.message, c.wait)) << c.what;
+  }
+  EXPECT_EQ(window_.OfKind(kSpectrumBlockKind).size(), static_cast<size_t>(kBlocks));
 }
 
 TEST_F(CaptureProgramTest, PrintShowsTheCondensedBandsWithoutABus) {
@@ -224,10 +275,7 @@ TEST_F(CaptureProgramTest, ATonePlayedOnTheDefaultOutputLightsItsBandAlsoAfterAS
   testing::PulseDaemon pulse(folder_);
   if (!pulse.Running()) GTEST_SKIP() << "no PulseAudio daemon could be started on this machine";
   CaptureProcess capture(folder_, {}, Environment({{"PULSE_SERVER", pulse.Server()}}));
-  ASSERT_TRUE(window_.WaitForCaptureProgram()) << capture.ErrorOutput();
-  for (int wParam : {0, 3, 1}) ASSERT_TRUE(window_.Tell(wParam));
-  ASSERT_TRUE(window_.WaitFor(kParameterBlockKind, Parameters({0, 0, 0, 1, 40, 25})))
-      << capture.ErrorOutput();
+  ASSERT_NO_FATAL_FAILURE(StartCapturing(capture));
   // A short output latency, as a sound card has, so the null output hands on its sound at once.
   const std::string play = "PULSE_SERVER=" + pulse.Server() + " paplay --latency-msec=20 " +
                            Tone("play.wav", 3000, 1.5) + " &";
@@ -254,6 +302,35 @@ TEST_F(CaptureProgramTest, ATonePlayedOnTheDefaultOutputLightsItsBandAlsoAfterAS
       << capture.ErrorOutput();
   EXPECT_NE(capture.ErrorOutput().find("capturing the new default output velmora_other"),
             std::string::npos);
+
+  for (int wParam : {2, 4, 5}) ASSERT_TRUE(window_.Tell(wParam));
+  EXPECT_EQ(capture.Wait(3000ms), 0) << capture.ErrorOutput();
+}
+
+TEST_F(CaptureProgramTest, CapturedSoundComesAtTheBlockRateWithTheToneInEveryBlock) {
+  testing::PulseDaemon pulse(folder_);
+  if (!pulse.Running()) GTEST_SKIP() << "no PulseAudio daemon could be started on this machine";
+  CaptureProcess capture(folder_, {}, Environment({{"PULSE_SERVER", pulse.Server()}}));
+  ASSERT_NO_FATAL_FAILURE(StartCapturing(capture));
+  const std::string play = "PULSE_SERVER=" + pulse.Server() + " paplay --latency-msec=20 " +
+                           Tone("play.wav", 1000, 3.0) + " &";
+  ASSERT_EQ(std::system(play.c_str()), 0);
+  const auto lit = [](const Received& r) { return std::max(r.Values()[69], r.Values()[74]) > 800; };
+  ASSERT_TRUE(window_.WaitFor(kSpectrumBlockKind, lit, 6000ms)) << capture.ErrorOutput();
+  std::this_thread::sleep_for(1500ms);
+
+  // The capture thread takes what the server sent once a block period: the blocks come at
+  // the block rate however often the server hands sound over, none is left out or doubled.
+  std::vector<Received> blocks = window_.OfKind(kSpectrumBlockKind);
+  const auto first = std::find_if(blocks.begin(), blocks.end(), lit);
+  ASSERT_NE(first, blocks.end());
+  const Clock::time_point from = first->at;
+  const auto inSecond = std::count_if(
+      first, blocks.end(), [&](const Received& r) { return r.at >= from && r.at < from + 1s; });
+  EXPECT_GE(inSecond, 36);
+  EXPECT_LE(inSecond, 44);
+  // The tone lights its band in every block while it plays.
+  EXPECT_TRUE(std::all_of(first, first + inSecond, lit));
 
   for (int wParam : {2, 4, 5}) ASSERT_TRUE(window_.Tell(wParam));
   EXPECT_EQ(capture.Wait(3000ms), 0) << capture.ErrorOutput();

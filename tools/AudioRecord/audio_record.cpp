@@ -7,9 +7,11 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <span>
 #include <tuple>
 
 #include "app/app_identity.h"
+#include "block_sender.h"
 #include "daemon_command.h"
 #include "platform/bus_name_watch.h"
 #include "platform/message_bus.h"
@@ -126,22 +128,124 @@ class Controls {
   std::array<int32_t, 3> levels_{};
 };
 
-std::vector<uint8_t> BytesOf(const int32_t* values, size_t count) {
-  std::vector<uint8_t> bytes(count * sizeof(int32_t));
+// The values as the main window reads them: 32-bit little-endian.
+void PutValues(const int32_t* values, size_t count, uint8_t* bytes) {
   for (size_t i = 0; i < count; ++i) {
     const auto value = static_cast<uint32_t>(values[i]);
     for (int b = 0; b < 4; ++b) bytes[4 * i + b] = static_cast<uint8_t>(value >> (8 * b));
   }
+}
+
+std::vector<uint8_t> BytesOf(const int32_t* values, size_t count) {
+  std::vector<uint8_t> bytes(count * sizeof(int32_t));
+  PutValues(values, count, bytes.data());
   return bytes;
 }
 
-// Where the samples come from: the WAV file's, a block's worth at a time, or the sound card's.
+void PrintBands(std::ostream& out, const BandLevels& bands) {
+  for (int j = 0; j < kBandCount; ++j) out << (j == 0 ? "" : " ") << bands[j];
+  out << "\n" << std::flush;
+}
+
+// Measures the spectrum blocks and hands them on: to the main window over the bus, or printed
+// (print set). Captured sound is measured on the capture thread, which wakes once a block
+// period for it, so that a block costs one wake-up and no hand-over of samples to another
+// thread; the loop makes the blocks of a file, and silent ones while the sound card delivers
+// nothing. The mutex keeps the two threads apart.
+class BlockOutlet {
+ public:
+  BlockOutlet(int rate, platform::MessageBus* bus, BlockSender* sender, std::ostream* print)
+      : analyser_(rate),
+        bus_(bus),
+        sender_(sender),
+        print_(print),
+        silence_(static_cast<size_t>(rate / kBlocksPerSecond), 0.0f),
+        message_{kCopyDataName, 0, 0, kSpectrumBlockKind,
+                 std::vector<uint8_t>(kSentSpectrumValues * sizeof(int32_t))} {}
+
+  size_t BlockSamples() const { return silence_.size(); }
+
+  // Capture thread: the samples captured over the last block period, a block of their own.
+  void Captured(std::span<const float> samples) {
+    std::lock_guard lock(mutex_);
+    analyser_.Push(samples);
+    lastCaptured_ = Clock::now();
+    MakeLocked();
+  }
+
+  // The loop: a block of these samples (a file's share), or of a block's worth of silence.
+  void Make(std::span<const float> samples) {
+    std::lock_guard lock(mutex_);
+    analyser_.Push(samples);
+    MakeLocked();
+  }
+  void MakeSilent() { Make(silence_); }
+
+  // When the last block of captured sound went out (the epoch before the first).
+  Clock::time_point LastCaptured() {
+    std::lock_guard lock(mutex_);
+    return lastCaptured_;
+  }
+
+  // Forgets every sample: the next block is measured over silence and new sound only.
+  void Clear() {
+    std::lock_guard lock(mutex_);
+    analyser_.Clear();
+  }
+
+ private:
+  void MakeLocked() {
+    const SpectrumBlock block = LayOutBlock(analyser_.Measure(), blockNumber_++);
+    if (print_ != nullptr) {
+      PrintBands(*print_, condenser_.Condense(block));
+      return;
+    }
+    if (bus_ == nullptr) return;
+    PutValues(block.data(), kSentSpectrumValues, message_.data.data());
+    // Waiting for the window's answer to every block would cost more than the spectrum
+    // itself: one block a second is sent with a wait, the others go out without one while
+    // that last answer came back, so a window that stopped taking them is not flooded.
+    const bool wait = blockNumber_ % kBlocksPerSecond == 1;
+    if (blockNumber_ % 10 == 0)
+      if (!wait && !windowTakes_) return;
+    if (sender_ != nullptr) {
+      const bool sent = sender_->Send(busName_, objectPath_, message_, wait);
+      if (wait) windowTakes_ = sent;
+    } else if (wait) {
+      windowTakes_ = bus_->PostTo(busName_, objectPath_, message_);
+    } else {
+      std::ignore = bus_->PostWithoutWaiting(busName_, objectPath_, message_);
+    }
+  }
+
+  std::mutex mutex_;
+  SpectrumAnalyser analyser_;
+  BandCondenser condenser_;
+  platform::MessageBus* const bus_;
+  BlockSender* const sender_;  // the blocks' own connection; without one they go through bus_
+  std::ostream* const print_;
+  const std::vector<float> silence_;  // a block's worth
+  uint64_t blockNumber_ = 0;
+  bool windowTakes_ = false;  // the main window answered the last block sent with a wait
+  Clock::time_point lastCaptured_{};
+  // Built once: each block only rewrites the values, nothing is allocated or formatted.
+  platform::BusMessage message_;
+  const std::string busName_ = app::kBusName;
+  const std::string objectPath_ = app::kMainWindowObjectPath;
+};
+
+// Where the samples come from: the WAV file's, a block's worth at a time, or the sound card's,
+// which go straight from the capture thread to the outlet.
 class SampleFeed {
  public:
-  SampleFeed(std::optional<WavAudio> wav, std::ostream& err)
-      : wav_(std::move(wav)), capture_([&err](const std::string& text) {
-          err << "velmora-audio-record: " << text << std::endl;
-        }) {}
+  SampleFeed(std::optional<WavAudio> wav, BlockOutlet& outlet, std::ostream& err)
+      : wav_(std::move(wav)),
+        capture_(
+            outlet.BlockSamples(),
+            [&err](const std::string& text) {
+              err << "velmora-audio-record: " << text << std::endl;
+            },
+            [&outlet](std::span<const float> samples) { outlet.Captured(samples); }) {}
 
   int Rate() const { return wav_ ? wav_->sampleRate : kCaptureRate; }
   bool FromFile() const { return wav_.has_value(); }
@@ -162,49 +266,36 @@ class SampleFeed {
     return capture_.Capturing() ? CaptureState::kCapturing : CaptureState::kNoSoundServer;
   }
 
-  // The samples of the next block: the file's next share (the rate need not divide evenly),
-  // or what the sound card delivered since the last block, silence once it stopped delivering.
-  std::vector<float> Next() {
-    if (wav_) {
-      ++blocks_;
-      const size_t end = std::min<size_t>(wav_->mono.size(), blocks_ * Rate() / kBlocksPerSecond);
-      std::vector<float> share(wav_->mono.begin() + std::min(position_, end),
-                               wav_->mono.begin() + end);
-      position_ = end;
-      return share;
-    }
-    std::vector<float> samples = capture_.Take();
-    if (!samples.empty()) {
-      starved_ = 0;
-      return samples;
-    }
-    if (++starved_ < kStarvedBlocks) return samples;
-    return std::vector<float>(Rate() / kBlocksPerSecond, 0.0f);
+  // The file's next share of samples (the rate need not divide evenly).
+  std::span<const float> Next() {
+    ++blocks_;
+    const size_t end = std::min<size_t>(wav_->mono.size(), blocks_ * Rate() / kBlocksPerSecond);
+    const size_t begin = std::min(position_, end);
+    position_ = end;
+    return std::span<const float>(wav_->mono).subspan(begin, end - begin);
   }
 
  private:
   std::optional<WavAudio> wav_;
   size_t position_ = 0;
   uint64_t blocks_ = 0;
-  int starved_ = 0;
   PulseCapture capture_;
 };
 
-void PrintBands(std::ostream& out, const BandLevels& bands) {
-  for (int j = 0; j < kBandCount; ++j) out << (j == 0 ? "" : " ") << bands[j];
-  out << "\n" << std::flush;
+// The next block deadline, one period after the last; after a stall (a slow main window, a
+// suspended machine) the loop starts again from now instead of catching up.
+Clock::time_point NextDeadline(Clock::time_point deadline) {
+  deadline += kBlockPeriod;
+  const Clock::time_point now = Clock::now();
+  return deadline < now - kBlockPeriod ? now + kBlockPeriod : deadline;
 }
 
-int RunLoop(const RecordArguments& arguments, SampleFeed& feed, Controls& controls,
-            platform::MessageBus* bus, std::ostream& out) {
-  SpectrumAnalyser analyser(feed.Rate());
-  BandCondenser condenser;
-  uint64_t blockNumber = 0;
+int RunLoop(SampleFeed& feed, BlockOutlet& outlet, Controls& controls, platform::MessageBus* bus) {
   const Clock::time_point started = Clock::now();
   Clock::time_point deadline = started;
+  Clock::time_point runningSince = started;
   bool wasRunning = false;
   std::optional<CaptureState> stateSent;
-  bool windowTakes = false;  // the main window answered the last block sent with a wait
   // The main window did not take the last parameters (busy past the call's time-out): they go
   // again, at the next block or, while stopped, after kParameterRetry.
   bool parametersPending = false;
@@ -216,9 +307,9 @@ int RunLoop(const RecordArguments& arguments, SampleFeed& feed, Controls& contro
       return kExitDone;  // nobody to send to
     }
     if (now.release || now.running != wasRunning) feed.Run(now.running);
-    if (now.running && !wasRunning) deadline = Clock::now();
+    if (now.running && !wasRunning) deadline = runningSince = Clock::now();
     wasRunning = now.running;
-    if (now.reset) analyser.Clear();
+    if (now.reset) outlet.Clear();
     const CaptureState state = feed.State(now.running);
     if (bus != nullptr && (now.parametersDue || parametersPending || stateSent != state)) {
       const int32_t parameters[kParameterCount] = {now.levels[0],    now.levels[1],
@@ -243,27 +334,23 @@ int RunLoop(const RecordArguments& arguments, SampleFeed& feed, Controls& contro
     }
     if (Clock::now() < deadline) continue;  // woken early by a control change
 
-    if (feed.Ended()) return kExitDone;
-    analyser.Push(feed.Next());
-    const SpectrumBlock block = LayOutBlock(analyser.Measure(), blockNumber++);
-    if (arguments.print) {
-      PrintBands(out, condenser.Condense(block));
-    } else if (bus != nullptr) {
-      // Waiting for the window's answer to every block would cost more than the spectrum
-      // itself: one block a second is sent with a wait, the others go out without one while
-      // that last answer came back, so a window that stopped taking them is not flooded.
-      const platform::BusMessage message{kCopyDataName, 0, 0, kSpectrumBlockKind,
-                                         BytesOf(block.data(), kSentSpectrumValues)};
-      if (blockNumber % kBlocksPerSecond == 1) {
-        windowTakes = bus->PostTo(app::kBusName, app::kMainWindowObjectPath, message);
-      } else if (windowTakes) {
-        std::ignore = bus->PostWithoutWaiting(app::kBusName, app::kMainWindowObjectPath, message);
-      }
+    if (feed.FromFile()) {
+      if (feed.Ended()) return kExitDone;
+      outlet.Make(feed.Next());
+      deadline = NextDeadline(deadline);
+      continue;
     }
-    // The next deadline follows this one by the period; after a stall (a slow main window,
-    // a suspended machine) the loop starts again from now instead of catching up.
-    deadline += kBlockPeriod;
-    if (deadline < Clock::now() - kBlockPeriod) deadline = Clock::now() + kBlockPeriod;
+    // The capture thread makes the blocks while sound arrives. This loop only watches: once
+    // none came for kStarvedBlocks periods (no sound server, an output that delivers nothing)
+    // it sends silence at the block rate until sound arrives again.
+    const Clock::time_point quietFrom =
+        std::max(outlet.LastCaptured(), runningSince) + kStarvedBlocks * kBlockPeriod;
+    if (Clock::now() < quietFrom) {
+      deadline = quietFrom;
+      continue;
+    }
+    outlet.MakeSilent();
+    deadline = NextDeadline(deadline);
   }
 }
 
@@ -334,10 +421,19 @@ int RunAudioRecord(const std::vector<std::string>& args, std::ostream& out, std:
       return kExitFailed;
     }
   }
-  SampleFeed feed(std::move(wav), err);
-  const int result = RunLoop(arguments, feed, controls, bus.get(), out);
-  // The watch and the bus go before the controls they call.
+  const int rate = wav ? wav->sampleRate : kCaptureRate;
+  // The blocks go on a connection of their own, written on the thread that makes them; without
+  // it they take the program's GDBus connection.
+  std::unique_ptr<BlockSender> sender;
+  if (bus) sender = BlockSender::Connect();
+  BlockOutlet outlet(rate, bus.get(), sender.get(), arguments.print ? &out : nullptr);
+  SampleFeed feed(std::move(wav), outlet, err);
+  const int result = RunLoop(feed, outlet, controls, bus.get());
+  // The capture thread, which sends blocks, ends before the bus goes; the watch and the bus go
+  // before the controls they call.
+  feed.Run(false);
   watch.reset();
+  sender.reset();
   bus.reset();
   return result;
 }

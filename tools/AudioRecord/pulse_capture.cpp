@@ -4,30 +4,33 @@
 
 #include <chrono>
 #include <cstring>
+#include <vector>
+
+#include "platform/thread_name.h"
 
 namespace velmora::audio_record {
 namespace {
 
 constexpr char kClientName[] = "velmora-audio-record";
 constexpr char kDefaultMonitor[] = "@DEFAULT_MONITOR@";
-constexpr size_t kMaxPendingSamples = kCaptureRate;
-// The server hands samples over about every 20 ms.
-constexpr uint32_t kFragmentBytes = kCaptureRate / 50 * sizeof(float);
 
 // One connection to the sound server, alive for one iteration of the capture thread.
 struct Session {
   PulseCapture* owner = nullptr;
   pa_context* context = nullptr;
   pa_stream* stream = nullptr;
-  std::string defaultSink;  // whose monitor the stream records
-  bool ready = false;       // the context reached the ready state
-  bool ended = false;       // the context failed or ended
+  std::string defaultSink;      // whose monitor the stream records
+  bool ready = false;           // the context reached the ready state
+  bool ended = false;           // the context failed or ended
+  bool streaming = false;       // the record stream is ready
+  std::vector<float> delivery;  // the samples gathered since the last hand-over
 
   void ConnectStream(const std::string& sink) {
     if (stream != nullptr) {
       pa_stream_disconnect(stream);
       pa_stream_unref(stream);
       stream = nullptr;
+      streaming = false;
       owner->SetCapturing(false);
     }
     defaultSink = sink;
@@ -38,7 +41,8 @@ struct Session {
     pa_stream_set_read_callback(stream, &Session::OnRead, this);
     pa_buffer_attr attributes;
     std::memset(&attributes, 0xFF, sizeof attributes);  // the server's defaults …
-    attributes.fragsize = kFragmentBytes;               // … but short fragments
+    attributes.fragsize =                               // … but a period's latency
+        static_cast<uint32_t>(owner->PeriodSamples() * sizeof(float));
     pa_stream_connect_record(stream, kDefaultMonitor, &attributes, PA_STREAM_ADJUST_LATENCY);
   }
 
@@ -74,7 +78,7 @@ struct Session {
         info != nullptr && info->default_sink_name != nullptr ? info->default_sink_name : "";
     if (session->stream != nullptr && sink == session->defaultSink) return;
     if (session->stream != nullptr)
-      session->owner->Notice("capturing the new default output " + sink);
+      session->owner->Tell("capturing the new default output " + sink);
     session->ConnectStream(sink);
   }
 
@@ -82,10 +86,12 @@ struct Session {
     auto* session = static_cast<Session*>(self);
     switch (pa_stream_get_state(stream)) {
       case PA_STREAM_READY:
+        session->streaming = true;
         session->owner->SetCapturing(true);
         break;
       case PA_STREAM_FAILED:
         // No output to listen to (yet): the next change of the default output tries again.
+        session->streaming = false;
         session->owner->SetCapturing(false);
         session->defaultSink.clear();
         break;
@@ -94,6 +100,7 @@ struct Session {
     }
   }
 
+  // Gathers the samples; the capture thread hands them over once a period.
   static void OnRead(pa_stream* stream, size_t, void* self) {
     auto* session = static_cast<Session*>(self);
     const void* data = nullptr;
@@ -101,17 +108,31 @@ struct Session {
     while (pa_stream_readable_size(stream) > 0 && pa_stream_peek(stream, &data, &bytes) == 0) {
       if (bytes == 0) break;  // nothing buffered
       // A hole in the stream (data null) is dropped.
-      if (data != nullptr)
-        session->owner->Append(static_cast<const float*>(data), bytes / sizeof(float));
+      if (data != nullptr) {
+        const auto* samples = static_cast<const float*>(data);
+        session->delivery.insert(session->delivery.end(), samples, samples + bytes / sizeof(float));
+      }
       pa_stream_drop(stream);
     }
   }
 };
 
+// Runs what the server sent without waiting for more; false when the loop failed. A bound on
+// the rounds keeps a server that never stops sending from holding the thread.
+bool Drain(pa_mainloop* loop) {
+  constexpr int kMaxRounds = 64;
+  for (int round = 0; round < kMaxRounds; ++round) {
+    const int dispatched = pa_mainloop_iterate(loop, 0, nullptr);
+    if (dispatched < 0) return false;
+    if (dispatched == 0) break;
+  }
+  return true;
+}
+
 }  // namespace
 
-PulseCapture::PulseCapture(std::function<void(const std::string&)> notice)
-    : notice_(std::move(notice)) {}
+PulseCapture::PulseCapture(size_t periodSamples, Notice notice, Delivery delivered)
+    : periodSamples_(periodSamples), notice_(std::move(notice)), delivered_(std::move(delivered)) {}
 
 PulseCapture::~PulseCapture() { Stop(); }
 
@@ -134,27 +155,12 @@ void PulseCapture::Stop() {
   }
   thread_.join();
   std::lock_guard lock(mutex_);
-  pending_.clear();
   capturing_ = false;
-}
-
-std::vector<float> PulseCapture::Take() {
-  std::lock_guard lock(mutex_);
-  std::vector<float> taken;
-  taken.swap(pending_);
-  return taken;
 }
 
 bool PulseCapture::Capturing() const {
   std::lock_guard lock(mutex_);
   return capturing_;
-}
-
-void PulseCapture::Append(const float* samples, size_t count) {
-  std::lock_guard lock(mutex_);
-  pending_.insert(pending_.end(), samples, samples + count);
-  if (pending_.size() > kMaxPendingSamples)
-    pending_.erase(pending_.begin(), pending_.end() - kMaxPendingSamples);
 }
 
 void PulseCapture::SetCapturing(bool capturing) {
@@ -168,7 +174,15 @@ bool PulseCapture::WaitBeforeRetry() {
                             [this] { return stopping_; });
 }
 
+bool PulseCapture::WaitUntil(Clock::time_point due) {
+  std::unique_lock lock(mutex_);
+  return !stopped_.wait_until(lock, due, [this] { return stopping_; });
+}
+
 void PulseCapture::Run() {
+  platform::NameCurrentThread("vq-capture");
+  const auto period = std::chrono::duration_cast<Clock::duration>(
+      std::chrono::duration<double>(static_cast<double>(periodSamples_) / kCaptureRate));
   bool toldNoServer = false;
   while (true) {
     pa_mainloop* loop = pa_mainloop_new();
@@ -186,12 +200,30 @@ void PulseCapture::Run() {
     pa_context_set_state_callback(session.context, &Session::OnContextState, &session);
     if (pa_context_connect(session.context, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0)
       session.ended = true;
+    // Until the stream is ready the thread waits on the server. Once sound streams it wakes
+    // once a period, takes what the server sent meanwhile (which waits in the connection's
+    // buffer) and hands it over: the server sends as often as the output renders, with a
+    // low-latency player hundreds of times a second.
+    Clock::time_point due = Clock::now();
     while (!session.ended) {
-      {
-        std::lock_guard lock(mutex_);
-        if (stopping_) break;
+      if (!session.streaming) {
+        {
+          std::lock_guard lock(mutex_);
+          if (stopping_) break;
+        }
+        if (pa_mainloop_iterate(loop, 1, nullptr) < 0) break;
+        due = Clock::now();
+        continue;
       }
-      if (pa_mainloop_iterate(loop, 1, nullptr) < 0) break;
+      if (!WaitUntil(due)) break;
+      if (!Drain(loop)) break;
+      if (!session.delivery.empty()) {
+        delivered_(session.delivery);
+        session.delivery.clear();
+      }
+      // After a stall (a suspended machine) the periods start again from now.
+      due += period;
+      if (due < Clock::now() - period) due = Clock::now() + period;
     }
     if (session.stream != nullptr) {
       pa_stream_disconnect(session.stream);
