@@ -16,8 +16,12 @@ namespace {
 
 constexpr uint32_t kLoopWaitMs = 1;
 constexpr uint32_t kClosedChannelPauseMs = 100;
-// A waiting light thread still looks at its state this often.
-constexpr uint32_t kLongestIdleMs = 100;
+// The longest a light thread waits between two loops. A settled light, a synchronised device
+// and a mode whose next step is far away are woken by every change that concerns them
+// (WakeLightThread), so this wait is only a safety net: it is long, because each turn of a
+// settled thread costs a wake-up for nothing, and it still makes a missed wake good within a
+// second, the period at which a settled light's frame is repeated anyway.
+constexpr uint32_t kLongestIdleMs = kSettledFrameRepeatMs;
 constexpr uint32_t kLightStopWaitMs = 1000;
 constexpr uint32_t kNotificationStopWaitMs = 500;
 constexpr uint32_t kFrameStopWaitMs = 1000;

@@ -181,6 +181,20 @@ TEST(LightThreadPacingTest, AStaticLightWaitsAfterItsStepUntilItsSettingsOrAnLed
   }
   EXPECT_TRUE(pad.IsLightSettled());
   EXPECT_EQ(pad.LightLoopIdleMs(), UINT32_MAX);
+  // The thread itself then waits for a wake, not for a next look: a settled light is not a
+  // timer. Its wait is bounded only by the once-a-second safety net, as is a synchronised
+  // device's, whose engine paints its LEDs.
+  pad.Channel().SetOpen(true);
+  uint32_t lastLoopMs = 0;
+  EXPECT_EQ(pad.TakeLightTurn(2, lastLoopMs).waitMs, kSettledFrameRepeatMs);
+  pad.SetSynchronised(true);
+  EXPECT_EQ(pad.TakeLightTurn(4, lastLoopMs).waitMs, kSettledFrameRepeatMs);
+  pad.SetSynchronised(false);
+  pad.Channel().SetOpen(false);
+  EXPECT_FALSE(pad.IsLightSettled());  // leaving synchronisation paints its own light again
+  while (!pad.RunLightLoop()) {
+  }
+  ASSERT_TRUE(pad.IsLightSettled());
 
   pad.SetLedColor(0, LedColor{1, 2, 3, 4}.Pack());  // someone else painted an LED
   EXPECT_FALSE(pad.IsLightSettled());
