@@ -45,11 +45,13 @@ class SettingsWindowTest : public testing::SkinWindowTest {
     ASSERT_NE(control, nullptr) << name;
     window->ClickCentre(control->GetPos());
   }
-  // A stand-in velmora-updater that writes its working folder and arguments to a file.
+  // A stand-in velmora-updater that writes its working folder and arguments to a file. The
+  // file is written aside and renamed, so the test, which reads it as soon as it is there,
+  // never reads it half written.
   std::string InstallStandIn() {
     const std::string path = (home_ / "program" / "velmora-updater").string();
-    std::ofstream(path)
-        << "#!/bin/sh\n{ pwd; for a in \"$@\"; do echo \"$a\"; done; } > \"$0.args\"\n";
+    std::ofstream(path) << "#!/bin/sh\n{ pwd; for a in \"$@\"; do echo \"$a\"; done; } > "
+                           "\"$0.part\" && mv \"$0.part\" \"$0.args\"\n";
     ::chmod(path.c_str(), 0755);
     return path + ".args";
   }

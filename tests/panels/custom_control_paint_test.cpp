@@ -28,7 +28,14 @@ using toolkit::UiRect;
 constexpr UiColor kBack = 0xFF102030, kRed = 0xFFFF0000, kGreen = 0xFF00FF00, kBlue = 0xFF0000FF,
                   kWhite = 0xFFFFFFFF, kBlack = 0xFF000000;
 
-class Paint : public PanelsWindow {};
+class Paint : public PanelsWindow {
+ protected:
+  // Opens the keyboard's picture at the DPI (kPictureWidth x kPictureHeight at 96 DPI), its
+  // lights in two colours and its caps labelled from kLegends in turn; the caps.
+  std::vector<CDeviceKeyButtonUI*> OpenLabelledKeyPicture(int dpi);
+};
+
+constexpr int kPictureWidth = 720, kPictureHeight = 220;
 
 struct RingCase {
   const char* what;
@@ -196,48 +203,86 @@ TEST_F(Paint, KeyPictureLooksTheSameWithFillTilesAsWithout) {
   EXPECT_GE(toolkit::CRenderEngine::KeptFillTiles(), tilesBefore + kinds);
 }
 
-// The key caps' legends in several languages and layouts, at 96 and 144 DPI: a cap whose
-// legend keeps off its rounded corners is drawn without the clip to its shape, and the picture
-// is the same pixel for pixel as with every cap clipped.
-TEST_F(Paint, KeyPictureLooksTheSameWithoutNeedlessCapClips) {
+// Key cap legends in several languages and layouts: accents and marks placed over their
+// letters, right-to-left text, long names that reach the corners.
+constexpr const char* kLegends[] = {"Esc",         "F1",      "F12", "`",    "1",  "Q",     "W",
+                                    "A",           "Ä",       "Й",   "Entf", "Fn", "Enter", "gy",
+                                    "Backspace",   "Shift",   "中",  "ก",    "é",  "↑",     "Ctrl",
+                                    "$",           "Ñ",       "Ö",   "กิ่",    "ع",  "कि",    "ffi",
+                                    "Scroll Lock", "e\u0301", "Ǘ",   "→|"};
+
+std::vector<CDeviceKeyButtonUI*> Paint::OpenLabelledKeyPicture(int dpi) {
   const std::string picture = KeyPicturePanel();
-  ASSERT_FALSE(picture.empty());
-  const char* legends[] = {"Esc", "F1", "F12",  "`",  "1",     "Q",  "W",         "A",
-                           "Ä",   "Й",  "Entf", "Fn", "Enter", "gy", "Backspace", "Shift",
-                           "中",  "ก",  "é",    "↑",  "Ctrl",  "$",  "Ñ",         "Ö"};
+  EXPECT_FALSE(picture.empty());
+  Open("<VerticalLayout bkcolor=\"#FF000000\">" + picture + "</VerticalLayout>",
+       kPictureWidth * dpi / 96, kPictureHeight * dpi / 96, dpi);
+  std::vector<CDeviceKeyButtonUI*> caps;
+  for (int position = 0; position < 200; ++position) {
+    auto* light =
+        Find<CDeviceKeyButtonUI>("light_" + std::to_string(position), kDeviceKeyButtonClass);
+    auto* cap = Find<CDeviceKeyButtonUI>("key_" + std::to_string(position), kDeviceKeyButtonClass);
+    if (light != nullptr) light->SetLightColor(position % 2 == 0 ? 0xFFFF4000 : 0x8000A0FF);
+    if (cap == nullptr) continue;
+    cap->SetText(kLegends[caps.size() % std::size(kLegends)]);
+    caps.push_back(cap);
+  }
+  return caps;
+}
+
+int DifferingPixels(const Snapshot& a, const Snapshot& b, int width, int height) {
+  int differing = 0;
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) differing += a.At(x, y) != b.At(x, y) ? 1 : 0;
+  }
+  return differing;
+}
+
+// The key caps' legends at 96 and 144 DPI: a cap whose legend keeps off its rounded corners is
+// drawn without the clip to its shape, and the picture is the same pixel for pixel as with
+// every cap clipped.
+TEST_F(Paint, KeyPictureLooksTheSameWithoutNeedlessCapClips) {
   for (const int dpi : {96, 144}) {
     SCOPED_TRACE(::testing::Message() << dpi << " DPI");
-    const int width = 720 * dpi / 96, height = 220 * dpi / 96;
-    Open("<VerticalLayout bkcolor=\"#FF000000\">" + picture + "</VerticalLayout>", width, height,
-         dpi);
+    const std::vector<CDeviceKeyButtonUI*> caps = OpenLabelledKeyPicture(dpi);
+    const int width = kPictureWidth * dpi / 96, height = kPictureHeight * dpi / 96;
     cairo_surface_t* scratch = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
     cairo_t* cr = cairo_create(scratch);
-    size_t caps = 0, unclipped = 0;
-    for (int position = 0; position < 200; ++position) {
-      auto* light =
-          Find<CDeviceKeyButtonUI>("light_" + std::to_string(position), kDeviceKeyButtonClass);
-      auto* cap =
-          Find<CDeviceKeyButtonUI>("key_" + std::to_string(position), kDeviceKeyButtonClass);
-      if (light != nullptr) light->SetLightColor(position % 2 == 0 ? 0xFFFF4000 : 0x8000A0FF);
-      if (cap == nullptr) continue;
-      cap->SetText(legends[caps % std::size(legends)]);
-      ++caps;
-      unclipped += cap->LayersClearOfCorners(cr) ? 1 : 0;
-    }
+    size_t unclipped = 0;
+    for (CDeviceKeyButtonUI* cap : caps) unclipped += cap->LayersClearOfCorners(cr) ? 1 : 0;
     cairo_destroy(cr);
     cairo_surface_destroy(scratch);
-    ASSERT_GT(caps, 100u);
-    EXPECT_GT(unclipped, caps / 2);
-    EXPECT_LT(unclipped, caps) << "long legends reach the corners";
+    ASSERT_GT(caps.size(), 100u);
+    EXPECT_GT(unclipped, caps.size() / 2);
+    EXPECT_LT(unclipped, caps.size()) << "long legends reach the corners";
     toolkit::CControlUI::SkipNeedlessShapeClips(false);
     Snapshot clipped(&Screen());
     toolkit::CControlUI::SkipNeedlessShapeClips(true);
     Snapshot skipped(&Screen());
-    int differing = 0;
-    for (int y = 0; y < height; ++y) {
-      for (int x = 0; x < width; ++x) differing += skipped.At(x, y) != clipped.At(x, y) ? 1 : 0;
-    }
-    EXPECT_EQ(differing, 0);
+    EXPECT_EQ(DifferingPixels(skipped, clipped, width, height), 0);
+  }
+}
+
+// The same picture with its legends drawn from their kept glyph runs (and not clipped where
+// their ink stays within the cap) and through Pango's renderer: the same pixels at 96 and 144
+// DPI, marks and right-to-left runs included. A legend in a markup colour has attributes and
+// goes through the renderer either way.
+TEST_F(Paint, KeyPictureLooksTheSameWithLegendsDrawnFromTheirGlyphs) {
+  for (const int dpi : {96, 144}) {
+    SCOPED_TRACE(::testing::Message() << dpi << " DPI");
+    const std::vector<CDeviceKeyButtonUI*> caps = OpenLabelledKeyPicture(dpi);
+    const int width = kPictureWidth * dpi / 96, height = kPictureHeight * dpi / 96;
+    ASSERT_GT(caps.size(), 100u);
+    caps[3]->SetShowHtml(true);
+    caps[3]->SetText("<c #FF00FF00>Alt</c>");
+    toolkit::CRenderEngine::DrawKeptGlyphs(false);
+    Snapshot rendered(&Screen());
+    toolkit::CRenderEngine::DrawKeptGlyphs(true);
+    Snapshot direct(&Screen());
+    EXPECT_EQ(DifferingPixels(direct, rendered, width, height), 0);
+    // The legends are there to compare: without its legend a cap looks otherwise.
+    caps[0]->SetText("");
+    Snapshot unlabelled(&Screen());
+    EXPECT_GT(DifferingPixels(direct, unlabelled, width, height), 10);
   }
 }
 

@@ -361,6 +361,52 @@ TEST_F(Render, AChangedLegendIsDrawnAsWhenItWasFirstShown) {
   }
 }
 
+// Texts without attributes are drawn from their kept glyph runs, with no clip where their ink
+// stays inside their rectangle: the same pixels as Pango's renderer draws, in every layout a
+// label has (centred, wrapped over lines, cut with an ellipsis, overflowing its rectangle), in
+// scripts whose marks sit over their letters or that run right to left, at 96 and 144 DPI, on
+// contexts with and without antialiasing. Texts with attributes (markup, an underlined font)
+// take the renderer either way.
+TEST_F(Render, TextsDrawnFromTheirGlyphsLookAsThroughPangosRenderer) {
+  const std::string body = R"(<Font id="0" name="DejaVu Sans" size="10"/>
+      <Font id="1" name="DejaVu Sans" size="10" underline="true"/>
+      <VerticalLayout bkcolor="#FF202020">
+      <HorizontalLayout height="24">
+        <Label width="60" text="Wave 7" textcolor="#FFE6E8EE" align="center"/>
+        <Label width="40" text="กิ่งไม้" textcolor="#FFFFFF00" align="center" font="0"/>
+        <Label width="40" text="عربي" textcolor="#FF00FFFF" font="0"/>
+        <Label width="40" text="हिन्दी" textcolor="#FFFF00FF" font="0"/>
+        <Label width="30" text="中文" textcolor="#FFFFFFFF" align="right"/>
+        <Label width="40" text="ffi é q̣́ بَ" textcolor="#80FFFFFF"/>
+        <Label width="20" text="Backspace" textcolor="#FFFFFFFF" font="0"/>
+      </HorizontalLayout>
+      <HorizontalLayout height="40">
+        <Label width="70" text="A text wrapped over several lines" wordbreak="true"
+          textcolor="#FFFFFFFF" align="center"/>
+        <Label width="60" text="A very long text that cannot fit" endellipsis="true"
+          textcolor="#FFFFFFFF"/>
+        <Label width="60" text="Underlined" font="1" textcolor="#FFFFFFFF"/>
+        <Label width="60" text="&lt;c #FF00FF00&gt;Green&lt;/c&gt; text" showhtml="true"
+          textcolor="#FFFFFFFF"/>
+      </HorizontalLayout><Control/></VerticalLayout>)";
+  for (const int dpi : {96, 144}) {
+    SCOPED_TRACE(::testing::Message() << dpi << " DPI");
+    TestWindow& w = Open(body, 300, 200, dpi);
+    for (const cairo_antialias_t antialias : {CAIRO_ANTIALIAS_GRAY, CAIRO_ANTIALIAS_NONE}) {
+      CRenderEngine::DrawKeptGlyphs(false);
+      const std::vector<uint32_t> rendered = PaintedWith(w, antialias);
+      CRenderEngine::DrawKeptGlyphs(true);
+      const std::vector<uint32_t> direct = PaintedWith(w, antialias);
+      EXPECT_GT(
+          std::count_if(direct.begin(), direct.end(), [](uint32_t p) { return p != 0xFF202020; }),
+          500);
+      size_t differing = 0;
+      for (size_t i = 0; i < direct.size(); ++i) differing += direct[i] != rendered[i] ? 1 : 0;
+      EXPECT_EQ(differing, 0u) << "antialias " << antialias;
+    }
+  }
+}
+
 TEST_F(Render, ProgressFillsUpToItsValue) {
   TestWindow& w =
       Open(R"(<VerticalLayout bkcolor="#FFFFFFFF"><Progress name="p" height="20" width="200"

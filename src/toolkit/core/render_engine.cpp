@@ -6,6 +6,7 @@
 #include <cmath>
 #include <map>
 #include <tuple>
+#include <vector>
 
 #include "platform/input_limits.h"
 #include "toolkit/core/image_cache.h"
@@ -389,11 +390,28 @@ class TextLayoutCache {
     cairo_font_options_destroy(drawOptions_);
   }
 
-  // A kept layout with its pixel size and ink extents (Pango works them out anew at each ask).
+  // The glyphs of one run of a laid-out text in one font, placed as Pango's renderer places
+  // them: x and y in Pango units from the layout's origin, each glyph at the run's point plus
+  // its own offset (also in Pango units).
+  struct GlyphRun {
+    cairo_scaled_font_t* font = nullptr;
+    int x = 0, y = 0;
+    struct Glyph {
+      unsigned long index;
+      int x, y;
+    };
+    std::vector<Glyph> glyphs;
+  };
+
+  // A kept layout with its pixel size and ink extents (Pango works them out anew at each ask),
+  // and, for a text without attributes, its glyph runs: Pango's renderer walks the layout's
+  // lines, runs and attributes at every draw to end in the same cairo_show_glyphs calls.
   struct Laid {
     PangoLayout* layout = nullptr;
     int width = 0, height = 0;
     PangoRectangle ink{};
+    bool plain = false;  // drawn from runs alone
+    std::vector<GlyphRun> runs;
   };
 
   // The layout of text as CreateTextLayout makes it, ready to draw on cr. The cache owns it.
@@ -472,6 +490,62 @@ class TextLayoutCache {
     cairo_get_font_options(cr, entry.drawOptions);
     pango_layout_get_pixel_size(entry.laid.layout, &entry.laid.width, &entry.laid.height);
     pango_layout_get_pixel_extents(entry.laid.layout, &entry.laid.ink, nullptr);
+    KeepRuns(entry.laid);
+  }
+
+  // The runs as Pango's renderer draws them (its draw of a layout, of a line and of a glyph
+  // string), for a layout it draws with nothing but glyphs: no attributes (so no colours,
+  // lines, shapes or rises), no box for a missing glyph and no vertical text.
+  static void KeepRuns(Laid& laid) {
+    ReleaseRuns(laid);
+    laid.plain = pango_layout_get_attributes(laid.layout) == nullptr;
+    PangoLayoutIter* iter = pango_layout_get_iter(laid.layout);
+    do {
+      PangoRectangle line{};
+      pango_layout_iter_get_line_extents(iter, nullptr, &line);
+      const int baseline = pango_layout_iter_get_baseline(iter);
+      int offset = 0;
+      for (GSList* l = pango_layout_iter_get_line_readonly(iter)->runs; l != nullptr && laid.plain;
+           l = l->next) {
+        const auto* run = static_cast<const PangoGlyphItem*>(l->data);
+        laid.plain = KeepRun(*run, line.x + offset + run->start_x_offset, baseline - run->y_offset,
+                             laid.runs);
+        offset +=
+            run->start_x_offset + pango_glyph_string_get_width(run->glyphs) + run->end_x_offset;
+      }
+    } while (laid.plain && pango_layout_iter_next_line(iter));
+    pango_layout_iter_free(iter);
+    if (!laid.plain) ReleaseRuns(laid);
+  }
+
+  static bool KeepRun(const PangoGlyphItem& run, int x, int y, std::vector<GlyphRun>& runs) {
+    if ((run.item->analysis.flags & PANGO_ANALYSIS_FLAG_CENTERED_BASELINE) != 0) return false;
+    cairo_scaled_font_t* font =
+        run.item->analysis.font != nullptr
+            ? pango_cairo_font_get_scaled_font(PANGO_CAIRO_FONT(run.item->analysis.font))
+            : nullptr;
+    if (font == nullptr || cairo_scaled_font_status(font) != CAIRO_STATUS_SUCCESS) return false;
+    GlyphRun kept;
+    kept.x = x;
+    kept.y = y;
+    int position = 0;
+    for (int i = 0; i < run.glyphs->num_glyphs; ++i) {
+      const PangoGlyphInfo& glyph = run.glyphs->glyphs[i];
+      if (glyph.glyph != PANGO_GLYPH_EMPTY) {
+        if ((glyph.glyph & PANGO_GLYPH_UNKNOWN_FLAG) != 0) return false;
+        kept.glyphs.push_back(
+            {glyph.glyph, position + glyph.geometry.x_offset, glyph.geometry.y_offset});
+      }
+      position += glyph.geometry.width;
+    }
+    kept.font = cairo_scaled_font_reference(font);
+    runs.push_back(std::move(kept));
+    return true;
+  }
+
+  static void ReleaseRuns(Laid& laid) {
+    for (GlyphRun& run : laid.runs) cairo_scaled_font_destroy(run.font);
+    laid.runs.clear();
   }
 
   static bool SameFace(const PangoFontDescription* kept, const PangoFontDescription* face) {
@@ -480,6 +554,7 @@ class TextLayoutCache {
   }
 
   static void Release(Entry& entry) {
+    ReleaseRuns(entry.laid);
     g_object_unref(entry.laid.layout);
     if (entry.face != nullptr) pango_font_description_free(entry.face);
     cairo_font_options_destroy(entry.surfaceOptions);
@@ -500,6 +575,15 @@ class TextLayoutCache {
 TextLayoutCache& TextLayouts() {
   static TextLayoutCache cache;
   return cache;
+}
+
+// Whether DrawText draws a kept text without attributes from its glyph runs (UI thread only).
+bool drawKeptGlyphs = true;
+
+// The glyphs of the run being drawn, kept between draws so that a draw allocates nothing.
+std::vector<cairo_glyph_t>& ShownGlyphs() {
+  static std::vector<cairo_glyph_t> glyphs;
+  return glyphs;
 }
 
 }  // namespace
@@ -692,6 +776,34 @@ void PlaceText(const TextLayoutCache::Laid& laid, const UiRect& rc, uint32_t sty
   y = std::floor(y);
 }
 
+// The pixels a laid-out text drawn at x, y may paint: its glyphs' extents with a pixel around,
+// as antialiasing may reach a pixel past the outlines' extents; empty when it paints none.
+UiRect InkRect(const TextLayoutCache::Laid& laid, double x, double y) {
+  const PangoRectangle& ink = laid.ink;
+  if (ink.width <= 0 || ink.height <= 0) return {};
+  const int left = static_cast<int>(x) + ink.x, top = static_cast<int>(y) + ink.y;
+  return {left - 1, top - 1, left + ink.width + 1, top + ink.height + 1};
+}
+
+// Draws the kept runs with the text's origin at x, y: the calls Pango's cairo renderer makes
+// for them, in the same order, with the same fonts and glyph positions.
+void ShowRuns(cairo_t* cr, const TextLayoutCache::Laid& laid, double x, double y) {
+  std::vector<cairo_glyph_t>& glyphs = ShownGlyphs();
+  for (const TextLayoutCache::GlyphRun& run : laid.runs) {
+    const double baseX = x + static_cast<double>(run.x) / PANGO_SCALE;
+    const double baseY = y + static_cast<double>(run.y) / PANGO_SCALE;
+    glyphs.clear();
+    for (const TextLayoutCache::GlyphRun::Glyph& glyph : run.glyphs) {
+      glyphs.push_back({glyph.index, baseX + static_cast<double>(glyph.x) / PANGO_SCALE,
+                        glyph.y == 0 ? baseY : baseY + static_cast<double>(glyph.y) / PANGO_SCALE});
+    }
+    cairo_save(cr);
+    cairo_set_scaled_font(cr, run.font);
+    cairo_show_glyphs(cr, glyphs.data(), static_cast<int>(glyphs.size()));
+    cairo_restore(cr);
+  }
+}
+
 }  // namespace
 
 void CRenderEngine::DrawText(cairo_t* cr, CPaintManagerUI* manager, UiRect& rc,
@@ -709,12 +821,20 @@ void CRenderEngine::DrawText(cairo_t* cr, CPaintManagerUI* manager, UiRect& rc,
   double x = 0, y = 0;
   PlaceText(laid, rc, style, x, y);
   cairo_save(cr);
-  ClipTo(cr, rc);
+  const bool direct = drawKeptGlyphs && laid.plain;
+  // A clip that cuts nothing off the glyphs changes no pixel.
+  if (const UiRect ink = InkRect(laid, x, y); !direct || rc.Intersect(ink) != ink) ClipTo(cr, rc);
   SetSourceColor(cr, color == 0 ? 0xFF000000 : color);
-  cairo_move_to(cr, x, y);
-  pango_cairo_show_layout(cr, laid.layout);
+  if (direct) {
+    ShowRuns(cr, laid, x, y);
+  } else {
+    cairo_move_to(cr, x, y);
+    pango_cairo_show_layout(cr, laid.layout);
+  }
   cairo_restore(cr);
 }
+
+void CRenderEngine::DrawKeptGlyphs(bool draw) { drawKeptGlyphs = draw; }
 
 UiRect CRenderEngine::TextInkRect(cairo_t* cr, CPaintManagerUI* manager, const UiRect& rc,
                                   const std::string& text, int font, uint32_t style, bool html) {
@@ -723,12 +843,7 @@ UiRect CRenderEngine::TextInkRect(cairo_t* cr, CPaintManagerUI* manager, const U
       TextLayouts().Layout(cr, manager, text, font, style, rc.Width(), rc.Height(), html);
   double x = 0, y = 0;
   PlaceText(laid, rc, style, x, y);
-  const PangoRectangle& ink = laid.ink;
-  if (ink.width <= 0 || ink.height <= 0) return {};
-  const int left = static_cast<int>(x) + ink.x, top = static_cast<int>(y) + ink.y;
-  // Antialiasing may reach a pixel past the outlines' extents.
-  const UiRect inked{left - 1, top - 1, left + ink.width + 1, top + ink.height + 1};
-  return inked.Intersect(rc);
+  return InkRect(laid, x, y).Intersect(rc);
 }
 
 bool CRenderEngine::DrawImageString(cairo_t* cr, CPaintManagerUI* manager, const UiRect& rcItem,

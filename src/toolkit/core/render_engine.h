@@ -52,6 +52,10 @@ class CRenderEngine {
   // With DT_CALCRECT nothing is drawn and rc becomes the rectangle the text needs.
   static void DrawText(cairo_t* cr, CPaintManagerUI* manager, UiRect& rc, const std::string& text,
                        UiColor color, int font, uint32_t style, bool html = false);
+  // Whether DrawText draws a kept text that carries no attributes from its glyphs (on by
+  // default), as Pango's renderer would draw them, instead of through that renderer; the
+  // tests compare what it draws both ways.
+  static void DrawKeptGlyphs(bool draw);
   // The pixels DrawText may paint for text in rc on cr (its glyphs' extents with a pixel
   // around, within rc); empty when it paints none.
   static UiRect TextInkRect(cairo_t* cr, CPaintManagerUI* manager, const UiRect& rc,
