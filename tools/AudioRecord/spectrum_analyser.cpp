@@ -32,7 +32,9 @@ struct SpectrumAnalyser::Transform {
   fftwf_complex* output;
   fftwf_plan plan;
   double fullScalePower;
-  std::vector<double> power;  // of the last run, per bin
+  std::vector<double> power;  // of the last run, per bin up to usedBins
+  // Bins above this are read by no band: their power is not worked out.
+  int usedBins = 0;
 
   explicit Transform(int n) : size(n), window(n), power(n / 2 + 1) {
     double sumOfSquares = 0;
@@ -56,7 +58,7 @@ struct SpectrumAnalyser::Transform {
     const float* newest = history.data() + history.size() - size;
     for (int i = 0; i < size; ++i) input[i] = newest[i] * window[i];
     fftwf_execute(plan);
-    for (int k = 0; k <= size / 2; ++k) {
+    for (int k = 0; k < usedBins; ++k) {
       power[k] = static_cast<double>(output[k][0]) * output[k][0] +
                  static_cast<double>(output[k][1]) * output[k][1];
     }
@@ -82,6 +84,8 @@ SpectrumAnalyser::SpectrumAnalyser(int sampleRate)
       const double overlap = std::min(high, (k + 0.5) * step) - std::max(low, (k - 0.5) * step);
       if (overlap > 0) band.bins.push_back({k, overlap / step});
     }
+    if (!band.bins.empty())
+      band.transform->usedBins = std::max(band.transform->usedBins, band.bins.back().bin + 1);
   }
 }
 
