@@ -87,7 +87,8 @@ class CaptureWatchTest : public ::testing::Test {
                        .programPath = VELMORA_AUDIO_RECORD,
                        .launchFailed = [this](platform::Event&) { ++launchFailures_; },
                        .isRunning = {},
-                       .onStep = {}}};
+                       // As the main window does at each step: the keyboard wants capture.
+                       .onStep = [this] { daemon_.SetCapturing(true); }}};
   std::unique_ptr<platform::MessageBus> window_;
   platform::Event exit_{platform::Event::ResetMode::Manual};
   std::thread watch_;

@@ -96,6 +96,10 @@ void AudioDaemon::Find() {
   if (!known_) return;
   ++finds_;
   lastBlock_ = Now();
+  // A program found anew (a restarted one among them) has been told nothing yet: should its
+  // start get lost, the next SetCapturing sends it again instead of trusting what the
+  // program before it was told.
+  toldCapturing_ = -1;
   if (SendSequence({kDaemonReset, kDaemonStart}, 0)) toldCapturing_ = 1;
 }
 
