@@ -7,12 +7,14 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <atomic>
 #include <condition_variable>
 #include <filesystem>
 #include <functional>
 #include <iterator>
 #include <mutex>
 #include <sstream>
+#include <thread>
 
 #include "app/app_identity.h"
 #include "block_sender.h"
@@ -46,12 +48,17 @@ struct Received {
 class MainWindowStandIn {
  public:
   MainWindowStandIn()
-      : bus_(platform::MessageBus::Connect(app::kBusName, app::kMainWindowObjectPath,
-                                           [this](const platform::BusMessage& message) {
-                                             std::lock_guard lock(mutex_);
-                                             received_.push_back({message, Clock::now()});
-                                             arrived_.notify_all();
-                                           })) {}
+      : bus_(platform::MessageBus::Connect(
+            app::kBusName, app::kMainWindowObjectPath, [this](const platform::BusMessage& message) {
+              if (message.dataKind == kSpectrumBlockKind && slowFirstBlock_.exchange(false))
+                std::this_thread::sleep_for(1500ms);
+              std::lock_guard lock(mutex_);
+              received_.push_back({message, Clock::now()});
+              arrived_.notify_all();
+            })) {}
+
+  // The first spectrum block is answered only after the sender's wait has run out.
+  void AnswerTheFirstBlockLate() { slowFirstBlock_ = true; }
 
   bool Connected() const { return bus_ && bus_->NameState() == platform::BusNameResult::Owned; }
   void Leave() { bus_.reset(); }
@@ -91,6 +98,7 @@ class MainWindowStandIn {
   }
 
  private:
+  std::atomic<bool> slowFirstBlock_{false};
   mutable std::mutex mutex_;
   std::condition_variable arrived_;
   std::vector<Received> received_;
@@ -204,6 +212,18 @@ TEST_F(CaptureProgramTest, TheBlocksOwnConnectionKeepsTheirOrderAndRefusesWhatCa
     EXPECT_FALSE(sender->Send(c.name, c.path, c.message, c.wait)) << c.what;
   }
   EXPECT_EQ(window_.OfKind(kSpectrumBlockKind).size(), static_cast<size_t>(kBlocks));
+}
+
+// Blocks go out without waiting only while the window answered the last waited one: a window
+// that did not answer in time gets nothing until the next waited block, a second later.
+TEST_F(CaptureProgramTest, AWindowThatDidNotAnswerGetsNoBlocksUntilTheNextWaitedOne) {
+  window_.AnswerTheFirstBlockLate();
+  CaptureProcess capture(folder_, {"--wav", Tone("tone.wav", 1000, 2.0)}, Environment());
+  EXPECT_EQ(capture.Wait(10000ms), 0) << capture.ErrorOutput();
+  // Of the file's 80 blocks: the first, then none until block 41, then the rest.
+  const size_t blocks = window_.OfKind(kSpectrumBlockKind).size();
+  EXPECT_GE(blocks, 38u);
+  EXPECT_LE(blocks, 43u);
 }
 
 TEST_F(CaptureProgramTest, PrintShowsTheCondensedBandsWithoutABus) {

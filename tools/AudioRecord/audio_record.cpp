@@ -206,8 +206,7 @@ class BlockOutlet {
     // itself: one block a second is sent with a wait, the others go out without one while
     // that last answer came back, so a window that stopped taking them is not flooded.
     const bool wait = blockNumber_ % kBlocksPerSecond == 1;
-    if (blockNumber_ % 10 == 0)
-      if (!wait && !windowTakes_) return;
+    if (!wait && !windowTakes_) return;
     if (sender_ != nullptr) {
       const bool sent = sender_->Send(busName_, objectPath_, message_, wait);
       if (wait) windowTakes_ = sent;
