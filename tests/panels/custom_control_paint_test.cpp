@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -14,6 +16,7 @@
 #include "panels/controls/wnd_ui.h"
 #include "panels_fixture.h"
 #include "platform/source_tree.h"
+#include "toolkit/core/kept_look.h"
 #include "toolkit/core/render_engine.h"
 
 namespace velmora::panels {
@@ -283,6 +286,66 @@ TEST_F(Paint, KeyPictureLooksTheSameWithLegendsDrawnFromTheirGlyphs) {
     caps[0]->SetText("");
     Snapshot unlabelled(&Screen());
     EXPECT_GT(DifferingPixels(direct, unlabelled, width, height), 10);
+  }
+}
+
+// The largest difference of one colour component between two snapshots.
+int LargestComponentDifference(const Snapshot& a, const Snapshot& b, int width, int height) {
+  int largest = 0;
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      for (int shift = 0; shift < 32; shift += 8) {
+        const int difference = static_cast<int>((a.At(x, y) >> shift) & 0xFF) -
+                               static_cast<int>((b.At(x, y) >> shift) & 0xFF);
+        largest = std::max(largest, std::abs(difference));
+      }
+    }
+  }
+  return largest;
+}
+
+// The labelled caps keep their looks while the lights under them step through an effect's
+// colours: at 96 and 144 DPI the picture looks as drawn layer by layer (a colour component may
+// round the other way under a translucent cap), a light's step draws no cap again, and a cap
+// that was selected, relabelled or recoloured on the way is drawn again and shows it.
+TEST_F(Paint, KeyPictureLooksTheSameWithCapsKept) {
+  for (const int dpi : {96, 144}) {
+    SCOPED_TRACE(::testing::Message() << dpi << " DPI");
+    std::vector<CDeviceKeyButtonUI*> caps = OpenLabelledKeyPicture(dpi);
+    ASSERT_GT(caps.size(), 100u);
+    std::vector<CDeviceKeyButtonUI*> lights;
+    for (int position = 0; position < 200; ++position) {
+      if (auto* light = Find<CDeviceKeyButtonUI>("light_" + std::to_string(position),
+                                                 kDeviceKeyButtonClass)) {
+        lights.push_back(light);
+      }
+    }
+    const int width = kPictureWidth * dpi / 96, height = kPictureHeight * dpi / 96;
+    const UiColor colours[] = {0xFFFF0000, 0x8000FF00, 0xFF0000FF, 0x40FFFFFF, 0xFF804020};
+    for (size_t step = 0; step < 6; ++step) {
+      SCOPED_TRACE(::testing::Message() << "step " << step);
+      for (size_t i = 0; i < lights.size(); ++i)
+        lights[i]->SetLightColor(colours[(i + step) % std::size(colours)]);
+      size_t changedCaps = 0;
+      if (step == 2) {
+        caps[4]->SetKeySelected(true);
+        caps[7]->SetText("Home");
+        caps[9]->SetBkColor(0xE6303540);
+        changedCaps = 3;
+      }
+      const size_t drawnBefore = toolkit::KeptLook::PicturesDrawn();
+      Snapshot kept(&Screen());
+      const size_t drawn = toolkit::KeptLook::PicturesDrawn() - drawnBefore;
+      if (step == 0) {
+        EXPECT_EQ(drawn, caps.size()) << "every labelled cap keeps its look";
+      } else {
+        EXPECT_EQ(drawn, changedCaps);
+      }
+      toolkit::KeptLook::KeepLooks(false);
+      Snapshot layered(&Screen());
+      toolkit::KeptLook::KeepLooks(true);
+      EXPECT_LE(LargestComponentDifference(kept, layered, width, height), 1);
+    }
   }
 }
 

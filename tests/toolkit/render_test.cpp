@@ -4,17 +4,21 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <functional>
 #include <map>
 #include <vector>
 
 #include "skin_fixture.h"
 #include "snapshot.h"
 #include "test_window.h"
+#include "toolkit/controls/button.h"
 #include "toolkit/controls/label.h"
 #include "toolkit/controls/list.h"
 #include "toolkit/controls/option.h"
 #include "toolkit/controls/progress.h"
 #include "toolkit/core/container.h"
+#include "toolkit/core/kept_look.h"
 #include "toolkit/core/render_engine.h"
 
 namespace velmora::toolkit {
@@ -405,6 +409,96 @@ TEST_F(Render, TextsDrawnFromTheirGlyphsLookAsThroughPangosRenderer) {
       EXPECT_EQ(differing, 0u) << "antialias " << antialias;
     }
   }
+}
+
+// A key cap that keeps its look, over a light that changes colour.
+class KeptCap : public CButtonUI {
+ public:
+  bool KeepsLook() const override { return true; }
+};
+
+// The largest difference of one colour component between two pictures of the same size.
+int LargestComponentDifference(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b) {
+  int largest = 0;
+  for (size_t i = 0; i < a.size(); ++i) {
+    for (int shift = 0; shift < 32; shift += 8) {
+      const int difference =
+          static_cast<int>((a[i] >> shift) & 0xFF) - static_cast<int>((b[i] >> shift) & 0xFF);
+      largest = std::max(largest, std::abs(difference));
+    }
+  }
+  return largest;
+}
+
+// A cap that keeps its look shows what it would show drawn layer by layer (a colour component
+// may round the other way where a translucent cap lies over the light), through every kind of
+// change to it: its picture is drawn again after a change of its own, of the window's fonts or
+// DPI, or of the context's font options, and is only copied while just the light under it
+// changes. A context that scales draws the layers themselves.
+TEST_F(Render, AKeptLookIsDrawnAgainExactlyWhenWhatItShowsChanged) {
+  const std::string body = R"(<Font id="0" name="DejaVu Sans" size="10"/>
+      <VerticalLayout bkcolor="#FF202020">
+      <Control name="light" float="true" pos="10,10,44,44" bkcolor="#FFFF0000" borderround="6,6"/>
+      <KeptCap name="cap" float="true" pos="13,13,41,41" bkcolor="#E6181B22" borderround="5,5"
+        hotbkcolor="#E6303540" textcolor="#FFE6E8EE" font="0" align="center" text="Q"
+        bordercolor="#FF2DD4BF" bordersize="0"/>
+      </VerticalLayout>)";
+  window_ = std::make_unique<TestWindow>("<Window>" + body + "</Window>");
+  window_->creator = [](const std::string& name) -> CControlUI* {
+    return name == "KeptCap" ? new KeptCap : nullptr;
+  };
+  ASSERT_TRUE(window_->Open(host_, 300, 200));
+  TestWindow& w = *window_;
+  CControlUI* light = w.Find("light");
+  auto* cap = static_cast<KeptCap*>(w.Find("cap"));
+  ASSERT_NE(cap, nullptr);
+  cairo_antialias_t antialias = CAIRO_ANTIALIAS_GRAY;
+  struct Change {
+    const char* what;
+    std::function<void()> make;
+    bool drawsAgain;
+  };
+  const Change changes[] = {
+      {"the first paint", [] {}, true},
+      {"the light under it", [&] { light->SetBkColor(0xFF00FF00); }, false},
+      {"a translucent light", [&] { light->SetBkColor(0x8000A0FF); }, false},
+      {"its legend", [&] { cap->SetText("Ä"); }, true},
+      {"its colour", [&] { cap->SetBkColor(0xE6402020); }, true},
+      {"its text colour", [&] { cap->SetTextColor(0xFFFFFF00); }, true},
+      {"its border", [&] { cap->SetBorderSize(2); }, true},
+      {"the pointer over it",
+       [&] {
+         TEventUI enter;
+         enter.Type = UiEventType::MouseEnter;
+         cap->DoEvent(enter);
+       },
+       true},
+      {"the window's font",
+       [&] { w.GetPaintManager().AddFont(0, "DejaVu Sans", 14, true, false, false); }, true},
+      {"the context's antialiasing", [&] { antialias = CAIRO_ANTIALIAS_NONE; }, true},
+      {"the window's DPI", [&] { w.GetPaintManager().SetDPI(144); }, true},
+      {"the light again", [&] { light->SetBkColor(0xFFFFFFFF); }, false},
+  };
+  for (const Change& change : changes) {
+    SCOPED_TRACE(change.what);
+    change.make();
+    const size_t drawnBefore = KeptLook::PicturesDrawn();
+    KeptLook::KeepLooks(true);
+    const std::vector<uint32_t> kept = PaintedWith(w, antialias);
+    const size_t drawn = KeptLook::PicturesDrawn() - drawnBefore;
+    EXPECT_EQ(drawn > 0, change.drawsAgain) << drawn << " pictures drawn";
+    KeptLook::KeepLooks(false);
+    const std::vector<uint32_t> layered = PaintedWith(w, antialias);
+    KeptLook::KeepLooks(true);
+    EXPECT_LE(LargestComponentDifference(kept, layered), 1);
+    EXPECT_EQ(PaintedWith(w, antialias), kept) << "copied again the same";
+  }
+  const size_t drawnBefore = KeptLook::PicturesDrawn();
+  KeptLook::KeepLooks(false);
+  const std::vector<uint32_t> layered = PaintedWith(w, antialias, 2);
+  KeptLook::KeepLooks(true);
+  EXPECT_EQ(PaintedWith(w, antialias, 2), layered);
+  EXPECT_EQ(KeptLook::PicturesDrawn(), drawnBefore);
 }
 
 TEST_F(Render, ProgressFillsUpToItsValue) {

@@ -104,6 +104,11 @@ bool CDeviceKeyButtonUI::LayersClearOfCorners(cairo_t* cr) {
   return inked.IsEmpty() || ClearOfCorners(inked);
 }
 
+bool CDeviceKeyButtonUI::KeepsLook() const {
+  return !GetText().empty() && !HasImages() && !ShowsLightImage() &&
+         (hideKeySetImage_ || keySetImage_.empty());
+}
+
 void CDeviceKeyButtonUI::PaintBorder(cairo_t* cr) {
   if (keySelected_ && selectedBorderColor_ != 0) {
     DrawBorder(cr, Scale(kSelectedBorderSize), selectedBorderColor_);

@@ -44,6 +44,8 @@ class CDeviceKeyButtonUI : public toolkit::CButtonUI {
   bool PaintsOverBackground() const override;
   // A cap with no image whose legend keeps off the rounded corners is not clipped to them.
   bool LayersClearOfCorners(cairo_t* cr) override;
+  // A labelled cap without images keeps its look: the light under it changes at every step.
+  bool KeepsLook() const override;
   void SetAttribute(const std::string& name, const std::string& value) override;
 
  private:

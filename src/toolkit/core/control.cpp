@@ -340,10 +340,13 @@ const std::string* CControlUI::GetCustomAttribute(const std::string& name) const
 }
 
 void CControlUI::Invalidate() {
+  // Every change to what a control paints of itself repaints it: a kept look is drawn anew.
+  ++lookChanges_;
   if (m_pManager_ != nullptr && IsVisible()) m_pManager_->Invalidate(m_rcItem_);
 }
 
 void CControlUI::NeedUpdate() {
+  ++lookChanges_;
   m_bUpdateNeeded_ = true;
   if (m_pManager_ != nullptr) {
     m_pManager_->NeedUpdate();
@@ -441,6 +444,16 @@ bool CControlUI::DoPaint(cairo_t* cr, const UiRect& rcPaint) {
     PaintBorder(cr);
     return true;
   }
+  if (KeepsLook()) {
+    if (PaintKeptLook(cr)) return true;
+  } else {
+    keptLook_.reset();
+  }
+  PaintLayers(cr);
+  return true;
+}
+
+void CControlUI::PaintLayers(cairo_t* cr) {
   cairo_save(cr);
   // The background colour fills the control's shape itself; only the layers over it are
   // clipped to a rounded shape, since every drawing under such a clip goes through a mask.
@@ -452,7 +465,22 @@ bool CControlUI::DoPaint(cairo_t* cr, const UiRect& rcPaint) {
   PaintText(cr);
   cairo_restore(cr);
   PaintBorder(cr);
-  return true;
+}
+
+bool CControlUI::PaintKeptLook(cairo_t* cr) {
+  if (m_pManager_ == nullptr) return false;
+  if (!keptLook_) keptLook_ = std::make_unique<KeptLook>();
+  const KeptLook::Version version{lookChanges_, CPaintManagerUI::LookChanges(), m_rcItem_.Width(),
+                                  m_rcItem_.Height()};
+  const UiRect paintArea = m_rcPaint_;
+  const bool painted =
+      keptLook_->Paint(cr, m_rcItem_, paintArea, version, [this](cairo_t* pictureCr) {
+        // The picture holds the whole control, whatever part of it this paint covers.
+        m_rcPaint_ = m_rcItem_;
+        PaintLayers(pictureCr);
+      });
+  m_rcPaint_ = paintArea;
+  return painted;
 }
 
 bool CControlUI::LayersClearOfCorners(cairo_t*) { return false; }

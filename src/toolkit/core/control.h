@@ -9,10 +9,12 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "toolkit/core/kept_look.h"
 #include "toolkit/core/ui_event.h"
 #include "toolkit/core/ui_notify.h"
 #include "toolkit/core/ui_types.h"
@@ -186,6 +188,11 @@ class CControlUI {
   // text): DoPaint then paints the background and the border without clipping the layers to
   // the control's shape, which costs a rounded path and a clip per control. True by default.
   virtual bool PaintsOverBackground() const { return true; }
+  // True where the control keeps a picture of what it paints of itself and copies it at each
+  // paint while nothing about it changed (KeptLook): a control that every step of an animation
+  // beneath it repaints. Whatever changes its look must then go through Invalidate (as every
+  // setter does). False by default.
+  virtual bool KeepsLook() const { return false; }
   // Strokes the control's outline (rounded under a border round) size pixels wide in color.
   void DrawBorder(cairo_t* cr, int size, UiColor color);
   // Fills the control's shape (its rectangle, with rounded corners under a border round) within
@@ -230,6 +237,9 @@ class CControlUI {
   // UISTATE_CAPTURED, moving out and back clears and sets UISTATE_PUSHED, and a release still
   // inside calls Activate. True when the event was part of a press.
   bool TrackPress(const TEventUI& event, uint32_t& state);
+  // Paints its background, images, text and border, in that order (the layers over the
+  // background clipped to its shape where needed).
+  void PaintLayers(cairo_t* cr);
 
   CPaintManagerUI* m_pManager_ = nullptr;
   CControlUI* m_pParent_ = nullptr;
@@ -246,6 +256,14 @@ class CControlUI {
   std::string m_sBkImage_, m_sForeImage_;
   std::map<std::string, std::string> m_customAttributes_;
   std::vector<NotifyListener> m_notifyListeners_;
+
+ private:
+  // Paints the layers from the kept look, drawn anew when it is out of date; false where the
+  // surface cannot keep one.
+  bool PaintKeptLook(cairo_t* cr);
+
+  uint64_t lookChanges_ = 0;  // counts Invalidate and NeedUpdate calls
+  std::unique_ptr<KeptLook> keptLook_;
 };
 
 // True for controls that take the mouse themselves (buttons, edits, combos, sliders, lists):

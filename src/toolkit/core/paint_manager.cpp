@@ -13,6 +13,12 @@
 namespace velmora::toolkit {
 namespace {
 
+// UI thread only.
+uint64_t& WindowLookChanges() {
+  static uint64_t changes = 0;
+  return changes;
+}
+
 std::vector<CPaintManagerUI*>& AllManagers() {
   static std::vector<CPaintManagerUI*> managers;
   return managers;
@@ -502,7 +508,14 @@ void CPaintManagerUI::UpdateLayout() {
   }
 }
 
-void CPaintManagerUI::Invalidate() { Invalidate({0, 0, clientSize_.cx, clientSize_.cy}); }
+void CPaintManagerUI::Invalidate() {
+  // A whole window is repainted when what every control draws with changed (fonts, shared ones
+  // too, DPI, images, default colours, the language): kept looks are drawn anew.
+  ++WindowLookChanges();
+  Invalidate({0, 0, clientSize_.cx, clientSize_.cy});
+}
+
+uint64_t CPaintManagerUI::LookChanges() { return WindowLookChanges(); }
 
 void CPaintManagerUI::Invalidate(const UiRect& rc) {
   if (window_ != nullptr && !rc.IsEmpty())

@@ -6,6 +6,7 @@
 
 #include <cairo.h>
 
+#include <cstdint>
 #include <deque>
 #include <map>
 #include <memory>
@@ -168,8 +169,12 @@ class CPaintManagerUI {
   bool IsUpdateNeeded() const { return updateNeeded_; }
   // Lays out the tree when something changed; the first layout sends "windowinit".
   void UpdateLayout();
+  // The whole window: also counts a change to what every control draws with (LookChanges).
   void Invalidate();
   void Invalidate(const UiRect& rc);
+  // Counts the whole-window invalidations of every window: a control's kept look is drawn
+  // anew when it moved on.
+  static uint64_t LookChanges();
   void Paint(cairo_t* cr, const UiRect& dirty);
   // Every window's manager is invalidated (language reload).
   static void InvalidateAll();
