@@ -5,6 +5,11 @@
 //   - CPU over 20 s with the main window shown on the keyboard's page, the key picture
 //     following the LEDs;
 //   - CPU over 20 s after the window was closed to the tray.
+// Both shown runs are taken twice: with the demo's four devices, and with the keyboard and
+// the mouse pad alone (the headset and the mouse unplugged by a demo script), so that the
+// page's own cost shows apart from the headset's light, which streams a frame every 5 ms.
+#include <fstream>
+
 #include "program_harness.h"
 
 namespace {
@@ -26,6 +31,19 @@ void Report(const char* what, const CpuShare& share, double target) {
   PrintThreads(share);
 }
 
+// Runs the program with the keyboard and the mouse pad alone and reports the shown page.
+bool ReportKeyboardAndPadAlone(Bench& bench, const char* what) {
+  const fs::path script = bench.Root() / "keyboard-and-pad.txt";
+  std::ofstream(script) << "0 unplug headset\n0 unplug mouse receiver\n";
+  Bench::LaunchOptions options;
+  options.arguments = {"--demo-script", script.string()};
+  if (!bench.Launch(options)) return false;
+  SleepMs(kSettleS * 1000);
+  Report(what, MeasureCpu(bench.Program(), kMeasureS), kShownTargetPercent);
+  bench.Quit();
+  return true;
+}
+
 }  // namespace
 
 int main() {
@@ -37,6 +55,7 @@ int main() {
   Report("window shown, keyboard page, default wave", MeasureCpu(bench.Program(), kMeasureS),
          kShownTargetPercent);
   bench.Quit();
+  if (!ReportKeyboardAndPadAlone(bench, "keyboard and mouse pad alone, default wave")) return 1;
 
   const fs::path keyboard = bench.DataFolder() / "keyboard";
   if (SetLightValue(keyboard, "SelectItem", kColourCycleMode) == 0 ||
@@ -58,5 +77,6 @@ int main() {
   Report("window in the tray, colour cycle", MeasureCpu(bench.Program(), kMeasureS),
          kHiddenTargetPercent);
   bench.Quit();
+  if (!ReportKeyboardAndPadAlone(bench, "keyboard and mouse pad alone, colour cycle")) return 1;
   return 0;
 }

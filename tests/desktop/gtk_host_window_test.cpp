@@ -226,23 +226,28 @@ TEST_F(GtkHostWindowTest, ToolTipTextIsShownAndCleared) {
 }
 
 // The areas invalidated in one turn are painted in one draw, clipped to one rectangle that
-// holds them all, not to as many pieces as there were areas.
+// holds them all, not to as many pieces as there were areas: queued by the loop's idle
+// source, or at once at the end of a timer tick.
 TEST_F(GtkHostWindowTest, AreasInvalidatedTogetherArePaintedAsOneRectangle) {
   ShowAndWaitForPaint();
-  client_.paints.clear();
-  client_.clipPieces.clear();
-  window_->Invalidate({10, 10, 20, 20});
-  window_->Invalidate({100, 50, 120, 60});
-  window_->Invalidate({40, 30, 50, 40});
-  auto covered = [&] {
-    for (const HostRect& dirty : client_.paints) {
-      if (dirty.left <= 10 && dirty.top <= 10 && dirty.right >= 120 && dirty.bottom >= 60)
-        return true;
-    }
-    return false;
-  };
-  ASSERT_TRUE(SpinUntil(covered));
-  EXPECT_EQ(client_.clipPieces.back(), 1);
+  for (const bool queuedAtOnce : {false, true}) {
+    SCOPED_TRACE(queuedAtOnce ? "queued at once" : "queued by the idle source");
+    client_.paints.clear();
+    client_.clipPieces.clear();
+    window_->Invalidate({10, 10, 20, 20});
+    window_->Invalidate({100, 50, 120, 60});
+    window_->Invalidate({40, 30, 50, 40});
+    if (queuedAtOnce) GtkHostWindow::QueueDrawsNow();
+    auto covered = [&] {
+      for (const HostRect& dirty : client_.paints) {
+        if (dirty.left <= 10 && dirty.top <= 10 && dirty.right >= 120 && dirty.bottom >= 60)
+          return true;
+      }
+      return false;
+    };
+    ASSERT_TRUE(SpinUntil(covered));
+    EXPECT_EQ(client_.clipPieces.back(), 1);
+  }
 }
 
 // A window destroyed while its invalidation waits for the main loop leaves nothing behind
@@ -251,6 +256,7 @@ TEST_F(GtkHostWindowTest, DestroyedWithAnInvalidationPending) {
   ShowAndWaitForPaint();
   window_->Invalidate({0, 0, 50, 50});
   window_.reset();
+  GtkHostWindow::QueueDrawsNow();  // what the end of a timer tick does
   for (int i = 0; i < 20; ++i) g_main_context_iteration(nullptr, FALSE);
   SUCCEED();
 }

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <vector>
 
 #include "toolkit/hosts/gtk/gtk_frame_sync.h"
 
@@ -98,9 +99,27 @@ GtkHostWindow::GtkHostWindow(HostClient& client, const HostWindowOptions& option
   ConnectSignals();
 }
 
+namespace {
+
+// The windows whose draw is queued by an idle source (UI thread only).
+std::vector<GtkHostWindow*>& WindowsWithQueuedDraw() {
+  static std::vector<GtkHostWindow*> windows;
+  return windows;
+}
+
+void ForgetQueuedDraw(GtkHostWindow* window) {
+  std::vector<GtkHostWindow*>& windows = WindowsWithQueuedDraw();
+  windows.erase(std::remove(windows.begin(), windows.end(), window), windows.end());
+}
+
+}  // namespace
+
 GtkHostWindow::~GtkHostWindow() {
   *alive_ = false;
-  if (queuedDraw_ != 0) g_source_remove(queuedDraw_);
+  if (queuedDraw_ != 0) {
+    g_source_remove(queuedDraw_);
+    ForgetQueuedDraw(this);
+  }
   g_signal_handlers_disconnect_by_data(gtk_window_get_screen(window_), this);
   g_signal_handlers_disconnect_by_data(window_, this);
   g_signal_handlers_disconnect_by_data(area_, this);
@@ -202,6 +221,7 @@ void GtkHostWindow::Invalidate(const HostRect& area) {
   if (queuedDraw_ == 0) {
     pendingDraw_ = added;
     queuedDraw_ = g_idle_add_full(G_PRIORITY_HIGH_IDLE, OnQueueDraw, this, nullptr);
+    WindowsWithQueuedDraw().push_back(this);
     return;
   }
   gdk_rectangle_union(&pendingDraw_, &added, &pendingDraw_);
@@ -210,9 +230,21 @@ void GtkHostWindow::Invalidate(const HostRect& area) {
 gboolean GtkHostWindow::OnQueueDraw(gpointer data) {
   GtkHostWindow* self = Self(data);
   self->queuedDraw_ = 0;
+  ForgetQueuedDraw(self);
   const GdkRectangle& area = self->pendingDraw_;
   gtk_widget_queue_draw_area(self->area_, area.x, area.y, area.width, area.height);
   return G_SOURCE_REMOVE;
+}
+
+void GtkHostWindow::QueueDrawsNow() {
+  // Queuing a draw may not add or end windows, but the list is taken first all the same.
+  std::vector<GtkHostWindow*> windows;
+  windows.swap(WindowsWithQueuedDraw());
+  for (GtkHostWindow* window : windows) {
+    if (window->queuedDraw_ == 0) continue;
+    g_source_remove(window->queuedDraw_);
+    OnQueueDraw(window);
+  }
 }
 
 void GtkHostWindow::SetCursor(HostCursor cursor) {

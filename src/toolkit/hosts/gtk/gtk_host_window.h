@@ -41,6 +41,11 @@ class GtkHostWindow : public HostWindow {
 
   GtkWindow* Widget() const { return window_; }
 
+  // Queues at once the draws that the windows' idle sources would queue in a later round of
+  // the loop: a timer tick that changed a picture has it drawn in the loop's next round, not
+  // one round after that.
+  static void QueueDrawsNow();
+
  private:
   void ConnectSignals();
   int Scale() const;

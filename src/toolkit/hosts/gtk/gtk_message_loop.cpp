@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "platform/clock.h"
+#include "toolkit/hosts/gtk/gtk_host_window.h"
 
 namespace velmora::toolkit {
 
@@ -149,6 +150,7 @@ gboolean GtkMessageLoop::DispatchTimer(gpointer data) {
   TimerTick tick = tag->loop->FindTimer(tag->handle);
   if (!tick) return G_SOURCE_REMOVE;
   (*tick)();
+  GtkHostWindow::QueueDrawsNow();
   return G_SOURCE_CONTINUE;
 }
 
