@@ -130,6 +130,15 @@ class CaptureProgramTest : public ::testing::Test {
     testing::WriteWav(path, testing::Tone(hz, seconds, 48000), 48000);
     return path;
   }
+  // Plays a WAV file into the test's sound server in the background, with a short output
+  // latency as a sound card has, so the null output hands on its sound at once; false when
+  // the player could not be started.
+  bool PlayInBackground(testing::PulseDaemon& pulse, const std::string& wav,
+                        const std::string& device = {}) {
+    std::string play = "PULSE_SERVER=" + pulse.Server() + " paplay --latency-msec=20 ";
+    if (!device.empty()) play += "--device=" + device + " ";
+    return std::system((play + wav + " &").c_str()) == 0;
+  }
   // The lock file lives in the runtime folder: each test has its own.
   std::map<std::string, std::string> Environment(std::map<std::string, std::string> more = {}) {
     more["XDG_RUNTIME_DIR"] = folder_;
@@ -296,10 +305,7 @@ TEST_F(CaptureProgramTest, ATonePlayedOnTheDefaultOutputLightsItsBandAlsoAfterAS
   if (!pulse.Running()) GTEST_SKIP() << "no PulseAudio daemon could be started on this machine";
   CaptureProcess capture(folder_, {}, Environment({{"PULSE_SERVER", pulse.Server()}}));
   ASSERT_NO_FATAL_FAILURE(StartCapturing(capture));
-  // A short output latency, as a sound card has, so the null output hands on its sound at once.
-  const std::string play = "PULSE_SERVER=" + pulse.Server() + " paplay --latency-msec=20 " +
-                           Tone("play.wav", 3000, 1.5) + " &";
-  ASSERT_EQ(std::system(play.c_str()), 0);
+  ASSERT_TRUE(PlayInBackground(pulse, Tone("play.wav", 3000, 1.5)));
   // 3 kHz: band 18 (values 90 to 94).
   EXPECT_TRUE(window_.WaitFor(
       kSpectrumBlockKind, [](const Received& r) { return r.Values()[94] > 800; }, 6000ms))
@@ -313,9 +319,7 @@ TEST_F(CaptureProgramTest, ATonePlayedOnTheDefaultOutputLightsItsBandAlsoAfterAS
                          server + " pactl set-default-sink velmora_other")
                             .c_str()),
             0);
-  const std::string playOther = server + " paplay --latency-msec=20 --device=velmora_other " +
-                                Tone("other.wav", 10000, 1.5) + " &";
-  ASSERT_EQ(std::system(playOther.c_str()), 0);
+  ASSERT_TRUE(PlayInBackground(pulse, Tone("other.wav", 10000, 1.5), "velmora_other"));
   // 10 kHz: band 23 (values 115 to 119).
   EXPECT_TRUE(window_.WaitFor(
       kSpectrumBlockKind, [](const Received& r) { return r.Values()[119] > 800; }, 6000ms))
@@ -332,9 +336,7 @@ TEST_F(CaptureProgramTest, CapturedSoundComesAtTheBlockRateWithTheToneInEveryBlo
   if (!pulse.Running()) GTEST_SKIP() << "no PulseAudio daemon could be started on this machine";
   CaptureProcess capture(folder_, {}, Environment({{"PULSE_SERVER", pulse.Server()}}));
   ASSERT_NO_FATAL_FAILURE(StartCapturing(capture));
-  const std::string play = "PULSE_SERVER=" + pulse.Server() + " paplay --latency-msec=20 " +
-                           Tone("play.wav", 1000, 3.0) + " &";
-  ASSERT_EQ(std::system(play.c_str()), 0);
+  ASSERT_TRUE(PlayInBackground(pulse, Tone("play.wav", 1000, 3.0)));
   const auto lit = [](const Received& r) { return std::max(r.Values()[69], r.Values()[74]) > 800; };
   ASSERT_TRUE(window_.WaitFor(kSpectrumBlockKind, lit, 6000ms)) << capture.ErrorOutput();
   std::this_thread::sleep_for(1500ms);

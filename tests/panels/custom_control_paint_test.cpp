@@ -293,13 +293,8 @@ TEST_F(Paint, KeyPictureLooksTheSameWithLegendsDrawnFromTheirGlyphs) {
 int LargestComponentDifference(const Snapshot& a, const Snapshot& b, int width, int height) {
   int largest = 0;
   for (int y = 0; y < height; ++y) {
-    for (int x = 0; x < width; ++x) {
-      for (int shift = 0; shift < 32; shift += 8) {
-        const int difference = static_cast<int>((a.At(x, y) >> shift) & 0xFF) -
-                               static_cast<int>((b.At(x, y) >> shift) & 0xFF);
-        largest = std::max(largest, std::abs(difference));
-      }
-    }
+    for (int x = 0; x < width; ++x)
+      largest = std::max(largest, toolkit::testing::ComponentDifference(a.At(x, y), b.At(x, y)));
   }
   return largest;
 }

@@ -420,13 +420,8 @@ class KeptCap : public CButtonUI {
 // The largest difference of one colour component between two pictures of the same size.
 int LargestComponentDifference(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b) {
   int largest = 0;
-  for (size_t i = 0; i < a.size(); ++i) {
-    for (int shift = 0; shift < 32; shift += 8) {
-      const int difference =
-          static_cast<int>((a[i] >> shift) & 0xFF) - static_cast<int>((b[i] >> shift) & 0xFF);
-      largest = std::max(largest, std::abs(difference));
-    }
-  }
+  for (size_t i = 0; i < a.size(); ++i)
+    largest = std::max(largest, testing::ComponentDifference(a[i], b[i]));
   return largest;
 }
 

@@ -4,9 +4,23 @@
 
 #include <cairo.h>
 
+#include <algorithm>
+#include <cstdlib>
+
 #include "toolkit/hosts/headless/headless_window.h"
 
 namespace velmora::toolkit::testing {
+
+// The largest difference of one colour component (alpha included) between two pixels.
+inline int ComponentDifference(UiColor a, UiColor b) {
+  int largest = 0;
+  for (int shift = 0; shift < 32; shift += 8) {
+    const int difference =
+        static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF);
+    largest = std::max(largest, std::abs(difference));
+  }
+  return largest;
+}
 
 // A snapshot that frees itself.
 class Snapshot {
