@@ -31,6 +31,7 @@ bool TrafficLog::CopyTo(const std::string& path) {
 }
 
 void TrafficLog::Record(TrafficEntry entry) {
+  entry.arrived = std::chrono::steady_clock::now();
   std::lock_guard lock(mutex_);
   if (copy_ != nullptr) {
     std::string product(IdentityOf(entry.product).name);

@@ -1,6 +1,7 @@
 // The log of every output report the simulated products receive, for tests to inspect.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <mutex>
@@ -21,6 +22,7 @@ struct TrafficEntry {
   bool controlPipe = false;    // sent with SetOutputReport rather than a write
   std::vector<uint8_t> bytes;  // as sent, report-id byte first
   platform::VirtualWriteResult result = platform::VirtualWriteResult::Accepted;
+  std::chrono::steady_clock::time_point arrived{};  // set by TrafficLog::Record
 
   bool IsCommand() const;      // a 64-byte report with id 4
   uint8_t Command() const;     // byte 3 (0 for a report shorter than 4 bytes)

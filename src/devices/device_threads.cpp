@@ -95,9 +95,20 @@ COrvaneUSBDevice::LightTurn COrvaneUSBDevice::TakeLightTurn(uint32_t nowMs, uint
   lastLoopMs = nowMs;
   LightTurn turn;
   turn.stepped = RunLightLoop();
+  WakeFrameThreadOnLedChange();
   turn.sleepMs = LightLoopSleepMs();
   turn.waitMs = std::clamp(LightLoopIdleMs(), kLoopWaitMs, kLongestIdleMs);
   return turn;
+}
+
+void COrvaneUSBDevice::WakeFrameThreadOnLedChange() {
+  if (!IsFrameThreadStreaming()) return;
+  {
+    platform::CriticalSectionLock lock(frameLock_);
+    if (ledColors_ == ledsAtLastWake_) return;
+    ledsAtLastWake_ = ledColors_;
+  }
+  WakeFrameThread();
 }
 
 // ----- Frame thread -----
@@ -118,20 +129,25 @@ void COrvaneUSBDevice::StopFrameThread() {
 
 // Each frame is due one period after the one before it, not after the tick that sent it
 // ended, so the frames keep their period whatever a tick costs; a tick that comes late is not
-// made up with a burst. While the ticks run at the settled repeat period a change of light
-// wakes the thread for a frame at once.
+// made up with a burst. While the ticks wait (a settled light, or a frame that repeated the
+// last one) a change wakes the thread, and its frame goes out at the next tick of the period:
+// at once when the last tick is a period or more ago, and never closer than a period to it.
 void COrvaneUSBDevice::FrameThreadBody(platform::Event& exit, uint32_t periodMs) {
   platform::NameCurrentThread("vq-frame");
   uint64_t due = platform::TickCountMs();
   while (commandChannel_.IsOpen()) {
     const uint32_t nextMs =
         PaceFrameTick(periodMs, &COrvaneUSBDevice::StreamOwnFrame, streamSlowed_, true);
-    const uint64_t now = platform::TickCountMs();
-    due = std::max(due + nextMs, now);
+    const uint64_t tick = due;
+    uint64_t now = platform::TickCountMs();
+    due = std::max(tick + nextMs, now);
     const int woken =
         platform::Event::WaitAny({&exit, &frameWake_}, static_cast<uint32_t>(due - now));
     if (woken == 0) break;
-    if (woken == 1) due = platform::TickCountMs();
+    if (woken != 1) continue;
+    now = platform::TickCountMs();
+    due = std::max(tick + periodMs, now);
+    if (due > now && exit.Wait(static_cast<uint32_t>(due - now))) break;
   }
 }
 

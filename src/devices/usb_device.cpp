@@ -188,6 +188,7 @@ void COrvaneUSBDevice::StreamFrame(const std::vector<uint8_t>& frame) {
   NoteFrameStreamed(changed);
   if (changed) lastFrame_ = frame;
   if (!TransmitLightFrame(frame)) {
+    frameFailed_ = true;
     lastFrame_.clear();  // the device may not show it: the next frame counts as a change
     platform::SleepMs(kFailedFramePauseMs);
   }
@@ -215,16 +216,22 @@ void COrvaneUSBDevice::NotePictureSeen() {
 
 uint32_t COrvaneUSBDevice::PaceFrameTick(uint32_t normalMs, void (COrvaneUSBDevice::*send)(),
                                          std::atomic<bool>& slowed, bool picturePaintedApart) {
+  // Marked before the frame is built, so that a change of light or of the LEDs after the frame
+  // was compared with the last one still brings the ticks back (WakeLightThread and
+  // WakeFrameThread see the mark).
+  slowed = true;
   frameChanged_ = false;
   frameStreamed_ = false;
+  frameFailed_ = false;
   (this->*send)();
-  // Marked first, so that a change of light between the test and the return still brings the
-  // ticks back (WakeLightThread sees the mark).
-  slowed = true;
   // Without light control nothing is sent; a settled light repeats what the device shows; and
   // while the window is hidden a tick that streams nothing (the device runs its own effect)
-  // only paints the unseen page, or nothing at all where the picture is painted apart.
-  const bool idle = !IsLightControlEnabled() || (!frameChanged_ && IsLightSettled()) ||
+  // only paints the unseen page, or nothing at all where the picture is painted apart. The
+  // frame thread, which paints no picture, waits after every frame that reached the device:
+  // the device shows it until the LEDs or the light change, which wakes the thread (a frame
+  // that failed is sent again at the period).
+  const bool shown = picturePaintedApart ? !frameFailed_ : !frameChanged_ && IsLightSettled();
+  const bool idle = !IsLightControlEnabled() || shown ||
                     (!frameStreamed_ && (picturePaintedApart || IsWindowHidden()));
   if (!idle) {
     slowed = false;
@@ -251,7 +258,7 @@ uint32_t COrvaneUSBDevice::RunPictureTick() {
 }
 
 void COrvaneUSBDevice::ResumeFramePeriod() {
-  if (streamSlowed_.exchange(false)) frameWake_.Set();
+  WakeFrameThread();
   if (framesSlowed_.exchange(false) && commandChannel_.IsOpen())
     RequestDeviceTimer(kFrameTimerId, kFrameTimerResumeMs);
 }
@@ -267,8 +274,25 @@ void COrvaneUSBDevice::SetLedColor(int index, uint32_t packed) {
     platform::CriticalSectionLock lock(frameLock_);
     if (InRange(index, ledColors_.size())) ledColors_[index] = LedColor::Unpack(packed);
   }
-  // A settled light would otherwise keep the new colour instead of painting its own again.
-  if (IsLightSettled()) WakeLightThread();
+  TakeLedsSetFromOutside();
+}
+
+void COrvaneUSBDevice::SetAllLedColors(uint32_t packed) {
+  {
+    platform::CriticalSectionLock lock(frameLock_);
+    std::fill(ledColors_.begin(), ledColors_.end(), LedColor::Unpack(packed));
+  }
+  TakeLedsSetFromOutside();
+}
+
+void COrvaneUSBDevice::TakeLedsSetFromOutside() {
+  // A settled light would otherwise keep the new colours instead of painting its own again;
+  // any other light streams them with its next frame.
+  if (IsLightSettled()) {
+    WakeLightThread();
+  } else {
+    WakeFrameThread();
+  }
 }
 
 uint32_t COrvaneUSBDevice::GetLedColor(int index) const {

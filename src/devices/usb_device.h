@@ -91,6 +91,8 @@ class COrvaneUSBDevice {
   virtual void EffectOff();                                       // 147
   virtual void SendLightFrame();                                  // 148
   virtual void SetLedColor(int index, uint32_t packed);           // 149
+  // Every LED takes one colour at once: no frame streamed meanwhile shows part of the change.
+  void SetAllLedColors(uint32_t packed);
   virtual uint32_t GetLedColor(int index) const;                  // 150
   virtual void Initialise() {}                                    // 151
   virtual void Resynchronise() {}                                 // 152
@@ -352,8 +354,10 @@ class COrvaneUSBDevice {
   }
 
   // The frame thread streams the light frames at a fixed period on a thread of its own, so
-  // that a device streamed every few milliseconds does not wake the UI thread for each frame;
-  // the selector entry's frame timer then only paints the picture (RunPictureTick). Devices
+  // that a device streamed every few milliseconds does not wake the UI thread for each frame.
+  // A frame that repeats the last one is not sent: the thread waits until the LEDs change
+  // (or the settled repeat period has passed) and sends the new frame at the next tick.
+  // The selector entry's frame timer then only paints the picture (RunPictureTick). Devices
   // shown in the program switch it on; without it the entry's timer sends the frames itself
   // (RunFrameTick). The thread ends when the command channel closes. While it streams,
   // SendLightFrame only paints the picture.
@@ -550,12 +554,14 @@ class COrvaneUSBDevice {
   std::vector<uint8_t> frameBuffer_;
   bool frameChanged_ = false;
   bool frameStreamed_ = false;
+  bool frameFailed_ = false;
   std::atomic<bool> framesSlowed_{false};
   void ResumeFramePeriod();
   // One tick of frames: sends them with send and says when the next is due (RunFrameTick's
   // rules); slowed is marked while the ticks run at the settled repeat period. When the
-  // picture is painted apart (the frame thread), a tick that streams nothing waits as a
-  // settled one does: the light changing or synchronisation starting wakes it.
+  // picture is painted apart (the frame thread), a tick that streams nothing, and one whose
+  // frame reached the device, waits as a settled one does: the light or the LEDs changing, or
+  // synchronisation starting, wakes it.
   uint32_t PaceFrameTick(uint32_t normalMs, void (COrvaneUSBDevice::*send)(),
                          std::atomic<bool>& slowed, bool picturePaintedApart);
   // Builds and streams the frame without painting the picture (the frame thread's send).
@@ -615,9 +621,19 @@ class COrvaneUSBDevice {
   std::unique_ptr<NotificationLine> receiverLine_;
   bool frameThreadEnabled_ = false;
   std::atomic<bool> frameThreadStreaming_{false};
-  // Wakes a frame thread that waits at the settled repeat period: the light changed.
+  // Wakes a frame thread that waits at the settled repeat period (the light changed) or for
+  // the LEDs to change after a frame that repeated the last one.
   platform::Event frameWake_{platform::Event::ResetMode::Auto};
   std::atomic<bool> streamSlowed_{false};
+  // The LEDs were written from outside the light thread: the light or the frames take them.
+  void TakeLedsSetFromOutside();
+  void WakeFrameThread() {
+    if (streamSlowed_.exchange(false)) frameWake_.Set();
+  }
+  // After a light loop: wakes the frame thread when the LEDs differ from what they were at the
+  // last loop that woke it (whoever changed them). Light thread.
+  void WakeFrameThreadOnLedChange();
+  std::vector<LedColor> ledsAtLastWake_;  // light thread
   // Declared last: destroyed first, so no thread outlives what it reaches.
   WorkerThread lightThread_;
   WorkerThread frameThread_;

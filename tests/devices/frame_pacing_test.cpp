@@ -1,8 +1,9 @@
 // The frame timer's pacing: a settled light whose frame repeats goes out once a second, and a
 // change of light brings the timer back at once. The frame thread that streams the frames
-// instead.
+// instead, sending each new picture of the LEDs at the next tick of its period.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -14,11 +15,15 @@ namespace {
 
 class FramePacingTest : public MousePadRig {
  protected:
-  void Select(uint8_t mode) {
+  static constexpr uint8_t kSlowestSpeed = 0;
+  // Two frames of a 5 ms period, allowing for the millisecond clock the thread counts in.
+  static constexpr std::chrono::milliseconds kLeastSpacing{4};
+
+  void Select(uint8_t mode, uint8_t speed = 4) {
     profiles::LightInfoRecord r;
     r.selectItem = mode;
     r.light = 24;
-    r.speed = 4;
+    r.speed = speed;
     r.red = 10, r.green = 20, r.blue = 30;
     pad_.SetLightSettings(r.Word1(), r.Word2(), r.Word3(), r.Half4());
     pad_.StartLightPacing();
@@ -42,6 +47,28 @@ class FramePacingTest : public MousePadRig {
         frame.push_back(ScaleByBrightness(channel, led.brightness));
     }
     return frame;
+  }
+  // One frame as the pad received it: its stream reports, from one at offset 0 to the next.
+  struct StreamedFrame {
+    std::chrono::steady_clock::time_point at;
+    std::vector<uint8_t> bytes;
+  };
+  std::vector<StreamedFrame> FramesStreamed() {
+    std::vector<StreamedFrame> frames;
+    for (const sim::TrafficEntry& entry : machine_.Log().EntriesFor(sim::ProductKind::MousePad)) {
+      if (!entry.IsCommand() || entry.Command() != sim::kCommandStreamLightFrame) continue;
+      if (frames.empty() || sim::ChunkOffset(sim::ToPacket(entry.bytes)) == 0) {
+        frames.push_back({entry.arrived, {}});
+      }
+      frames.back().bytes.insert(frames.back().bytes.end(), entry.bytes.begin(), entry.bytes.end());
+    }
+    return frames;
+  }
+  // The frame the pad shows, as long as the LEDs' frame.
+  std::vector<uint8_t> ShownFrame() {
+    std::vector<uint8_t> shown = Firmware().Snapshot(sim::MemoryArea::LightFrame);
+    shown.resize(std::min(shown.size(), static_cast<size_t>(pad_.GetLedCount()) * 3));
+    return shown;
   }
   bool AskedForFrameTimer() {
     for (const auto& [id, ms] : recorder_.timers) {
@@ -119,38 +146,79 @@ TEST_F(FramePacingTest, TicksThatOnlyPaintThePageRunAtThePreviewPeriod) {
   }
 }
 
-// The frame thread streams the LEDs on its own until it is stopped; only a device that has it
-// switched on and an open channel start it.
-TEST_F(FramePacingTest, TheFrameThreadStreamsTheLedsUntilItIsStopped) {
+// The frame thread streams each new picture of the LEDs on its own until it is stopped; only a
+// device that has it switched on and an open channel start it. A frame that would repeat the
+// last one is not sent: the light thread's next step wakes the thread.
+TEST_F(FramePacingTest, TheFrameThreadStreamsEachNewPictureOfTheLedsUntilItIsStopped) {
   EXPECT_FALSE(pad_.StartFrameThread(5));  // switched off
   pad_.SetFrameThreadEnabled(true);
   EXPECT_FALSE(pad_.StartFrameThread(5));  // no channel
   EXPECT_FALSE(pad_.IsFrameThreadStreaming());
 
   OpenCable();
-  Select(0);
-  Step();
+  Select(0, kSlowestSpeed);  // the wave, a step every 56 ms
+  pad_.SetLightThreadEnabled(true);
+  pad_.StartLightThread();
   ASSERT_TRUE(pad_.StartFrameThread(5));
   EXPECT_TRUE(pad_.IsFrameThreadStreaming());
-  ASSERT_TRUE(Eventually([&] { return FramesSent() >= 3; }));
-  // The wave goes on (the light loop runs here, as the light thread would): the thread streams
-  // each new picture of the LEDs.
-  for (int step = 0; step < 3; ++step) {
-    Step();
-    pad_.SendLightFrame();  // only paints: the frames and their pacing are the thread's
-    const size_t before = FramesSent();
-    ASSERT_TRUE(Eventually([&] { return FramesSent() >= before + 2; })) << step;
-    const std::vector<uint8_t> expected = ExpectedFrame();
-    const std::vector<uint8_t> shown = Firmware().Snapshot(sim::MemoryArea::LightFrame);
-    EXPECT_EQ(std::vector<uint8_t>(shown.begin(), shown.begin() + expected.size()), expected)
-        << step;
+  std::this_thread::sleep_for(std::chrono::milliseconds(600));
+  pad_.StopLightThread();
+  std::this_thread::sleep_for(std::chrono::milliseconds(30));
+
+  // About one frame a step (eleven), not one every 5 ms (120); each one new and at least a
+  // period after the one before.
+  const std::vector<StreamedFrame> frames = FramesStreamed();
+  EXPECT_GE(frames.size(), 4u);
+  EXPECT_LE(frames.size(), 30u);
+  for (size_t i = 1; i < frames.size(); ++i) {
+    EXPECT_NE(frames[i].bytes, frames[i - 1].bytes) << i;
+    EXPECT_GE(frames[i].at - frames[i - 1].at, kLeastSpacing) << i;
   }
+  EXPECT_EQ(ShownFrame(), ExpectedFrame());  // the last step is on the device
+
+  // The light stopped: the device shows the last frame, and nothing is sent until the repeat a
+  // second later.
+  const size_t still = FramesSent();
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  EXPECT_EQ(FramesSent(), still);
 
   pad_.StopFrameThread();
   EXPECT_FALSE(pad_.IsFrameThreadStreaming());
   const size_t stopped = FramesSent();
   std::this_thread::sleep_for(std::chrono::milliseconds(30));
   EXPECT_EQ(FramesSent(), stopped);
+}
+
+// LEDs written from outside the light thread (synchronised lighting, the API) while the frame
+// thread waits for a change are streamed at once, not with the repeat a second later; changes
+// that come faster than the period go out at the period.
+TEST_F(FramePacingTest, LedsSetFromOutsideAreStreamedAtTheNextTickOfThePeriod) {
+  OpenCable();
+  Select(0);  // an effect that is not settled; the tests step it, so its LEDs stay as set
+  Step();
+  pad_.SetFrameThreadEnabled(true);
+  ASSERT_TRUE(pad_.StartFrameThread(5));
+  ASSERT_TRUE(Eventually([&] { return FramesSent() >= 1; }));
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));  // waiting for a change now
+
+  const auto set = std::chrono::steady_clock::now();
+  pad_.SetAllLedColors(LedColor{200, 10, 20, 255}.Pack());
+  ASSERT_TRUE(Eventually([&] { return ShownFrame() == ExpectedFrame(); }));
+  EXPECT_LT(std::chrono::steady_clock::now() - set, std::chrono::milliseconds(500));
+
+  const size_t before = FramesStreamed().size();
+  for (int change = 0; change < 100; ++change) {
+    pad_.SetLedColor(change % pad_.GetLedCount(), LedColor{10, 20, static_cast<uint8_t>(change), 255}.Pack());
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ASSERT_TRUE(Eventually([&] { return ShownFrame() == ExpectedFrame(); }));
+  const std::vector<StreamedFrame> frames = FramesStreamed();
+  ASSERT_GE(frames.size(), before + 3);
+  EXPECT_LE(frames.size() - before, 30u);  // 100 ms and more of changes, at most one a period
+  for (size_t i = before; i < frames.size(); ++i) {
+    EXPECT_GE(frames[i].at - frames[i - 1].at, kLeastSpacing) << i;
+  }
+  pad_.StopFrameThread();
 }
 
 }  // namespace

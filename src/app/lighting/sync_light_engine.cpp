@@ -175,7 +175,7 @@ void SendSyncFrame(const devices::MainWindowDevices& devices, const SyncFrame& f
     for (devices::COrvaneUSBDevice* device : devices.Devices(list)) {
       // A device unplugged in the meantime is no longer painted: its frames go nowhere.
       if (device == nullptr || !device->IsSynchronised() || !device->Channel().IsOpen()) continue;
-      for (int led = 0; led < device->GetLedCount(); ++led) device->SetLedColor(led, packed);
+      device->SetAllLedColors(packed);
     }
   }
 }
