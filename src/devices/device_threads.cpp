@@ -67,6 +67,11 @@ void COrvaneUSBDevice::LightThreadBody(platform::Event& exit) {
     platform::Event* events[] = {&exit, &lightWake_};
     if (platform::Event::WaitAny(events, waitMs) == 0) break;
     const LightTurn turn = TakeLightTurn(NowMs(), lastLoopMs);
+    // Before a longer wait the loop's sleep is part of it: one wake-up instead of two.
+    if (turn.waitMs > kLoopWaitMs) {
+      waitMs = turn.waitMs + turn.sleepMs;
+      continue;
+    }
     if (turn.sleepMs > 0 && exit.Wait(turn.sleepMs)) break;
     waitMs = turn.waitMs;
   }

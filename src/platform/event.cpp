@@ -8,27 +8,29 @@
 namespace velmora::platform {
 namespace {
 
-// One lock and one condition for all events: waits on several events at once need a common
-// place to sleep, and the program has few events, so the occasional spurious wake-up is cheap.
+// One lock for all events, so that a wait on several events at once sees each of them
+// consistently; each waiting thread sleeps on a condition of its own, which only the events it
+// waits for signal (a process that streams frames sets events hundreds of times a second, and
+// none of them may wake every other waiting thread).
 std::mutex& EventMutex() {
   static std::mutex m;
   return m;
 }
-std::condition_variable& EventCondition() {
-  static std::condition_variable cv;
-  return cv;
-}
 
 }  // namespace
+
+struct Event::Waiter {
+  std::condition_variable wake;
+};
 
 Event::Event(ResetMode mode, bool initiallySet) : mode_(mode), signalled_(initiallySet) {}
 
 void Event::Set() {
-  {
-    std::lock_guard lock(EventMutex());
-    signalled_ = true;
-  }
-  EventCondition().notify_all();
+  // Notified under the lock: a waiter leaves WaitAny (and its condition goes) only after it
+  // took the lock back.
+  std::lock_guard lock(EventMutex());
+  signalled_ = true;
+  for (Waiter* waiter : waiters_) waiter->wake.notify_one();
 }
 
 void Event::Reset() {
@@ -47,6 +49,13 @@ bool Event::ConsumeLocked() {
   return true;
 }
 
+int Event::ConsumeFirstLocked(std::span<Event* const> events) {
+  for (size_t i = 0; i < events.size(); ++i) {
+    if (events[i] != nullptr && events[i]->ConsumeLocked()) return static_cast<int>(i);
+  }
+  return -1;
+}
+
 bool Event::Wait(uint32_t timeoutMs) {
   Event* self = this;
   return WaitAny(std::span<Event* const>(&self, 1), timeoutMs) == 0;
@@ -60,19 +69,23 @@ int Event::WaitAny(std::span<Event* const> events, uint32_t timeoutMs) {
   using Clock = std::chrono::steady_clock;
   const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
   std::unique_lock lock(EventMutex());
-  for (;;) {
-    for (size_t i = 0; i < events.size(); ++i) {
-      if (events[i] != nullptr && events[i]->ConsumeLocked()) return static_cast<int>(i);
-    }
-    if (timeoutMs == kInfinite) {
-      EventCondition().wait(lock);
-    } else if (EventCondition().wait_until(lock, deadline) == std::cv_status::timeout) {
-      for (size_t i = 0; i < events.size(); ++i) {
-        if (events[i] != nullptr && events[i]->ConsumeLocked()) return static_cast<int>(i);
-      }
-      return -1;
-    }
+  int released = ConsumeFirstLocked(events);
+  if (released >= 0 || timeoutMs == 0) return released;
+  Waiter self;
+  for (Event* event : events) {
+    if (event != nullptr) event->waiters_.push_back(&self);
   }
+  for (;;) {
+    const bool timedOut = timeoutMs != kInfinite &&
+                          self.wake.wait_until(lock, deadline) == std::cv_status::timeout;
+    if (timeoutMs == kInfinite) self.wake.wait(lock);
+    released = ConsumeFirstLocked(events);
+    if (released >= 0 || timedOut) break;
+  }
+  for (Event* event : events) {
+    if (event != nullptr) std::erase(event->waiters_, &self);
+  }
+  return released;
 }
 
 }  // namespace velmora::platform

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <span>
+#include <vector>
 
 namespace velmora::platform {
 
@@ -33,10 +34,15 @@ class Event {
   static int WaitAny(std::initializer_list<Event*> events, uint32_t timeoutMs);
 
  private:
+  // A thread in WaitAny, registered with each event it waits for: Set wakes only the threads
+  // that wait for that event.
+  struct Waiter;
   bool ConsumeLocked();
+  static int ConsumeFirstLocked(std::span<Event* const> events);
 
   const ResetMode mode_;
   bool signalled_;
+  std::vector<Waiter*> waiters_;
 };
 
 }  // namespace velmora::platform

@@ -299,10 +299,11 @@ int LargestComponentDifference(const Snapshot& a, const Snapshot& b, int width, 
   return largest;
 }
 
-// The labelled caps keep their looks while the lights under them step through an effect's
-// colours: at 96 and 144 DPI the picture looks as drawn layer by layer (a colour component may
-// round the other way under a translucent cap), a light's step draws no cap again, and a cap
-// that was selected, relabelled or recoloured on the way is drawn again and shows it.
+// The labelled caps keep their looks, together as one layer of the picture, while the lights
+// under them step through an effect's colours: at 96 and 144 DPI the picture looks as drawn
+// layer by layer (a colour component may round the other way under a translucent cap), a
+// light's step draws no cap and no layer again, and a cap that was selected, relabelled or
+// recoloured on the way is drawn again, with the layer, and shows it.
 TEST_F(Paint, KeyPictureLooksTheSameWithCapsKept) {
   for (const int dpi : {96, 144}) {
     SCOPED_TRACE(::testing::Message() << dpi << " DPI");
@@ -321,20 +322,20 @@ TEST_F(Paint, KeyPictureLooksTheSameWithCapsKept) {
       SCOPED_TRACE(::testing::Message() << "step " << step);
       for (size_t i = 0; i < lights.size(); ++i)
         lights[i]->SetLightColor(colours[(i + step) % std::size(colours)]);
-      size_t changedCaps = 0;
+      size_t changedPictures = 0;
       if (step == 2) {
         caps[4]->SetKeySelected(true);
         caps[7]->SetText("Home");
         caps[9]->SetBkColor(0xE6303540);
-        changedCaps = 3;
+        changedPictures = 3 + 1;  // the caps and their layer
       }
       const size_t drawnBefore = toolkit::KeptLook::PicturesDrawn();
       Snapshot kept(&Screen());
       const size_t drawn = toolkit::KeptLook::PicturesDrawn() - drawnBefore;
       if (step == 0) {
-        EXPECT_EQ(drawn, caps.size()) << "every labelled cap keeps its look";
+        EXPECT_EQ(drawn, caps.size() + 1) << "every labelled cap keeps its look, in one layer";
       } else {
-        EXPECT_EQ(drawn, changedCaps);
+        EXPECT_EQ(drawn, changedPictures);
       }
       toolkit::KeptLook::KeepLooks(false);
       Snapshot layered(&Screen());

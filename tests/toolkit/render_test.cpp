@@ -17,6 +17,7 @@
 #include "toolkit/controls/list.h"
 #include "toolkit/controls/option.h"
 #include "toolkit/controls/progress.h"
+#include "toolkit/controls/vertical_layout.h"
 #include "toolkit/core/container.h"
 #include "toolkit/core/kept_look.h"
 #include "toolkit/core/render_engine.h"
@@ -494,6 +495,65 @@ TEST_F(Render, AKeptLookIsDrawnAgainExactlyWhenWhatItShowsChanged) {
   KeptLook::KeepLooks(true);
   EXPECT_EQ(PaintedWith(w, antialias, 2), layered);
   EXPECT_EQ(KeptLook::PicturesDrawn(), drawnBefore);
+}
+
+// A panel that keeps its caps as one layer over the lights.
+class LayeredPanel : public CVerticalLayoutUI {
+ public:
+  LayeredPanel() { KeepChildLayer(true); }
+};
+
+// The caps of a panel that keeps them as one layer show what painting the children in order
+// shows (within a colour step under a translucent cap): the layer is drawn again only when a
+// cap changed (with that cap's own picture) or the window's look did, and not used while a
+// child painted after a cap overlaps it, which would otherwise end up under the cap.
+TEST_F(Render, KeptCapsAsOneLayerShowWhatTheChildrenInOrderShow) {
+  const std::string body = R"(<Font id="0" name="DejaVu Sans" size="10"/>
+      <VerticalLayout bkcolor="#FF202020"><LayeredPanel name="panel" bkcolor="#FF101217">
+      <Control name="light1" float="true" pos="10,10,44,44" bkcolor="#FFFF0000" borderround="6,6"/>
+      <KeptCap name="cap1" float="true" pos="13,13,41,41" bkcolor="#E6181B22" borderround="5,5"
+        textcolor="#FFE6E8EE" font="0" align="center" text="Q"/>
+      <Control name="light2" float="true" pos="50,10,84,44" bkcolor="#FF00FF00" borderround="6,6"/>
+      <KeptCap name="cap2" float="true" pos="53,13,81,41" bkcolor="#E6181B22" borderround="5,5"
+        textcolor="#FFE6E8EE" font="0" align="center" text="W"/>
+      <Control name="over" float="true" pos="30,20,60,30" bkcolor="#C00000FF" visible="false"/>
+      </LayeredPanel></VerticalLayout>)";
+  window_ = std::make_unique<TestWindow>("<Window>" + body + "</Window>");
+  window_->creator = [](const std::string& name) -> CControlUI* {
+    if (name == "KeptCap") return new KeptCap;
+    return name == "LayeredPanel" ? new LayeredPanel : nullptr;
+  };
+  ASSERT_TRUE(window_->Open(host_, 300, 200));
+  TestWindow& w = *window_;
+  CControlUI* light1 = w.Find("light1");
+  CControlUI* cap2 = w.Find("cap2");
+  CControlUI* over = w.Find("over");
+  ASSERT_NE(over, nullptr);
+  struct Change {
+    const char* what;
+    std::function<void()> make;
+    size_t picturesDrawn;
+  };
+  const Change changes[] = {
+      {"the first paint", [] {}, 2 + 1},
+      {"a light", [&] { light1->SetBkColor(0xFF0000FF); }, 0},
+      {"a cap's legend", [&] { cap2->SetText("E"); }, 1 + 1},
+      {"a later child over a cap", [&] { over->SetVisible(true); }, 0},
+      {"a light under it", [&] { light1->SetBkColor(0xFFFFFF00); }, 0},
+      {"the later child gone", [&] { over->SetVisible(false); }, 0},  // the layer still holds
+      {"the window's DPI", [&] { w.GetPaintManager().SetDPI(144); }, 2 + 1},
+  };
+  for (const Change& change : changes) {
+    SCOPED_TRACE(change.what);
+    change.make();
+    const size_t drawnBefore = KeptLook::PicturesDrawn();
+    const std::vector<uint32_t> kept = PaintedWith(w, CAIRO_ANTIALIAS_GRAY);
+    EXPECT_EQ(KeptLook::PicturesDrawn() - drawnBefore, change.picturesDrawn);
+    KeptLook::KeepLooks(false);
+    const std::vector<uint32_t> inOrder = PaintedWith(w, CAIRO_ANTIALIAS_GRAY);
+    KeptLook::KeepLooks(true);
+    EXPECT_LE(LargestComponentDifference(kept, inOrder), 1);
+  }
 }
 
 TEST_F(Render, ProgressFillsUpToItsValue) {

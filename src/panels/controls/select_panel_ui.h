@@ -22,6 +22,10 @@ inline constexpr const char* kSelectPanelClass = "SelectPanel";
 
 class CSelectPanelUI : public toolkit::CVerticalLayoutUI {
  public:
+  // The labelled key caps are kept as one layer over the lights, which change at every step
+  // of an effect.
+  CSelectPanelUI() { KeepChildLayer(true); }
+
   std::string GetClass() const override;
   void* GetInterface(std::string_view name) override;
 

@@ -288,12 +288,103 @@ bool CContainerUI::DoPaint(cairo_t* cr, const UiRect& rcPaint) {
   cairo_save(cr);
   cairo_rectangle(cr, paint.left, paint.top, paint.Width(), paint.Height());
   cairo_clip(cr);
-  for (CControlUI* item : items_) {
-    if (item->IsVisible() && item->IsFloat() && item->GetPos().Intersects(paint))
-      item->DoPaint(cr, paint);
+  if (!PaintFloatChildrenLayered(cr, paint)) {
+    for (CControlUI* item : items_) {
+      if (item->IsVisible() && item->IsFloat() && item->GetPos().Intersects(paint))
+        item->DoPaint(cr, paint);
+    }
   }
   cairo_restore(cr);
   PaintScrollBars(cr);
+  return true;
+}
+
+void CContainerUI::KeepChildLayer(bool keep) {
+  keepsChildLayer_ = keep;
+  if (!keep) childLayer_.reset();
+  childArrangement_ = 0;
+  childLayerApplies_ = false;
+  Invalidate();
+}
+
+bool CContainerUI::KeepsLookInLayer(const CControlUI* item) const {
+  return item->IsVisible() && item->IsFloat() && item->KeepsLook();
+}
+
+CContainerUI::ChildLayerSignatures CContainerUI::ChildLayerSignature() const {
+  // 64-bit mixes, in child order: of each kept child's index, place and count of changes (what
+  // the layer shows), and of every float child's index, place and whether it is shown and kept
+  // (what decides whether the layer may be used).
+  const auto mix = [](uint64_t hash, uint64_t value) {
+    hash ^= value + 0x9E3779B97F4A7C15ULL + (hash << 6) + (hash >> 2);
+    return hash * 0xBF58476D1CE4E5B9ULL;
+  };
+  const auto place = [&](uint64_t hash, const UiRect& pos) {
+    hash = mix(hash, static_cast<uint64_t>(static_cast<uint32_t>(pos.left)) << 32 |
+                         static_cast<uint32_t>(pos.top));
+    return mix(hash, static_cast<uint64_t>(static_cast<uint32_t>(pos.right)) << 32 |
+                         static_cast<uint32_t>(pos.bottom));
+  };
+  ChildLayerSignatures signatures;
+  for (size_t i = 0; i < items_.size(); ++i) {
+    const CControlUI* item = items_[i];
+    if (!item->IsFloat()) continue;
+    const bool kept = KeepsLookInLayer(item);
+    signatures.arrangement = place(mix(signatures.arrangement, i * 4 + (item->IsVisible() ? 2 : 0) +
+                                                                   (kept ? 1 : 0)),
+                                   item->GetPos());
+    if (!kept) continue;
+    signatures.layer = place(mix(mix(signatures.layer, i), item->LookChanges()), item->GetPos());
+  }
+  return signatures;
+}
+
+bool CContainerUI::KeptChildrenMayShareALayer() const {
+  bool anyKept = false;
+  for (size_t i = 0; i < items_.size(); ++i) {
+    if (!KeepsLookInLayer(items_[i])) continue;
+    anyKept = true;
+    for (size_t later = i + 1; later < items_.size(); ++later) {
+      const CControlUI* over = items_[later];
+      if (over->IsVisible() && over->IsFloat() && !over->KeepsLook() &&
+          over->GetPos().Intersects(items_[i]->GetPos())) {
+        return false;
+      }
+    }
+  }
+  return anyKept;
+}
+
+bool CContainerUI::PaintFloatChildrenLayered(cairo_t* cr, const UiRect& paint) {
+  if (!keepsChildLayer_ || !KeptLook::LooksKept() || m_pManager_ == nullptr) return false;
+  const ChildLayerSignatures signatures = ChildLayerSignature();
+  if (signatures.arrangement != childArrangement_) {
+    childArrangement_ = signatures.arrangement;
+    childLayerApplies_ = KeptChildrenMayShareALayer();
+  }
+  if (!childLayerApplies_) return false;
+  if (!childLayer_) childLayer_ = std::make_unique<KeptLook>();
+  const KeptLook::Version version{signatures.layer, CPaintManagerUI::LookChanges(),
+                                  m_rcItem_.Width(), m_rcItem_.Height()};
+  const auto paintsItem = [&](const CControlUI* item) {
+    return item->IsVisible() && item->IsFloat() && item->GetPos().Intersects(paint);
+  };
+  for (CControlUI* item : items_) {
+    if (paintsItem(item) && !item->KeepsLook()) item->DoPaint(cr, paint);
+  }
+  const bool layered =
+      childLayer_->Paint(cr, m_rcItem_, paint, version, [this](cairo_t* layerCr) {
+        for (CControlUI* item : items_) {
+          if (KeepsLookInLayer(item)) item->DoPaint(layerCr, m_rcItem_);
+        }
+      });
+  if (!layered) {
+    // No picture here (a context that scales): the kept children follow the others, which is
+    // the order the layer keeps.
+    for (CControlUI* item : items_) {
+      if (paintsItem(item) && item->KeepsLook()) item->DoPaint(cr, paint);
+    }
+  }
   return true;
 }
 

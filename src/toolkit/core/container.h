@@ -81,6 +81,12 @@ class CContainerUI : public CControlUI {
   CControlUI* FindPaintStart(const UiRect& area);
   // Called by layouts with the size of their laid-out content, to update the scroll range.
   void SetContentSize(UiSize content);
+  // On: the float children that keep their look (KeepsLook) are kept together as one picture,
+  // painted over the other float children in one copy. A picture of many labelled key caps
+  // over lights that change at every step of an effect then costs one copy instead of one a
+  // cap. Used only while it shows the same as painting the children in order: no other float
+  // child painted after a kept one overlaps it. Off by default.
+  void KeepChildLayer(bool keep);
 
  protected:
   // Positions the children in rc (already the inner area, not yet offset by scrolling).
@@ -101,6 +107,26 @@ class CContainerUI : public CControlUI {
 
   std::vector<CControlUI*> items_;
   UiRect inset_;
+
+ private:
+  // Paints the float children within paint with the kept ones as one layer over the others;
+  // false, with nothing painted, where the layer does not apply.
+  bool PaintFloatChildrenLayered(cairo_t* cr, const UiRect& paint);
+  bool KeepsLookInLayer(const CControlUI* item) const;
+  struct ChildLayerSignatures {
+    uint64_t layer = 0;        // what the layer shows: the kept children's places and looks
+    uint64_t arrangement = 0;  // where every float child is, and whether it is shown and kept
+  };
+  ChildLayerSignatures ChildLayerSignature() const;
+  // Whether no float child painted after a kept one overlaps it.
+  bool KeptChildrenMayShareALayer() const;
+
+  bool keepsChildLayer_ = false;
+  std::unique_ptr<KeptLook> childLayer_;
+  uint64_t childArrangement_ = 0;  // the arrangement childLayerApplies_ was found for
+  bool childLayerApplies_ = false;
+
+ protected:
   int childPadding_ = 0;
   uint32_t childAlign_ = 0;   // DT_LEFT / DT_CENTER / DT_RIGHT
   uint32_t childVAlign_ = 0;  // DT_TOP / DT_VCENTER / DT_BOTTOM

@@ -193,6 +193,9 @@ class CControlUI {
   // beneath it repaints. Whatever changes its look must then go through Invalidate (as every
   // setter does). False by default.
   virtual bool KeepsLook() const { return false; }
+  // How often the control's look changed (Invalidate and NeedUpdate count): a kept picture of it
+  // is out of date when this moved.
+  uint64_t LookChanges() const { return lookChanges_; }
   // Strokes the control's outline (rounded under a border round) size pixels wide in color.
   void DrawBorder(cairo_t* cr, int size, UiColor color);
   // Fills the control's shape (its rectangle, with rounded corners under a border round) within
