@@ -4,8 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <map>
-#include <tuple>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/input_limits.h"
@@ -123,8 +124,30 @@ class RoundFillCache {
   static constexpr size_t kMaxTiles = 1024;
   static constexpr int kMaxTileArea = 48 * 48;
   // The surface's device and type, the size, the radii and (for a tile) the colour.
-  using Key = std::tuple<cairo_device_t*, cairo_surface_type_t, int, int, double, double, UiColor>;
-  using Surfaces = std::map<Key, cairo_surface_t*>;
+  struct Key {
+    cairo_device_t* device;
+    cairo_surface_type_t type;
+    int width, height;
+    double rx, ry;
+    UiColor color;
+    bool operator==(const Key&) const = default;
+  };
+  // Looked up for every light of a picture at every step: hashed rather than ordered.
+  struct KeyHash {
+    size_t operator()(const Key& key) const {
+      size_t hash = std::hash<const void*>()(key.device);
+      const auto mix = [&hash](size_t value) {
+        hash ^= value + 0x9E3779B97F4A7C15ULL + (hash << 6) + (hash >> 2);
+      };
+      mix(static_cast<size_t>(key.type));
+      mix(static_cast<size_t>(key.width) << 32 | static_cast<uint32_t>(key.height));
+      mix(std::hash<double>()(key.rx));
+      mix(std::hash<double>()(key.ry));
+      mix(key.color);
+      return hash;
+    }
+  };
+  using Surfaces = std::unordered_map<Key, cairo_surface_t*, KeyHash>;
 
   static Key KeyFor(cairo_surface_t* target, int width, int height, double rx, double ry,
                     UiColor color) {
@@ -162,14 +185,14 @@ class RoundFillCache {
   // The device stays referenced while a key names it, so that no other display can come to
   // have the same address and be given this one's surfaces.
   static void Keep(Surfaces& surfaces, const Key& key, cairo_surface_t* surface) {
-    if (cairo_device_t* device = std::get<0>(key)) cairo_device_reference(device);
+    if (key.device != nullptr) cairo_device_reference(key.device);
     surfaces.emplace(key, surface);
   }
 
   static void Clear(Surfaces& surfaces) {
     for (auto& [key, surface] : surfaces) {
       if (surface != nullptr) cairo_surface_destroy(surface);
-      if (cairo_device_t* device = std::get<0>(key)) cairo_device_destroy(device);
+      if (key.device != nullptr) cairo_device_destroy(key.device);
     }
     surfaces.clear();
   }

@@ -212,27 +212,31 @@ gboolean GtkHostWindow::OnWindowState(GtkWidget*, GdkEventWindowState* event, gp
 // GTK's frame paints: queueing each on its own merges it into GTK's update region and leaves
 // a clip of as many rectangles for every drawing operation of the repaint.
 void GtkHostWindow::Invalidate(const HostRect& area) {
-  int scale = Scale();
-  // Round outwards so a dirty area on odd device pixels is covered whole.
-  int left = area.left / scale, top = area.top / scale;
-  int right = (area.right + scale - 1) / scale, bottom = (area.bottom + scale - 1) / scale;
-  if (right <= left || bottom <= top) return;
-  const GdkRectangle added{left, top, right - left, bottom - top};
+  if (area.right <= area.left || area.bottom <= area.top) return;
+  // Gathered in device pixels: a picture step invalidates a hundred lights, and the scale is
+  // applied once to their bounding rectangle.
   if (queuedDraw_ == 0) {
-    pendingDraw_ = added;
+    pendingDraw_ = area;
     queuedDraw_ = g_idle_add_full(G_PRIORITY_HIGH_IDLE, OnQueueDraw, this, nullptr);
     WindowsWithQueuedDraw().push_back(this);
     return;
   }
-  gdk_rectangle_union(&pendingDraw_, &added, &pendingDraw_);
+  pendingDraw_.left = std::min(pendingDraw_.left, area.left);
+  pendingDraw_.top = std::min(pendingDraw_.top, area.top);
+  pendingDraw_.right = std::max(pendingDraw_.right, area.right);
+  pendingDraw_.bottom = std::max(pendingDraw_.bottom, area.bottom);
 }
 
 gboolean GtkHostWindow::OnQueueDraw(gpointer data) {
   GtkHostWindow* self = Self(data);
   self->queuedDraw_ = 0;
   ForgetQueuedDraw(self);
-  const GdkRectangle& area = self->pendingDraw_;
-  gtk_widget_queue_draw_area(self->area_, area.x, area.y, area.width, area.height);
+  const HostRect& area = self->pendingDraw_;
+  const int scale = self->Scale();
+  // Round outwards so a dirty area on odd device pixels is covered whole.
+  const int left = area.left / scale, top = area.top / scale;
+  const int right = (area.right + scale - 1) / scale, bottom = (area.bottom + scale - 1) / scale;
+  gtk_widget_queue_draw_area(self->area_, left, top, right - left, bottom - top);
   return G_SOURCE_REMOVE;
 }
 

@@ -85,9 +85,9 @@ class GtkHostWindow : public HostWindow {
   bool captured_ = false;
   bool pointerOutside_ = false;
   bool iconified_ = false;
-  // The bounding rectangle (logical pixels) of the areas invalidated since the draw was last
+  // The bounding rectangle (device pixels) of the areas invalidated since the draw was last
   // queued, and the idle source that queues it (0: none pending).
-  GdkRectangle pendingDraw_{};
+  HostRect pendingDraw_{};
   guint queuedDraw_ = 0;
   DoubleClickTracker doubleClick_;
   WheelAccumulator wheel_;
