@@ -7,7 +7,8 @@
 //   - CPU over 20 s after the window was closed to the tray.
 // Both shown runs are taken twice: with the demo's four devices, and with the keyboard and
 // the mouse pad alone (the headset and the mouse unplugged by a demo script), so that the
-// page's own cost shows apart from the headset's light, which streams a frame every 5 ms.
+// page's own cost shows apart from the headset's animated light, streamed to it whatever page
+// is shown.
 #include <fstream>
 
 #include "program_harness.h"

@@ -138,10 +138,11 @@ void CButtonUI::SetAttribute(const std::string& name, const std::string& value) 
     SetFocusedImage(value);
   else if (key == "disabledimage")
     SetDisabledImage(value);
-  else if (key == "hotforeimage")
-    hotForeImage_ = value;
-  else if (key == "pushedforeimage")
-    pushedForeImage_ = value;
+  else if (key == "hotforeimage" || key == "pushedforeimage") {
+    // Whatever changes a look goes through Invalidate: kept pictures are drawn anew.
+    (key == "hotforeimage" ? hotForeImage_ : pushedForeImage_) = value;
+    Invalidate();
+  }
   else if (key == "hotbkcolor")
     SetHotBkColor(ParseColor(value));
   else if (key == "pushedbkcolor")

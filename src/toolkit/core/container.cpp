@@ -308,7 +308,7 @@ void CContainerUI::KeepChildLayer(bool keep) {
 }
 
 bool CContainerUI::KeepsLookInLayer(const CControlUI* item) const {
-  return item->IsVisible() && item->IsFloat() && item->KeepsLook();
+  return item->IsVisible() && item->IsFloat() && item->KeepsLookNow();
 }
 
 CContainerUI::ChildLayerSignatures CContainerUI::ChildLayerSignature() const {
@@ -346,7 +346,7 @@ bool CContainerUI::KeptChildrenMayShareALayer() const {
     anyKept = true;
     for (size_t later = i + 1; later < items_.size(); ++later) {
       const CControlUI* over = items_[later];
-      if (over->IsVisible() && over->IsFloat() && !over->KeepsLook() &&
+      if (over->IsVisible() && over->IsFloat() && !over->KeepsLookNow() &&
           over->GetPos().Intersects(items_[i]->GetPos())) {
         return false;
       }
@@ -370,7 +370,7 @@ bool CContainerUI::PaintFloatChildrenLayered(cairo_t* cr, const UiRect& paint) {
     return item->IsVisible() && item->IsFloat() && item->GetPos().Intersects(paint);
   };
   for (CControlUI* item : items_) {
-    if (paintsItem(item) && !item->KeepsLook()) item->DoPaint(cr, paint);
+    if (paintsItem(item) && !item->KeepsLookNow()) item->DoPaint(cr, paint);
   }
   const bool layered =
       childLayer_->Paint(cr, m_rcItem_, paint, version, [this](cairo_t* layerCr) {
@@ -382,7 +382,7 @@ bool CContainerUI::PaintFloatChildrenLayered(cairo_t* cr, const UiRect& paint) {
     // No picture here (a context that scales): the kept children follow the others, which is
     // the order the layer keeps.
     for (CControlUI* item : items_) {
-      if (paintsItem(item) && item->KeepsLook()) item->DoPaint(cr, paint);
+      if (paintsItem(item) && item->KeepsLookNow()) item->DoPaint(cr, paint);
     }
   }
   return true;

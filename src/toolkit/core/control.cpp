@@ -444,7 +444,7 @@ bool CControlUI::DoPaint(cairo_t* cr, const UiRect& rcPaint) {
     PaintBorder(cr);
     return true;
   }
-  if (KeepsLook()) {
+  if (KeepsLookNow()) {
     if (PaintKeptLook(cr)) return true;
   } else {
     keptLook_.reset();

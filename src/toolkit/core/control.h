@@ -196,6 +196,15 @@ class CControlUI {
   // How often the control's look changed (Invalidate and NeedUpdate count): a kept picture of it
   // is out of date when this moved.
   uint64_t LookChanges() const { return lookChanges_; }
+  // KeepsLook, asked again only after the look changed (what it depends on goes through
+  // Invalidate too): painters ask it of every cap at every step of an effect.
+  bool KeepsLookNow() const {
+    if (keepsLookAt_ != lookChanges_) {
+      keepsLook_ = KeepsLook();
+      keepsLookAt_ = lookChanges_;
+    }
+    return keepsLook_;
+  }
   // Strokes the control's outline (rounded under a border round) size pixels wide in color.
   void DrawBorder(cairo_t* cr, int size, UiColor color);
   // Fills the control's shape (its rectangle, with rounded corners under a border round) within
@@ -266,6 +275,8 @@ class CControlUI {
   bool PaintKeptLook(cairo_t* cr);
 
   uint64_t lookChanges_ = 0;  // counts Invalidate and NeedUpdate calls
+  mutable uint64_t keepsLookAt_ = UINT64_MAX;  // the lookChanges_ keepsLook_ was asked at
+  mutable bool keepsLook_ = false;
   std::unique_ptr<KeptLook> keptLook_;
 };
 
