@@ -91,8 +91,6 @@ class COrvaneUSBDevice {
   virtual void EffectOff();                                       // 147
   virtual void SendLightFrame();                                  // 148
   virtual void SetLedColor(int index, uint32_t packed);           // 149
-  // Every LED takes one colour at once: no frame streamed meanwhile shows part of the change.
-  void SetAllLedColors(uint32_t packed);
   virtual uint32_t GetLedColor(int index) const;                  // 150
   virtual void Initialise() {}                                    // 151
   virtual void Resynchronise() {}                                 // 152
@@ -153,6 +151,8 @@ class COrvaneUSBDevice {
   virtual void BuildPage() {}  // 185
   // The four values of SetLightSettings (shared by all families).
   virtual PackedLightSettings GetLightSettings() const;  // 186
+  // Every LED takes one colour at once: no frame streamed meanwhile shows part of the change.
+  void SetAllLedColors(uint32_t packed);
 
   // ----- Lighting operations (the lighting panel's handlers and game-event lighting) -----
   // The family's lighting modes in the order the record's mode number counts them, and the

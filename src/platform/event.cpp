@@ -76,8 +76,8 @@ int Event::WaitAny(std::span<Event* const> events, uint32_t timeoutMs) {
     if (event != nullptr) event->waiters_.push_back(&self);
   }
   for (;;) {
-    const bool timedOut = timeoutMs != kInfinite &&
-                          self.wake.wait_until(lock, deadline) == std::cv_status::timeout;
+    const bool timedOut =
+        timeoutMs != kInfinite && self.wake.wait_until(lock, deadline) == std::cv_status::timeout;
     if (timeoutMs == kInfinite) self.wake.wait(lock);
     released = ConsumeFirstLocked(events);
     if (released >= 0 || timedOut) break;

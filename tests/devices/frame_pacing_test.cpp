@@ -208,7 +208,8 @@ TEST_F(FramePacingTest, LedsSetFromOutsideAreStreamedAtTheNextTickOfThePeriod) {
 
   const size_t before = FramesStreamed().size();
   for (int change = 0; change < 100; ++change) {
-    pad_.SetLedColor(change % pad_.GetLedCount(), LedColor{10, 20, static_cast<uint8_t>(change), 255}.Pack());
+    pad_.SetLedColor(change % pad_.GetLedCount(),
+                     LedColor{10, 20, static_cast<uint8_t>(change), 255}.Pack());
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   ASSERT_TRUE(Eventually([&] { return ShownFrame() == ExpectedFrame(); }));

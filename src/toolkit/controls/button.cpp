@@ -59,6 +59,11 @@ void CButtonUI::PaintBkColor(cairo_t* cr) {
   }
 }
 
+void CButtonUI::SetStateForeImage(std::string& image, const std::string& value) {
+  image = value;
+  Invalidate();  // whatever changes a look goes through Invalidate: kept pictures are redrawn
+}
+
 bool CButtonUI::HasImages() const {
   for (const std::string* image :
        {&GetBkImage(), &GetForeImage(), &normalImage_, &hotImage_, &pushedImage_, &focusedImage_,
@@ -138,11 +143,10 @@ void CButtonUI::SetAttribute(const std::string& name, const std::string& value) 
     SetFocusedImage(value);
   else if (key == "disabledimage")
     SetDisabledImage(value);
-  else if (key == "hotforeimage" || key == "pushedforeimage") {
-    // Whatever changes a look goes through Invalidate: kept pictures are drawn anew.
-    (key == "hotforeimage" ? hotForeImage_ : pushedForeImage_) = value;
-    Invalidate();
-  }
+  else if (key == "hotforeimage")
+    SetStateForeImage(hotForeImage_, value);
+  else if (key == "pushedforeimage")
+    SetStateForeImage(pushedForeImage_, value);
   else if (key == "hotbkcolor")
     SetHotBkColor(ParseColor(value));
   else if (key == "pushedbkcolor")

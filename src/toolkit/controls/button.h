@@ -49,6 +49,8 @@ class CButtonUI : public CLabelUI {
 
   uint32_t buttonState_ = 0;
   std::string normalImage_, hotImage_, pushedImage_, focusedImage_, disabledImage_;
+  // Sets one of the fore images shown in a state.
+  void SetStateForeImage(std::string& image, const std::string& value);
   std::string hotForeImage_, pushedForeImage_;
   UiColor hotBkColor_ = 0, pushedBkColor_ = 0;
   UiColor hotTextColor_ = 0, pushedTextColor_ = 0, focusedTextColor_ = 0;

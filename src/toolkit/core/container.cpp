@@ -330,9 +330,9 @@ CContainerUI::ChildLayerSignatures CContainerUI::ChildLayerSignature() const {
     const CControlUI* item = items_[i];
     if (!item->IsFloat()) continue;
     const bool kept = KeepsLookInLayer(item);
-    signatures.arrangement = place(mix(signatures.arrangement, i * 4 + (item->IsVisible() ? 2 : 0) +
-                                                                   (kept ? 1 : 0)),
-                                   item->GetPos());
+    signatures.arrangement =
+        place(mix(signatures.arrangement, i * 4 + (item->IsVisible() ? 2 : 0) + (kept ? 1 : 0)),
+              item->GetPos());
     if (!kept) continue;
     signatures.layer = place(mix(mix(signatures.layer, i), item->LookChanges()), item->GetPos());
   }
@@ -372,12 +372,11 @@ bool CContainerUI::PaintFloatChildrenLayered(cairo_t* cr, const UiRect& paint) {
   for (CControlUI* item : items_) {
     if (paintsItem(item) && !item->KeepsLookNow()) item->DoPaint(cr, paint);
   }
-  const bool layered =
-      childLayer_->Paint(cr, m_rcItem_, paint, version, [this](cairo_t* layerCr) {
-        for (CControlUI* item : items_) {
-          if (KeepsLookInLayer(item)) item->DoPaint(layerCr, m_rcItem_);
-        }
-      });
+  const bool layered = childLayer_->Paint(cr, m_rcItem_, paint, version, [this](cairo_t* layerCr) {
+    for (CControlUI* item : items_) {
+      if (KeepsLookInLayer(item)) item->DoPaint(layerCr, m_rcItem_);
+    }
+  });
   if (!layered) {
     // No picture here (a context that scales): the kept children follow the others, which is
     // the order the layer keeps.

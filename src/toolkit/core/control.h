@@ -274,7 +274,7 @@ class CControlUI {
   // surface cannot keep one.
   bool PaintKeptLook(cairo_t* cr);
 
-  uint64_t lookChanges_ = 0;  // counts Invalidate and NeedUpdate calls
+  uint64_t lookChanges_ = 0;                   // counts Invalidate and NeedUpdate calls
   mutable uint64_t keepsLookAt_ = UINT64_MAX;  // the lookChanges_ keepsLook_ was asked at
   mutable bool keepsLook_ = false;
   std::unique_ptr<KeptLook> keptLook_;
