@@ -140,7 +140,9 @@ void COrvaneUSBDevice::StopFrameThread() {
 void COrvaneUSBDevice::FrameThreadBody(platform::Event& exit, uint32_t periodMs) {
   platform::NameCurrentThread("vq-frame");
   uint64_t due = platform::TickCountMs();
+  bool changeWoke = false;
   while (commandChannel_.IsOpen()) {
+    sendUnchangedFrame_ = !changeWoke;
     const uint32_t nextMs =
         PaceFrameTick(periodMs, &COrvaneUSBDevice::StreamOwnFrame, streamSlowed_, true);
     const uint64_t tick = due;
@@ -149,11 +151,13 @@ void COrvaneUSBDevice::FrameThreadBody(platform::Event& exit, uint32_t periodMs)
     const int woken =
         platform::Event::WaitAny({&exit, &frameWake_}, static_cast<uint32_t>(due - now));
     if (woken == 0) break;
-    if (woken != 1) continue;
+    changeWoke = woken == 1;
+    if (!changeWoke) continue;
     now = platform::TickCountMs();
     due = std::max(tick + periodMs, now);
     if (due > now && exit.Wait(static_cast<uint32_t>(due - now))) break;
   }
+  sendUnchangedFrame_ = true;
 }
 
 // ----- Notification threads -----

@@ -186,6 +186,8 @@ void COrvaneUSBDevice::StreamOwnFrame() {
 void COrvaneUSBDevice::StreamFrame(const std::vector<uint8_t>& frame) {
   const bool changed = frame != lastFrame_;
   NoteFrameStreamed(changed);
+  // A tick that a change woke sends only a new frame: the device shows the last one already.
+  if (!changed && !sendUnchangedFrame_) return;
   if (changed) lastFrame_ = frame;
   if (!TransmitLightFrame(frame)) {
     frameFailed_ = true;

@@ -555,6 +555,11 @@ class COrvaneUSBDevice {
   bool frameChanged_ = false;
   bool frameStreamed_ = false;
   bool frameFailed_ = false;
+  // Whether a frame that repeats the last one sent is sent all the same: always on the UI
+  // thread's ticks; on the frame thread only at the ticks that no change woke (the first one
+  // and the repeat of what the device shows), so that a wake for LEDs that came back to what
+  // they were sends nothing.
+  std::atomic<bool> sendUnchangedFrame_{true};
   std::atomic<bool> framesSlowed_{false};
   void ResumeFramePeriod();
   // One tick of frames: sends them with send and says when the next is due (RunFrameTick's
