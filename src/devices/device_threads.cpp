@@ -107,7 +107,9 @@ COrvaneUSBDevice::LightTurn COrvaneUSBDevice::TakeLightTurn(uint32_t nowMs, uint
 }
 
 void COrvaneUSBDevice::WakeFrameThreadOnLedChange() {
-  if (!IsFrameThreadStreaming()) return;
+  // Without light control the device runs its own effect and no frame is streamed; turning
+  // light control on wakes the frame thread itself.
+  if (!IsFrameThreadStreaming() || !IsLightControlEnabled()) return;
   {
     platform::CriticalSectionLock lock(frameLock_);
     if (ledColors_ == ledsAtLastWake_) return;

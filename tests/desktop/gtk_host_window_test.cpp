@@ -5,6 +5,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "gtk_test_host.h"
@@ -20,7 +21,7 @@ class RecordingClient : public HostClient {
     cairo_rectangle_list_t* clip = cairo_copy_clip_rectangle_list(cr);
     clipPieces.push_back(clip->status == CAIRO_STATUS_SUCCESS ? clip->num_rectangles : -1);
     cairo_rectangle_list_destroy(clip);
-    cairo_set_source_rgb(cr, 1, 0, 0);
+    cairo_set_source_rgb(cr, red, green, 0);
     cairo_paint(cr);
   }
   void OnHostInput(const HostInputEvent& event) override {
@@ -36,6 +37,7 @@ class RecordingClient : public HostClient {
   std::vector<HostInputEvent> inputs;
   std::function<void(const HostInputEvent&)> onInput;
   bool allowClose = false;
+  double red = 1, green = 0;  // the colour every paint fills its area with
 };
 
 class GtkHostWindowTest : public ::testing::Test {
@@ -237,7 +239,7 @@ TEST_F(GtkHostWindowTest, AreasInvalidatedTogetherArePaintedAsOneRectangle) {
     window_->Invalidate({10, 10, 20, 20});
     window_->Invalidate({100, 50, 120, 60});
     window_->Invalidate({40, 30, 50, 40});
-    if (queuedAtOnce) GtkHostWindow::QueueDrawsNow();
+    if (queuedAtOnce) GtkHostWindow::PaintInvalidatedNow();
     auto covered = [&] {
       for (const HostRect& dirty : client_.paints) {
         if (dirty.left <= 10 && dirty.top <= 10 && dirty.right >= 120 && dirty.bottom >= 60)
@@ -250,13 +252,57 @@ TEST_F(GtkHostWindowTest, AreasInvalidatedTogetherArePaintedAsOneRectangle) {
   }
 }
 
+// What the end of a timer tick paints is on the X server before the loop turns again: the
+// invalidated areas' bounding rectangle, painted once in the window's own pixels, and nothing
+// outside it; a hidden window is not painted outside GTK's frames.
+TEST_F(GtkHostWindowTest, ATimerTicksStepIsOnTheScreenBeforeTheLoopTurnsAgain) {
+  ShowAndWaitForPaint();
+  GdkWindow* area = gtk_widget_get_window(Area());
+  auto pixel = [&](int x, int y) {
+    GdkPixbuf* read = gdk_pixbuf_get_from_window(area, x, y, 1, 1);
+    if (read == nullptr) return 0u;
+    const guchar* bytes = gdk_pixbuf_get_pixels(read);
+    const unsigned rgb = bytes[0] << 16 | bytes[1] << 8 | bytes[2];
+    g_object_unref(read);
+    return rgb;
+  };
+  ASSERT_TRUE(SpinUntil([&] { return pixel(150, 150) == 0xFF0000u; }));
+  client_.paints.clear();
+  client_.red = 0;
+  client_.green = 1;
+  window_->Invalidate({10, 10, 20, 20});
+  window_->Invalidate({40, 30, 50, 40});
+  GtkHostWindow::PaintInvalidatedNow();
+  ASSERT_EQ(client_.paints.size(), 1u);
+  EXPECT_EQ(client_.paints[0].left, 10);
+  EXPECT_EQ(client_.paints[0].top, 10);
+  EXPECT_EQ(client_.paints[0].right, 50);
+  EXPECT_EQ(client_.paints[0].bottom, 40);
+  EXPECT_EQ(client_.clipPieces[0], 1);
+  for (const auto& [x, y] : {std::pair{10, 10}, {15, 15}, {45, 35}, {49, 39}}) {
+    SCOPED_TRACE(::testing::Message() << "inside at " << x << "," << y);
+    EXPECT_EQ(pixel(x, y), 0x00FF00u);
+  }
+  for (const auto& [x, y] : {std::pair{9, 9}, {50, 40}, {150, 150}}) {
+    SCOPED_TRACE(::testing::Message() << "outside at " << x << "," << y);
+    EXPECT_EQ(pixel(x, y), 0xFF0000u);
+  }
+
+  window_->Show(false);
+  SpinUntil([&] { return !gdk_window_is_viewable(area); });
+  client_.paints.clear();
+  window_->Invalidate({10, 10, 20, 20});
+  GtkHostWindow::PaintInvalidatedNow();
+  EXPECT_TRUE(client_.paints.empty());
+}
+
 // A window destroyed while its invalidation waits for the main loop leaves nothing behind
 // that would reach it later.
 TEST_F(GtkHostWindowTest, DestroyedWithAnInvalidationPending) {
   ShowAndWaitForPaint();
   window_->Invalidate({0, 0, 50, 50});
   window_.reset();
-  GtkHostWindow::QueueDrawsNow();  // what the end of a timer tick does
+  GtkHostWindow::PaintInvalidatedNow();  // what the end of a timer tick does
   for (int i = 0; i < 20; ++i) g_main_context_iteration(nullptr, FALSE);
   SUCCEED();
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "toolkit/hosts/gtk/gtk_frame_sync.h"
+#include "toolkit/hosts/gtk/gtk_outside_frame_painter.h"
 
 namespace velmora::toolkit {
 
@@ -158,6 +159,7 @@ int GtkHostWindow::Scale() const { return std::max(1, gtk_widget_get_scale_facto
 void GtkHostWindow::Show(bool visible) {
   if (!visible) {
     gtk_widget_hide(GTK_WIDGET(window_));
+    stepPainter_.Release();
     return;
   }
   gtk_widget_show_all(GTK_WIDGET(window_));
@@ -227,27 +229,41 @@ void GtkHostWindow::Invalidate(const HostRect& area) {
   pendingDraw_.bottom = std::max(pendingDraw_.bottom, area.bottom);
 }
 
+GdkRectangle GtkHostWindow::PendingDrawInLogicalPixels() const {
+  const HostRect& area = pendingDraw_;
+  const int scale = Scale();
+  // Round outwards so a dirty area on odd device pixels is covered whole.
+  const int left = area.left / scale, top = area.top / scale;
+  const int right = (area.right + scale - 1) / scale, bottom = (area.bottom + scale - 1) / scale;
+  return {left, top, right - left, bottom - top};
+}
+
 gboolean GtkHostWindow::OnQueueDraw(gpointer data) {
   GtkHostWindow* self = Self(data);
   self->queuedDraw_ = 0;
   ForgetQueuedDraw(self);
-  const HostRect& area = self->pendingDraw_;
-  const int scale = self->Scale();
-  // Round outwards so a dirty area on odd device pixels is covered whole.
-  const int left = area.left / scale, top = area.top / scale;
-  const int right = (area.right + scale - 1) / scale, bottom = (area.bottom + scale - 1) / scale;
-  gtk_widget_queue_draw_area(self->area_, left, top, right - left, bottom - top);
+  const GdkRectangle area = self->PendingDrawInLogicalPixels();
+  gtk_widget_queue_draw_area(self->area_, area.x, area.y, area.width, area.height);
   return G_SOURCE_REMOVE;
 }
 
-void GtkHostWindow::QueueDrawsNow() {
-  // Queuing a draw may not add or end windows, but the list is taken first all the same.
+// A timer tick's step (an animated picture's next look) is painted in the tick's own round of
+// the loop where the display system allows it: GTK's frame would take another round, its
+// frame clock's phases, an expose and the draw signals of the window and the area, which cost
+// more than the step itself.
+void GtkHostWindow::PaintInvalidatedNow() {
+  // Painting may not add or end windows, but the list is taken first all the same.
   std::vector<GtkHostWindow*> windows;
   windows.swap(WindowsWithQueuedDraw());
   for (GtkHostWindow* window : windows) {
     if (window->queuedDraw_ == 0) continue;
     g_source_remove(window->queuedDraw_);
-    OnQueueDraw(window);
+    window->queuedDraw_ = 0;
+    const bool painted =
+        !window->drawing_ &&
+        window->stepPainter_.Paint(window->area_, window->PendingDrawInLogicalPixels(),
+                                   [window](cairo_t* cr) { window->PaintLogical(cr); });
+    if (!painted) OnQueueDraw(window);
   }
 }
 
@@ -340,17 +356,23 @@ void GtkHostWindow::SetClientSize(int width, int height) {
 
 gboolean GtkHostWindow::OnDraw(GtkWidget*, cairo_t* cr, gpointer data) {
   GtkHostWindow* self = Self(data);
+  self->drawing_ = true;
+  self->PaintLogical(cr);
+  self->drawing_ = false;
+  ReportFirstPaint();
+  return TRUE;
+}
+
+void GtkHostWindow::PaintLogical(cairo_t* cr) {
   double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
   cairo_clip_extents(cr, &x1, &y1, &x2, &y2);
-  int scale = self->Scale();
+  int scale = Scale();
   HostRect dirty{static_cast<int>(std::floor(x1 * scale)), static_cast<int>(std::floor(y1 * scale)),
                  static_cast<int>(std::ceil(x2 * scale)), static_cast<int>(std::ceil(y2 * scale))};
   cairo_save(cr);
   cairo_scale(cr, 1.0 / scale, 1.0 / scale);
-  self->PaintClient(cr, dirty);
+  PaintClient(cr, dirty);
   cairo_restore(cr);
-  ReportFirstPaint();
-  return TRUE;
 }
 
 gboolean GtkHostWindow::OnButtonPress(GtkWidget*, GdkEventButton* event, gpointer data) {

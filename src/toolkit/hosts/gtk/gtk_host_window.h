@@ -10,6 +10,7 @@
 
 #include "toolkit/core/host.h"
 #include "toolkit/hosts/gtk/gtk_input_mapping.h"
+#include "toolkit/hosts/gtk/gtk_outside_frame_painter.h"
 
 namespace velmora::toolkit {
 
@@ -41,10 +42,11 @@ class GtkHostWindow : public HostWindow {
 
   GtkWindow* Widget() const { return window_; }
 
-  // Queues at once the draws that the windows' idle sources would queue in a later round of
-  // the loop: a timer tick that changed a picture has it drawn in the loop's next round, not
-  // one round after that.
-  static void QueueDrawsNow();
+  // Paints at once what the windows' idle sources would queue for a later round of the loop:
+  // a timer tick that changed a picture has it painted in its own round. Where the display
+  // system cannot be painted outside GTK's frames, the draws are queued at once instead, and
+  // are painted in the loop's next round.
+  static void PaintInvalidatedNow();
 
  private:
   void ConnectSignals();
@@ -53,6 +55,9 @@ class GtkHostWindow : public HostWindow {
   bool Deliver(const HostInputEvent& event);
   void UpdateCaretLocation();
   void PaintClient(cairo_t* cr, const HostRect& dirty);
+  // Paints the area's clip of cr, a context in the area's logical pixels.
+  void PaintLogical(cairo_t* cr);
+  GdkRectangle PendingDrawInLogicalPixels() const;
   void SetClientSize(int width, int height);
 
   static gboolean OnDraw(GtkWidget*, cairo_t* cr, gpointer self);
@@ -89,6 +94,8 @@ class GtkHostWindow : public HostWindow {
   // queued, and the idle source that queues it (0: none pending).
   HostRect pendingDraw_{};
   guint queuedDraw_ = 0;
+  bool drawing_ = false;             // within GTK's draw of the area
+  OutsideFramePainter stepPainter_;  // paints a timer tick's step at once
   DoubleClickTracker doubleClick_;
   WheelAccumulator wheel_;
   // While a key goes through the input method, its committed text waits until the key itself

@@ -150,7 +150,7 @@ gboolean GtkMessageLoop::DispatchTimer(gpointer data) {
   TimerTick tick = tag->loop->FindTimer(tag->handle);
   if (!tick) return G_SOURCE_REMOVE;
   (*tick)();
-  GtkHostWindow::QueueDrawsNow();
+  GtkHostWindow::PaintInvalidatedNow();
   return G_SOURCE_CONTINUE;
 }
 
