@@ -2,6 +2,7 @@
 // per open notification interface.
 #include <algorithm>
 #include <initializer_list>
+#include <mutex>
 #include <tuple>
 #include <utility>
 
@@ -100,22 +101,44 @@ COrvaneUSBDevice::LightTurn COrvaneUSBDevice::TakeLightTurn(uint32_t nowMs, uint
   lastLoopMs = nowMs;
   LightTurn turn;
   turn.stepped = RunLightLoop();
-  WakeFrameThreadOnLedChange();
+  StreamLedChange();
   turn.sleepMs = LightLoopSleepMs();
   turn.waitMs = std::clamp(LightLoopIdleMs(), kLoopWaitMs, kLongestIdleMs);
   return turn;
 }
 
-void COrvaneUSBDevice::WakeFrameThreadOnLedChange() {
+void COrvaneUSBDevice::StreamLedChange() {
   // Without light control the device runs its own effect and no frame is streamed; turning
   // light control on wakes the frame thread itself.
   if (!IsFrameThreadStreaming() || !IsLightControlEnabled()) return;
   {
     platform::CriticalSectionLock lock(frameLock_);
-    if (ledColors_ == ledsAtLastWake_) return;
+    if (!StreamsLightFrames() || ledColors_ == ledsAtLastWake_) return;
     ledsAtLastWake_ = ledColors_;
   }
-  WakeFrameThread();
+  if (!SendStepFromLightThread()) WakeFrameThread();
+}
+
+// Waking the frame thread for each step would cost a thread wake-up per step for nothing but
+// the send, so the light thread sends its step itself while the frame thread waits and the
+// last frame is a period or more ago. Else (the frame thread is at a tick, streams at the
+// period after a failed frame, or the period is not over) the frame thread sends it.
+bool COrvaneUSBDevice::SendStepFromLightThread() {
+  std::unique_lock lock(streamLock_, std::try_to_lock);
+  if (!lock.owns_lock() || !IsFrameThreadStreaming() || !streamSlowed_.load()) return false;
+  if (platform::TickCountMs() < lastFrameMs_.load() + framePeriodMs_.load()) return false;
+  {
+    platform::CriticalSectionLock frame(frameLock_);
+    if (!BuildLightFrame(frameBuffer_)) return true;
+  }
+  if (frameBuffer_ == lastFrame_) return true;  // the device shows it already
+  if (!TransmitLightFrame(frameBuffer_)) {
+    lastFrame_.clear();  // the frame thread's tick sends it again
+    return false;
+  }
+  lastFrame_ = frameBuffer_;
+  lastFrameMs_ = platform::TickCountMs();
+  return true;
 }
 
 // ----- Frame thread -----
@@ -123,6 +146,7 @@ void COrvaneUSBDevice::WakeFrameThreadOnLedChange() {
 bool COrvaneUSBDevice::StartFrameThread(uint32_t periodMs) {
   StopFrameThread();
   if (!frameThreadEnabled_ || !commandChannel_.IsOpen()) return false;
+  framePeriodMs_ = periodMs;
   frameThreadStreaming_ = true;
   frameThread_.Start([this, periodMs](platform::Event& exit) { FrameThreadBody(exit, periodMs); });
   return true;
@@ -131,6 +155,8 @@ bool COrvaneUSBDevice::StartFrameThread(uint32_t periodMs) {
 void COrvaneUSBDevice::StopFrameThread() {
   // A frame thread is ours, not one of the device's logged threads: its stop is not logged.
   std::ignore = frameThread_.Stop(kFrameStopWaitMs);
+  // A step the light thread is sending is finished first: the frames are the UI thread's then.
+  platform::CriticalSectionLock lock(streamLock_);
   frameThreadStreaming_ = false;
 }
 
@@ -139,14 +165,19 @@ void COrvaneUSBDevice::StopFrameThread() {
 // made up with a burst. While the ticks wait (a settled light, or a frame that repeated the
 // last one) a change wakes the thread, and its frame goes out at the next tick of the period:
 // at once when the last tick is a period or more ago, and never closer than a period to it.
+// The light thread sends its own steps in between (SendStepFromLightThread); a tick keeps a
+// period from those frames as well.
 void COrvaneUSBDevice::FrameThreadBody(platform::Event& exit, uint32_t periodMs) {
   platform::NameCurrentThread("vq-frame");
   uint64_t due = platform::TickCountMs();
   bool changeWoke = false;
   while (commandChannel_.IsOpen()) {
-    sendUnchangedFrame_ = !changeWoke;
-    const uint32_t nextMs =
-        PaceFrameTick(periodMs, &COrvaneUSBDevice::StreamOwnFrame, streamSlowed_, true);
+    uint32_t nextMs = 0;
+    {
+      platform::CriticalSectionLock lock(streamLock_);
+      sendUnchangedFrame_ = !changeWoke;
+      nextMs = PaceFrameTick(periodMs, &COrvaneUSBDevice::StreamOwnFrame, streamSlowed_, true);
+    }
     const uint64_t tick = due;
     uint64_t now = platform::TickCountMs();
     due = std::max(tick + nextMs, now);
@@ -154,11 +185,12 @@ void COrvaneUSBDevice::FrameThreadBody(platform::Event& exit, uint32_t periodMs)
         platform::Event::WaitAny({&exit, &frameWake_}, static_cast<uint32_t>(due - now));
     if (woken == 0) break;
     changeWoke = woken == 1;
-    if (!changeWoke) continue;
     now = platform::TickCountMs();
-    due = std::max(tick + periodMs, now);
+    if (changeWoke) due = std::max(tick + periodMs, now);
+    due = std::max(due, lastFrameMs_.load() + periodMs);
     if (due > now && exit.Wait(static_cast<uint32_t>(due - now))) break;
   }
+  platform::CriticalSectionLock lock(streamLock_);
   sendUnchangedFrame_ = true;
 }
 

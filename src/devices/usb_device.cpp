@@ -153,9 +153,13 @@ bool COrvaneUSBDevice::PaintLightButtons() {
   return painted;
 }
 
-bool COrvaneUSBDevice::BuildLightFrame(std::vector<uint8_t>& frame) {
+bool COrvaneUSBDevice::StreamsLightFrames() const {
   // Through the receiver the device runs its own effect.
-  if (IsReceiverConnection()) return false;
+  return !IsReceiverConnection();
+}
+
+bool COrvaneUSBDevice::BuildLightFrame(std::vector<uint8_t>& frame) {
+  if (!StreamsLightFrames()) return false;
   frame.resize(ledColors_.size() * 3);
   for (size_t i = 0; i < ledColors_.size(); ++i) ScaleIntoFrame(ledColors_[i], &frame[3 * i]);
   return true;
@@ -193,7 +197,9 @@ void COrvaneUSBDevice::StreamFrame(const std::vector<uint8_t>& frame) {
     frameFailed_ = true;
     lastFrame_.clear();  // the device may not show it: the next frame counts as a change
     platform::SleepMs(kFailedFramePauseMs);
+    return;
   }
+  lastFrameMs_ = platform::TickCountMs();
 }
 
 bool COrvaneUSBDevice::TransmitLightFrame(const std::vector<uint8_t>& frame) {

@@ -455,9 +455,12 @@ class COrvaneUSBDevice {
   // Paints each light button whose LED changed since it was last painted; true when one
   // was. Nothing while the window or the picture is hidden. Under the frame lock, UI thread.
   bool PaintLightButtons();
+  // Whether the LEDs are streamed as frames now: not through the receiver, nor in a mode the
+  // device runs itself. Under the frame lock.
+  virtual bool StreamsLightFrames() const;
   // Fills frame with the bytes to stream from the LED colours; false when nothing is to be
-  // streamed now (through the receiver, or a family whose device runs the effect itself).
-  // Under the frame lock; frame thread or UI thread.
+  // streamed now (StreamsLightFrames). Under the frame lock; frame thread, light thread or UI
+  // thread.
   virtual bool BuildLightFrame(std::vector<uint8_t>& frame);
   // The frame bytes: red, green and blue of each LED, each scaled by its brightness.
   static void ScaleIntoFrame(const LedColor& led, uint8_t* out);
@@ -548,8 +551,8 @@ class COrvaneUSBDevice {
   // Frame pacing (RunFrameTick, the frame thread): the last frame sent, the frame the tick
   // builds (kept between ticks, so that a device streamed every 5 ms does not allocate one each
   // time), whether the current tick changed it, and whether the entry's timer runs at the
-  // settled repeat period. Used by whichever sends the frames: the frame thread while it
-  // streams, else the UI thread.
+  // settled repeat period. Used by whichever sends the frames: the frame thread and the light
+  // thread's steps while the frame thread streams (under streamLock_), else the UI thread.
   std::vector<uint8_t> lastFrame_;
   std::vector<uint8_t> frameBuffer_;
   bool frameChanged_ = false;
@@ -635,10 +638,18 @@ class COrvaneUSBDevice {
   void WakeFrameThread() {
     if (streamSlowed_.exchange(false)) frameWake_.Set();
   }
-  // After a light loop: wakes the frame thread when the LEDs differ from what they were at the
-  // last loop that woke it (whoever changed them). Light thread.
-  void WakeFrameThreadOnLedChange();
+  // After a light loop: when the LEDs differ from what they were at the last loop that
+  // streamed them (whoever changed them), sends them or wakes the frame thread. Light thread.
+  void StreamLedChange();
+  // Sends the LEDs' frame from the light thread; false when the frame thread is to send it.
+  bool SendStepFromLightThread();
   std::vector<LedColor> ledsAtLastWake_;  // light thread
+  // Serialises the frames of the frame thread's ticks and of the light thread's steps while
+  // the frame thread streams (frameBuffer_, lastFrame_ and the tick's notes are shared).
+  platform::CriticalSection streamLock_;
+  // When the last frame reached the device (any sender), and the frame thread's period.
+  std::atomic<uint64_t> lastFrameMs_{0};
+  std::atomic<uint32_t> framePeriodMs_{0};
   // Declared last: destroyed first, so no thread outlives what it reaches.
   WorkerThread lightThread_;
   WorkerThread frameThread_;

@@ -5,6 +5,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <string>
 #include <thread>
 
 #include "eventually.h"
@@ -69,6 +72,20 @@ class FramePacingTest : public MousePadRig {
     std::vector<uint8_t> shown = Firmware().Snapshot(sim::MemoryArea::LightFrame);
     shown.resize(std::min(shown.size(), static_cast<size_t>(pad_.GetLedCount()) * 3));
     return shown;
+  }
+  // How often the frame thread gave up its CPU to wait, as the kernel counts it: each of its
+  // wake-ups is one. -1 while there is no frame thread.
+  static long FrameThreadWaits() {
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+      std::ifstream comm(task.path() / "comm");
+      std::string line;
+      if (!std::getline(comm, line) || line != "vq-frame") continue;
+      std::ifstream status(task.path() / "status");
+      while (std::getline(status, line)) {
+        if (line.rfind("voluntary_ctxt_switches:", 0) == 0) return std::stol(line.substr(24));
+      }
+    }
+    return -1;
   }
   bool AskedForFrameTimer() {
     for (const auto& [id, ms] : recorder_.timers) {
@@ -148,7 +165,8 @@ TEST_F(FramePacingTest, TicksThatOnlyPaintThePageRunAtThePreviewPeriod) {
 
 // The frame thread streams each new picture of the LEDs on its own until it is stopped; only a
 // device that has it switched on and an open channel start it. A frame that would repeat the
-// last one is not sent: the light thread's next step wakes the thread.
+// last one is not sent. The light thread sends its steps itself while the frame thread waits:
+// the frame thread is not woken for each of them.
 TEST_F(FramePacingTest, TheFrameThreadStreamsEachNewPictureOfTheLedsUntilItIsStopped) {
   EXPECT_FALSE(pad_.StartFrameThread(5));  // switched off
   pad_.SetFrameThreadEnabled(true);
@@ -161,7 +179,12 @@ TEST_F(FramePacingTest, TheFrameThreadStreamsEachNewPictureOfTheLedsUntilItIsSto
   pad_.StartLightThread();
   ASSERT_TRUE(pad_.StartFrameThread(5));
   EXPECT_TRUE(pad_.IsFrameThreadStreaming());
-  std::this_thread::sleep_for(std::chrono::milliseconds(600));
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  const long waitsBefore = FrameThreadWaits();
+  const size_t framesBefore = FramesStreamed().size();
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  const long waits = FrameThreadWaits() - waitsBefore;
+  const size_t steps = FramesStreamed().size() - framesBefore;
   pad_.StopLightThread();
   std::this_thread::sleep_for(std::chrono::milliseconds(30));
 
@@ -175,6 +198,9 @@ TEST_F(FramePacingTest, TheFrameThreadStreamsEachNewPictureOfTheLedsUntilItIsSto
     EXPECT_GE(frames[i].at - frames[i - 1].at, kLeastSpacing) << i;
   }
   EXPECT_EQ(ShownFrame(), ExpectedFrame());  // the last step is on the device
+  ASSERT_GE(waitsBefore, 0);
+  EXPECT_GE(steps, 4u);
+  EXPECT_LE(waits, 3) << "the frame thread woke for " << steps << " steps";
 
   // The light stopped: the device shows the last frame, and nothing is sent until the repeat a
   // second later.

@@ -340,11 +340,15 @@ void COrvaneKeyboardDevice::SendStoredCustomColours(
       SendColourTable(BuildCustomColourTable(colours, positionMaps_.ledIndex, false), tableIndex);
 }
 
-bool COrvaneKeyboardDevice::BuildLightFrame(std::vector<uint8_t>& frame) {
+bool COrvaneKeyboardDevice::StreamsLightFrames() const {
   // Synchronised lighting computes every frame in software, whatever mode the keyboard's
   // record names, so that the keyboard shows it in step with the other devices.
   const bool software = IsSoftwareDrivenMode(lightSettings_.mode) || IsSynchronised();
-  if (IsReceiverConnection() || !software) return false;
+  return !IsReceiverConnection() && software;
+}
+
+bool COrvaneKeyboardDevice::BuildLightFrame(std::vector<uint8_t>& frame) {
+  if (!StreamsLightFrames()) return false;
   frame.assign(ledColors_.size() * 3, 0);
   PackKeyboardFrame(ledColors_, positionMaps_.ledIndex, frame);
   return true;

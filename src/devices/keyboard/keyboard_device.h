@@ -147,6 +147,7 @@ class COrvaneKeyboardDevice : public COrvaneUSBDevice {
 
  protected:
   // The packed frame, only while a software mode or synchronised lighting runs on the cable.
+  bool StreamsLightFrames() const override;
   bool BuildLightFrame(std::vector<uint8_t>& frame) override;
   const char* LightThreadExitText() const override { return "KB灯光线程设定退出"; }
   const char* NotificationThreadExitText() const override { return "MS 设备同步线程设定退出"; }
