@@ -93,6 +93,12 @@ COrvaneUSBDevice::LightTurn COrvaneUSBDevice::TakeLightTurn(uint32_t nowMs, uint
     lastLoopMs = nowMs;
     return {.waitMs = kLongestIdleMs};
   }
+  // The picture's tick steps a light computed only for the page while the page is seen; the
+  // picture's change or a change of light wakes the thread.
+  if (PictureTickTakesLightSteps()) {
+    lastLoopMs = nowMs;
+    return {.waitMs = kLongestIdleMs};
+  }
   if (commandChannel_.IsLightPaused()) {
     lastLoopMs = nowMs;
     return {.waitMs = kLoopWaitMs};

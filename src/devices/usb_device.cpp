@@ -213,13 +213,22 @@ void COrvaneUSBDevice::NoteFrameStreamed(bool changed) {
 
 uint32_t COrvaneUSBDevice::RunFrameTick(uint32_t normalMs) {
   NotePictureSeen();
+  // This tick steps no light: a light thread that left the steps to the picture tick takes
+  // them back.
+  if (pictureTickSees_.exchange(false)) lightWake_.Set();
   return PaceFrameTick(normalMs, &COrvaneUSBDevice::SendLightFrame, framesSlowed_, false);
 }
 
 void COrvaneUSBDevice::NotePictureSeen() {
   const bool seen = IsPictureShown();
-  // A light thread that computes its effect only for the picture waits while it is unseen.
-  if (!pictureSeen_.exchange(seen) && seen) WakeLightThread();
+  // A light thread that computes its effect only for the picture waits while it is unseen, or
+  // while the picture's tick takes its steps; either way the picture's change wakes it.
+  const bool wasSeen = pictureSeen_.exchange(seen);
+  if (!wasSeen && seen) {
+    WakeLightThread();
+  } else if (wasSeen && !seen) {
+    lightWake_.Set();
+  }
 }
 
 uint32_t COrvaneUSBDevice::PaceFrameTick(uint32_t normalMs, void (COrvaneUSBDevice::*send)(),
@@ -248,11 +257,26 @@ uint32_t COrvaneUSBDevice::PaceFrameTick(uint32_t normalMs, void (COrvaneUSBDevi
   return std::max(normalMs, kSettledFrameRepeatMs);
 }
 
+void COrvaneUSBDevice::RunPictureLightSteps() {
+  const auto now = static_cast<uint32_t>(platform::TickCountMs());
+  const uint32_t since = pictureStepsAtMs_;
+  pictureStepsAtMs_ = now;
+  if (!PictureTickTakesLightSteps()) return;
+  // The loops the light thread ran before the picture's tick took them over are not counted
+  // again (CatchUpLightLoops starts after the last one counted); a long gap counts two
+  // pictures' loops at most, as the light thread drops older steps after a long wait.
+  const uint32_t from = now - since > 2 * kPreviewFrameMs ? now - 2 * kPreviewFrameMs : since;
+  if (now - from > 1) CatchUpLightLoops(from, now);
+  std::ignore = RunLightLoop();
+}
+
 uint32_t COrvaneUSBDevice::RunPictureTick() {
   NotePictureSeen();
+  pictureTickSees_ = WasPictureSeen();
   bool painted = false;
   if (IsLightControlEnabled()) {
     platform::CriticalSectionLock lock(frameLock_);
+    RunPictureLightSteps();
     painted = PaintLightButtons();
   }
   // Marked first, as for the frame ticks.

@@ -375,6 +375,9 @@ class COrvaneUSBDevice {
   // computes its effect only for the picture waits while it is unseen: the tick that finds it
   // shown again wakes the thread.
   bool WasPictureSeen() const { return pictureSeen_.load(); }
+  // Whether the entry's timer paints the picture with RunPictureTick and its last tick found
+  // it shown: only then can that tick take the light's steps. Any thread.
+  bool PictureTickSeesPicture() const { return pictureTickSees_.load(); }
 
   // One tick of the selector entry's frame timer: sends the light frame and says when the
   // next tick is due. While the light is settled and the frame repeats the last one sent, the
@@ -391,6 +394,10 @@ class COrvaneUSBDevice {
   // picture is not shown or there is no light control (a change of light, showing the window
   // again or the entry showing the page brings it back). UI thread.
   [[nodiscard]] uint32_t RunPictureTick();
+  // Where the picture tick takes the light's steps (PictureTickTakesLightSteps), runs the
+  // loops due since its last tick as the light thread would have, at most two pictures' worth.
+  // UI thread (RunPictureTick), or a test's own.
+  void RunPictureLightSteps();
   // Where the device's threads hand work for the UI thread; without one that work is dropped.
   void SetUiThread(UiThreadLink* ui) { uiThread_ = ui; }
 
@@ -415,6 +422,10 @@ class COrvaneUSBDevice {
     (void)lastLoopMs;
     (void)nowMs;
   }
+  // Whether the page's picture tick runs the light's steps (RunPictureLightSteps) while the
+  // light thread waits: a light computed only to paint the page, while the page is seen, needs
+  // no thread wake-up of its own between two pictures. Takes the frame lock.
+  virtual bool PictureTickTakesLightSteps() const { return false; }
   // The last step painted the LEDs from the light settings alone: until the settings or an LED
   // change, further steps would paint the same (LightLoopIdleMs may then wait without end).
   void MarkLightSettled() { lightSettled_ = true; }
@@ -577,6 +588,8 @@ class COrvaneUSBDevice {
   // Notes whether the picture is seen (WasPictureSeen). UI thread.
   void NotePictureSeen();
   std::atomic<bool> pictureSeen_{true};
+  uint32_t pictureStepsAtMs_ = 0;  // the picture tick's last loop (RunPictureLightSteps)
+  std::atomic<bool> pictureTickSees_{false};
   std::atomic<bool> windowHidden_{false};
   std::atomic<int> secondEnable_{1};
 

@@ -196,6 +196,11 @@ bool COrvaneKeyboardDevice::ComputedForPageOnly() const {
   return !IsSoftwareDrivenMode(lightSettings_.mode) && !IsSynchronised() && !PerLedLayerAnimates();
 }
 
+bool COrvaneKeyboardDevice::PictureTickTakesLightSteps() const {
+  platform::CriticalSectionLock lock(frameLock_);
+  return ComputedForPageOnly() && PictureTickSeesPicture();
+}
+
 bool COrvaneKeyboardDevice::RunLightLoop() {
   platform::CriticalSectionLock lock(frameLock_);
   const auto now = static_cast<uint32_t>(platform::TickCountMs());

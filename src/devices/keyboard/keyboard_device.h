@@ -122,6 +122,8 @@ class COrvaneKeyboardDevice : public COrvaneUSBDevice {
   // True while the light thread computes the mode only to paint the page: the keyboard runs it
   // itself, nobody synchronises with it and no animated per-LED layer is over it. Frame lock.
   bool ComputedForPageOnly() const;
+  // Such a mode is stepped by the page's picture tick while the page is seen.
+  bool PictureTickTakesLightSteps() const override;
   uint32_t LightLoopIdleMs() override;
   void CatchUpLightLoops(uint32_t lastLoopMs, uint32_t nowMs) override;
   // A key event from the input hook (slot 191): key position, kind 1 press or 2 release.

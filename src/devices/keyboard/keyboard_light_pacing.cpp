@@ -56,6 +56,9 @@ void TickCounter::Advance(uint32_t nowMs) {
 namespace velmora::devices {
 
 void TickCounter::CatchUp(uint32_t lastLoopMs, uint32_t nowMs) {
+  // The milliseconds up to the last counted tick were counted already (by whoever ran the
+  // loops then: the light thread or the page's picture tick), or lie before a restart.
+  if (static_cast<int32_t>(lastTickMs_ - lastLoopMs) > 0) lastLoopMs = lastTickMs_;
   for (uint32_t t = lastLoopMs + 1; t - lastLoopMs < nowMs - lastLoopMs; ++t) Advance(t);
 }
 

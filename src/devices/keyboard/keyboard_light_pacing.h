@@ -31,7 +31,8 @@ class TickCounter {
   void Restart(uint32_t nowMs);
   void Advance(uint32_t nowMs);
   // The ticks a loop every millisecond would have counted at each of the milliseconds after
-  // lastLoopMs and before nowMs (a light thread that slept through them catches up).
+  // lastLoopMs and before nowMs (a light thread that slept through them catches up); none at
+  // or before the last tick counted.
   void CatchUp(uint32_t lastLoopMs, uint32_t nowMs);
   // Milliseconds from nowMs until the count reaches wanted ticks; 0 when it has.
   uint32_t MsUntil(uint32_t wanted, uint32_t nowMs) const;
