@@ -271,8 +271,9 @@ void COrvaneUSBDevice::RunPictureLightSteps() {
 }
 
 uint32_t COrvaneUSBDevice::RunPictureTick() {
+  // Noted before the picture's change wakes the light thread, which looks at it then.
+  pictureTickSees_ = IsPictureShown();
   NotePictureSeen();
-  pictureTickSees_ = WasPictureSeen();
   bool painted = false;
   if (IsLightControlEnabled()) {
     platform::CriticalSectionLock lock(frameLock_);
