@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <set>
 
 #include "platform/atomic_file.h"
@@ -177,10 +178,10 @@ ParsedProfileList ParseProfileList(const Json::Value& document) {
     }
     entries.push_back({std::move(name), std::move(uuid)});
   }
-  const Json::Value& select = document["profileselect"];
-  const bool selectValid = select.isIntegral() && select.asLargestInt() >= 0 &&
-                           select.asLargestInt() < static_cast<Json::LargestInt>(entries.size());
-  parsed.list.selected = selectValid ? select.asInt() : 0;
+  // A number beyond any integer type reads as no selection rather than making JsonCpp throw.
+  const std::optional<int64_t> select = ReadInteger(FindMember(document, "profileselect"));
+  const bool selectValid = select && *select >= 0 && *select < static_cast<int64_t>(entries.size());
+  parsed.list.selected = selectValid ? static_cast<int>(*select) : 0;
   if (!selectValid && !entries.empty()) parsed.mended = true;
   return parsed;
 }

@@ -668,6 +668,12 @@ TEST_F(DeviceApiTest, VelmoraCtlMacroLinesReadExportAndUploadTheMacros) {
             (std::vector<std::string>{"Fire", "fire_copy", "second", "live"}));
   EXPECT_EQ(keyboard->AssignedKeys()[kKey].current.first, 0);
   EXPECT_EQ(keyboard->AssignedKeys()[kKey].current.type, 0x70);
+  // A hand-edited file with numbers beyond any integer type is shown, not the end of the program.
+  std::ofstream(folder + "g1.mac")
+      << R"({"Events":[{"Action":"down","Button":13333333333333333333,"Type":1e19,"Delay":0}]})";
+  const test_support::ProgramRun odd = ctl("macro show keyboard Fire --json");
+  EXPECT_EQ(odd.exitCode, 0) << odd.output;
+  EXPECT_NE(odd.output.find(R"("Button": 0, "Type": 0)"), std::string::npos) << odd.output;
 }
 
 // The mouse's verbs: what each line prints, and what it changes on the mouse (or that it

@@ -139,6 +139,9 @@ BusReply List(const ApiCall& api) {
   return Text(text);
 }
 
+// A hand-edited number beyond int64 shows as 0 instead of making JsonCpp throw.
+int64_t IntegerOrZero(const Json::Value& value) { return value.isInt64() ? value.asInt64() : 0; }
+
 // Show(s macro) -> s: "Action<TAB>Button<TAB>Type<TAB>Delay" per action, as the file stores
 // them (Delay in its decimal form).
 BusReply Show(const ApiCall& api) {
@@ -156,9 +159,8 @@ BusReply Show(const ApiCall& api) {
       const Json::Value& button = event["Button"];
       const Json::Value& type = event["Type"];
       text += std::string(event["Action"].isString() ? event["Action"].asString() : "") + "\t" +
-              std::to_string(button.isIntegral() ? button.asInt64() : 0) + "\t" +
-              std::to_string(type.isIntegral() ? type.asInt64() : 0) + "\t" +
-              std::to_string(profiles::MacroDelayValue(event["Delay"])) + "\n";
+              std::to_string(IntegerOrZero(button)) + "\t" + std::to_string(IntegerOrZero(type)) +
+              "\t" + std::to_string(profiles::MacroDelayValue(event["Delay"])) + "\n";
     }
   }
   return Text(text);
