@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <string>
 
 #include "alsa_headset_card.h"
 #include "fake_endpoint_set.h"
@@ -17,8 +18,10 @@ namespace velmora::osconf {
 namespace {
 
 TEST(FakeEndpointSet, ParsesItemsAndRefusesMalformedOnes) {
+  std::string thirtyTwoHeadsets;
+  for (int n = 0; n < 32; ++n) thirtyTwoHeadsets += "headset;";
   struct Row {
-    const char* text;
+    std::string text;
     bool ok;
     size_t render, capture;
   } rows[] = {
@@ -34,6 +37,12 @@ TEST(FakeEndpointSet, ParsesItemsAndRefusesMalformedOnes) {
       {"speakers", false, 0, 0},
       {"render=1/1,1/1,1/1,1/1,1/1,1/1,1/1,1/1,1/1,1/1,1/1,1/1,1/1,1/1,1/1,1/1,1/1,1/1,1/1,"
        "1/1,1/1,1/1,1/1,1/1,1/1,1/1,1/1,1/1,1/1,1/1,1/1,1/1,1/1",
+       false, 0, 0},
+      // "headset" adds to the same lists, so its repeats count against the same bound.
+      {thirtyTwoHeadsets, true, 32, 32},
+      {thirtyTwoHeadsets + "headset", false, 0, 0},
+      {"render=1/1,1/1,1/1,1/1,1/1,1/1,1/1,1/1,1/1,1/1,1/1,1/1,1/1,1/1,1/1,1/1,1/1,1/1,1/1,"
+       "1/1,1/1,1/1,1/1,1/1,1/1,1/1,1/1,1/1,1/1,1/1,1/1,1/1;headset",
        false, 0, 0},
   };
   for (const Row& row : rows) {

@@ -88,6 +88,13 @@ bool ParseNumber(std::string_view text, int32_t* value) {
   return error == std::errc() && end == text.data() + text.size();
 }
 
+// Appends endpoint unless the list is full.
+bool AddEndpoint(const OsConfEndpoint& endpoint, std::vector<OsConfEndpoint>* endpoints) {
+  if (endpoints->size() >= kMaxFakeEndpoints) return false;
+  endpoints->push_back(endpoint);
+  return true;
+}
+
 // "K/S,K/S": appends endpoints of kind K and state S.
 bool ParseEndpoints(std::string_view text, std::vector<OsConfEndpoint>* endpoints) {
   for (std::string_view piece : Split(text, ',')) {
@@ -95,10 +102,9 @@ bool ParseEndpoints(std::string_view text, std::vector<OsConfEndpoint>* endpoint
     OsConfEndpoint endpoint{};
     if (slash == std::string_view::npos || !ParseNumber(piece.substr(0, slash), &endpoint.kind) ||
         !ParseNumber(piece.substr(slash + 1), &endpoint.state) ||
-        endpoints->size() >= kMaxFakeEndpoints) {
+        !AddEndpoint(endpoint, endpoints)) {
       return false;
     }
-    endpoints->push_back(endpoint);
   }
   return true;
 }
@@ -115,8 +121,8 @@ std::optional<EndpointSet> ParseFakeEndpointSet(std::string_view text) {
         equals == std::string_view::npos ? std::string_view() : item.substr(equals + 1);
     bool ok = true;
     if (item == "headset") {
-      set.render.push_back({0, kKindHeadphones, 0, kStateActive});
-      set.capture.push_back({0, kKindMicrophone, 0, kStateActive});
+      ok = AddEndpoint({0, kKindHeadphones, 0, kStateActive}, &set.render) &&
+           AddEndpoint({0, kKindMicrophone, 0, kStateActive}, &set.capture);
     } else if (item == "nomonitor") {
       hasMonitor = false;
     } else if (key == "render") {
