@@ -99,8 +99,10 @@ TEST(PipeWireListing, FindsTheCardsNodeOfTheWantedClass) {
       "api.alsa.pcm.card": "2"}}},
     {"id": 33, "type": "PipeWire:Interface:Link", "info": null}
   ])";
+  // A listing nested far deeper than any real one is refused, not followed to the stack's end.
+  const std::string deep = std::string(100000, '[') + std::string(100000, ']');
   struct Row {
-    const char* text;
+    std::string text;
     int card;
     const char* mediaClass;
     const char* node;
@@ -111,6 +113,7 @@ TEST(PipeWireListing, FindsTheCardsNodeOfTheWantedClass) {
       {"{}", 2, "Audio/Sink", ""},
       {"[1, \"x\", {\"info\": 3}]", 2, "Audio/Sink", ""},
       {"[{", 2, "Audio/Sink", ""},
+      {deep, 2, "Audio/Sink", ""},
   };
   for (const Row& row : rows) {
     EXPECT_EQ(FindCardNode(row.text, row.card, row.mediaClass), row.node) << row.text;

@@ -11,10 +11,14 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <tuple>
 #include <vector>
+
+#include "platform/input_limits.h"
 
 namespace velmora::osconf {
 namespace {
@@ -252,14 +256,22 @@ std::string VoiceChainConfig(int preset, const std::string& sourceTarget) {
 }
 
 std::string FindCardNode(std::string_view dumpJson, int card, const std::string& mediaClass) {
+  if (dumpJson.size() > kMaxDumpBytes) return "";
+  // Parsed here rather than by the program's document reader: that one cuts arrays to the
+  // length documents use, and a busy graph lists more objects than that. The nesting is
+  // bounded all the same, and JsonCpp's exceptions stay inside the library.
   Json::CharReaderBuilder builder;
-  std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+  builder["stackLimit"] = platform::kMaxJsonDepth;
   Json::Value dump;
-  if (dumpJson.size() > kMaxDumpBytes ||
-      !reader->parse(dumpJson.data(), dumpJson.data() + dumpJson.size(), &dump, nullptr) ||
-      !dump.isArray()) {
+  try {
+    const std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+    if (!reader->parse(dumpJson.data(), dumpJson.data() + dumpJson.size(), &dump, nullptr)) {
+      return "";
+    }
+  } catch (const std::exception&) {
     return "";
   }
+  if (!dump.isArray()) return "";
   for (const auto& object : dump) {
     if (!object.isObject() || !object["info"].isObject()) continue;
     const Json::Value& props = object["info"]["props"];
