@@ -3,11 +3,11 @@
 #include <json/json.h>
 
 #include <algorithm>
-#include <memory>
 
 #include "app/app_identity.h"
 #include "platform/debug_output.h"
 #include "platform/document_file.h"
+#include "platform/json_text.h"
 #include "platform/paths.h"
 #include "platform/settings_store.h"
 #include "shipped_language_config.h"
@@ -48,11 +48,8 @@ bool TakesLatinFace(int current) {
 }  // namespace
 
 std::vector<LanguageEntry> ParseLanguageList(const std::string& text) {
-  Json::CharReaderBuilder builder;
-  std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
   Json::Value root;
-  if (!reader->parse(text.data(), text.data() + text.size(), &root, nullptr) || !root.isObject() ||
-      !root["Language"].isArray()) {
+  if (!platform::ParseJsonText(text, root) || !root.isObject() || !root["Language"].isArray()) {
     return {};
   }
   std::vector<LanguageEntry> languages;

@@ -410,6 +410,24 @@ TEST_F(MainWindowTest, AppliedFontFaceInstallsTheWholeFontTable) {
   }
 }
 
+// Text that holds no language list reads as none (the shipped list is used then); a list
+// nested far deeper than any real one is refused rather than followed to the stack's end.
+TEST(LanguageList, TextWithoutAListReadsAsNone) {
+  const struct {
+    std::string text;
+    size_t entries;
+  } rows[] = {
+      {"", 0},
+      {"[1, 2]", 0},
+      {R"({"Language": 3})", 0},
+      {R"({"Language": [)" + std::string(100000, '[') + std::string(100000, ']') + "]}", 0},
+      {R"(/* edited */ {"Language": [7]})", 1},
+  };
+  for (const auto& row : rows) {
+    EXPECT_EQ(ParseLanguageList(row.text).size(), row.entries) << row.text.substr(0, 40);
+  }
+}
+
 // A malformed entry of Language.config keeps its place: the index of every language after it
 // is still its position in the array, which the font rules go by (0, 2 and 15). A malformed
 // entry is never chosen, not even by its id.
