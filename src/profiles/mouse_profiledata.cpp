@@ -136,7 +136,7 @@ void CMouseProfiledata::SetZoneColors(const std::vector<CustomLightColor>& color
   for (size_t i = 0; i < colors.size() && i <= kMaxWritableIndex; ++i) {
     WriteCustomLightColor(list[static_cast<Json::ArrayIndex>(i)], colors[i]);
   }
-  currentEntry()[kZoneColors] = list;
+  WritableMember(currentEntry(), kZoneColors) = list;
 }
 
 }  // namespace velmora::profiles

@@ -63,6 +63,8 @@ void ExerciseAll(CKeyboardProfiledata& keyboard, CMouseProfiledata& mouse,
   keyboard.SetSystemStages(1, 2, 3);
   keyboard.SetCustomLightColors({{1, 2, 3, 4}}, 1);
   keyboard.SetCustomLightGroup(1);
+  // The mouse's first writer meets its entry as the document left it.
+  mouse.SetZoneColors({{5, 6, 7, 8}});
   mouse.SetDPIStages({{1, 0, 800, 800, 1, 2, 3}});
   mouse.SetActiveStage(0);
   mouse.SetMouseSystemStages(1, 2, 3);
@@ -91,6 +93,7 @@ TEST_F(HostileDocumentTest, WrongTypesNeverThrowAndWritersRepairTheSection) {
       EXPECT_EQ(keyboard.GetSystemStages(), (StageWords{1, 2, 3}));
       EXPECT_EQ(keyboard.GetCustomLightColors(1, 1)[0], (CustomLightColor{1, 2, 3, 4}));
       EXPECT_EQ(mouse.GetDPIStages()[0].dpiX, 800);
+      EXPECT_EQ(mouse.GetZoneColors(1)[0], (CustomLightColor{5, 6, 7, 8}));
       EXPECT_EQ(headset.GetEQValues(3)[1], 2);
       EXPECT_EQ(headset.GetCustomEQNames(), std::vector<std::string>{"n"});
     }
